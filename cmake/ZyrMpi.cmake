@@ -1,0 +1,15 @@
+# MPICH is the MPI of this project. Pin its wrappers so that a machine with
+# a second MPI installed never mixes headers of one with libraries of the other.
+find_program(ZYR_MPICXX NAMES mpicxx.mpich)
+find_program(ZYR_MPIEXEC NAMES mpiexec.mpich mpiexec)
+if(ZYR_MPICXX)
+    set(MPI_CXX_COMPILER ${ZYR_MPICXX} CACHE FILEPATH "MPI C++ wrapper")
+endif()
+find_program(ZYR_MPICC NAMES mpicc.mpich)
+if(ZYR_MPICC)
+    set(MPI_C_COMPILER ${ZYR_MPICC} CACHE FILEPATH "MPI C wrapper")
+endif()
+if(ZYR_MPIEXEC)
+    set(MPIEXEC_EXECUTABLE ${ZYR_MPIEXEC} CACHE FILEPATH "MPI launcher")
+endif()
+find_package(MPI REQUIRED COMPONENTS CXX)

@@ -1,0 +1,49 @@
+# Functions that build the serial and the MPI variant of a kernel target
+# from one source list. The MPI variant defines ZYR_MPI and links MPI.
+
+# zyr_add_kernel_library(<serial> <mpi> SOURCES ... [LIBS ...] [MPI_LIBS ...])
+function(zyr_add_kernel_library serial mpi)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS;MPI_LIBS" ${ARGN})
+    add_library(${serial} SHARED ${A_SOURCES})
+    target_link_libraries(${serial} PUBLIC ${A_LIBS})
+    add_library(${mpi} SHARED ${A_SOURCES})
+    target_compile_definitions(${mpi} PUBLIC ZYR_MPI)
+    target_link_libraries(${mpi} PUBLIC ${A_MPI_LIBS} MPI::MPI_CXX)
+    install(TARGETS ${serial} ${mpi} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endfunction()
+
+# zyr_add_kernel_program(<serial> <mpi> SOURCES ... [LIBS ...] [MPI_LIBS ...])
+# LIBS are linked by the serial program, MPI_LIBS by the MPI one; the kernel
+# library of the matching build is linked by default.
+function(zyr_add_kernel_program serial mpi)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS;MPI_LIBS" ${ARGN})
+    if(NOT A_LIBS)
+        set(A_LIBS zyrkern)
+    endif()
+    if(NOT A_MPI_LIBS)
+        set(A_MPI_LIBS zyrkernp)
+    endif()
+    add_executable(${serial} ${A_SOURCES})
+    target_link_libraries(${serial} PRIVATE ${A_LIBS})
+    add_executable(${mpi} ${A_SOURCES})
+    target_compile_definitions(${mpi} PRIVATE ZYR_MPI)
+    target_link_libraries(${mpi} PRIVATE ${A_MPI_LIBS} MPI::MPI_CXX)
+    install(TARGETS ${serial} ${mpi} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# zyr_add_program(<name> SOURCES ... [LIBS ...]): a program with one build.
+function(zyr_add_program name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# Sources of the kernel libraries are gathered from the kernel's folders;
+# kernel/CMakeLists.txt builds both variants from the whole list.
+function(zyr_kernel_sources)
+    foreach(src ${ARGN})
+        get_filename_component(abs ${src} ABSOLUTE)
+        set_property(GLOBAL APPEND PROPERTY ZYR_KERNEL_SOURCES ${abs})
+    endforeach()
+endfunction()

@@ -1,0 +1,92 @@
+# Test helpers: unit tests (GoogleTest), MPI tests and service fixtures.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+find_package(benchmark QUIET)
+
+set(ZYR_TEST_TIMEOUT 120 CACHE STRING "Default time limit of one test in seconds")
+
+# zyr_add_unit_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
+# One GoogleTest program; every test case it holds becomes a CTest entry.
+function(zyr_add_unit_test name)
+    cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT A_TIMEOUT)
+        set(A_TIMEOUT ${ZYR_TEST_TIMEOUT})
+    endif()
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES
+            LABELS "${A_LABELS}"
+            TIMEOUT ${A_TIMEOUT}
+            ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# zyr_add_test(<name> COMMAND ... [LABELS ...] [TIMEOUT s] [FIXTURES ...])
+# A plain CTest entry (end-to-end scripts, drivers).
+function(zyr_add_test name)
+    cmake_parse_arguments(A "" "TIMEOUT" "COMMAND;LABELS;FIXTURES;ENVIRONMENT" ${ARGN})
+    if(NOT A_TIMEOUT)
+        set(A_TIMEOUT ${ZYR_TEST_TIMEOUT})
+    endif()
+    add_test(NAME ${name} COMMAND ${A_COMMAND} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${A_LABELS}"
+        TIMEOUT ${A_TIMEOUT}
+        ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR};${A_ENVIRONMENT}")
+    if(A_FIXTURES)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${A_FIXTURES}")
+    endif()
+endfunction()
+
+# zyr_add_mpi_test(<name> NP <n> COMMAND <program> args... [LABELS ...] [TIMEOUT s])
+# Runs the command as n MPI tasks; label mpi is added.
+function(zyr_add_mpi_test name)
+    cmake_parse_arguments(A "" "NP;TIMEOUT" "COMMAND;LABELS;FIXTURES;ENVIRONMENT" ${ARGN})
+    if(NOT A_TIMEOUT)
+        set(A_TIMEOUT ${ZYR_TEST_TIMEOUT})
+    endif()
+    add_test(NAME ${name}
+        COMMAND ${MPIEXEC_EXECUTABLE} ${MPIEXEC_NUMPROC_FLAG} ${A_NP} ${A_COMMAND}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES
+        LABELS "mpi;${A_LABELS}"
+        PROCESSORS ${A_NP}
+        TIMEOUT ${A_TIMEOUT}
+        ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR};${A_ENVIRONMENT}")
+    if(A_FIXTURES)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${A_FIXTURES}")
+    endif()
+endfunction()
+
+# zyr_add_service_fixture(<fixture> LABEL db|rpc START cmd... STOP cmd...)
+# Registers a service's start and stop scripts as CTest fixtures; tests that
+# need the service name the fixture in FIXTURES.
+function(zyr_add_service_fixture fixture)
+    cmake_parse_arguments(A "" "LABEL;TIMEOUT" "START;STOP" ${ARGN})
+    if(NOT A_TIMEOUT)
+        set(A_TIMEOUT 120)
+    endif()
+    add_test(NAME ${fixture}_start COMMAND ${A_START})
+    set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture}
+        LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT} RESOURCE_LOCK ${fixture}
+        ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    add_test(NAME ${fixture}_stop COMMAND ${A_STOP})
+    set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture}
+        LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT} RESOURCE_LOCK ${fixture}
+        ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# zyr_add_benchmark(<name> SOURCES ... [LIBS ...]): a Google Benchmark
+# program; not part of the ctest run.
+function(zyr_add_benchmark name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT benchmark_FOUND)
+        return()
+    endif()
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,1 @@
+int zyr_placeholder() { return 0; }
