@@ -82,7 +82,7 @@ public:
     static void extend(long size);
 
 private:
-    static void nextToken(std::istream& is);
+    static bool nextToken(std::istream& is);
     static void grow();
 };
 
