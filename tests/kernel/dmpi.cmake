@@ -1,0 +1,40 @@
+# Task environment over MPI (broadcasts, status agreement, abort of all
+# tasks), the quicksort in a small stack, and the driver of the demo.
+# The MPI drivers are built only in the MPI variant.
+foreach(driver dmpi_check dmpi_demo)
+    add_executable(${driver} ${CMAKE_CURRENT_SOURCE_DIR}/${driver}.cpp)
+    target_compile_definitions(${driver} PRIVATE ZYR_MPI)
+    target_link_libraries(${driver} PRIVATE zyrkernp MPI::MPI_CXX)
+    set_target_properties(${driver} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endforeach()
+add_executable(dmpi_sortstack ${CMAKE_CURRENT_SOURCE_DIR}/dmpi_sortstack.cpp)
+target_link_libraries(dmpi_sortstack PRIVATE zyrkern)
+set_target_properties(dmpi_sortstack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+zyr_add_mpi_test(kernel_dmpi_agree_status NP 4
+    COMMAND $<TARGET_FILE:dmpi_check> agree
+    LABELS kernel-core)
+
+zyr_add_test(kernel_dmpi_broadcast_files
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/dmpi_files.sh ${MPIEXEC_EXECUTABLE}
+            $<TARGET_FILE:dmpi_check> ${CMAKE_CURRENT_BINARY_DIR}/dmpi_files
+    LABELS kernel-core mpi)
+set_tests_properties(kernel_dmpi_broadcast_files PROPERTIES PROCESSORS 3)
+
+zyr_add_test(kernel_dmpi_abort_all_tasks
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/dmpi_abort.sh ${MPIEXEC_EXECUTABLE}
+            $<TARGET_FILE:dmpi_check> ${CMAKE_CURRENT_BINARY_DIR}/dmpi_abort
+    LABELS kernel-core mpi)
+set_tests_properties(kernel_dmpi_abort_all_tasks PROPERTIES PROCESSORS 3)
+
+zyr_add_test(kernel_dmpi_demo_driver
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/dmpi_demo_run.sh ${MPIEXEC_EXECUTABLE}
+            $<TARGET_FILE:dmpi_demo> ${CMAKE_SOURCE_DIR}/examples/sample_records.txt
+            ${CMAKE_CURRENT_BINARY_DIR}/dmpi_demo
+    LABELS kernel-core mpi)
+set_tests_properties(kernel_dmpi_demo_driver PROPERTIES PROCESSORS 3)
+
+# The stack limit applies to the driver's own process.
+zyr_add_test(kernel_dmpi_sort_small_stack
+    COMMAND sh -c "ulimit -s 256 && exec \"$0\" 40000" $<TARGET_FILE:dmpi_sortstack>
+    LABELS kernel-core)

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Running out of memory on one of 3 MPI tasks stops the whole run: the
+# kernel library registers its abort with the message service, so the other
+# tasks, waiting at a barrier, do not hang. Task 1 records message 1003.
+# Usage: dmpi_abort.sh <mpiexec> <driver> <work dir>
+set -u
+mpiexec=$1
+driver=$2
+work=$3
+fail=0
+rm -rf "$work"
+mkdir -p "$work"
+
+"$mpiexec" -n 3 "$driver" abort "$work" 2>"$work/stderr"
+rc=$?
+if [ "$rc" -eq 0 ]; then
+    echo "FAILED: the run ended with code 0"
+    fail=1
+fi
+if [ "$(head -n 1 "$work/last.I1")" != "1003 -3 -1" ]; then
+    echo "FAILED: task 1 last message: $(head -n 1 "$work/last.I1")"
+    fail=1
+fi
+if ! grep -q '^1003 (S) Unknown Component: Memory allocation error occurred\.$' "$work/stderr"; then
+    echo "FAILED: no 1003 line on the error stream"
+    cat "$work/stderr"
+    fail=1
+fi
+[ $fail = 0 ] && echo "run stopped on all tasks with code $rc"
+exit $fail
