@@ -22,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,7 +58,9 @@ struct State {
     std::string excFile;
     std::string traceFile;
     std::string lastMessageFile;
-    std::string lastMessageTemp;
+    std::string lastMessageTemplate;   // "<name>.XXXXXX"
+    std::vector<char> lastMessageTemp; // room for a name made from it
+    mode_t fileMode = 0644;            // 0666 less the umask
     std::ofstream fexc;
     std::ofstream ftrace;
     std::ostream* cexc = &std::cerr;
@@ -143,14 +146,18 @@ void writeLine(std::ostream* out, const std::string& line) {
     errno = saved;
 }
 
-// Replaces a file by writing a new one beside it and renaming it, so that a
-// reader never meets a half-written file. Allocates nothing: the
-// out-of-memory handler uses it. The caller's errno survives.
-bool replaceFile(const char* name, const char* temp, const char* data, std::size_t length) {
+// Replaces the last-message file by writing a new file of a unique name
+// beside it and renaming it, so that a reader never meets a half-written
+// file. Allocates nothing: the out-of-memory handler uses it. The caller's
+// errno survives.
+bool replaceLastMessageFile(State& s, const char* data, std::size_t length) {
+    if (s.lastMessageFile.empty() || s.lastMessageTemp.size() != s.lastMessageTemplate.size() + 1)
+        return false;
     int saved = errno;
     bool ok = false;
-    unlink(temp);
-    int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    char* temp = s.lastMessageTemp.data();
+    std::memcpy(temp, s.lastMessageTemplate.c_str(), s.lastMessageTemp.size());
+    int fd = mkostemp(temp, O_CLOEXEC);
     if (fd >= 0) {
         std::size_t done = 0;
         ok = true;
@@ -164,9 +171,13 @@ bool replaceFile(const char* name, const char* temp, const char* data, std::size
             }
             done += static_cast<std::size_t>(n);
         }
+        // mkostemp makes the file private; the client reads it like any
+        // file the run creates.
+        if (fchmod(fd, s.fileMode) != 0)
+            ok = false;
         if (close(fd) != 0)
             ok = false;
-        if (ok && rename(temp, name) != 0)
+        if (ok && rename(temp, s.lastMessageFile.c_str()) != 0)
             ok = false;
         if (!ok)
             unlink(temp);
@@ -242,7 +253,7 @@ void writeLastMessage(short severity, ZYR_Component component, long number,
             text += insert;
         text += '\n';
     }
-    replaceFile(s.lastMessageFile.c_str(), s.lastMessageTemp.c_str(), text.data(), text.size());
+    replaceLastMessageFile(s, text.data(), text.size());
 }
 
 void traceLine(ZYR_Component component, long number, const Inserts& inserts) {
@@ -292,14 +303,18 @@ short ZYRMsg::init(const char*, const char* messageFile, const char* lastMessage
     setNewHandler();
 
     s.lastMessageFile.clear();
+    s.lastMessageTemplate.clear();
     s.lastMessageTemp.clear();
     if (lastMessageFile != nullptr && *lastMessageFile != '\0') {
         s.lastMessageFile = lastMessageFile;
-        s.lastMessageTemp = s.lastMessageFile + ".tmp";
+        s.lastMessageTemplate = s.lastMessageFile + ".XXXXXX";
+        s.lastMessageTemp.assign(s.lastMessageTemplate.size() + 1, '\0');
+        mode_t mask = umask(0);
+        umask(mask);
+        s.fileMode = 0666 & ~mask;
         std::string blanks(cvLastMessageBlanks, ' ');
         unlink(lastMessageFile);
-        bool ok = replaceFile(s.lastMessageFile.c_str(), s.lastMessageTemp.c_str(), blanks.data(),
-                              blanks.size());
+        bool ok = replaceLastMessageFile(s, blanks.data(), blanks.size());
         errno = saved;
         if (!ok)
             return exception(-2, 0, 2097, lastMessageFile);
@@ -448,9 +463,7 @@ void ZYRMsg::newHandler() {
                           static_cast<std::streamsize>(s.outOfMemoryLine.size()));
         s.cexc->flush();
     }
-    if (!s.lastMessageFile.empty())
-        replaceFile(s.lastMessageFile.c_str(), s.lastMessageTemp.c_str(), cvOutOfMemoryLastMessage,
-                    sizeof cvOutOfMemoryLastMessage - 1);
+    replaceLastMessageFile(s, cvOutOfMemoryLastMessage, sizeof cvOutOfMemoryLastMessage - 1);
     abortRun();
 }
 

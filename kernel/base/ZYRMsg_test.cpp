@@ -252,7 +252,16 @@ TEST_F(MsgTest, LastMessageRule) {
     ZYRMsg::cvSeverestReturnCode = 0;
     ZYRMsg::exception(0, 2, 1000);
     EXPECT_EQ(readFile(l), "1000 0 2\n" + nineEmpty());
-    EXPECT_FALSE(exists(l + ".tmp"));
+    // Nothing is left beside the file, and it is as readable as any file
+    // the run creates.
+    std::string prefix = std::filesystem::path(l).filename().string() + ".";
+    for (auto& entry : std::filesystem::directory_iterator(ivDir.path()))
+        EXPECT_NE(entry.path().filename().string().rfind(prefix, 0), 0u) << entry.path();
+    mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(l.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST_F(MsgTest, ErrorOnlyExceptionAndSetMessageSkipTheLastMessageFile) {
