@@ -38,3 +38,19 @@ set_tests_properties(kernel_dmpi_demo_driver PROPERTIES PROCESSORS 3)
 zyr_add_test(kernel_dmpi_sort_small_stack
     COMMAND sh -c "ulimit -s 256 && exec \"$0\" 40000" $<TARGET_FILE:dmpi_sortstack>
     LABELS kernel-core)
+
+# The sources of this group keep the house formatting.
+find_program(ZYR_CLANG_FORMAT NAMES clang-format)
+if(ZYR_CLANG_FORMAT)
+    set(dmpi_formatted)
+    foreach(f ZYRArray.h ZYRArray_test.cpp ZYRBuffer.h ZYRBuffer.cpp ZYRBuffer_test.cpp
+              ZYRDMPI.h ZYRDMPI.cpp ZYRDMPI_test.cpp ZYRSort.h ZYRSort.cpp ZYRSort_test.cpp)
+        list(APPEND dmpi_formatted ${CMAKE_SOURCE_DIR}/kernel/base/${f})
+    endforeach()
+    foreach(f dmpi_check.cpp dmpi_demo.cpp dmpi_sortstack.cpp)
+        list(APPEND dmpi_formatted ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+    zyr_add_test(kernel_dmpi_clang_format
+        COMMAND ${ZYR_CLANG_FORMAT} --dry-run --Werror ${dmpi_formatted}
+        LABELS kernel-core)
+endif()
