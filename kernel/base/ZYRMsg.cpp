@@ -101,8 +101,7 @@ State& st() {
 
 // The catalogue is chosen when the library is loaded, whatever the order in
 // which the static objects of the process are set up.
-[[maybe_unused]] const char* const cvLoadTimeSetup = ZYRMsg::pcvMessageCatalogue =
-    st().catalogue.c_str();
+[[maybe_unused]] const State& cvLoadTimeSetup = st();
 
 void chooseCatalogue(State& s) {
     s.cexc = &std::cerr;
