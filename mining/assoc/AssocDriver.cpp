@@ -1,0 +1,186 @@
+// The driver of the association program (serial build).
+#include "mining/assoc/AssocDriver.h"
+
+#include "kernel/base/ZYRMsg.h"
+#include "mining/assoc/AprioriStat.h"
+#include "mining/assoc/AssocArgs.h"
+#include "mining/assoc/AssocParameterFile.h"
+#include "mining/assoc/Db.h"
+#include "mining/assoc/DbStat.h"
+#include "mining/assoc/ItemHash.h"
+#include "mining/assoc/NumName.h"
+#include "mining/assoc/String.h"
+#include "mining/assoc/SupportDecision.h"
+#include "mining/assoc/Taxonomy.h"
+#include "mining/parallel/PortSetTimer.h"
+#include "mining/parallel/ZYRKTimer.h"
+
+#include <fstream>
+#include <iostream>
+#include <locale>
+#include <memory>
+#include <string>
+
+namespace {
+
+void status(long message, float progress) {
+    AprioriStat::pinfoMessageId = message;
+    AprioriStat::updateProgressIndicator(progress);
+}
+
+} // namespace
+
+void convert(ControlPar& cp, AssocDataCursor* cursor) {
+    std::string base = *cp.convertBase;
+    std::string dataName = base + ".data";
+    std::string taxName = base + ".tax";
+    std::string namesName = base + ".names";
+    auto db = std::make_unique<Db>(cursor, cp.dateFormat, cstr(cp.spaceDir), 0, dataName.c_str());
+    if (cp.taxonomy && db->taxonomy() != nullptr && db->taxonomy()->convert(taxName.c_str()) < 0) {
+        assocFatal(-2, 8053, taxName.c_str());
+    }
+    NumName names(*db->item_ht, cp.itemIds != 0);
+    if (names.convert(namesName.c_str()) < 0) {
+        assocFatal(-2, 8053, namesName.c_str());
+    }
+}
+
+int zyrassocMain(int argc, const char* const* argv) {
+    PatternPar pp;
+    ControlPar cp;
+    ZYRKTimer total("Total execution time", 0);
+    ZYRKTimer ruleTimer("Rule generation", 0);
+    std::ofstream resultFile;
+
+    ZYRMsg::setNewHandler();
+    total.sync();
+    String::startDelimiter = String::setStartDelimiter();
+    String::endDelimiter = String::setEndDelimiter();
+    output_stream = &std::cout;
+    std::cout.imbue(std::locale::classic());
+
+    std::string options;
+    get_args(pp, cp, argc, argv, options);
+
+    AprioriStat::pKernelPhase = 8100;
+    status(0, 0.1f);
+
+    if (cp.convertBase) {
+        AssocDataCursor* cursor = assocDataCursor();
+        if (!cp.parFile || cursor == nullptr) {
+            std::cerr << "The conversion (-convert) reads the data source of a parameter file "
+                         "(-par)."
+                      << std::endl;
+            assocFatal(-1, 8032);
+        }
+        convert(cp, cursor);
+        return 0;
+    }
+
+    if (pp.minSupCount == 0 && pp.minSup == 0.0) {
+        std::cerr << "Minimum Support must be given (-sup or -supcnt)" << std::endl;
+        assocFatal(-2, 8036);
+    }
+
+    if (cp.outFile) {
+        resultFile.open(*cp.outFile, std::ios::out | std::ios::trunc);
+        if (!resultFile) {
+            assocFatal(-2, 8040);
+        }
+        resultFile.imbue(std::locale::classic());
+        output_stream = &resultFile;
+    }
+
+    print_command_line(argc, argv, cp.binary ? nullptr : options.c_str());
+    status(8103, 0.1f);
+
+    int32_t sampleFreq = pp.minSup == -0.01 ? 100 : 0;
+    std::unique_ptr<Db> db;
+    if (cp.parFile) {
+        db = std::make_unique<Db>(assocDataCursor(), cp.dateFormat, cstr(cp.spaceDir), sampleFreq,
+                                  nullptr);
+    } else {
+        db = std::make_unique<Db>(cstr(cp.dataFile), cstr(cp.taxFile), cstr(cp.spaceDir),
+                                  sampleFreq);
+    }
+    db->set_order_check(pp.custSupport != 0);
+    status(8104, 0.3f);
+
+    if (cp.taxonomy && db->taxonomy() != nullptr) {
+        db->taxonomy()->display_stat();
+    }
+    if (cp.timerMinutes != 0) {
+        PortSetTimer(static_cast<long>(cp.timerMinutes) * 60);
+    }
+
+    auto passStat = std::make_unique<AprioriStat>(cp.taxonomy || pp.filter != 0.0 ? 1 : 0);
+    passStat->neg = pp.neg;
+    auto stat = std::make_unique<DbStat>(*db, pp.custSupport != 0, pp.hashSize);
+
+    Count base = baseCount(pp, *stat);
+    if (pp.minSup == -0.01 && base < 2000000) {
+        int32_t freq = static_cast<int32_t>(static_cast<double>(base) / 20000.0);
+        db->set_sample_freq(freq < 1 ? 1 : freq, cstr(cp.spaceDir));
+        stat = std::make_unique<DbStat>(*db, pp.custSupport != 0, pp.hashSize);
+        base = baseCount(pp, *stat);
+    }
+    status(8105, 0.8f);
+
+    if (base == 0) {
+        assocFatal(-1, 8049);
+    }
+
+    std::unique_ptr<NumName> names;
+    if (db->item_ht) {
+        names = std::make_unique<NumName>(*db->item_ht, cp.itemIds != 0);
+    } else if (cp.namesFile) {
+        names =
+            std::make_unique<NumName>(cp.namesFile->c_str(), stat->nitem_slots, cp.itemIds != 0);
+    }
+
+    status(AprioriStat::pinfoMessageId, 1.0f);
+    passStat->neg = pp.neg;
+
+    decideSupport(pp, cp, *stat, *db);
+
+    AprioriStat::pKernelPhase = 8101;
+    status(8104, 0.0f);
+    stat->calc_nlarge(pp.minSupCount);
+    String::dbsize = base;
+
+    std::ostream& out = *output_stream;
+    stat->display();
+    out << "Support:  Minimum = " << pp.minSupCount << " = " << 100.0 * pp.minSup
+        << "%,  Maximum = " << base << " = 100%\n";
+    if (pp.minConf != 0.0) {
+        out << "Confidence:  Minimum = " << 100.0 * pp.minConf << "%,  Maximum = 100%\n";
+    }
+    out << "\n";
+    checkOutputStream();
+
+    status(8106, 0.0f);
+    // No mining mode is part of this program yet: the run reports an empty
+    // result.
+    status(8108, 0.0f);
+    if (!cp.newResultFormat) {
+        assocTrace("Number of Large Itemsets = 0");
+    }
+    status(8108, 1.0f);
+
+    if (cp.time) {
+        out << "\n--------------- Timings ---------------\n\n";
+        out << ruleTimer << "\n";
+        out << total << "\n";
+        checkOutputStream();
+    }
+
+    if (cp.outFile) {
+        resultFile.close();
+        output_stream = &std::cout;
+        if (resultFile.fail()) {
+            assocFatal(-2, 8040);
+        }
+    }
+    std::cout.flush();
+    return 0;
+}

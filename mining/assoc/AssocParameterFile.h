@@ -1,0 +1,26 @@
+// The association program's side of the kernel parameter file (-par): the
+// reader fills the run controls that the file decides and composes the
+// options string that the option parser then reads; the data source of the
+// file becomes the transaction input.
+#ifndef ZYR_MINING_ASSOC_ASSOCPARAMETERFILE_H
+#define ZYR_MINING_ASSOC_ASSOCPARAMETERFILE_H
+
+#include "mining/assoc/ControlPar.h"
+
+#include <string>
+
+class AssocDataCursor;
+
+// Reads the parameter file. On success sets taxonomy, names, constraints,
+// itemConstraints and dateFormat of cp and the composed options string, and
+// returns 0; a negative result after the reason has been reported.
+short readAssocParameterFile(const char* parFile, const char* userId, const char* password,
+                             ControlPar& cp, std::string& options);
+
+// The result type number of the parameter file; 0 without one.
+int32_t assocResultType();
+
+// The transaction input over the data source of the parameter file, or null.
+AssocDataCursor* assocDataCursor();
+
+#endif

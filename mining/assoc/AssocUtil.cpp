@@ -1,0 +1,74 @@
+// Result stream, fatal end, temporary names and message short forms of the
+// association program.
+#include "mining/assoc/AssocUtil.h"
+
+#include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRUError.h"
+#include "kernel/base/ZYRUFile.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+std::ostream* output_stream = &std::cout;
+
+void ZYRKabort(int status) {
+    if (output_stream != nullptr) {
+        output_stream->flush();
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    std::exit(status);
+}
+
+void assocError(long number, const char* insert1, const char* insert2, const char* insert3) {
+    ZYRMsg::exception(-2, 2, number, insert1, insert2, insert3);
+}
+
+void assocFatal(int status, long number, const char* insert1, const char* insert2,
+                const char* insert3) {
+    assocError(number, insert1, insert2, insert3);
+    ZYRKabort(status);
+}
+
+void assocWarning(long number, const char* insert1) {
+    ZYRMsg::exception(1, 2, number, insert1);
+}
+
+void assocTrace(const std::string& text) {
+    ZYRMsg::trace(2, 1, 2099, text.c_str());
+}
+
+void assocTracef(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    if (n > 0) {
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    }
+    va_end(args);
+    assocTrace(text);
+}
+
+void checkOutputStream() {
+    if (output_stream == nullptr || !*output_stream) {
+        assocFatal(-2, 8040);
+    }
+}
+
+std::string tempName(const char* dir) {
+    std::unique_ptr<char[]> name(ZYRUFile::newTempDirFileName(dir != nullptr ? dir : ".", "zyra"));
+    if (!name) {
+        ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
+                          ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
+        ZYRKabort(-2);
+    }
+    ZYRUFile::onTriggerRemove(name.get(), 1);
+    return std::string(name.get());
+}

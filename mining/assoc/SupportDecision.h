@@ -1,0 +1,20 @@
+// The minimum support of a run: turns the -sup fraction, the -supcnt count
+// or neither into a consistent pair of minSupCount and minSup.
+#ifndef ZYR_MINING_ASSOC_SUPPORTDECISION_H
+#define ZYR_MINING_ASSOC_SUPPORTDECISION_H
+
+#include "mining/assoc/ControlPar.h"
+#include "mining/assoc/PatternPar.h"
+
+class Db;
+class DbStat;
+
+// The base count: customers when support counts customers, else
+// transactions.
+Count baseCount(const PatternPar& pp, const DbStat& stat);
+
+// Decides minSupCount and minSup from the statistics of the whole database.
+// A count that ends at 0 or below ends the run (8036, status -1).
+void decideSupport(PatternPar& pp, const ControlPar& cp, const DbStat& stat, Db& db);
+
+#endif
