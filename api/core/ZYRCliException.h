@@ -1,0 +1,38 @@
+// ZYRCliException: a failure reported by the database's call-level
+// interface: its code, the database's message text and the SQLSTATE.
+// Component 7 ("Vantra Call Level Interface"); get() gives the database's
+// text, getInfo() empty inserts.
+#ifndef ZYR_API_CORE_ZYRCLIEXCEPTION_H
+#define ZYR_API_CORE_ZYRCLIEXCEPTION_H
+
+#include "api/core/ZYRException.h"
+
+#include <string>
+
+class ZYRCliException : public ZYRException {
+public:
+    ZYRCliException(long code, short severity, const char* message, const char* sqlState);
+    // Severity -2.
+    ZYRCliException(long code, const char* message, const char* sqlState);
+    ~ZYRCliException() override;
+
+    short get(ZYR_ExceptionType& type, long& number) const override;
+    short get(ZYR_ExceptionType& type, long& number, std::string& text) const override;
+    short get(ZYR_ExceptionType& type, ZYR_Component& component, long& number,
+              short& severity) const override;
+    short get(ZYR_ExceptionType& type, ZYR_Component& component, long& number, short& severity,
+              std::string& text) const override;
+    short getInfo(std::string& insert) const override;
+    short getInfo(std::string& insert1, std::string& insert2, std::string& insert3,
+                  std::string& insert4, std::string& insert5, std::string& insert6,
+                  std::string& insert7, std::string& insert8, std::string& insert9) const override;
+
+    const std::string& getSqlState() const { return ivSqlState; }
+
+private:
+    long ivCode;
+    std::string ivMessage;
+    std::string ivSqlState;
+};
+
+#endif
