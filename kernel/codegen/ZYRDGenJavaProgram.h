@@ -1,0 +1,26 @@
+// ZYRDGenJavaProgram: the Java rendering of the source writer. It knows
+// Java's type names and constant definitions; identifiers are not written
+// in this rendering, and static arrays get a marked placeholder form.
+#ifndef ZYR_KERNEL_CODEGEN_ZYRDGENJAVAPROGRAM_H
+#define ZYR_KERNEL_CODEGEN_ZYRDGENJAVAPROGRAM_H
+
+#include "kernel/codegen/ZYRDGenProgram.h"
+
+class ZYRDGenStaticArray;
+
+class ZYRDGenJavaProgram : public ZYRDGenProgram {
+public:
+    explicit ZYRDGenJavaProgram(std::ostream& out) : ZYRDGenProgram(out) {}
+
+    const char* typenam(ZYR_TYP type) override;
+    void writeIdent(const char* scope, const char* name) override;
+    void writeValRefPtr(ZYR_ADDR_KIND kind) override;
+    void writeSelector(ZYR_ADDR_KIND kind) override;
+    // "public static final TYPE ID=EXPR;" on an indented line.
+    void writeDefConst(const ZYRDGenTypeIdent& type, const ZYRDGenIdent& id,
+                       const ZYRDGenExpr& expr) override;
+
+    void writeStaticArray(const ZYRDGenStaticArray& array);
+};
+
+#endif
