@@ -445,7 +445,7 @@ long ZYRUFile::ftellLine(FILE* f) {
     std::rewind(f);
     long lines = 0;
     for (long i = 0; i < pos; ++i) {
-        int c = std::getc(f);
+        int c = getc_unlocked(f);
         if (c == EOF) {
             break;
         }
@@ -464,7 +464,7 @@ int ZYRUFile::fseekLine(FILE* f, long n) {
         rc = 1;
     }
     for (long passed = 0; rc == 0 && passed < n;) {
-        int c = std::getc(f);
+        int c = getc_unlocked(f);
         if (c == EOF) {
             rc = -2;
         } else if (c == '\n') {
@@ -512,7 +512,7 @@ char* ZYRUFile::getnewLines(std::istream& is, long n) {
 long ZYRUFile::fscanLine(FILE* f, char* buffer, long max) {
     long k = 0;
     while (k < max) {
-        int c = std::getc(f);
+        int c = getc_unlocked(f);
         if (c == EOF) {
             break;
         }
