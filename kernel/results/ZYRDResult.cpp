@@ -1,0 +1,382 @@
+// ZYRDResult: common header, rest and embedded data of result files, and
+// the save sequence through a file beside the result.
+#include "kernel/results/ZYRDResult.h"
+
+#include "kernel/base/ZYRBuffer.h"
+#include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRUError.h"
+#include "kernel/base/ZYRUFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <limits>
+#include <locale>
+#include <ostream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const TypeKeyword = "ZYR-RESULT-TYPE";
+const char* const BaseKeyword = "ZYR-DATA-SAMPLE-OFFSET-BASE";
+const char* const OffsetsKeyword = "ZYR-DATA-SAMPLE-OFFSETS";
+
+char* newCopy(const std::string& s) {
+    char* p = new char[s.size() + 1];
+    std::memcpy(p, s.data(), s.size());
+    p[s.size()] = '\0';
+    return p;
+}
+
+void skipThroughLineEnd(std::istream& is, std::streamsize max) {
+    is.ignore(max, '\n');
+}
+
+// The file a path finally names, following symbolic links, so that a save
+// replaces the file and keeps the link.
+std::string finalTarget(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            break;
+        }
+        char buf[PATH_MAX];
+        ssize_t n = readlink(current.c_str(), buf, sizeof(buf) - 1);
+        if (n <= 0) {
+            break;
+        }
+        buf[n] = '\0';
+        if (buf[0] == '/') {
+            current = buf;
+        } else {
+            std::string::size_type slash = current.rfind('/');
+            current =
+                (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + buf;
+        }
+    }
+    return current;
+}
+
+std::string directoryOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+// Mode of the file being replaced, or what a plain create would give.
+mode_t modeFor(const std::string& target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        return st.st_mode & 07777;
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+ZYRDResult::ZYRDResult() = default;
+
+ZYRDResult::ZYRDResult(ZYR_ResultType type) : ivResultType(type) {}
+
+ZYRDResult::~ZYRDResult() {
+    delete[] pivResultFile;
+    delete pivDataSampleOffsets;
+    for (char*& line : pivHeaderLines) {
+        delete[] line;
+        line = nullptr;
+    }
+    delete[] pivEmbeddedData;
+    delete[] pivResultRest;
+}
+
+void ZYRDResult::setResultFile(const char* path) {
+    delete[] pivResultFile;
+    pivResultFile = path != nullptr ? newCopy(path) : nullptr;
+}
+
+const char* ZYRDResult::getHeaderLine(int i) const {
+    return (i >= 0 && i < 3) ? pivHeaderLines[i] : nullptr;
+}
+
+int ZYRDResult::holdsLineBreak(const char* text) {
+    return (text != nullptr && std::strchr(text, '\n') != nullptr) ? 1 : 0;
+}
+
+// --- Header ------------------------------------------------------------------
+
+void ZYRDResult::writeCommonHeader(std::ostream& os) const {
+    ivHasOffsetBase = 1;
+    os << TypeKeyword << "       " << static_cast<long>(ivResultType) << "\n";
+    writeOffsetBase(os, 0);
+    std::string line;
+    formatOffsetsLine(nullptr, line);
+    os << line << "\n";
+}
+
+void ZYRDResult::writeOffsetBase(std::ostream& os, long base) {
+    char field[OffsetBaseFieldWidth + 24];
+    std::snprintf(field, sizeof(field), "%-*ld", OffsetBaseFieldWidth, base);
+    os << BaseKeyword << " " << field << "\n";
+}
+
+bool ZYRDResult::formatOffsetsLine(const ZYRArray<long>* offsets, std::string& line) {
+    line = OffsetsKeyword;
+    if (offsets != nullptr) {
+        for (long k = 0; k < offsets->numberOfElements(); ++k) {
+            line += ' ';
+            line += std::to_string(offsets->get(k));
+        }
+    }
+    line += " 0";
+    if (line.size() > static_cast<std::string::size_type>(OffsetsLineLength)) {
+        return false;
+    }
+    line.append(OffsetsLineLength - line.size(), ' ');
+    return true;
+}
+
+short ZYRDResult::readCommonHeader(std::istream& is, ZYR_ResultType& type, long& base, int& hasBase,
+                                   ZYRArray<long>*& offsets) {
+    if (!ZYRBuffer::checkToken(is, TypeKeyword, -2)) {
+        return -2;
+    }
+    long t = 0;
+    is >> t;
+    type = static_cast<ZYR_ResultType>(t);
+    skipThroughLineEnd(is, 100);
+    if (ZYRBuffer::checkOptionalToken(is, BaseKeyword)) {
+        base = 0;
+        is >> base;
+        skipThroughLineEnd(is, 100);
+        hasBase = 1;
+    } else {
+        hasBase = 0;
+        base = 0;
+    }
+    if (!ZYRBuffer::checkToken(is, OffsetsKeyword, -2)) {
+        return -2;
+    }
+    if (offsets == nullptr) {
+        offsets = new ZYRArray<long>(0, 2);
+    } else {
+        offsets->removeAll();
+    }
+    for (;;) {
+        long value = 0;
+        if (!(is >> value) || value < 1) {
+            break;
+        }
+        offsets->addAsLast(value);
+    }
+    // A list that ends without its 0 stops at the next word; the line end is
+    // still skipped, so the body is read from its start.
+    if (is.fail() && !is.eof()) {
+        is.clear();
+    }
+    skipThroughLineEnd(is, 300);
+    return 0;
+}
+
+short ZYRDResult::readCommonHeader(std::istream& is) {
+    short rc =
+        readCommonHeader(is, ivResultType, ivOffsetBase, ivHasOffsetBase, pivDataSampleOffsets);
+    if (rc != 0) {
+        return rc;
+    }
+    for (char*& line : pivHeaderLines) {
+        delete[] line;
+        line = nullptr;
+    }
+    is.clear();
+    is.seekg(0);
+    std::string line;
+    std::getline(is, line);
+    pivHeaderLines[0] = newCopy(line);
+    if (ivHasOffsetBase) {
+        std::getline(is, line);
+        pivHeaderLines[1] = newCopy(line);
+    }
+    std::getline(is, line);
+    pivHeaderLines[2] = newCopy(line);
+    return 0;
+}
+
+short ZYRDResult::checkCommonHeader(std::istream& is) {
+    ZYRBuffer::cvTokenInAuxBuffer = 0;
+    if (!ZYRBuffer::checkToken(is, TypeKeyword, -2)) {
+        return -2;
+    }
+    skipThroughLineEnd(is, 100);
+    if (ZYRBuffer::checkOptionalToken(is, BaseKeyword)) {
+        skipThroughLineEnd(is, 100);
+    }
+    if (!ZYRBuffer::checkToken(is, OffsetsKeyword, -2)) {
+        return -2;
+    }
+    skipThroughLineEnd(is, 300);
+    return 0;
+}
+
+long ZYRDResult::getResultType(std::istream& is) {
+    if (!ZYRBuffer::checkOptionalToken(is, TypeKeyword)) {
+        return 0;
+    }
+    long type = 0;
+    is >> type;
+    return type;
+}
+
+// --- Rest and embedded data ----------------------------------------------
+
+void ZYRDResult::saveResultRest(std::ostream& os) const {
+    if (pivResultRest != nullptr) {
+        os << pivResultRest;
+    }
+}
+
+void ZYRDResult::loadResultRest(std::istream& is) {
+    delete[] pivResultRest;
+    pivResultRest = nullptr;
+    char* text = nullptr;
+    if (pivDataSampleOffsets != nullptr && pivDataSampleOffsets->numberOfElements() > 0 &&
+        pivDataSampleOffsets->get(0) + ivOffsetBase != 0) {
+        long target = pivDataSampleOffsets->get(0) + ivOffsetBase;
+        long count = target - ZYRUFile::tellgLine(is);
+        if (count > 0) {
+            text = ZYRUFile::getnewLines(is, count);
+        }
+    } else {
+        text = ZYRUFile::getnewUntilEOF(is);
+    }
+    if (text != nullptr && *text == '\0') {
+        delete[] text;
+        text = nullptr;
+    }
+    pivResultRest = text;
+}
+
+short ZYRDResult::saveEmbeddedData(std::fstream& fs) const {
+    if (pivEmbeddedData == nullptr) {
+        return 0;
+    }
+    if (pivDataSampleOffsets != nullptr && pivDataSampleOffsets->numberOfElements() > 0) {
+        std::streampos end = fs.tellp();
+        long line = ZYRUFile::tellpLine(fs);
+        long base = line - pivDataSampleOffsets->get(0);
+        // The header written at the start of this save has the fixed widths
+        // of writeCommonHeader; the same widths rewrite it exactly.
+        std::string offsets;
+        if (!formatOffsetsLine(pivDataSampleOffsets, offsets)) {
+            return ZYRMsg::exception(-2, 0, 2023, pivResultFile != nullptr ? pivResultFile : "");
+        }
+        fs.seekp(0);
+        fs << TypeKeyword << "       " << static_cast<long>(ivResultType) << "\n";
+        writeOffsetBase(fs, base);
+        fs << offsets << "\n";
+        fs.seekp(end);
+    }
+    fs << pivEmbeddedData;
+    return 0;
+}
+
+void ZYRDResult::loadEmbeddedData(std::istream& is) {
+    delete[] pivEmbeddedData;
+    pivEmbeddedData = nullptr;
+    if (pivDataSampleOffsets == nullptr || pivDataSampleOffsets->numberOfElements() < 1) {
+        return;
+    }
+    if (ZYRUFile::seekgLine(is, pivDataSampleOffsets->get(0) + ivOffsetBase) != 0) {
+        is.clear();
+        return;
+    }
+    std::streampos start = is.tellg();
+    if (start <= 0) {
+        is.clear();
+        return;
+    }
+    is.seekg(0, std::ios_base::end);
+    std::streamoff size = is.tellg() - start;
+    is.seekg(start);
+    if (size < 0) {
+        size = 0;
+    }
+    char* data = new char[static_cast<std::size_t>(size) + 1];
+    is.read(data, static_cast<std::streamsize>(size));
+    data[is.gcount()] = '\0';
+    pivEmbeddedData = data;
+    if (!is.eof() && is.get() != std::char_traits<char>::eof()) {
+        ZYRMsg::exception(1, 0, 2214);
+    }
+    is.clear();
+    is.setstate(std::ios_base::eofbit);
+}
+
+// --- Save sequence ---------------------------------------------------------
+
+short ZYRDResult::saveResultFile(const std::function<short(std::fstream&)>& writeBody) {
+    if (pivResultFile == nullptr || *pivResultFile == '\0') {
+        return ZYRMsg::exception(-2, 0, 2024);
+    }
+    std::string target = finalTarget(pivResultFile);
+    mode_t mode = modeFor(target);
+    std::string dir = directoryOf(target);
+    char* temp = ZYRUFile::newTempDirFileName(dir.c_str(), ".zyrres");
+    if (temp == nullptr) {
+        if (ZYRUError::cvErrorId != 0) {
+            ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
+                              ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
+        }
+        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+    }
+    // A signal during the save must not leave the half-written file behind.
+    ZYRUFile::onTriggerRemove(temp, 1);
+    short rc = 0;
+    {
+        std::fstream fs(temp, std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
+        fs.imbue(std::locale::classic());
+        fs.precision(16);
+        if (!fs) {
+            rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+        } else {
+            writeCommonHeader(fs);
+            rc = writeBody(fs);
+            if (rc >= 0) {
+                saveResultRest(fs);
+                short erc = saveEmbeddedData(fs);
+                if (erc < 0) {
+                    rc = erc;
+                }
+            }
+            if (rc >= 0) {
+                fs.flush();
+                if (!fs) {
+                    rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+                }
+            }
+            fs.close();
+            if (rc >= 0 && fs.fail()) {
+                rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+            }
+        }
+    }
+    if (rc >= 0 && (chmod(temp, mode) != 0 || std::rename(temp, target.c_str()) != 0)) {
+        rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+    }
+    if (rc < 0) {
+        unlink(temp);
+    }
+    delete[] temp;
+    return rc;
+}
