@@ -1,0 +1,91 @@
+// The minimum support decision: counts, fractions and the rule of the item
+// counts.
+#include "mining/assoc/AssocTestSupport.h"
+#include "mining/assoc/Db.h"
+#include "mining/assoc/DbStat.h"
+#include "mining/assoc/SupportDecision.h"
+
+#include <gtest/gtest.h>
+
+using namespace assoctest;
+
+namespace {
+
+// Statistics of n transactions, transaction i holding the items i % k + 1
+// for every k in mods, plus the item slots up to slots.
+struct Data {
+    Data(int n, std::vector<int> itemOf, int32_t slots = 0) {
+        std::vector<Rec> recs;
+        for (int i = 0; i < n; ++i) {
+            std::vector<int32_t> items;
+            if (!itemOf.empty()) {
+                items.push_back(itemOf[static_cast<std::size_t>(i) % itemOf.size()]);
+            }
+            if (i == 0 && slots > 0) {
+                items.push_back(slots);
+            }
+            recs.push_back({i + 1, i + 1, items});
+        }
+        writeTransactions(dir.file("d"), recs);
+        db = std::make_unique<Db>(dir.file("d").c_str(), nullptr, nullptr, 0);
+        stat = std::make_unique<DbStat>(*db, false, 0);
+    }
+    TempDir dir;
+    std::unique_ptr<Db> db;
+    std::unique_ptr<DbStat> stat;
+};
+
+PatternPar decide(Data& d, Count count, double fraction) {
+    PatternPar pp;
+    pp.minSupCount = count;
+    pp.minSup = fraction;
+    ControlPar cp;
+    decideSupport(pp, cp, *d.stat, *d.db);
+    return pp;
+}
+
+} // namespace
+
+TEST(SupportDecision, CountsAndFractions) {
+    Data d(1000, {1});
+    PatternPar byCount = decide(d, 25, -2.0);
+    EXPECT_EQ(byCount.minSupCount, 25);
+    EXPECT_DOUBLE_EQ(byCount.minSup, 0.025);
+    struct Case {
+        double percent;
+        Count count;
+    };
+    for (Case c : {Case{2.5, 25}, Case{2.51, 26}, Case{1.1, 11}, Case{100.0, 1000}}) {
+        EXPECT_EQ(decide(d, -2, c.percent / 100.0).minSupCount, c.count) << c.percent;
+    }
+    Data big(100000, {});
+    EXPECT_EQ(decide(big, -2, 0.07 / 100.0).minSupCount, 70);
+}
+
+TEST(SupportDecision, ItemCountRule) {
+    // 3000 item slots: the 501st largest of the counts.
+    std::vector<int> items;
+    for (int x = 1; x <= 600; ++x) {
+        for (int k = 0; k < x; ++k) {
+            items.push_back(x);
+        }
+    }
+    Data wide(static_cast<int>(items.size()), items, 2999);
+    PatternPar pp = decide(wide, -2, 0.0);
+    EXPECT_EQ(pp.minSupCount, 100);
+
+    // Few slots: the median of the counts, raised to the smaller of the
+    // base count and 10.
+    Data six(6, {1, 1, 1, 2, 2, 3});
+    EXPECT_EQ(decide(six, 0, -2.0).minSupCount, 6);
+    Data many(40, {1, 1, 2});
+    EXPECT_EQ(decide(many, -1, -2.0).minSupCount, 13);
+    Data noItems(4, {});
+    EXPECT_EQ(decide(noItems, 0, -2.0).minSupCount, 4);
+}
+
+TEST(SupportDecision, AutomaticSearchIsRefused) {
+    messagesToStderr();
+    Data d(10, {1});
+    EXPECT_EXIT(decide(d, -2, -0.01), testing::ExitedWithCode(255), "8036");
+}
