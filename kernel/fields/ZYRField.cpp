@@ -60,10 +60,13 @@ short ZYRField::readReal(std::istream& in, double& value) {
     char* token = nullptr;
     ZYRBuffer::readToken(in, token);
     const char* end = token + std::strlen(token);
-    std::from_chars_result r = std::from_chars(token, end, value);
+    double parsed = 0.0;
+    std::from_chars_result r = std::from_chars(token, end, parsed);
     short rc = 0;
     if (*token == '\0' || r.ec != std::errc() || r.ptr != end) {
         rc = ZYRMsg::exception(-2, 0, 2002, token, "a number");
+    } else {
+        value = parsed;
     }
     delete[] token;
     return rc;
@@ -73,10 +76,13 @@ short ZYRField::readWhole(std::istream& in, long& value) {
     char* token = nullptr;
     ZYRBuffer::readToken(in, token);
     const char* end = token + std::strlen(token);
-    std::from_chars_result r = std::from_chars(token, end, value);
+    long parsed = 0;
+    std::from_chars_result r = std::from_chars(token, end, parsed);
     short rc = 0;
     if (*token == '\0' || r.ec != std::errc() || r.ptr != end) {
         rc = ZYRMsg::exception(-2, 0, 2002, token, "a whole number");
+    } else {
+        value = parsed;
     }
     delete[] token;
     return rc;
