@@ -240,7 +240,9 @@ long ZYRCategoricalField::getIndexValue() const {
             const char* text =
                 pivStableHashTable ? pivStableHashTable->original(ivStableIndex) : nullptr;
             entry = rangeIndex(text);
-            ivIndexMap[ivStableIndex] = entry;
+            if (ivStableIndex >= 0 && ivStableIndex < getIndexMapSize()) {
+                ivIndexMap[ivStableIndex] = entry;
+            }
         }
         ivCachedIndex = entry;
         ivIndexKnown = 1;
