@@ -5,6 +5,9 @@ find_package(benchmark QUIET)
 
 set(ZYR_TEST_TIMEOUT 120 CACHE STRING "Default time limit of one test in seconds")
 
+# What every test finds in its environment.
+set(ZYR_TEST_ENV "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR}")
+
 # zyr_add_unit_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
 # One GoogleTest program; every test case it holds becomes a CTest entry.
 function(zyr_add_unit_test name)
@@ -21,7 +24,7 @@ function(zyr_add_unit_test name)
         PROPERTIES
             LABELS "${A_LABELS}"
             TIMEOUT ${A_TIMEOUT}
-            ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+            ENVIRONMENT "${ZYR_TEST_ENV}")
 endfunction()
 
 # zyr_add_test(<name> COMMAND ... [LABELS ...] [TIMEOUT s] [FIXTURES ...])
@@ -35,7 +38,7 @@ function(zyr_add_test name)
     set_tests_properties(${name} PROPERTIES
         LABELS "${A_LABELS}"
         TIMEOUT ${A_TIMEOUT}
-        ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR};${A_ENVIRONMENT}")
+        ENVIRONMENT "${ZYR_TEST_ENV};${A_ENVIRONMENT}")
     if(A_FIXTURES)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${A_FIXTURES}")
     endif()
@@ -45,20 +48,13 @@ endfunction()
 # Runs the command as n MPI tasks; label mpi is added.
 function(zyr_add_mpi_test name)
     cmake_parse_arguments(A "" "NP;TIMEOUT" "COMMAND;LABELS;FIXTURES;ENVIRONMENT" ${ARGN})
-    if(NOT A_TIMEOUT)
-        set(A_TIMEOUT ${ZYR_TEST_TIMEOUT})
-    endif()
-    add_test(NAME ${name}
+    zyr_add_test(${name}
         COMMAND ${MPIEXEC_EXECUTABLE} ${MPIEXEC_NUMPROC_FLAG} ${A_NP} ${A_COMMAND}
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES
-        LABELS "mpi;${A_LABELS}"
-        PROCESSORS ${A_NP}
+        LABELS mpi ${A_LABELS}
         TIMEOUT ${A_TIMEOUT}
-        ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR};${A_ENVIRONMENT}")
-    if(A_FIXTURES)
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${A_FIXTURES}")
-    endif()
+        FIXTURES ${A_FIXTURES}
+        ENVIRONMENT ${A_ENVIRONMENT})
+    set_tests_properties(${name} PROPERTIES PROCESSORS ${A_NP})
 endfunction()
 
 # zyr_add_service_fixture(<fixture> LABEL db|rpc START cmd... STOP cmd...)
@@ -72,11 +68,11 @@ function(zyr_add_service_fixture fixture)
     add_test(NAME ${fixture}_start COMMAND ${A_START})
     set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture}
         LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT} RESOURCE_LOCK ${fixture}
-        ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR}")
+        ENVIRONMENT "${ZYR_TEST_ENV}")
     add_test(NAME ${fixture}_stop COMMAND ${A_STOP})
     set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture}
         LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT} RESOURCE_LOCK ${fixture}
-        ENVIRONMENT "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR}")
+        ENVIRONMENT "${ZYR_TEST_ENV}")
 endfunction()
 
 # zyr_add_benchmark(<name> SOURCES ... [LIBS ...]): a Google Benchmark
