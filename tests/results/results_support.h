@@ -76,8 +76,12 @@ public:
         std::istringstream in(readFile(ivMessageFile));
         std::string line;
         while (std::getline(in, line)) {
-            if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
-                out.push_back(std::strtol(line.c_str(), nullptr, 10));
+            // A message line starts with its number and its severity tag; an
+            // insert with a line break continues on a line of its own.
+            char* end = nullptr;
+            long number = std::strtol(line.c_str(), &end, 10);
+            if (end != line.c_str() && end[0] == ' ' && end[1] == '(') {
+                out.push_back(number);
             }
         }
         return out;
