@@ -1,0 +1,719 @@
+// The call-level interface of the Vantra stand-in (library zyrvantracli).
+//
+// Exports the CLI functions the system calls, under their standard names,
+// over the unixODBC driver manager and psqlODBC. On a data source whose
+// odbc.ini names a Vantra product (ZyrProductName, ZyrProductRelease) it
+// presents the server as that product and release, adapts the dialect
+// (ZYRVantraRewriter) and answers the options the driver refuses. On every
+// data source it checks each handle, runs one statement per execution, and
+// sends a connect without user id and password over the private socket
+// (ZyrSocketDir) so that the server authenticates the process's own user.
+#include "platform/vantra/cli/ZYRVantraDriverManager.h"
+#include "platform/vantra/cli/ZYRVantraHandleTable.h"
+#include "platform/vantra/cli/ZYRVantraRewriter.h"
+#include "platform/vantra/cli/ZYRVantraTokenizer.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#define ZYR_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+using Kind = ZYRVantraHandleKind;
+
+// Statement options of the Vantra client that the driver does not know.
+constexpr SQLUSMALLINT cursorHold = 1250;         // SQL_CURSOR_HOLD
+constexpr SQLUSMALLINT statementIsolation = 1261; // SQL_STMTTXN_ISOLATION
+// Column attribute of the Vantra client: the distinct type of a column.
+constexpr SQLUSMALLINT columnDistinctType = 1250;
+
+ZYRVantraHandleTable& table() {
+    return ZYRVantraHandleTable::instance();
+}
+
+const ZYRVantraDriverManager& dm() {
+    return *ZYRVantraDriverManager::get();
+}
+
+bool loaded() {
+    return ZYRVantraDriverManager::get() != nullptr;
+}
+
+template <typename Length> bool text(SQLCHAR* p, Length length, std::string& out) {
+    out.clear();
+    if (p == nullptr) {
+        return true;
+    }
+    if (length == SQL_NTS) {
+        out = reinterpret_cast<const char*>(p);
+        return true;
+    }
+    if (length < 0) {
+        return false;
+    }
+    out.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+    return true;
+}
+
+void clear(ZYRVantraHandle& h) {
+    h.diags.clear();
+    h.dmDiags = true;
+}
+
+SQLRETURN own(ZYRVantraHandle& h, const char* state, const std::string& message,
+              SQLRETURN rc = SQL_ERROR) {
+    h.diags.clear();
+    h.diags.push_back({state, 0, "[zyrvantracli]" + message});
+    h.dmDiags = false;
+    return rc;
+}
+
+// Moves the driver manager's records of a handle into the layer's list.
+void takeDiags(ZYRVantraHandle& into, SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt) {
+    into.dmDiags = false;
+    for (;;) {
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLCHAR message[1024] = {0};
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = dm().error(env, dbc, stmt, state, &native, message, sizeof message, &length);
+        if (!SQL_SUCCEEDED(rc)) {
+            return;
+        }
+        into.diags.push_back(
+            {reinterpret_cast<const char*>(state), native, reinterpret_cast<const char*>(message)});
+    }
+}
+
+// Copies a string answer under the CLI's buffer rules: cut to the buffer,
+// SQL_SUCCESS_WITH_INFO and 01004 when it did not fit.
+SQLRETURN answer(ZYRVantraHandle& h, const std::string& value, SQLPOINTER buffer, SQLSMALLINT size,
+                 SQLSMALLINT* length) {
+    clear(h);
+    h.dmDiags = false;
+    if (size < 0) {
+        return own(h, "S1090", "Invalid string or buffer length");
+    }
+    if (length != nullptr) {
+        *length = static_cast<SQLSMALLINT>(value.size());
+    }
+    if (buffer == nullptr) {
+        return SQL_SUCCESS;
+    }
+    if (size > 0) {
+        std::size_t n = std::min(value.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(buffer, value.data(), n);
+        static_cast<char*>(buffer)[n] = '\0';
+    }
+    if (value.size() >= static_cast<std::size_t>(size)) {
+        return own(h, "01004", "String data, right truncated", SQL_SUCCESS_WITH_INFO);
+    }
+    return SQL_SUCCESS;
+}
+
+ZYRVantraDataSource readSource(const std::string& name) {
+    ZYRVantraDataSource s;
+    s.name = name;
+    auto key = [&](const char* k) {
+        char buffer[1024] = {0};
+        dm().getProfileString(name.c_str(), k, "", buffer, sizeof buffer, "odbc.ini");
+        return std::string(buffer);
+    };
+    s.productName = key("ZyrProductName");
+    s.productRelease = key("ZyrProductRelease");
+    s.socketDir = key("ZyrSocketDir");
+    s.adapted = !s.productName.empty();
+    s.mainframe = s.productName == "Vantra";
+    return s;
+}
+
+ZYRVantraHandle* connectionOf(const ZYRVantraHandle& stmt) {
+    return table().find(stmt.parent);
+}
+
+bool adapted(const ZYRVantraHandle& stmt) {
+    const ZYRVantraHandle* dbc = connectionOf(stmt);
+    return dbc != nullptr && dbc->source.adapted;
+}
+
+// Runs one statement of the stand-in on a statement of its own on the
+// caller's connection (so in the caller's unit of work), with parameters.
+// Its diagnostics go to the caller's statement.
+SQLRETURN internal(ZYRVantraHandle& dbc, ZYRVantraHandle& into, const std::string& sql,
+                   const std::vector<std::optional<std::string>>& params,
+                   std::string* firstValue = nullptr) {
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLRETURN rc = dm().allocStmt(dbc.dm, &s);
+    if (!SQL_SUCCEEDED(rc)) {
+        takeDiags(into, SQL_NULL_HENV, dbc.dm, SQL_NULL_HSTMT);
+        return SQL_ERROR;
+    }
+    std::vector<SQLLEN> indicators(params.size());
+    rc = dm().prepare(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
+                      static_cast<SQLINTEGER>(sql.size()));
+    for (std::size_t i = 0; SQL_SUCCEEDED(rc) && i < params.size(); ++i) {
+        const std::optional<std::string>& v = params[i];
+        indicators[i] = v ? static_cast<SQLLEN>(v->size()) : SQL_NULL_DATA;
+        SQLPOINTER data = v ? const_cast<char*>(v->data()) : nullptr;
+        SQLULEN size = v ? std::max<SQLULEN>(v->size(), 1) : 1;
+        SQLLEN bufferLength = v ? static_cast<SQLLEN>(v->size()) : 0;
+        rc = dm().bindParameter(s, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                SQL_VARCHAR, size, 0, data, bufferLength, &indicators[i]);
+    }
+    if (SQL_SUCCEEDED(rc)) {
+        rc = dm().execute(s);
+    }
+    if (SQL_SUCCEEDED(rc) && firstValue != nullptr) {
+        char value[256] = {0};
+        SQLLEN ind = 0;
+        rc = dm().bindCol(s, 1, SQL_C_CHAR, value, sizeof value, &ind);
+        if (SQL_SUCCEEDED(rc)) {
+            rc = dm().fetch(s);
+            if (rc == SQL_NO_DATA_FOUND) {
+                rc = SQL_SUCCESS;
+            } else if (SQL_SUCCEEDED(rc) && ind != SQL_NULL_DATA) {
+                *firstValue = value;
+            }
+        }
+    }
+    if (rc != SQL_SUCCESS) {
+        takeDiags(into, SQL_NULL_HENV, SQL_NULL_HDBC, s);
+    }
+    dm().freeStmt(s, SQL_DROP);
+    return rc;
+}
+
+SQLRETURN run(ZYRVantraHandle& stmt, const ZYRVantraPlan& plan) {
+    ZYRVantraHandle* dbc = connectionOf(stmt);
+    switch (plan.kind) {
+    case ZYRVantraPlan::Kind::NoStatement:
+        stmt.noResult = true;
+        stmt.dmDiags = false;
+        return SQL_SUCCESS;
+    case ZYRVantraPlan::Kind::Error:
+        return own(stmt, plan.sqlState.c_str(), plan.message);
+    case ZYRVantraPlan::Kind::Call: {
+        SQLRETURN rc = internal(*dbc, stmt, plan.text, plan.params);
+        stmt.noResult = true;
+        stmt.dmDiags = false;
+        return rc;
+    }
+    case ZYRVantraPlan::Kind::CommentOn: {
+        // PostgreSQL wants COMMENT ON VIEW for a view.
+        std::string kind;
+        ZYRVantraHandle scratch;
+        internal(*dbc, scratch,
+                 "SELECT c.relkind FROM pg_catalog.pg_class c "
+                 "WHERE c.oid = pg_catalog.to_regclass(?)",
+                 {plan.objectName}, &kind);
+        const std::string& sql = (kind == "v" || kind == "m") ? plan.viewText : plan.text;
+        return dm().execDirect(stmt.dm, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
+                               static_cast<SQLINTEGER>(sql.size()));
+    }
+    case ZYRVantraPlan::Kind::Pass:
+        break;
+    }
+    return dm().execDirect(stmt.dm,
+                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(plan.text.c_str())),
+                           static_cast<SQLINTEGER>(plan.text.size()));
+}
+
+// The statement text, refused when it holds a second statement.
+bool statementText(ZYRVantraHandle& stmt, SQLCHAR* sql, SQLINTEGER length, std::string& out,
+                   SQLRETURN& rc) {
+    if (sql == nullptr || !text(sql, length, out)) {
+        rc = own(stmt, "S1090", "Invalid string or buffer length");
+        return false;
+    }
+    if (ZYRVantraTokenizer::holdsSeveralStatements(ZYRVantraTokenizer::tokenize(out), out)) {
+        rc = own(stmt, "42601",
+                 "Syntax error: the text holds more than one statement; one statement is run per "
+                 "execution");
+        return false;
+    }
+    return true;
+}
+
+bool unusable(const ZYRVantraHandle& stmt) {
+    return stmt.noResult || stmt.prepared.has_value();
+}
+
+} // namespace
+
+ZYR_EXPORT SQLRETURN SQLAllocEnv(SQLHENV* env) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    if (env == nullptr) {
+        return SQL_ERROR;
+    }
+    *env = SQL_NULL_HENV;
+    if (!loaded()) {
+        return SQL_ERROR;
+    }
+    SQLHENV handle = SQL_NULL_HENV;
+    SQLRETURN rc = dm().allocEnv(&handle);
+    if (handle != SQL_NULL_HENV) {
+        *env = ZYRVantraHandleTable::asHandle(table().add(Kind::Env, handle, 0));
+    }
+    return rc;
+}
+
+ZYR_EXPORT SQLRETURN SQLAllocConnect(SQLHENV env, SQLHDBC* dbc) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* e = table().find(env, Kind::Env);
+    if (e == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*e);
+    SQLHDBC handle = SQL_NULL_HDBC;
+    SQLRETURN rc = dm().allocConnect(e->dm, dbc != nullptr ? &handle : nullptr);
+    if (dbc != nullptr) {
+        *dbc = SQL_SUCCEEDED(rc) && handle != SQL_NULL_HDBC
+                   ? ZYRVantraHandleTable::asHandle(
+                         table().add(Kind::Dbc, handle, ZYRVantraHandleTable::asId(env)))
+                   : SQL_NULL_HDBC;
+    }
+    return rc;
+}
+
+ZYR_EXPORT SQLRETURN SQLConnect(SQLHDBC dbc, SQLCHAR* server, SQLSMALLINT serverLength,
+                                SQLCHAR* user, SQLSMALLINT userLength, SQLCHAR* password,
+                                SQLSMALLINT passwordLength) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
+    if (d == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*d);
+    std::string name, uid, pwd;
+    if (!text(server, serverLength, name) || !text(user, userLength, uid) ||
+        !text(password, passwordLength, pwd)) {
+        return own(*d, "S1090", "Invalid string or buffer length");
+    }
+    ZYRVantraDataSource source = readSource(name);
+    SQLRETURN rc;
+    if (uid.empty() && pwd.empty() && !source.socketDir.empty()) {
+        // The process's own identity: peer authentication over the socket.
+        const std::string special = ";{}=";
+        if (name.find_first_of(special) != std::string::npos ||
+            source.socketDir.find_first_of(special) != std::string::npos) {
+            return own(*d, "IM002", "Data source name not valid: " + name);
+        }
+        std::string conn = "DSN=" + name + ";Servername=" + source.socketDir + ";";
+        rc = dm().driverConnect(d->dm, nullptr, reinterpret_cast<SQLCHAR*>(conn.data()),
+                                static_cast<SQLSMALLINT>(conn.size()), nullptr, 0, nullptr,
+                                SQL_DRIVER_NOPROMPT);
+    } else {
+        rc = dm().connect(d->dm, server, serverLength, user, userLength, password, passwordLength);
+    }
+    if (SQL_SUCCEEDED(rc)) {
+        d->source = source;
+        d->connected = true;
+    }
+    return rc;
+}
+
+ZYR_EXPORT SQLRETURN SQLSetConnectOption(SQLHDBC dbc, SQLUSMALLINT option, SQLULEN value) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
+    if (d == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*d);
+    return dm().setConnectOption(d->dm, option, value);
+}
+
+ZYR_EXPORT SQLRETURN SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT size,
+                                SQLSMALLINT* length) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
+    if (d == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*d);
+    if (d->connected && d->source.adapted && (type == SQL_DBMS_NAME || type == SQL_DBMS_VER)) {
+        return answer(*d, type == SQL_DBMS_NAME ? d->source.productName : d->source.productRelease,
+                      value, size, length);
+    }
+    return dm().getInfo(d->dm, type, value, size, length);
+}
+
+ZYR_EXPORT SQLRETURN SQLDataSources(SQLHENV env, SQLUSMALLINT direction, SQLCHAR* name,
+                                    SQLSMALLINT nameSize, SQLSMALLINT* nameLength,
+                                    SQLCHAR* description, SQLSMALLINT descriptionSize,
+                                    SQLSMALLINT* descriptionLength) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* e = table().find(env, Kind::Env);
+    if (e == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*e);
+    return dm().dataSources(e->dm, direction, name, nameSize, nameLength, description,
+                            descriptionSize, descriptionLength);
+}
+
+ZYR_EXPORT SQLRETURN SQLAllocStmt(SQLHDBC dbc, SQLHSTMT* stmt) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
+    if (d == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*d);
+    SQLHSTMT handle = SQL_NULL_HSTMT;
+    SQLRETURN rc = dm().allocStmt(d->dm, stmt != nullptr ? &handle : nullptr);
+    if (stmt != nullptr) {
+        *stmt = SQL_SUCCEEDED(rc) && handle != SQL_NULL_HSTMT
+                    ? ZYRVantraHandleTable::asHandle(
+                          table().add(Kind::Stmt, handle, ZYRVantraHandleTable::asId(dbc)))
+                    : SQL_NULL_HSTMT;
+    }
+    return rc;
+}
+
+ZYR_EXPORT SQLRETURN SQLSetStmtOption(SQLHSTMT stmt, SQLUSMALLINT option, SQLULEN value) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    if (adapted(*s) && option == statementIsolation) {
+        // Uncommitted read: the server reads committed data, which is stricter.
+        s->dmDiags = false;
+        return SQL_SUCCESS;
+    }
+    if (adapted(*s) && option == cursorHold) {
+        // Result sets survive COMMIT with this driver in any case.
+        if (value > 1) {
+            return own(*s, "S1009", "Invalid argument value");
+        }
+        s->dmDiags = false;
+        return SQL_SUCCESS;
+    }
+    return dm().setStmtOption(s->dm, option, value);
+}
+
+ZYR_EXPORT SQLRETURN SQLPrepare(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER length) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    s->prepared.reset();
+    s->noResult = false;
+    std::string statement;
+    SQLRETURN rc;
+    if (!statementText(*s, sql, length, statement, rc)) {
+        return rc;
+    }
+    if (!adapted(*s)) {
+        return dm().prepare(s->dm, sql, length);
+    }
+    ZYRVantraPlan plan = ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe);
+    if (plan.kind == ZYRVantraPlan::Kind::Pass) {
+        return dm().prepare(s->dm, reinterpret_cast<SQLCHAR*>(plan.text.data()),
+                            static_cast<SQLINTEGER>(plan.text.size()));
+    }
+    if (plan.kind == ZYRVantraPlan::Kind::Error) {
+        return own(*s, plan.sqlState.c_str(), plan.message);
+    }
+    s->prepared = std::move(plan);
+    s->dmDiags = false;
+    return SQL_SUCCESS;
+}
+
+ZYR_EXPORT SQLRETURN SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT inout,
+                                      SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size,
+                                      SQLSMALLINT scale, SQLPOINTER value, SQLLEN valueSize,
+                                      SQLLEN* indicator) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    return dm().bindParameter(s->dm, number, inout, cType, sqlType, size, scale, value, valueSize,
+                              indicator);
+}
+
+ZYR_EXPORT SQLRETURN SQLParamOptions(SQLHSTMT stmt, SQLULEN rows, SQLULEN* processed) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    return dm().paramOptions(s->dm, rows, processed);
+}
+
+ZYR_EXPORT SQLRETURN SQLExecute(SQLHSTMT stmt) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    if (s->prepared) {
+        ZYRVantraPlan plan = *s->prepared;
+        return run(*s, plan);
+    }
+    s->noResult = false;
+    return dm().execute(s->dm);
+}
+
+ZYR_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER length) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    s->prepared.reset();
+    s->noResult = false;
+    std::string statement;
+    SQLRETURN rc;
+    if (!statementText(*s, sql, length, statement, rc)) {
+        return rc;
+    }
+    if (!adapted(*s)) {
+        return dm().execDirect(s->dm, sql, length);
+    }
+    return run(*s, ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe));
+}
+
+ZYR_EXPORT SQLRETURN SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* columns) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    if (unusable(*s)) {
+        s->dmDiags = false;
+        if (columns != nullptr) {
+            *columns = 0;
+        }
+        return SQL_SUCCESS;
+    }
+    return dm().numResultCols(s->dm, columns);
+}
+
+ZYR_EXPORT SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR* name,
+                                    SQLSMALLINT nameSize, SQLSMALLINT* nameLength,
+                                    SQLSMALLINT* type, SQLULEN* size, SQLSMALLINT* digits,
+                                    SQLSMALLINT* nullable) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    if (unusable(*s)) {
+        return own(*s, "07009", "Invalid descriptor index");
+    }
+    return dm().describeCol(s->dm, column, name, nameSize, nameLength, type, size, digits,
+                            nullable);
+}
+
+ZYR_EXPORT SQLRETURN SQLColAttributes(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field,
+                                      SQLPOINTER text, SQLSMALLINT textSize,
+                                      SQLSMALLINT* textLength, SQLLEN* number) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    if (unusable(*s)) {
+        return own(*s, "07009", "Invalid descriptor index");
+    }
+    if (adapted(*s) && field == columnDistinctType) {
+        // The driver describes a domain column by its base type: no distinct type.
+        SQLSMALLINT count = 0;
+        SQLRETURN rc = dm().numResultCols(s->dm, &count);
+        if (!SQL_SUCCEEDED(rc)) {
+            return rc;
+        }
+        if (column < 1 || column > count) {
+            return own(*s, "07009", "Invalid descriptor index");
+        }
+        return answer(*s, "", text, textSize, textLength);
+    }
+    return dm().colAttributes(s->dm, column, field, text, textSize, textLength, number);
+}
+
+ZYR_EXPORT SQLRETURN SQLBindCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
+                                SQLPOINTER value, SQLLEN size, SQLLEN* indicator) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    return dm().bindCol(s->dm, column, type, value, size, indicator);
+}
+
+ZYR_EXPORT SQLRETURN SQLFetch(SQLHSTMT stmt) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    if (unusable(*s)) {
+        return own(*s, "24000", "Invalid cursor state");
+    }
+    return dm().fetch(s->dm);
+}
+
+ZYR_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation, SQLLEN offset,
+                                      SQLULEN* rows, SQLUSMALLINT* status) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    if (unusable(*s)) {
+        return own(*s, "24000", "Invalid cursor state");
+    }
+    return dm().extendedFetch(s->dm, orientation, offset, rows, status);
+}
+
+ZYR_EXPORT SQLRETURN SQLTransact(SQLHENV env, SQLHDBC dbc, SQLUSMALLINT type) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    if (dbc != SQL_NULL_HDBC) {
+        ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
+        if (d == nullptr) {
+            return SQL_INVALID_HANDLE;
+        }
+        clear(*d);
+        return dm().transact(SQL_NULL_HENV, d->dm, type);
+    }
+    ZYRVantraHandle* e = table().find(env, Kind::Env);
+    if (e == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*e);
+    return dm().transact(e->dm, SQL_NULL_HDBC, type);
+}
+
+ZYR_EXPORT SQLRETURN SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
+    if (s == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*s);
+    SQLRETURN rc = dm().freeStmt(s->dm, option);
+    if (SQL_SUCCEEDED(rc)) {
+        if (option == SQL_DROP) {
+            table().remove(ZYRVantraHandleTable::asId(stmt));
+        } else if (option == SQL_CLOSE) {
+            s->noResult = false;
+        }
+    }
+    return rc;
+}
+
+ZYR_EXPORT SQLRETURN SQLDisconnect(SQLHDBC dbc) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
+    if (d == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*d);
+    SQLRETURN rc = dm().disconnect(d->dm);
+    if (SQL_SUCCEEDED(rc)) {
+        // The driver manager has freed the connection's statements.
+        table().removeChildren(ZYRVantraHandleTable::asId(dbc));
+        d->connected = false;
+        d->source = ZYRVantraDataSource();
+    }
+    return rc;
+}
+
+ZYR_EXPORT SQLRETURN SQLFreeConnect(SQLHDBC dbc) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
+    if (d == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*d);
+    SQLRETURN rc = dm().freeConnect(d->dm);
+    if (SQL_SUCCEEDED(rc)) {
+        table().remove(ZYRVantraHandleTable::asId(dbc));
+    }
+    return rc;
+}
+
+ZYR_EXPORT SQLRETURN SQLFreeEnv(SQLHENV env) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* e = table().find(env, Kind::Env);
+    if (e == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*e);
+    SQLRETURN rc = dm().freeEnv(e->dm);
+    if (SQL_SUCCEEDED(rc)) {
+        table().remove(ZYRVantraHandleTable::asId(env));
+    }
+    return rc;
+}
+
+ZYR_EXPORT SQLRETURN SQLError(SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt, SQLCHAR* state,
+                              SQLINTEGER* native, SQLCHAR* message, SQLSMALLINT size,
+                              SQLSMALLINT* length) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* h = nullptr;
+    SQLHENV e = SQL_NULL_HENV;
+    SQLHDBC d = SQL_NULL_HDBC;
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    if (stmt != SQL_NULL_HSTMT) {
+        h = table().find(stmt, Kind::Stmt);
+        s = h != nullptr ? h->dm : SQL_NULL_HSTMT;
+    } else if (dbc != SQL_NULL_HDBC) {
+        h = table().find(dbc, Kind::Dbc);
+        d = h != nullptr ? h->dm : SQL_NULL_HDBC;
+    } else if (env != SQL_NULL_HENV) {
+        h = table().find(env, Kind::Env);
+        e = h != nullptr ? h->dm : SQL_NULL_HENV;
+    }
+    if (h == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    if (h->diags.empty()) {
+        if (!h->dmDiags) {
+            return SQL_NO_DATA_FOUND;
+        }
+        return dm().error(e, d, s, state, native, message, size, length);
+    }
+    ZYRVantraDiag diag = h->diags.front();
+    h->diags.pop_front();
+    if (state != nullptr) {
+        std::memset(state, 0, 6);
+        std::memcpy(state, diag.state.data(), std::min<std::size_t>(diag.state.size(), 5));
+    }
+    if (native != nullptr) {
+        *native = diag.native;
+    }
+    if (length != nullptr) {
+        *length = static_cast<SQLSMALLINT>(diag.message.size());
+    }
+    if (message != nullptr && size > 0) {
+        std::size_t n = std::min(diag.message.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(message, diag.message.data(), n);
+        message[n] = '\0';
+        if (diag.message.size() >= static_cast<std::size_t>(size)) {
+            return SQL_SUCCESS_WITH_INFO;
+        }
+    }
+    return SQL_SUCCESS;
+}

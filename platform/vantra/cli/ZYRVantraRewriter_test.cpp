@@ -1,0 +1,201 @@
+// Tests of the dialect adaptation: a table of statement texts and what the
+// layer sends for them, and the plans of the emulated statements.
+#include "platform/vantra/cli/ZYRVantraRewriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Kind = ZYRVantraPlan::Kind;
+
+TEST(ZYRVantraRewriter, PassedTexts) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        // Only the clause changes, not literals or delimited identifiers.
+        {"SELECT 'FOR FETCH ONLY', \"VALUE\", \"DAYS\"(1) FROM T FOR FETCH ONLY",
+         "SELECT 'FOR FETCH ONLY', \"VALUE\", \"DAYS\"(1) FROM T FOR READ ONLY"},
+        {" SELECT INDNAME FROM SYSCAT.INDEXES WHERE TABSCHEMA = 'S' AND  TABNAME  = 'T'FOR FETCH "
+         "ONLY",
+         " SELECT INDNAME FROM SYSCAT.INDEXES WHERE TABSCHEMA = 'S' AND  TABNAME  = 'T'FOR READ "
+         "ONLY"},
+        // Column types stay, except those PostgreSQL lacks.
+        {"CREATE TABLE \"S\".\"T\" (\"A\" INTEGER NOT NULL, \"B\" CHAR (10), \"C\" DECIMAL(9, 2), "
+         "\"D\" DATE, \"E\" TIMESTAMP, \"F\" DOUBLE, \"G\" LONG VARCHAR, \"H\" VARCHAR(20) FOR BIT "
+         "DATA, \"I\" CHARACTER(5) FOR MIXED DATA, J FLOAT, K TIME)",
+         "CREATE TABLE \"S\".\"T\" (\"A\" INTEGER NOT NULL, \"B\" CHAR (10), \"C\" DECIMAL(9, 2), "
+         "\"D\" DATE, \"E\" TIMESTAMP, \"F\" DOUBLE PRECISION, \"G\" TEXT, \"H\" VARCHAR(20), "
+         "\"I\" "
+         "CHARACTER(5), J FLOAT, K TIME)"},
+        {"SELECT CHAR (\"D\"), DIGITS (\"I\") FROM T",
+         "SELECT zyrvantra.\"char\" (\"D\"), zyrvantra.\"digits\" (\"I\") FROM T"},
+        {"SELECT CAST(x AS DECIMAL(10, 2)), y::DECIMAL(5, 1), CAST(z AS DOUBLE) FROM T",
+         "SELECT CAST(x AS DECIMAL(10, 2)), y::DECIMAL(5, 1), CAST(z AS DOUBLE PRECISION) FROM T"},
+        {"CREATE DOMAIN \"S\".\"M\" AS DECIMAL(9, 2)",
+         "CREATE DOMAIN \"S\".\"M\" AS DECIMAL(9, 2)"},
+        {"CREATE FUNCTION f() RETURNS int AS $$ SELECT DAYS(x) FROM t FOR FETCH ONLY $$ LANGUAGE "
+         "sql",
+         "CREATE FUNCTION f() RETURNS int AS $$ SELECT DAYS(x) FROM t FOR FETCH ONLY $$ LANGUAGE "
+         "sql"},
+        {"SELECT /* a /* DATE(1) */ VALUE(1, 2) */ 1",
+         "SELECT /* a /* DATE(1) */ VALUE(1, 2) */ 1"},
+        {"SELECT E'DAYS(\\'x\\')', DAYS (\"D\") FROM T",
+         "SELECT E'DAYS(\\'x\\')', zyrvantra.\"days\" (\"D\") FROM T"},
+        {"SELECT \"K\", INTEGER(0), \"X\" FROM S ORDER BY \"X\" ASC FOR FETCH ONLY",
+         "SELECT \"K\", zyrvantra.\"integer\"(0), \"X\" FROM S ORDER BY \"X\" ASC FOR READ ONLY"},
+        {"SELECT \"A\", VALUE(\"F\", 5)  FROM S", "SELECT \"A\", COALESCE(\"F\", 5)  FROM S"},
+        {"INSERT INTO T SELECT UCASE(\"S\"), LCASE(\"S\") FROM S",
+         "INSERT INTO T SELECT UPPER(\"S\"), LOWER(\"S\") FROM S"},
+        {"SELECT * FROM S WHERE RAND(1700000000) <= DECIMAL('0.05', 15, 2, '.')",
+         "SELECT * FROM S WHERE zyrvantra.\"rand\"(1700000000) <= zyrvantra.\"decimal\"('0.05', "
+         "15, "
+         "2, '.')"},
+        {"SELECT FLOAT ( HOUR (\"T\") * 3600 + MINUTE (\"T\") * 60 + SECOND (\"T\")) FROM X",
+         "SELECT zyrvantra.\"float\" ( zyrvantra.\"hour\" (\"T\") * 3600 + zyrvantra.\"minute\" "
+         "(\"T\") * 60 + zyrvantra.\"second\" (\"T\")) FROM X"},
+        {"SELECT a FROM t WHERE NODENUMBER(\"C\")=1 OR NODENUMBER(\"C\")=3",
+         "SELECT a FROM t WHERE zyrvantra.\"nodenumber\"(\"C\")=1 OR "
+         "zyrvantra.\"nodenumber\"(\"C\")=3"},
+        // A typed literal and a qualified function keep their form.
+        {"SELECT TIMESTAMP(3) '2001-02-03 04:05:06', pg_catalog.date(x) FROM T",
+         "SELECT TIMESTAMP(3) '2001-02-03 04:05:06', pg_catalog.date(x) FROM T"},
+        // In a view CHAR(x, L) and VARCHAR(x, L) give the column its length.
+        {"CREATE VIEW T (C1, N) AS  SELECT C1, CHAR(UCASE(\"S\"), 40) FROM S",
+         "CREATE VIEW T (C1, N) AS  SELECT C1, CAST(zyrvantra.\"char\"(UPPER(\"S\"), 40) AS "
+         "CHARACTER(40)) FROM S"},
+        {"CREATE VIEW T AS SELECT VARCHAR(LCASE(\"S\"), 300) FROM S",
+         "CREATE VIEW T AS SELECT CAST(zyrvantra.\"varchar\"(LOWER(\"S\"), 300) AS VARCHAR(300)) "
+         "FROM S"},
+        {"SELECT CHAR(UCASE('ab'), 4) || '|'", "SELECT zyrvantra.\"char\"(UPPER('ab'), 4) || '|'"},
+        {"ALTER TABLE \"S\".\"T\" PRIMARY KEY (\"A\")",
+         "ALTER TABLE \"S\".\"T\" ADD PRIMARY KEY (\"A\")"},
+        {"ALTER TABLE \"S\".\"T\" ADD PRIMARY KEY (\"A\")",
+         "ALTER TABLE \"S\".\"T\" ADD PRIMARY KEY (\"A\")"},
+        {"CREATE TABLE \"S\".\"T\" (\"A\" INTEGER) NOT LOGGED INITIALLY",
+         "CREATE TABLE \"S\".\"T\" (\"A\" INTEGER)"},
+        {"CREATE INDEX \"I\" ON \"S\".\"T\" (\"A\" ASC) PCTFREE 20 MINPCTUSED 10 ALLOW REVERSE "
+         "SCANS ",
+         "CREATE INDEX \"I\" ON \"S\".\"T\" (\"A\" ASC) WITH (fillfactor = 80) "},
+        {"CREATE INDEX \"I\" ON \"S\".\"T\" (\"A\") PCTFREE 95",
+         "CREATE INDEX \"I\" ON \"S\".\"T\" (\"A\") WITH (fillfactor = 10)"},
+        {"COMMIT", "COMMIT"},
+    };
+    for (const Case& c : cases) {
+        ZYRVantraPlan p = ZYRVantraRewriter::plan(c.in, false);
+        EXPECT_EQ(p.kind, Kind::Pass) << c.in;
+        EXPECT_EQ(p.text, c.out) << c.in;
+    }
+}
+
+TEST(ZYRVantraRewriter, StatementsWithoutEffect) {
+    for (const char* text :
+         {"SET CURRENT DEGREE = 'ANY'", "ALTER TABLE \"S\".\"T\" ACTIVATE NOT LOGGED INITIALLY"}) {
+        EXPECT_EQ(ZYRVantraRewriter::plan(text, true).kind, Kind::NoStatement) << text;
+    }
+}
+
+TEST(ZYRVantraRewriter, CreateTableTailsAreRecorded) {
+    ZYRVantraPlan p = ZYRVantraRewriter::plan(
+        "CREATE TABLE \"ZYRTEST\".\"T\" (\"A\" INTEGER NOT NULL, \"C\" DOUBLE) IN \"ZYRTS\" "
+        "PARTITIONING KEY(\"A\" ) NOT LOGGED INITIALLY",
+        false);
+    ASSERT_EQ(p.kind, Kind::Call);
+    ASSERT_EQ(p.params.size(), 7u);
+    EXPECT_EQ(*p.params[0],
+              "CREATE TABLE \"ZYRTEST\".\"T\" (\"A\" INTEGER NOT NULL, \"C\" DOUBLE PRECISION)");
+    EXPECT_EQ(*p.params[1], "\"ZYRTEST\".\"T\"");
+    EXPECT_EQ(*p.params[2], "false");
+    EXPECT_EQ(*p.params[3], "ZYRTS");
+    EXPECT_FALSE(p.params[4]);
+    EXPECT_FALSE(p.params[5]);
+    EXPECT_EQ(*p.params[6], "{\"A\"}");
+
+    p = ZYRVantraRewriter::plan("CREATE TABLE \"S\".\"T\" (a int) IN \"DBX\".\"TSP\"", true);
+    ASSERT_EQ(p.kind, Kind::Call);
+    EXPECT_EQ(*p.params[2], "true");
+    EXPECT_EQ(*p.params[3], "DBX");
+    EXPECT_EQ(*p.params[4], "TSP");
+
+    p = ZYRVantraRewriter::plan("CREATE TABLE T (a int) IN DATABASE \"D\"", true);
+    ASSERT_EQ(p.kind, Kind::Call);
+    EXPECT_EQ(*p.params[1], "T");
+    EXPECT_EQ(*p.params[5], "D");
+
+    // A key name with a quote goes in the array with its quote escaped.
+    p = ZYRVantraRewriter::plan(
+        "CREATE TABLE T (\"A\"\"B\" int, c int) PARTITIONING KEY(\"A\"\"B\", c)", false);
+    ASSERT_EQ(p.kind, Kind::Call);
+    EXPECT_EQ(*p.params[6], "{\"A\\\"B\",\"c\"}");
+}
+
+TEST(ZYRVantraRewriter, IndexTails) {
+    ZYRVantraPlan p =
+        ZYRVantraRewriter::plan("CREATE UNIQUE INDEX \"ZYRTEST\".\"I\" ON \"ZYRTEST\".\"T\" (\"A\" "
+                                "ASC, \"B\" DESC) INCLUDE ( "
+                                "\"C\" ) CLUSTER  PCTFREE 20 MINPCTUSED 10 ALLOW REVERSE SCANS ",
+                                false);
+    ASSERT_EQ(p.kind, Kind::Call);
+    EXPECT_EQ(*p.params[0],
+              "CREATE UNIQUE INDEX \"I\" ON \"ZYRTEST\".\"T\" (\"A\" ASC, \"B\" DESC) "
+              "INCLUDE ( \"C\" ) WITH (fillfactor = 80) ");
+    EXPECT_EQ(*p.params[1], "\"ZYRTEST\".\"T\"");
+    EXPECT_EQ(*p.params[2], "ZYRTEST");
+    EXPECT_EQ(*p.params[3], "I");
+    EXPECT_EQ(*p.params[4], "true");
+    EXPECT_FALSE(p.params[10]);
+
+    p = ZYRVantraRewriter::plan(
+        "CREATE INDEX \"S\".\"X\" ON \"S\".\"T\" (\"K\" ASC) CLUSTER ( PART 1 VALUES (100) USING "
+        "STOGROUP \"G2\" PRIQTY 720 SECQTY 360, PART 2 VALUES ('a,b', 'c''d') USING STOGROUP "
+        "\"G1\" PRIQTY 720 SECQTY 360) BUFFERPOOL BP1 CLOSE NO",
+        true);
+    ASSERT_EQ(p.kind, Kind::Call);
+    EXPECT_EQ(*p.params[0], "CREATE INDEX \"X\" ON \"S\".\"T\" (\"K\" ASC)");
+    EXPECT_EQ(*p.params[5], "BP1");
+    EXPECT_EQ(*p.params[6], "N");
+    EXPECT_EQ(*p.params[10], "{\"1\",\"2\"}");
+    EXPECT_EQ(*p.params[11], "{\"100\",\"'a,b', 'c''d'\"}");
+    EXPECT_EQ(*p.params[12], "{\"G2\",\"G1\"}");
+    EXPECT_EQ(*p.params[13], "{\"720\",\"720\"}");
+
+    p = ZYRVantraRewriter::plan("CREATE INDEX \"A\".\"I\" ON \"B\".\"T\" (\"K\")", false);
+    EXPECT_EQ(p.kind, Kind::Error);
+    EXPECT_EQ(p.sqlState, "42601");
+}
+
+TEST(ZYRVantraRewriter, TableSpaces) {
+    ZYRVantraPlan p = ZYRVantraRewriter::plan(
+        "CREATE TABLESPACE \"TSP\" IN \"DBX\" NUMPARTS 3 ( PART 1 USING STOGROUP \"ZYRSG1\" PRIQTY "
+        "720 SECQTY 360, PART 2 USING STOGROUP \"ZYRSG2\" PRIQTY 720 SECQTY 360, PART 3 USING "
+        "STOGROUP \"ZYRSG3\" PRIQTY 720 SECQTY 360 ) CLOSE YES",
+        true);
+    ASSERT_EQ(p.kind, Kind::Call);
+    EXPECT_EQ(*p.params[0], "DBX");
+    EXPECT_EQ(*p.params[1], "TSP");
+    EXPECT_EQ(*p.params[2], "3");
+    EXPECT_EQ(*p.params[3], "{\"1\",\"2\",\"3\"}");
+    EXPECT_EQ(*p.params[4], "{\"ZYRSG1\",\"ZYRSG2\",\"ZYRSG3\"}");
+    EXPECT_EQ(*p.params[11], "Y");
+
+    p = ZYRVantraRewriter::plan("CREATE TABLESPACE \"T\" IN \"D\" LOCKSIZE ANY", true);
+    EXPECT_EQ(p.kind, Kind::Error);
+
+    p = ZYRVantraRewriter::plan("DROP TABLESPACE \"DBX\".\"TSP\"", true);
+    ASSERT_EQ(p.kind, Kind::Call);
+    EXPECT_EQ(*p.params[0], "DBX");
+    EXPECT_EQ(*p.params[1], "TSP");
+}
+
+TEST(ZYRVantraRewriter, CommentOnAskForTheKind) {
+    ZYRVantraPlan p =
+        ZYRVantraRewriter::plan("COMMENT ON TABLE \"ZYRTEST\".\"V\" IS 'it''s'", false);
+    ASSERT_EQ(p.kind, Kind::CommentOn);
+    EXPECT_EQ(p.objectName, "\"ZYRTEST\".\"V\"");
+    EXPECT_EQ(p.text, "COMMENT ON TABLE \"ZYRTEST\".\"V\" IS 'it''s'");
+    EXPECT_EQ(p.viewText, "COMMENT ON VIEW \"ZYRTEST\".\"V\" IS 'it''s'");
+}
+
+} // namespace

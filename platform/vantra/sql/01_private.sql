@@ -1,0 +1,283 @@
+-- Private schema of the Vantra stand-in.
+--
+-- zyrvantra holds the emulation tables (nodes, table spaces, recorded
+-- placement and partitioning keys, the mainframe edition's table spaces,
+-- storage groups and index partitions), the type mapping of PostgreSQL
+-- types onto the Vantra type names, and the resolved object lists that the
+-- catalog views of syskov, syscat and xcat2 are built on. Everyone may read
+-- it; only the functions of 06_ddl.sql and the superuser write it.
+
+CREATE SCHEMA zyrvantra;
+GRANT USAGE ON SCHEMA zyrvantra TO PUBLIC;
+ALTER DEFAULT PRIVILEGES IN SCHEMA zyrvantra GRANT SELECT ON TABLES TO PUBLIC;
+
+-- The nodes of the one node group ZYRNG.
+CREATE TABLE zyrvantra.nodes (
+    nodenum  smallint PRIMARY KEY CHECK (nodenum >= 0),
+    nodename varchar(128) NOT NULL,
+    in_use   char(1) NOT NULL CHECK (in_use IN ('Y', 'N'))
+);
+INSERT INTO zyrvantra.nodes SELECT n, 'zyrnode' || n, 'Y' FROM generate_series(0, 3) AS n;
+
+-- Table spaces of the workstation editions, each in a node group.
+CREATE TABLE zyrvantra.tablespaces (
+    tbspace varchar(128) PRIMARY KEY,
+    ngname  varchar(128) NOT NULL
+);
+INSERT INTO zyrvantra.tablespaces VALUES ('ZYRTS', 'ZYRNG');
+
+-- Placement recorded from the tails of CREATE TABLE; a table without a row
+-- lies in ZYRTS, in ZYRNG and in an implicit table space of HSTQ07.
+CREATE TABLE zyrvantra.placement (
+    reloid  oid PRIMARY KEY,
+    tbspace varchar(128),
+    ngname  varchar(128),
+    dbname  varchar(128),
+    tsname  varchar(128)
+);
+
+-- Partitioning keys recorded from PARTITIONING KEY clauses, by column number.
+CREATE TABLE zyrvantra.partkey (
+    reloid oid NOT NULL,
+    keyseq smallint NOT NULL,
+    attnum smallint NOT NULL,
+    PRIMARY KEY (reloid, keyseq)
+);
+
+-- Storage groups of the mainframe edition, as scripts/vantra-db stogroups sets them.
+CREATE TABLE zyrvantra.stogroups (
+    name varchar(128) PRIMARY KEY
+);
+
+-- Table spaces of the mainframe edition; space quantities in 4-kilobyte units.
+CREATE TABLE zyrvantra.mf_tablespaces (
+    dbname    varchar(128) NOT NULL,
+    tsname    varchar(128) NOT NULL,
+    numparts  smallint NOT NULL,
+    bpool     varchar(128) NOT NULL,
+    closerule char(1) NOT NULL,
+    owner     name NOT NULL,
+    PRIMARY KEY (dbname, tsname)
+);
+CREATE TABLE zyrvantra.mf_tsparts (
+    dbname    varchar(128) NOT NULL,
+    tsname    varchar(128) NOT NULL,
+    partition smallint NOT NULL,
+    stogroup  varchar(128),
+    pqty      integer NOT NULL,
+    sqty      integer NOT NULL,
+    PRIMARY KEY (dbname, tsname, partition),
+    FOREIGN KEY (dbname, tsname) REFERENCES zyrvantra.mf_tablespaces ON DELETE CASCADE
+);
+
+-- Options and partitions of mainframe indexes.
+CREATE TABLE zyrvantra.ix_options (
+    indexoid  oid PRIMARY KEY,
+    bpool     varchar(128),
+    closerule char(1),
+    stogroup  varchar(128),
+    pqty      integer,
+    sqty      integer
+);
+CREATE TABLE zyrvantra.ix_parts (
+    indexoid  oid NOT NULL,
+    partition smallint NOT NULL,
+    limitkey  varchar(512) NOT NULL,
+    stogroup  varchar(128),
+    pqty      integer NOT NULL,
+    sqty      integer NOT NULL,
+    PRIMARY KEY (indexoid, partition)
+);
+
+-- Space quantities and storage options where nothing was recorded.
+CREATE FUNCTION zyrvantra.default_qty() RETURNS integer
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 3 $$;
+CREATE FUNCTION zyrvantra.default_bpool() RETURNS varchar
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 'BP0'::varchar $$;
+CREATE FUNCTION zyrvantra.default_closerule() RETURNS char
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 'Y'::char $$;
+CREATE FUNCTION zyrvantra.default_database() RETURNS varchar
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 'HSTQ07'::varchar $$;
+
+-- The innermost base type of a domain and the type modifier that applies to it.
+CREATE FUNCTION zyrvantra.basetype(typ oid, typmod integer, OUT btyp oid, OUT btypmod integer)
+    LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    WITH RECURSIVE r(t, m, depth) AS (
+        SELECT typ, typmod, 0
+        UNION ALL
+        SELECT p.typbasetype, CASE WHEN p.typtypmod <> -1 THEN p.typtypmod ELSE r.m END, r.depth + 1
+        FROM r JOIN pg_catalog.pg_type p ON p.oid = r.t
+        WHERE p.typtype = 'd'
+    )
+    SELECT t, m FROM r ORDER BY depth DESC LIMIT 1
+$$;
+
+-- A PostgreSQL type as the Vantra catalogs name it: the type name of the
+-- workstation and mainframe catalogs (SYSKOV, XCAT2), the one of SYSCAT,
+-- length and scale, whether it holds characters, and whether it is known.
+CREATE FUNCTION zyrvantra.typemap(typ oid, typmod integer,
+        OUT skov_type varchar(8), OUT cat_type varchar(18), OUT len integer, OUT scale smallint,
+        OUT is_char boolean, OUT known boolean)
+    LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+BEGIN
+    scale := 0;
+    is_char := false;
+    known := true;
+    IF typ = 21 THEN
+        skov_type := 'SMALLINT'; cat_type := 'SMALLINT'; len := 2;
+    ELSIF typ = 23 THEN
+        skov_type := 'INTEGER'; cat_type := 'INTEGER'; len := 4;
+    ELSIF typ = 20 THEN
+        skov_type := 'BIGINT'; cat_type := 'BIGINT'; len := 8;
+    ELSIF typ = 700 THEN
+        skov_type := 'REAL'; cat_type := 'REAL'; len := 4;
+    ELSIF typ = 701 OR (typ = 1700 AND typmod < 4) THEN
+        skov_type := 'FLOAT'; cat_type := 'DOUBLE'; len := 8;
+    ELSIF typ = 1700 THEN
+        skov_type := 'DECIMAL'; cat_type := 'DECIMAL';
+        len := ((typmod - 4) >> 16) & 65535;
+        scale := (typmod - 4) & 2047;
+    ELSIF typ = 1042 AND typmod >= 4 THEN
+        skov_type := 'CHAR'; cat_type := 'CHARACTER'; len := typmod - 4; is_char := true;
+    ELSIF typ = 1043 AND typmod >= 4 THEN
+        skov_type := 'VARCHAR'; cat_type := 'VARCHAR'; len := typmod - 4; is_char := true;
+    ELSIF typ IN (25, 1042, 1043) THEN
+        skov_type := 'LONGVAR'; cat_type := 'LONG VARCHAR'; len := 32700; is_char := true;
+    ELSIF typ = 1082 THEN
+        skov_type := 'DATE'; cat_type := 'DATE'; len := 4;
+    ELSIF typ = 1083 THEN
+        skov_type := 'TIME'; cat_type := 'TIME'; len := 3;
+    ELSIF typ = 1114 THEN
+        skov_type := 'TIMESTMP'; cat_type := 'TIMESTAMP'; len := 10;
+    ELSE
+        -- Unknown to the system: the PostgreSQL name, cut to the column's width.
+        skov_type := left(upper(pg_catalog.format_type(typ, NULL)), 8);
+        cat_type := left(upper(pg_catalog.format_type(typ, NULL)), 18);
+        len := greatest((SELECT t.typlen FROM pg_catalog.pg_type t WHERE t.oid = typ), 0);
+        known := false;
+    END IF;
+END
+$$;
+
+-- Tables and views of every schema but PostgreSQL's own and the stand-in's.
+CREATE VIEW zyrvantra.objects AS
+SELECT c.oid,
+       n.nspname::varchar(128) AS creator,
+       c.relname::varchar(128) AS name,
+       (CASE WHEN c.relkind IN ('r', 'p') THEN 'T' ELSE 'V' END)::char(1) AS type,
+       c.relowner AS owner
+FROM pg_catalog.pg_class c
+JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+WHERE c.relkind IN ('r', 'p', 'v')
+  AND n.nspname NOT IN ('pg_catalog', 'information_schema', 'zyrvantra', 'syskov', 'syscat', 'xcat2')
+  AND n.nspname NOT LIKE 'pg\_toast%'
+  AND n.nspname NOT LIKE 'pg\_temp\_%';
+
+-- Objects with their placement resolved. Views lie in the mainframe
+-- catalog's view space, so that the mainframe table query finds them.
+CREATE VIEW zyrvantra.tables AS
+SELECT o.oid, o.creator, o.name, o.type, o.owner,
+       (CASE WHEN o.type = 'T' THEN
+            COALESCE(p.tbspace,
+                     (SELECT min(ts.tbspace) FROM zyrvantra.tablespaces ts WHERE ts.ngname = p.ngname),
+                     'ZYRTS') END)::varchar(128) AS tbspace,
+       (CASE WHEN o.type = 'T' THEN
+            COALESCE(p.ngname,
+                     (SELECT ts.ngname FROM zyrvantra.tablespaces ts WHERE ts.tbspace = p.tbspace),
+                     'ZYRNG') END)::varchar(128) AS ngname,
+       (CASE WHEN o.type = 'T' THEN COALESCE(p.dbname, zyrvantra.default_database())
+             ELSE 'DSNDB06' END)::varchar(128) AS dbname,
+       (CASE WHEN o.type = 'T' THEN COALESCE(p.tsname, 'T' || o.oid::text)
+             ELSE 'SYSVIEWS' END)::varchar(128) AS tsname,
+       (o.type = 'T' AND p.tsname IS NULL) AS implicit_ts
+FROM zyrvantra.objects o
+LEFT JOIN zyrvantra.placement p ON p.reloid = o.oid;
+
+-- Columns of the objects: dense numbers from 0, mapped types, partitioning
+-- key positions (recorded, else the first column of a known type that is no
+-- long string; views have none).
+CREATE VIEW zyrvantra.columns AS
+WITH c AS (
+    SELECT o.oid AS reloid, o.creator, o.name AS tbname, o.type AS tbtype,
+           a.attnum, a.attname::varchar(128) AS colname,
+           (row_number() OVER (PARTITION BY o.oid ORDER BY a.attnum) - 1)::smallint AS colno,
+           (t.typtype = 'd') AS is_domain,
+           tn.nspname::varchar(128) AS dom_schema,
+           t.typname::varchar(128) AS dom_name,
+           m.skov_type, m.cat_type, m.len, m.scale, m.is_char, m.known,
+           (CASE WHEN a.attnotnull OR (t.typtype = 'd' AND t.typnotnull) THEN 'N' ELSE 'Y' END)::char(1)
+               AS nulls
+    FROM zyrvantra.objects o
+    JOIN pg_catalog.pg_attribute a ON a.attrelid = o.oid AND a.attnum > 0 AND NOT a.attisdropped
+    JOIN pg_catalog.pg_type t ON t.oid = a.atttypid
+    JOIN pg_catalog.pg_namespace tn ON tn.oid = t.typnamespace
+    CROSS JOIN LATERAL zyrvantra.basetype(a.atttypid, a.atttypmod) b
+    CROSS JOIN LATERAL zyrvantra.typemap(b.btyp, b.btypmod) m
+), d AS (
+    SELECT c.*,
+           min(c.attnum) FILTER (WHERE c.known AND c.skov_type <> 'LONGVAR')
+               OVER (PARTITION BY c.reloid) AS default_key,
+           EXISTS (SELECT 1 FROM zyrvantra.partkey k WHERE k.reloid = c.reloid) AS has_key
+    FROM c
+)
+SELECT d.reloid, d.creator, d.tbname, d.tbtype, d.attnum, d.colname, d.colno,
+       d.is_domain, d.dom_schema, d.dom_name, d.skov_type, d.cat_type, d.len, d.scale,
+       d.is_char, d.known, d.nulls,
+       (CASE WHEN d.tbtype <> 'T' THEN 0
+             WHEN d.has_key THEN COALESCE((SELECT k.keyseq FROM zyrvantra.partkey k
+                                           WHERE k.reloid = d.reloid AND k.attnum = d.attnum), 0)
+             WHEN d.attnum = d.default_key THEN 1
+             ELSE 0 END)::smallint AS partkeyseq
+FROM d;
+
+-- Domains of the listed schemas, with their base types mapped.
+CREATE VIEW zyrvantra.domains AS
+SELECT n.nspname::varchar(128) AS schema, t.typname::varchar(128) AS name,
+       m.skov_type, m.cat_type, m.len, m.scale
+FROM pg_catalog.pg_type t
+JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace
+CROSS JOIN LATERAL zyrvantra.basetype(t.oid, -1) b
+CROSS JOIN LATERAL zyrvantra.typemap(b.btyp, b.btypmod) m
+WHERE t.typtype = 'd'
+  AND n.nspname NOT IN ('pg_catalog', 'information_schema', 'zyrvantra', 'syskov', 'syscat', 'xcat2')
+  AND n.nspname NOT LIKE 'pg\_toast%'
+  AND n.nspname NOT LIKE 'pg\_temp\_%';
+
+-- Indexes of the listed tables, expression and partial indexes left out.
+CREATE VIEW zyrvantra.index_columns AS
+SELECT i.indexrelid AS indexoid,
+       (k.pos + 1)::smallint AS colseq,
+       a.attname::varchar(128) AS colname,
+       (CASE WHEN k.pos >= i.indnkeyatts THEN 'I'
+             WHEN (i.indoption[k.pos] & 1) = 1 THEN 'D'
+             ELSE 'A' END)::char(1) AS ordering
+FROM pg_catalog.pg_index i
+CROSS JOIN LATERAL generate_series(0, i.indnatts - 1) AS k(pos)
+JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[k.pos];
+
+CREATE VIEW zyrvantra.indexes AS
+SELECT i.indexrelid AS indexoid,
+       i.indrelid AS reloid,
+       ns.nspname::varchar(128) AS creator,
+       ic.relname::varchar(128) AS name,
+       t.name AS tbname,
+       t.creator AS tbcreator,
+       t.dbname, t.tsname,
+       i.indnatts::smallint AS colcount,
+       i.indnkeyatts::smallint AS nkeys,
+       (CASE WHEN i.indisprimary THEN 'P' WHEN i.indisunique THEN 'U' ELSE 'D' END)::char(1)
+           AS uniquerule,
+       (SELECT string_agg(CASE WHEN c.ordering = 'D' THEN '-' ELSE '+' END || c.colname, ''
+                          ORDER BY c.colseq)
+        FROM zyrvantra.index_columns c WHERE c.indexoid = i.indexrelid)::varchar(640) AS colnames,
+       i.indisunique AS is_unique,
+       i.indisclustered AS is_clustered,
+       COALESCE((SELECT substr(o, 12)::integer FROM unnest(ic.reloptions) AS o
+                 WHERE o LIKE 'fillfactor=%'), 90) AS fillfactor
+FROM pg_catalog.pg_index i
+JOIN pg_catalog.pg_class ic ON ic.oid = i.indexrelid
+JOIN pg_catalog.pg_namespace ns ON ns.oid = ic.relnamespace
+JOIN zyrvantra.tables t ON t.oid = i.indrelid AND t.type = 'T'
+WHERE i.indexprs IS NULL AND i.indpred IS NULL;
+
+GRANT SELECT ON ALL TABLES IN SCHEMA zyrvantra TO PUBLIC;
