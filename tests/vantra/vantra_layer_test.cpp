@@ -73,6 +73,30 @@ TEST_F(VantraLayer, AnswersOfAVantraDataSource) {
     SQLFreeStmt(s, SQL_DROP);
 }
 
+TEST_F(VantraLayer, DataSourcesAndConnectionOptionsPassThrough) {
+    VantraTestConnection db;
+    ASSERT_TRUE(db.connect("ZYRDB").ok());
+    EXPECT_EQ(SQLSetConnectOption(db.dbc(), SQL_TXN_ISOLATION, SQL_TXN_READ_UNCOMMITTED),
+              SQL_SUCCESS);
+    EXPECT_TRUE(db.exec("SELECT 1 FOR FETCH ONLY").ok());
+    std::vector<std::string> names;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    for (;;) {
+        SQLCHAR name[33], description[255];
+        SQLSMALLINT nameLength = 0, descriptionLength = 0;
+        SQLRETURN rc = SQLDataSources(db.env(), direction, name, sizeof name, &nameLength,
+                                      description, sizeof description, &descriptionLength);
+        if (rc == SQL_NO_DATA_FOUND) {
+            break;
+        }
+        ASSERT_EQ(rc, SQL_SUCCESS);
+        names.push_back(reinterpret_cast<char*>(name));
+        direction = SQL_FETCH_NEXT;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ZYRDB", "ZYRDBF52", "ZYRDBF5", "ZYRDBS2", "ZYRDBS1",
+                                               "ZYRDBPX11", "ZYRDBPX12", "ZYRDBORV", "ZYRDBPG"}));
+}
+
 TEST_F(VantraLayer, TheDriversOwnAnswersWithoutAVantraProduct) {
     VantraTestConnection db;
     ASSERT_TRUE(db.connect("ZYRDBPG").ok());

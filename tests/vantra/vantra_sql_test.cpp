@@ -99,6 +99,12 @@ TEST_F(VantraSql, RandomSampleRepeatsForTheSameSeed) {
     int n = std::stoi(first);
     EXPECT_GE(n, 2350);
     EXPECT_LE(n, 2650);
+    // Fetched in several row sets, the rows are the same choice.
+    const std::string rows = "SELECT \"ID\" FROM \"ZYRTEST\".\"RND\" WHERE RAND(7) <= "
+                             "DECIMAL('0.25', 15, 2, '.') FOR FETCH ONLY";
+    VantraResult chosen = ok(rows);
+    EXPECT_EQ(chosen.rows.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(ok(rows).rows, chosen.rows);
 
     // The sampling texts, for a table target and for a view target.
     const std::string where =

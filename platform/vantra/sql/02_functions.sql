@@ -232,9 +232,11 @@ CREATE FUNCTION zyrvantra."nodenumber"(anyelement) RETURNS integer
 $$;
 
 -- RAND(n): a double in [0, 1], from a generator seeded from n once per
--- statement. The state lives in the session setting zyrvantra.rand; it is
--- carried on while a cursor of the statement is fetched (FETCH, MOVE) or a
--- held cursor is filled at COMMIT, and seeded again by any other statement.
+-- statement. The state lives in the session setting zyrvantra.rand: the
+-- seed, the start time of the last statement that drew from it, and the
+-- generator. It is carried on while a cursor of the statement is fetched
+-- (FETCH, MOVE, alone or after the driver's SAVEPOINT and RELEASE) and while
+-- a held cursor is filled at COMMIT; any other statement seeds it again.
 CREATE FUNCTION zyrvantra.rand_next(x bigint) RETURNS bigint
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
     -- xorshift64 with logical shifts on the signed 64-bit type
@@ -242,18 +244,34 @@ CREATE FUNCTION zyrvantra.rand_next(x bigint) RETURNS bigint
     FROM (SELECT (y1 # ((y1 >> 7) & 144115188075855871)) AS y2
           FROM (SELECT (x # (x << 13)) AS y1) AS a) AS b
 $$;
+CREATE FUNCTION zyrvantra.rand_continues() RETURNS boolean
+    LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    part text;
+    draws boolean := false;
+BEGIN
+    FOREACH part IN ARRAY regexp_split_to_array(lower(current_query()), ';') LOOP
+        part := btrim(part, E' \t\r\n');
+        CONTINUE WHEN part = '';
+        IF part ~ '^(fetch|move|commit|end)\M' THEN
+            draws := true;
+        ELSIF part !~ '^(savepoint|release|close)\M' THEN
+            RETURN false;
+        END IF;
+    END LOOP;
+    RETURN draws;
+END
+$$;
 CREATE FUNCTION zyrvantra."rand"(seed bigint) RETURNS double precision
     LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
-    key   text := seed::text || '@' || statement_timestamp()::text;
+    now   text := statement_timestamp()::text;
     saved text[] := string_to_array(current_setting('zyrvantra.rand', true), '|');
     x     bigint;
 BEGIN
-    IF saved IS NOT NULL AND cardinality(saved) = 3 AND split_part(saved[1], '@', 1) = seed::text
-       AND (saved[1] = key
-            OR lower(ltrim(current_query())) ~ '^(fetch|move|commit|end)\M') THEN
+    IF saved IS NOT NULL AND cardinality(saved) = 3 AND saved[1] = seed::text
+       AND (saved[2] = now OR zyrvantra.rand_continues()) THEN
         x := saved[3]::bigint;
-        key := saved[1];
     ELSE
         -- Seed: the value mixed with a fixed odd constant; never zero.
         x := (seed # -7046029254386353131);
@@ -265,7 +283,7 @@ BEGIN
         END LOOP;
     END IF;
     x := zyrvantra.rand_next(x);
-    PERFORM set_config('zyrvantra.rand', key || '|s|' || x::text, false);
+    PERFORM set_config('zyrvantra.rand', seed::text || '|' || now || '|' || x::text, false);
     -- The top 53 bits as a fraction of 2^53 - 1.
     RETURN ((x >> 11) & 9007199254740991)::double precision / 9007199254740991::double precision;
 END
