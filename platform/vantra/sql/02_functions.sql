@@ -36,6 +36,13 @@ CREATE FUNCTION zyrvantra."second"(time) RETURNS integer
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT floor(extract(second FROM $1))::integer $$;
 CREATE FUNCTION zyrvantra."second"(timestamp) RETURNS integer
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT floor(extract(second FROM $1))::integer $$;
+CREATE FUNCTION zyrvantra."hour"(text) RETURNS integer
+    LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT extract(hour FROM trim($1)::time)::integer $$;
+CREATE FUNCTION zyrvantra."minute"(text) RETURNS integer
+    LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT extract(minute FROM trim($1)::time)::integer $$;
+CREATE FUNCTION zyrvantra."second"(text) RETURNS integer
+    LANGUAGE sql STABLE STRICT PARALLEL SAFE
+    AS $$ SELECT floor(extract(second FROM trim($1)::time))::integer $$;
 
 -- DIGITS: the absolute value as a string of digits, zero-padded to the
 -- type's precision. A decimal value keeps its own digits and scale, since a

@@ -197,7 +197,8 @@ DECLARE
     p  integer;
     i  integer;
 BEGIN
-    IF EXISTS (SELECT 1 FROM zyrvantra.mf_tablespaces m WHERE m.dbname = db AND m.tsname = create_tablespace.tsname) THEN
+    IF EXISTS (SELECT 1 FROM zyrvantra.mf_tablespaces m
+               WHERE m.dbname = db AND m.tsname = create_tablespace.tsname) THEN
         RAISE EXCEPTION 'table space "%"."%" already exists', db, tsname USING ERRCODE = '42710';
     END IF;
     IF n < 0 OR n > 4096 THEN
