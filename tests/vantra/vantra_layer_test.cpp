@@ -275,6 +275,65 @@ TEST_F(VantraLayer, RowSetsAcrossACommit) {
     SQLFreeStmt(s, SQL_DROP);
 }
 
+TEST_F(VantraLayer, DescriptionsAgreeWithTheCatalog) {
+    VantraTestConnection db;
+    ASSERT_TRUE(db.connect("ZYRDB").ok());
+    SQLHSTMT s = statement(db);
+    const char* q = "SELECT CAST(1.5 AS NUMERIC), CAST(1.5 AS DECIMAL(9, 2)), CAST('x' AS TEXT), "
+                    "CAST('y' AS VARCHAR), CAST('z' AS VARCHAR(20)), DATE('2000-01-01')";
+    ASSERT_EQ(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(q)), SQL_NTS),
+              SQL_SUCCESS);
+    struct Want {
+        SQLSMALLINT type;
+        SQLULEN size;
+    } want[] = {{SQL_DOUBLE, 0},      {SQL_NUMERIC, 9},  {SQL_VARCHAR, 32700},
+                {SQL_VARCHAR, 32700}, {SQL_VARCHAR, 20}, {SQL_TYPE_DATE, 10}};
+    for (SQLUSMALLINT c = 1; c <= 6; ++c) {
+        SQLSMALLINT type = 0, digits = 0, nullable = 0, nameLength = 0;
+        SQLULEN size = 0;
+        SQLCHAR name[64];
+        ASSERT_EQ(
+            SQLDescribeCol(s, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable),
+            SQL_SUCCESS);
+        // Dates are described by the code of an environment from SQLAllocEnv.
+        EXPECT_EQ(type, want[c - 1].type == SQL_TYPE_DATE ? SQL_DATE : want[c - 1].type) << c;
+        if (want[c - 1].size != 0) {
+            EXPECT_EQ(size, want[c - 1].size) << c;
+        }
+    }
+    SQLFreeStmt(s, SQL_DROP);
+}
+
+TEST_F(VantraLayer, ArraysOfParameters) {
+    VantraTestConnection db;
+    ASSERT_TRUE(db.connect("ZYRDB").ok());
+    db.exec("DROP TABLE \"ZYRTEST\".\"PAR\"");
+    ASSERT_TRUE(db.exec("CREATE TABLE \"ZYRTEST\".\"PAR\" (\"X\" DOUBLE, \"S\" VARCHAR(8))").ok());
+    SQLHSTMT s = statement(db);
+    const char* insert = "INSERT INTO \"ZYRTEST\".\"PAR\" (\"X\", \"S\" ) VALUES ( ?, ? )";
+    ASSERT_EQ(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(insert)), SQL_NTS),
+              SQL_SUCCESS);
+    // Column-wise: an indicator array and a value array per column.
+    double x[3] = {1.5, 0, -2.25};
+    SQLLEN xInd[3] = {8, SQL_NULL_DATA, 8};
+    char str[3][9] = {"a", "bc", ""};
+    SQLLEN sInd[3] = {SQL_NTS, SQL_NTS, SQL_NULL_DATA};
+    ASSERT_EQ(SQLBindParameter(s, 1, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 8, 0, x, 8, xInd),
+              SQL_SUCCESS);
+    ASSERT_EQ(SQLBindParameter(s, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0, str, 9, sInd),
+              SQL_SUCCESS);
+    SQLULEN processed = 0;
+    ASSERT_EQ(SQLParamOptions(s, 3, &processed), SQL_SUCCESS);
+    ASSERT_EQ(SQLExecute(s), SQL_SUCCESS);
+    EXPECT_EQ(processed, 3u);
+    SQLFreeStmt(s, SQL_DROP);
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec("SELECT \"X\", \"S\" FROM \"ZYRTEST\".\"PAR\" ORDER BY 1").text(),
+              "-2.25 NULL\n1.5 a\nNULL bc\n");
+    db.exec("DROP TABLE \"ZYRTEST\".\"PAR\"");
+    db.commit();
+}
+
 TEST_F(VantraLayer, ConnectsWithoutCredentialsAsTheProcessUser) {
     const passwd* me = getpwuid(getuid());
     ASSERT_NE(me, nullptr);
