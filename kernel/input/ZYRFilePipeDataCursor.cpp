@@ -1,0 +1,279 @@
+// ZYRFilePipeDataCursor: the record layout, raw records and skipping for
+// the flat-file and the pipe cursor.
+#include "kernel/input/ZYRFilePipeDataCursor.h"
+
+#include "kernel/base/ZYRBuffer.h"
+#include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRStringUtil.h"
+#include "kernel/base/ZYRUFile.h"
+#include "kernel/fields/ZYRCategoricalField.h"
+#include "kernel/fields/ZYRNumericField.h"
+#include "kernel/input/ZYRDataCursorAux.h"
+#include "kernel/input/ZYRFlatFileFieldDescr.h"
+#include "kernel/input/ZYRInputText.h"
+
+#include <cstring>
+#include <string>
+
+ZYRFilePipeDataCursor::ZYRFilePipeDataCursor()
+    : pivDataFileNames(new ZYRArray<char*>(nullptr, 2)),
+      pivOpenFiles(new ZYRArray<FILE*>(nullptr, 2)),
+      pivStreamBuffers(new ZYRArray<char*>(nullptr, 2)) {}
+
+ZYRFilePipeDataCursor::~ZYRFilePipeDataCursor() {
+    for (long i = 0; i < pivDataFileNames->numberOfElements(); ++i) {
+        delete[] pivDataFileNames->get(i);
+    }
+    delete pivDataFileNames;
+    delete pivOpenFiles;
+    for (long i = 0; i < pivStreamBuffers->numberOfElements(); ++i) {
+        delete[] pivStreamBuffers->get(i);
+    }
+    delete pivStreamBuffers;
+    delete[] pivTempCopy;
+}
+
+void ZYRFilePipeDataCursor::closeOpenFiles(int piped) {
+    for (long i = 0; i < pivOpenFiles->numberOfElements(); ++i) {
+        FILE* f = pivOpenFiles->get(i);
+        if (f != nullptr) {
+            if (piped) {
+                pclose(f);
+            } else {
+                std::fclose(f);
+            }
+        }
+    }
+    pivOpenFiles->removeAll();
+    // A stream buffer may go only after its stream was closed.
+    for (long i = 0; i < pivStreamBuffers->numberOfElements(); ++i) {
+        delete[] pivStreamBuffers->get(i);
+    }
+    pivStreamBuffers->removeAll();
+    pivCurrentFile = nullptr;
+    ivCurrentFileIndex = 0;
+}
+
+void ZYRFilePipeDataCursor::prepareRecordBuffer() const {
+    if (ZYRBuffer::cvSize < ivRecordLength + 2) {
+        ZYRBuffer::extend(ivRecordLength + 2);
+    }
+}
+
+short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
+    static const char* const lengthWords[] = {"recllen", "reclen"};
+    static const long lengthValues[] = {1, 0};
+    long lineRecords = 0;
+    if (!ZYRBuffer::checkTokens(par, 2, lengthWords, lengthValues, lineRecords, -2)) {
+        return -2;
+    }
+    ivLineRecords = static_cast<int>(lineRecords);
+    short rc = ZYRInputText::readLong(par, ivRecordLength, lengthWords[lineRecords ? 0 : 1]);
+    if (rc != 0) {
+        return rc;
+    }
+    char number[32];
+    if (ivRecordLength < 1) {
+        return ZYRMsg::exception(-2, 0, 2037, ZYRInputText::decimal(ivRecordLength, number));
+    }
+    long nbFields = 0;
+    if ((rc = ZYRInputText::readKeywordLong(par, "datafields", nbFields)) != 0) {
+        return rc;
+    }
+    for (long k = 0; k < nbFields; ++k) {
+        char* name = nullptr;
+        if (ZYRBuffer::getLine(par, name, 1, 1) != 0) {
+            delete[] name;
+            return -2;
+        }
+        std::string fieldName(name);
+        delete[] name;
+        ZYR_FieldType type = ZYR_FT_NONE;
+        ZYR_Cardinality card = ZYR_SINGLE;
+        if ((rc = zyrReadFieldParams(par, type, card)) != 0) {
+            return rc;
+        }
+        long nbRanges = 0;
+        if ((rc = ZYRInputText::readLong(par, nbRanges, fieldName.c_str())) != 0) {
+            return rc;
+        }
+        if (nbRanges < 0) {
+            return ZYRMsg::exception(-2, 0, 2232, fieldName.c_str(),
+                                     ZYRInputText::decimal(nbRanges, number));
+        }
+        ZYRArray<long>* starts = new ZYRArray<long>(0, nbRanges);
+        ZYRArray<long>* lengths = new ZYRArray<long>(0, nbRanges);
+        ZYRArray<long>* offsets = new ZYRArray<long>(0, nbRanges + 1);
+        offsets->addAsLast(0);
+        long offset = 0;
+        for (long r = 0; r < nbRanges; ++r) {
+            long first = 0;
+            long last = 0;
+            if ((rc = ZYRInputText::readLong(par, first, fieldName.c_str())) != 0 ||
+                (rc = ZYRInputText::readLong(par, last, fieldName.c_str())) != 0) {
+                delete starts;
+                delete lengths;
+                delete offsets;
+                return rc;
+            }
+            // A range must lie inside a record: a negative start would read
+            // before the record buffer.
+            if (first < 1 || last < first) {
+                std::string range = std::to_string(first) + "-" + std::to_string(last);
+                delete starts;
+                delete lengths;
+                delete offsets;
+                return ZYRMsg::exception(-2, 0, 2232, fieldName.c_str(), range.c_str());
+            }
+            starts->addAsLast(first - 1);
+            lengths->addAsLast(last - first + 1);
+            offset += last - first + 1;
+            offsets->addAsLast(offset);
+        }
+        ZYRFlatFileFieldDescr* descr = new ZYRFlatFileFieldDescr(starts, lengths, offsets);
+        short fieldRc = 0;
+        if (type == ZYR_FT_CONTINUOUS || type == ZYR_FT_DISCRETE_NUMERIC ||
+            type == ZYR_FT_NUMERIC) {
+            ZYRNumericField* f = new ZYRNumericField(fieldRc, par, fieldName.c_str(), type, descr);
+            f->setCardinality(card);
+            pivNumericFields->addAsLast(f);
+            pivFields->addAsLast(f);
+            ivDataFields.push_back({f, descr, true});
+        } else if (type == ZYR_FT_CATEGORICAL || type == ZYR_FT_BINARY) {
+            ZYRCategoricalField* f =
+                new ZYRCategoricalField(fieldRc, par, fieldName.c_str(), type, descr);
+            f->setCardinality(card);
+            f->setCurrentText(descr->getValueBuffer());
+            pivCategoricalFields->addAsLast(f);
+            pivFields->addAsLast(f);
+            ivDataFields.push_back({f, descr, false});
+        } else {
+            delete descr;
+            return ZYRMsg::exception(-2, 0, 2003, ZYRInputText::decimal(type, number));
+        }
+        if (fieldRc < 0) {
+            return fieldRc;
+        }
+    }
+    return 0;
+}
+
+int ZYRFilePipeDataCursor::readRawRecord(long& length) {
+    prepareRecordBuffer();
+    char* buffer = ZYRBuffer::pcvBuffer;
+    if (ivLineRecords) {
+        long n = ZYRUFile::fscanLine(pivCurrentFile, buffer, ivRecordLength + 1);
+        if (n > 0) {
+            length = n;
+            return 1;
+        }
+        if (n == 0 && std::feof(pivCurrentFile) && !std::ferror(pivCurrentFile)) {
+            return 0;
+        }
+        return -1;
+    }
+    std::size_t got =
+        std::fread(buffer, 1, static_cast<std::size_t>(ivRecordLength), pivCurrentFile);
+    buffer[got] = '\0';
+    if (static_cast<long>(got) == ivRecordLength) {
+        length = ivRecordLength;
+        return 1;
+    }
+    if (std::ferror(pivCurrentFile)) {
+        return -1;
+    }
+    if (got > 0) {
+        char number[32];
+        ZYRMsg::exception(1, 0, 2212, ZYRInputText::decimal(ivRecordLength, number));
+    }
+    return 0;
+}
+
+int ZYRFilePipeDataCursor::nextFile() {
+    ++ivCurrentFileIndex;
+    if (ivCurrentFileIndex >= pivOpenFiles->numberOfElements()) {
+        pivCurrentFile = nullptr;
+        return 0;
+    }
+    pivCurrentFile = pivOpenFiles->get(ivCurrentFileIndex);
+    return 1;
+}
+
+int ZYRFilePipeDataCursor::getNextRecord2() {
+    long length = 0;
+    for (;;) {
+        if (pivCurrentFile == nullptr) {
+            ivState = 1;
+            return 0;
+        }
+        int got = readRawRecord(length);
+        if (got > 0) {
+            break;
+        }
+        if (got < 0) {
+            ivState = 2;
+            return 0;
+        }
+        if (!nextFile()) {
+            ivState = 1;
+            return 0;
+        }
+    }
+    const char* record = ZYRBuffer::pcvBuffer;
+    for (DataField& d : ivDataFields) {
+        if (d.field->isComputedField()) {
+            continue;
+        }
+        d.descr->readValue(record, length);
+        char* value = d.descr->getValueBuffer();
+        if (d.numeric) {
+            int valid = 0;
+            double v = stringToReal(value, valid);
+            static_cast<ZYRNumericField*>(d.field)->setValue(v, valid);
+        } else {
+            zyrRemoveTrailingBlanks(value);
+            static_cast<ZYRCategoricalField*>(d.field)->setCurrentText(value);
+        }
+    }
+    return 1;
+}
+
+int ZYRFilePipeDataCursor::skipRecord2(long n) {
+    long skipped = 0;
+    while (skipped < n) {
+        if (pivCurrentFile == nullptr) {
+            ivState = 1;
+            return 0;
+        }
+        bool endOfFile = false;
+        if (ivLineRecords) {
+            int c = getc_unlocked(pivCurrentFile);
+            if (c == EOF) {
+                endOfFile = true;
+            } else {
+                while (c != EOF && c != '\n') {
+                    c = getc_unlocked(pivCurrentFile);
+                }
+                ++skipped;
+            }
+        } else {
+            prepareRecordBuffer();
+            std::size_t got = std::fread(ZYRBuffer::pcvBuffer, 1,
+                                         static_cast<std::size_t>(ivRecordLength), pivCurrentFile);
+            if (static_cast<long>(got) == ivRecordLength) {
+                ++skipped;
+            } else {
+                endOfFile = true;
+            }
+        }
+        if (std::ferror(pivCurrentFile)) {
+            ivState = 2;
+            return 0;
+        }
+        if (endOfFile && !nextFile()) {
+            ivState = 1;
+            return 0;
+        }
+    }
+    return 1;
+}

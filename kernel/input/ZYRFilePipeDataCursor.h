@@ -1,0 +1,70 @@
+// ZYRFilePipeDataCursor: what the flat-file and the pipe cursor share: the
+// record layout (fixed-length records or text lines, the fields and their
+// column ranges), reading one raw record into the tokenizer's shared line
+// buffer and cutting the field values out of it, and skipping records.
+#ifndef ZYR_KERNEL_INPUT_ZYRFILEPIPEDATACURSOR_H
+#define ZYR_KERNEL_INPUT_ZYRFILEPIPEDATACURSOR_H
+
+#include "kernel/input/ZYRDataSourceInput.h"
+
+#include <cstdio>
+#include <istream>
+#include <vector>
+
+class ZYRFlatFileFieldDescr;
+
+class ZYRFilePipeDataCursor : public ZYRDataSourceInput {
+public:
+    ZYRFilePipeDataCursor();
+    ~ZYRFilePipeDataCursor() override;
+
+    long getInputType() const override { return 4; }
+    long getInputSize() override { return ivInputSize; }
+
+    long getRecordLength() const { return ivRecordLength; }
+    int hasLineRecords() const { return ivLineRecords; }
+    long getNbDataFiles() const { return ivNbDataFiles; }
+    const char* getDataFileName(long i) const { return pivDataFileNames->get(i); }
+
+protected:
+    // Reads the record layout: "recllen" or "reclen" and the record length,
+    // "datafields" and the fields. 0, or the first negative code.
+    short readCommonParameters(std::istream& par);
+
+    int getNextRecord2() override;
+    int skipRecord2(long n) override;
+
+    // Closes every open file (with pclose when piped) and frees the stream
+    // buffers; the list of open files is emptied.
+    void closeOpenFiles(int piped);
+    // Makes the shared line buffer large enough for one record.
+    void prepareRecordBuffer() const;
+
+    long ivRecordLength = 0;
+    int ivLineRecords = 0;
+    long ivNbDataFiles = 0;
+    ZYRArray<char*>* pivDataFileNames;
+    ZYRArray<FILE*>* pivOpenFiles;
+    ZYRArray<char*>* pivStreamBuffers;
+    long ivCurrentFileIndex = 0;
+    FILE* pivCurrentFile = nullptr;
+    char* pivTempCopy = nullptr;
+    long ivInputSize = -1;
+
+private:
+    struct DataField {
+        ZYRField* field;
+        ZYRFlatFileFieldDescr* descr;
+        bool numeric;
+    };
+
+    // Reads one raw record into the line buffer; 1 with its length, 0 at the
+    // end of the file, -1 on an error (empty or over-long line, read error).
+    int readRawRecord(long& length);
+    // Moves to the next open file; 0 after the last one.
+    int nextFile();
+
+    std::vector<DataField> ivDataFields;
+};
+
+#endif

@@ -1,0 +1,61 @@
+// ZYRFlatFileFieldDescr: cutting a field's value out of a record.
+#include "kernel/input/ZYRFlatFileFieldDescr.h"
+
+#include <cstring>
+
+ZYRFlatFileFieldDescr::ZYRFlatFileFieldDescr(ZYRArray<long>* starts, ZYRArray<long>* lengths,
+                                             ZYRArray<long>* offsets)
+    : ZYRFieldDescr(0), pivStarts(starts), pivLengths(lengths), pivOffsets(offsets) {
+    long total = 0;
+    if (starts != nullptr && lengths != nullptr) {
+        ivNbRanges = starts->numberOfElements();
+        for (long i = 0; i < ivNbRanges; ++i) {
+            total += lengths->get(i);
+        }
+        pivStartView = starts->array();
+        pivLengthView = lengths->array();
+        pivOffsetView = offsets != nullptr ? offsets->array() : nullptr;
+    }
+    ivFieldWidth = total;
+    pivValue = new char[total + 1]();
+}
+
+ZYRFlatFileFieldDescr::~ZYRFlatFileFieldDescr() {
+    delete pivStarts;
+    delete pivLengths;
+    delete pivOffsets;
+    delete[] pivValue;
+}
+
+void ZYRFlatFileFieldDescr::readValue(const char* record) {
+    long offset = 0;
+    for (long i = 0; i < ivNbRanges; ++i) {
+        std::strncpy(pivValue + offset, record + pivStartView[i],
+                     static_cast<std::size_t>(pivLengthView[i]));
+        offset += pivLengthView[i];
+    }
+    pivValue[ivFieldWidth] = '\0';
+}
+
+void ZYRFlatFileFieldDescr::readValue(const char* record, long recordLength) {
+    long offset = 0;
+    for (long i = 0; i < ivNbRanges; ++i) {
+        long start = pivStartView[i];
+        long length = pivLengthView[i];
+        // Only the bytes of the current record may be read: beyond its end
+        // the shared buffer still holds an earlier, longer record.
+        long available = recordLength - start;
+        if (available < 0) {
+            available = 0;
+        }
+        long take = available < length ? available : length;
+        char* to = pivValue + offset;
+        long k = 0;
+        for (; k < take && record[start + k] != '\0'; ++k) {
+            to[k] = record[start + k];
+        }
+        std::memset(to + k, 0, static_cast<std::size_t>(length - k));
+        offset += length;
+    }
+    pivValue[ivFieldWidth] = '\0';
+}

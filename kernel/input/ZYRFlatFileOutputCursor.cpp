@@ -1,0 +1,394 @@
+// ZYRFlatFileOutputCursor: fixed-width records, file splitting, the
+// per-task files of an MPI run and the output-parameter file.
+#include "kernel/input/ZYRFlatFileOutputCursor.h"
+
+#include "kernel/base/ZYRBuffer.h"
+#include "kernel/base/ZYRDMPI.h"
+#include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRStringUtil.h"
+#include "kernel/base/ZYRUError.h"
+#include "kernel/base/ZYRUFile.h"
+#include "kernel/fields/ZYRField.h"
+#include "kernel/input/ZYRInputText.h"
+
+#include <cstring>
+#include <locale>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#ifdef ZYR_MPI
+#include <mpi.h>
+#endif
+
+long ZYRFlatFileOutputCursor::cvMaxFileBytes = 2048000000L;
+
+namespace {
+
+constexpr std::size_t kStreamBufferSize = 65536;
+
+const char* typeKeyword(ZYR_FieldType type) {
+    switch (type) {
+    case ZYR_FT_CATEGORICAL:
+        return "cat";
+    case ZYR_FT_CONTINUOUS:
+        return "cont";
+    case ZYR_FT_DISCRETE_NUMERIC:
+        return "discr-num";
+    case ZYR_FT_NUMERIC:
+        return "num";
+    case ZYR_FT_BINARY:
+        return "bin";
+    default:
+        return "";
+    }
+}
+
+short reportUtilityError() {
+    return ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
+                             ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
+}
+
+} // namespace
+
+ZYRFlatFileOutputCursor::ZYRFlatFileOutputCursor(short& rc, const char* outParFile,
+                                                 std::istream& par, const char* name,
+                                                 const char* dataFile)
+    : ZYROutputCursor(name, outParFile), pivDataFileNames(new ZYRArray<char*>(nullptr, 2)),
+      pivStreamBuffer(new char[kStreamBufferSize]) {
+    rc = 0;
+    if (dataFile != nullptr) {
+        pivDataFileName = zyrNewStr(dataFile);
+    } else {
+        char* line = nullptr;
+        rc = ZYRBuffer::getLine(par, line, 1, 1);
+        if (rc != 0) {
+            delete[] line;
+            rc = -2;
+        } else {
+            pivDataFileName = line;
+        }
+    }
+#ifdef ZYR_MPI
+    ivTaskNumber = ZYRDMPI::myTaskId();
+    ivNbTasks = ZYRDMPI::numberOfTasks();
+#endif
+}
+
+ZYRFlatFileOutputCursor::~ZYRFlatFileOutputCursor() {
+    if (pivCurrentFile != nullptr) {
+        std::fclose(pivCurrentFile);
+    }
+    delete[] pivStreamBuffer;
+    delete[] pivRecordBuffer;
+    delete[] pivDataFileName;
+    for (long i = 0; i < pivDataFileNames->numberOfElements(); ++i) {
+        delete[] pivDataFileNames->get(i);
+    }
+    delete pivDataFileNames;
+}
+
+char* ZYRFlatFileOutputCursor::makeFileName(long n) const {
+    if (n < 1) {
+        return zyrNewStr(pivDataFileName);
+    }
+    std::string name = std::string(pivDataFileName) + "." + std::to_string(n);
+    return zyrNewStr(name.c_str());
+}
+
+char* ZYRFlatFileOutputCursor::taskFileName(const char* name) const {
+#ifdef ZYR_MPI
+    return ZYRUFile::makeTaskFileName(name, static_cast<int>(ivTaskNumber));
+#else
+    return zyrNewStr(name);
+#endif
+}
+
+char* ZYRFlatFileOutputCursor::getFirstDataFileName() const {
+    return pivDataFileName != nullptr ? taskFileName(pivDataFileName) : nullptr;
+}
+
+long ZYRFlatFileOutputCursor::fieldsRecordLength() const {
+    long length = 0;
+    for (long i = 0; i < ivNbFields; ++i) {
+        length += pivFieldView[i]->getFieldWidth();
+    }
+    return length + 1;
+}
+
+FILE* ZYRFlatFileOutputCursor::openDataFile(const char* name) {
+    char* fileName = taskFileName(name);
+    FILE* f = ZYRUFile::fopenFixRec(fileName, "w", static_cast<unsigned int>(ivRecordLength), 1);
+    if (f == nullptr) {
+        reportUtilityError();
+        ZYRMsg::exception(-2, 0, 2000, fileName);
+    } else {
+        std::setvbuf(f, pivStreamBuffer, _IOFBF, kStreamBufferSize);
+    }
+    delete[] fileName;
+    return f;
+}
+
+short ZYRFlatFileOutputCursor::open2(long expected) {
+    if (pivFields == nullptr || ivNbFields == 0 || pivDataFileName == nullptr) {
+        ivState = 3;
+        return ZYRMsg::exception(-2, 0, 2037, "0");
+    }
+    ivExpectedRecords = expected;
+    ivRecordsWritten = 0;
+    ivRecordLength = fieldsRecordLength();
+    ivRecordSize = ivRecordLength;
+    delete[] pivRecordBuffer;
+    pivRecordBuffer = new char[ivRecordLength + 1]();
+    for (long i = 0; i < pivDataFileNames->numberOfElements(); ++i) {
+        delete[] pivDataFileNames->get(i);
+    }
+    pivDataFileNames->removeAll();
+    pivDataFileNames->addAsLast(zyrNewStr(pivDataFileName));
+    ivNbDataFiles = 1;
+    pivCurrentFile = openDataFile(pivDataFileName);
+    if (pivCurrentFile == nullptr) {
+        ivState = 2;
+        return -2;
+    }
+    ivBytesInFile = 0;
+    ivState = 0;
+    return 0;
+}
+
+short ZYRFlatFileOutputCursor::putRecord2() {
+    if (ivState != 0) {
+        return -2;
+    }
+    int misfit = 0;
+    long position = 0;
+    for (long i = 0; i < ivNbFields; ++i) {
+        ZYRField* f = pivFieldView[i];
+        long width = f->getFieldWidth();
+        long room = ivRecordLength + 1 - position;
+        int n =
+            f->putValue(pivRecordBuffer + position, static_cast<unsigned int>(room), ivValueFlag);
+        // A text longer than its field is written as blanks: it does not fit
+        // either.
+        bool tooLong = false;
+        if (n >= 0 && f->isCategorical() && f->hasValidValue()) {
+            const char* text = f->getStringValue();
+            tooLong = text != nullptr && static_cast<long>(std::strlen(text)) > width;
+        }
+        if (n < 0 || tooLong) {
+            misfit = 1;
+            if (!ivFitWarningGiven) {
+                const char* text = f->hasValidValue() ? f->getStringValue() : nullptr;
+                ivFitWarningGiven = 1;
+                char w[32];
+                char r[32];
+                ZYRMsg::exception(1, 0, 2223, f->getName(), ZYRInputText::decimal(width, w),
+                                  text != nullptr ? text : "",
+                                  ZYRInputText::decimal(ivRecordsWritten, r));
+            }
+        }
+        // Every field keeps its columns: what a field left short is blank.
+        long written = static_cast<long>(strnlen(pivRecordBuffer + position, room));
+        for (long k = written; k < width && position + k < ivRecordLength - 1; ++k) {
+            pivRecordBuffer[position + k] = ' ';
+        }
+        position += width;
+    }
+    pivRecordBuffer[ivRecordLength - 1] = '\n';
+    pivRecordBuffer[ivRecordLength] = '\0';
+    if (ZYRUFile::fwriteFixRecN(pivRecordBuffer, static_cast<unsigned int>(ivRecordLength), 1,
+                                pivCurrentFile) != 1) {
+        ivState = 2;
+        return ZYRMsg::exception(-2, 0, 1004, pivDataFileName);
+    }
+    ++ivRecordsWritten;
+    ivBytesInFile += ivRecordSize;
+    if (cvMaxFileBytes - ivBytesInFile < ivRecordSize) {
+        char* closed = taskFileName(pivDataFileNames->get(ivNbDataFiles - 1));
+        if (ZYRUFile::fcloseFixRec(pivCurrentFile) != 0) {
+            pivCurrentFile = nullptr;
+            ivState = 2;
+            short rc = ZYRMsg::exception(-2, 0, 1004, closed);
+            delete[] closed;
+            return rc;
+        }
+        delete[] closed;
+        pivCurrentFile = nullptr;
+        char* next = makeFileName(ivNbDataFiles);
+        pivDataFileNames->addAsLast(next);
+        ++ivNbDataFiles;
+        pivCurrentFile = openDataFile(next);
+        if (pivCurrentFile == nullptr) {
+            ivState = 2;
+            return -2;
+        }
+        ivBytesInFile = 0;
+    }
+    return misfit ? 1 : 0;
+}
+
+short ZYRFlatFileOutputCursor::closeCurrent() {
+    // A cursor whose records failed has lost output: its close fails too.
+    short rc = ivState == 2 ? -2 : 0;
+    if (pivCurrentFile != nullptr) {
+        int closed = ZYRUFile::fcloseFixRec(pivCurrentFile);
+        pivCurrentFile = nullptr;
+        if (closed != 0) {
+            ivState = 2;
+            return ZYRMsg::exception(-2, 0, 1004, pivDataFileName);
+        }
+    }
+    if (rc == 0) {
+        ivState = 3;
+    }
+    return rc;
+}
+
+short ZYRFlatFileOutputCursor::close2() {
+    short rc = closeCurrent();
+#ifdef ZYR_MPI
+    // Every task learns the worst close before task 0 describes the output:
+    // a task whose files failed leaves no description of them.
+    rc = ZYRDMPI::agreeStatus(rc);
+    if (rc < 0) {
+        return rc;
+    }
+    if (ivNbTasks >= 2) {
+        long mine = ivNbDataFiles;
+        long most = mine;
+        MPI_Allreduce(&mine, &most, 1, MPI_LONG, MPI_MAX, MPI_COMM_WORLD);
+        if (ivTaskNumber == 0) {
+            for (long n = ivNbDataFiles; n < most; ++n) {
+                pivDataFileNames->addAsLast(makeFileName(n));
+            }
+            if (most > ivNbDataFiles) {
+                ivNbDataFiles = most;
+            }
+        }
+    }
+    if (ivTaskNumber == 0) {
+        char* first = getFirstDataFileName();
+        FILE* in = std::fopen(first, "r");
+        std::vector<char> record(static_cast<std::size_t>(ivRecordLength) + 1, '\0');
+        if (in == nullptr ||
+            std::fgets(record.data(), static_cast<int>(ivRecordLength) + 1, in) == nullptr) {
+            ZYRMsg::exception(-2, 0, 2000, first);
+        } else {
+            std::size_t length = std::strlen(record.data());
+            for (long i = 0; i < ivNbDataFiles; ++i) {
+                const char* plain = pivDataFileNames->get(i);
+                FILE* out = ZYRUFile::fopenFixRec(plain, "w", static_cast<unsigned int>(length), 1);
+                if (out == nullptr ||
+                    ZYRUFile::fwriteFixRecN(record.data(), static_cast<unsigned int>(length), 1,
+                                            out) != 1) {
+                    rc = ZYRMsg::exception(-2, 0, 2000, plain);
+                }
+                if (out != nullptr && ZYRUFile::fcloseFixRec(out) != 0) {
+                    rc = ZYRMsg::exception(-2, 0, 2000, plain);
+                }
+            }
+        }
+        if (in != nullptr) {
+            std::fclose(in);
+        }
+        delete[] first;
+        if (rc == 0 && pivOutParFileName != nullptr) {
+            rc = writeOutParFile();
+        }
+    }
+    return ZYRDMPI::agreeStatus(rc);
+#else
+    if (rc == 0 && pivOutParFileName != nullptr) {
+        rc = writeOutParFile();
+    }
+    return rc;
+#endif
+}
+
+short ZYRFlatFileOutputCursor::writeOutParFile() {
+    std::fstream out(pivOutParFileName, std::ios::in | std::ios::out | std::ios::trunc);
+    if (!out) {
+        return ZYRMsg::exception(-2, 0, 2005, pivOutParFileName);
+    }
+    out.imbue(std::locale::classic());
+    out << std::string(39, ' ') << "\n";
+    out << (pivName != nullptr ? pivName : "") << "\n";
+    out << 0 << "\n";
+    out << ivNbDataFiles << "\n";
+    for (long i = 0; i < ivNbDataFiles; ++i) {
+        out << pivDataFileNames->get(i) << "\n";
+    }
+    long recordLength = ivRecordLength > 0 ? ivRecordLength : fieldsRecordLength();
+    out << recordLength << "\n";
+    out << ivNbFields << "\n";
+    long column = 1;
+    for (long i = 0; i < ivNbFields; ++i) {
+        ZYRField* f = pivFieldView[i];
+        long width = f->getFieldWidth();
+        out << (f->getName() != nullptr ? f->getName() : "") << "\n";
+        f->writeFieldMnbFormat(out);
+        out << "2 " << column << " " << column + width - 1 << "\n";
+        column += width;
+    }
+    std::streampos section = out.tellp();
+    out.seekp(0);
+    out << static_cast<long>(section);
+    out.seekp(0, std::ios::end);
+    short rc = writeOutParFile2(out, 0, -1, 0, 0);
+    out.close();
+    if (rc == 0 && out.fail()) {
+        rc = ZYRMsg::exception(-2, 0, 2005, pivOutParFileName);
+    }
+    if (rc != 0) {
+        // No description is better than a damaged one.
+        unlink(pivOutParFileName);
+    }
+    return rc;
+}
+
+short ZYRFlatFileOutputCursor::writeOutParFile2(std::fstream& out, int embedded, long maxRecords,
+                                                long lineBase, int valueFlag) {
+    out.imbue(std::locale::classic());
+    out << "datatype UVXFILE\n";
+    std::streampos placeholder = -1;
+    if (embedded) {
+        out << "file-offset ";
+        placeholder = out.tellp();
+        out << std::string(20, ' ') << "\n";
+        out << "max-nb-records " << maxRecords << "\n";
+    }
+    out << "datafiles " << ivNbDataFiles << "\n";
+    for (long i = 0; i < ivNbDataFiles; ++i) {
+        if (embedded && i == 0) {
+            out << "this file\n";
+        } else {
+            out << pivDataFileNames->get(i) << "\n";
+        }
+    }
+    long recordLength = ivRecordLength > 0 ? ivRecordLength : fieldsRecordLength();
+    out << (embedded ? "recllen " : "reclen ") << recordLength << "\n";
+    out << "datafields " << ivNbFields << "\n";
+    long column = 1;
+    for (long i = 0; i < ivNbFields; ++i) {
+        ZYRField* f = pivFieldView[i];
+        long width = f->getFieldWidth();
+        out << (f->getName() != nullptr ? f->getName() : "") << "\n";
+        out << typeKeyword(f->getFieldType()) << " "
+            << (f->getCardinality() == ZYR_SINGLE ? "single" : "multiple") << " 1 " << column << " "
+            << column + width - 1;
+        f->writeFieldParFormat(out, valueFlag);
+        column += width;
+    }
+    if (embedded && placeholder >= 0) {
+        long line = ZYRUFile::tellpLine(out) - lineBase;
+        std::streampos end = out.tellp();
+        out.seekp(placeholder);
+        out << line;
+        out.seekp(end);
+    }
+    if (out.fail()) {
+        return ZYRMsg::exception(-2, 0, 2005,
+                                 pivOutParFileName != nullptr ? pivOutParFileName : "");
+    }
+    return 0;
+}

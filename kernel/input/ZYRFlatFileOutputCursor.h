@@ -1,0 +1,76 @@
+// ZYRFlatFileOutputCursor: writes output records as fixed-width text lines
+// into flat files (the fields' values one after the other, each in its
+// width, and a line end), starting a further file "<name>.<n>" before a file
+// would pass the size limit. In the MPI build every task writes its own
+// files ("<name>.I<task>"); task 0 then also writes a one-record file under
+// each plain name. At close the output-parameter file describes the files
+// and holds a data-source section that the cursor factory reads back.
+#ifndef ZYR_KERNEL_INPUT_ZYRFLATFILEOUTPUTCURSOR_H
+#define ZYR_KERNEL_INPUT_ZYRFLATFILEOUTPUTCURSOR_H
+
+#include "kernel/input/ZYROutputCursor.h"
+
+#include <cstdio>
+#include <fstream>
+#include <istream>
+
+class ZYRFlatFileOutputCursor : public ZYROutputCursor {
+public:
+    // Bytes a data file may not pass (2,048,000,000); tests lower it.
+    static long cvMaxFileBytes;
+
+    // dataFile is the data file base name; when null, it is read as a line
+    // from par.
+    ZYRFlatFileOutputCursor(short& rc, const char* outParFile, std::istream& par, const char* name,
+                            const char* dataFile);
+    ~ZYRFlatFileOutputCursor() override;
+
+    short open2(long expected) override;
+    short putRecord2() override;
+    short close2() override;
+
+    // A new text: the task's first data file (its per-task name in the MPI
+    // build).
+    char* getFirstDataFileName() const;
+    // Writes the output-parameter file: 0, or -2 after 2005.
+    short writeOutParFile();
+    // Writes the data-source section at the current position of out. The
+    // embedded form (a data sample inside the same file) writes the file
+    // offset of the records, counted from lineBase, and line records.
+    short writeOutParFile2(std::fstream& out, int embedded, long maxRecords, long lineBase,
+                           int valueFlag);
+
+    long getRecordLength() const { return ivRecordLength; }
+    long getNbRecordsWritten() const { return ivRecordsWritten; }
+    long getNbDataFiles() const { return ivNbDataFiles; }
+    long getNbTasks() const { return ivNbTasks; }
+    int getValueFlag() const { return ivValueFlag; }
+    const char* getDataFileName(long i) const { return pivDataFileNames->get(i); }
+
+private:
+    // The base name for file n: the base name itself below 1, else "%s.%d".
+    char* makeFileName(long n) const;
+    // The name this task writes for a base name.
+    char* taskFileName(const char* name) const;
+    long fieldsRecordLength() const;
+    FILE* openDataFile(const char* name);
+    short closeCurrent();
+
+    long ivRecordLength = 0;
+    long ivRecordSize = 0;
+    char* pivRecordBuffer = nullptr;
+    int ivFitWarningGiven = 0;
+    long ivExpectedRecords = 0;
+    long ivRecordsWritten = 0;
+    long ivBytesInFile = 0;
+    long ivTaskNumber = 0;
+    long ivNbTasks = 1;
+    int ivValueFlag = 0;
+    char* pivDataFileName = nullptr;
+    ZYRArray<char*>* pivDataFileNames;
+    long ivNbDataFiles = 1;
+    FILE* pivCurrentFile = nullptr;
+    char* pivStreamBuffer;
+};
+
+#endif
