@@ -1,0 +1,18 @@
+# Input filters of the kernel: the filter base, the look-aside buffer, the
+# sampling and sorting filters with the sort routines of their key entries,
+# and the record buffers. Included from this folder's CMakeLists.txt; the
+# sources join the kernel libraries.
+zyr_kernel_sources(
+    ${CMAKE_CURRENT_SOURCE_DIR}/ZYRInputFilter.cpp
+)
+
+zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrfilters.msg)
+
+# Unit tests of the filters carry the label kernel-filters.
+set(filters_unit_tests
+)
+foreach(t ${filters_unit_tests})
+    get_filename_component(name ${t} NAME_WE)
+    zyr_add_unit_test(kernel_filters_${name} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${t}
+        LIBS zyrkern LABELS kernel-filters)
+endforeach()
