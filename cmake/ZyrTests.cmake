@@ -22,9 +22,18 @@ function(zyr_add_unit_test name)
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_TIMEOUT 60
         PROPERTIES
-            LABELS "${A_LABELS}"
-            TIMEOUT ${A_TIMEOUT}
-            ENVIRONMENT "${ZYR_TEST_ENV}")
+            TIMEOUT ${A_TIMEOUT})
+    # gtest_discover_tests cuts list-valued properties at their first
+    # semicolon, so labels and environment are set on the discovered tests
+    # by a file of our own that CTest reads after the discovered list.
+    set(props ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${props}
+        "foreach(t IN LISTS ${name}_TESTS)\n"
+        "    set_tests_properties(\"\${t}\" PROPERTIES\n"
+        "        LABELS \"${A_LABELS}\"\n"
+        "        ENVIRONMENT \"${ZYR_TEST_ENV}\")\n"
+        "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
 
 # zyr_add_test(<name> COMMAND ... [LABELS ...] [TIMEOUT s] [FIXTURES ...])
