@@ -23,9 +23,15 @@ using zyrtest::readFile;
 
 namespace {
 
+// The fixture folder: under ZYR_SOURCE_DIR, else found from this file's path.
 std::string fixture(const std::string& name) {
     const char* dir = std::getenv("ZYR_SOURCE_DIR");
-    return std::string(dir != nullptr ? dir : ".") + "/tests/fixtures/results/" + name;
+    std::string top = dir != nullptr && *dir != '\0' ? dir : "";
+    if (top.empty()) {
+        std::string here = __FILE__;
+        top = here.substr(0, here.rfind("/kernel/results/"));
+    }
+    return top + "/tests/fixtures/results/" + name;
 }
 
 template <class T> ZYRArray<T> arrayOf(std::initializer_list<T> values) {
