@@ -25,3 +25,25 @@ foreach(golden ${input_cases})
             tests/kernel/input ${case} ${CMAKE_CURRENT_BINARY_DIR}/input ${case_options}
         LABELS kernel-input)
 endforeach()
+
+zyr_add_test(kernel_input_output_parameter_file
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/input_output.sh $<TARGET_FILE:zyrk_cat>
+        ${CMAKE_CURRENT_SOURCE_DIR}/input ${CMAKE_CURRENT_BINARY_DIR}/input_output
+    LABELS kernel-input)
+
+zyr_add_test(kernel_input_mpi_partitions
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/input_mpi.sh ${MPIEXEC_EXECUTABLE}
+        $<TARGET_FILE:zyrk_cat> $<TARGET_FILE:zyrk_catp>
+        ${CMAKE_CURRENT_SOURCE_DIR}/input ${CMAKE_CURRENT_BINARY_DIR}/input_mpi
+    LABELS kernel-input mpi)
+set_tests_properties(kernel_input_mpi_partitions PROPERTIES PROCESSORS 2)
+
+zyr_add_test(kernel_input_pipes
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/input_pipe.sh $<TARGET_FILE:zyrk_cat>
+        ${CMAKE_CURRENT_SOURCE_DIR}/input ${CMAKE_CURRENT_BINARY_DIR}/input_pipe
+    LABELS kernel-input)
+
+zyr_add_test(kernel_input_user_functions
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/input_userfunc.sh $<TARGET_FILE:zyrk_cat>
+        ${CMAKE_CURRENT_SOURCE_DIR}/input ${CMAKE_CURRENT_BINARY_DIR}/input_userfunc
+    LABELS kernel-input)

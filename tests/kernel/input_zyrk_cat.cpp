@@ -15,7 +15,8 @@
 // named-pipe copy), -maxfile N (size limit of output files), -hold FILE
 // (after the first open: create FILE and wait for a signal), -skip N (skip
 // N records at the start of each pass), -keep-valid (leave the fields'
-// always-valid flags set), -userfuncs (declare the user functions first).
+// always-valid flags set), -userfuncs (declare the user functions first),
+// -link OBJECTS (link user objects into a shared object and load it).
 // The exit code is the worst return code met.
 #include "tests/kernel/input_zyrk_cat.h"
 
@@ -60,6 +61,7 @@ struct Options {
     long skip = 0;
     bool keepValid = false;
     bool userFunctions = false;
+    std::string link;
 };
 
 short worse(short a, short b) {
@@ -95,6 +97,8 @@ int parseOptions(int argc, char** argv, Options& o) {
             o.keepValid = true;
         } else if (a == "-userfuncs") {
             o.userFunctions = true;
+        } else if (a == "-link" && more) {
+            o.link = argv[++i];
         } else if (!a.empty() && a[0] != '-' && o.source.empty()) {
             o.source = a;
         } else {
@@ -239,6 +243,11 @@ int zyrkCatRun(int argc, char** argv) {
         std::cerr << "zyrUserDefinedFunctionDeclarations: " << rc << "\n";
         worst = worse(worst, rc < 0 ? rc : 0);
     }
+    if (!o.link.empty()) {
+        short rc = zyrUserDefinedFunctionDeclarationsObj(o.link.c_str(), nullptr);
+        std::cerr << "zyrUserDefinedFunctionDeclarationsObj: " << rc << "\n";
+        worst = worse(worst, rc < 0 ? rc : 0);
+    }
     std::ofstream listingFile;
     std::ostream* listing = &std::cout;
     if (!o.listing.empty()) {
@@ -320,6 +329,7 @@ int zyrkCatRun(int argc, char** argv) {
     listing->flush();
     // Warnings reported while reading count as well.
     worst = worse(worst, ZYRMsg::cvSeverestReturnCode);
+    std::cerr << "task " << ZYRDMPI::myTaskId() << " exits with " << worst << "\n";
     ZYRDMPI::finalize();
     return worst & 0xff;
 }
