@@ -2,14 +2,23 @@
 #include "mining/assoc/AssocDriver.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "mining/assoc/Apriori.h"
 #include "mining/assoc/AprioriStat.h"
 #include "mining/assoc/AssocArgs.h"
 #include "mining/assoc/AssocParameterFile.h"
+#include "mining/assoc/BitMap.h"
+#include "mining/assoc/Condition.h"
 #include "mining/assoc/Db.h"
 #include "mining/assoc/DbStat.h"
+#include "mining/assoc/HashTree.h"
+#include "mining/assoc/ItemConstraints.h"
 #include "mining/assoc/ItemHash.h"
+#include "mining/assoc/ItemSelect.h"
+#include "mining/assoc/Listings.h"
 #include "mining/assoc/NumName.h"
+#include "mining/assoc/RuleGenerator.h"
 #include "mining/assoc/String.h"
+#include "mining/assoc/StringArr.h"
 #include "mining/assoc/SupportDecision.h"
 #include "mining/assoc/Taxonomy.h"
 #include "mining/parallel/PortSetTimer.h"
@@ -26,6 +35,19 @@ namespace {
 void status(long message, float progress) {
     AprioriStat::pinfoMessageId = message;
     AprioriStat::updateProgressIndicator(progress);
+}
+
+// Closes the result file of a completed run.
+int finishRun(const ControlPar& cp, std::ofstream& resultFile) {
+    if (cp.outFile) {
+        resultFile.close();
+        output_stream = &std::cout;
+        if (resultFile.fail()) {
+            assocFatal(-2, 8040);
+        }
+    }
+    std::cout.flush();
+    return 0;
 }
 
 } // namespace
@@ -138,6 +160,21 @@ int zyrassocMain(int argc, const char* const* argv) {
             std::make_unique<NumName>(cp.namesFile->c_str(), stat->nitem_slots, cp.itemIds != 0);
     }
 
+    // Item constraints: the file of -items wins over those of the
+    // parameter file, which its reader hands over once it exists.
+    std::unique_ptr<Condition> condition;
+    if (cp.itemsFile) {
+        condition = get_constraints(cp.itemsFile->c_str(), names ? nullptr : db->item_ht.get(),
+                                    names.get());
+    }
+    if (condition) {
+        ItemSelect selection(*condition, stat->nitem_slots, db->taxonomy());
+        bool single = condition->noConjunct() != 0;
+        pp.constraintMode = single && !condition->negate ? 1 : (single ? 2 : 3);
+        pp.condition = condition.get();
+        pp.itemSelection = std::shared_ptr<BitMap>(std::move(selection.selMap));
+    }
+
     status(AprioriStat::pinfoMessageId, 1.0f);
     passStat->neg = pp.neg;
 
@@ -159,11 +196,42 @@ int zyrassocMain(int argc, const char* const* argv) {
     checkOutputStream();
 
     status(8106, 0.0f);
-    // No mining mode is part of this program yet: the run reports an empty
-    // result.
+    std::unique_ptr<HashTree> large;
+    std::unique_ptr<StringArr> rules;
+    long count = 0;
+    if (cp.seq) {
+        // Sequential patterns come with their own passes; until then such a
+        // run mines nothing.
+    } else if (pp.exact) {
+        large.reset(
+            Apriori::compute_lits(*db, pp, cp, stat.get(), passStat.get(), names.get(), count));
+        status(8108, 0.0f);
+        show_lits(large.get(), names.get(), cp);
+        status(8108, 1.0f);
+        return finishRun(cp, resultFile);
+    } else if (cp.rules) {
+        HashTree* tree = nullptr;
+        rules.reset(Apriori::compute_rules(*db, pp, cp, stat.get(), passStat.get(), names.get(),
+                                           &tree, count));
+        large.reset(tree);
+    }
+
     status(8108, 0.0f);
     if (!cp.newResultFormat) {
-        assocTrace("Number of Large Itemsets = 0");
+        if (pp.itemSelection) {
+            assocTracef("Constraints cover %ld items",
+                        static_cast<long>(pp.itemSelection->members()));
+        }
+        assocTracef("Number of Large Itemsets = %ld", large ? large->size() : 0L);
+        if (rules) {
+            assocTracef("Number of Rules = %ld", static_cast<long>(rules->last - rules->holes));
+        }
+        if (large && cp.showLits && !cp.statOnly) {
+            show_lits(large.get(), names.get(), cp);
+        }
+        if (rules && !cp.statOnly) {
+            RuleGenerator::show_rules(rules.get(), names.get(), cp);
+        }
     }
     status(8108, 1.0f);
 
@@ -174,13 +242,5 @@ int zyrassocMain(int argc, const char* const* argv) {
         checkOutputStream();
     }
 
-    if (cp.outFile) {
-        resultFile.close();
-        output_stream = &std::cout;
-        if (resultFile.fail()) {
-            assocFatal(-2, 8040);
-        }
-    }
-    std::cout.flush();
-    return 0;
+    return finishRun(cp, resultFile);
 }

@@ -13,8 +13,15 @@ class DbStat;
 // transactions.
 Count baseCount(const PatternPar& pp, const DbStat& stat);
 
-// Decides minSupCount and minSup from the statistics of the whole database.
-// A count that ends at 0 or below ends the run (8036, status -1).
-void decideSupport(PatternPar& pp, const ControlPar& cp, const DbStat& stat, Db& db);
+// Decides minSupCount and minSup from the statistics of the whole database;
+// -sup -1 runs the automatic search. A count that ends at 0 or below ends
+// the run (8036, status -1).
+void decideSupport(PatternPar& pp, ControlPar& cp, const DbStat& stat, Db& db);
+
+// The automatic support search: mining runs on the database's sample with
+// a support count bisected until they find 500 to 1500 large itemsets.
+// Sets found to 1, minSupCount and minSup; minConf is left as it was.
+void advanced_find_support(PatternPar& pp, ControlPar& cp, const DbStat& stat, Db& db,
+                           unsigned char& found);
 
 #endif

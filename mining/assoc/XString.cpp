@@ -19,7 +19,7 @@ XString::XString(const String& s, double pval_, double lift_, double supLow_, do
 
 XString::XString(const XString& other)
     : String(other), pval(other.pval), lift(other.lift), supLow(other.supLow),
-      supHigh(other.supHigh) {
+      supHigh(other.supHigh), level(other.level) {
     mem_used += kXStringBytes;
 }
 

@@ -36,6 +36,9 @@ public:
     double lift = 0.0;
     double supLow = 0.0;
     double supHigh = 0.0;
+    // Taxonomy level of the itemset (the sum of its items' depths), used by
+    // the taxonomy-based interest measures; no part of any file.
+    int32_t level = 0;
 };
 
 #endif

@@ -105,7 +105,7 @@ Call <argv0> with -help to see options
     run 0 "" -data "$s3" -supcnt -1 -slide 0
     run 0 "" -data "$s3" -sup 0 -mem 2048
     grep -qx "Support:  Minimum = 3 = 100%,  Maximum = 3 = 100%" out.txt || fail "-sup 0 count"
-    run 255 "8036" -data "$s3" -sup -1
+    run 0 "" -data "$s3" -sup -1
     run 254 "The parameter file f.par cannot be read: this build of the program reads binary input only (-data, -names, -tax)." -par f.par -supcnt 2
     grep -qx "f.par" out.txt || fail "parameter file name on standard output"
 }

@@ -1,0 +1,230 @@
+// Hash trees: construction, look-ups, removal with pruning and compaction,
+// snapshots, reset, and counting transactions into the stored itemsets.
+#include "mining/assoc/HashTree.h"
+
+#include "mining/assoc/StringArr.h"
+#include "mining/assoc/Transaction.h"
+#include "mining/assoc/XString.h"
+
+#include <iostream>
+
+int64_t HashTree::mem_used = 0;
+
+namespace {
+
+int64_t treeBytes(long resultCap) {
+    return static_cast<int64_t>(sizeof(HashTree)) +
+           static_cast<int64_t>(sizeof(String*)) * resultCap;
+}
+
+bool equalItems(const String* t, const String* s, long start, long n) {
+    for (long i = 0; i < n; ++i) {
+        if (t->items[static_cast<std::size_t>(i)] !=
+            s->items[static_cast<std::size_t>(start + i)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Position of s itself among n stored itemsets, else of the first one equal
+// to it; n when there is none. Equal itemsets stored twice are told apart
+// by identity, so that a caller detaches the object it holds.
+template <class At> long findIn(long n, At stringAt, const String* s) {
+    for (long i = 0; i < n; ++i) {
+        if (stringAt(i) == s) {
+            return i;
+        }
+    }
+    for (long i = 0; i < n; ++i) {
+        if (*stringAt(i) == *s) {
+            return i;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+HashTree::HashTree(long leafCap_, long hint) : leafCap(leafCap_) {
+    hashSize = 1;
+    if (hint > 1) {
+        hashSize = 2;
+        while (hashSize < hint) {
+            hashSize <<= 1;
+        }
+    }
+    root = std::make_unique<HtNode>(leafCap);
+    resultSlots = std::make_unique<String*[]>(static_cast<std::size_t>(resultCap));
+    mem_used += treeBytes(resultCap);
+}
+
+HashTree::~HashTree() {
+    root.reset();
+    mem_used -= treeBytes(resultCap);
+}
+
+void HashTree::addFrequent(const String& s) {
+    add(new XString(s.count, s.items.get(), s.support));
+}
+
+template <class ItemAt, class InList, class InEnd>
+String* HashTree::lookup(long n, ItemAt itemAt, InList inList, InEnd inEnd) const {
+    const HtNode* node = root.get();
+    long depth = 0;
+    while (depth < n && !node->isLeaf) {
+        node = node->child(node->slotOf(itemAt(depth)));
+        if (node == nullptr) {
+            return nullptr;
+        }
+        ++depth;
+    }
+    if (depth < n) {
+        for (long i = 0; i < node->nstrings; ++i) {
+            if (inList(node->stringAt(i))) {
+                return node->stringAt(i);
+            }
+        }
+        return nullptr;
+    }
+    for (long i = 0; i < node->endHere.nelems; ++i) {
+        if (inEnd(node->endHere.get(i))) {
+            return node->endHere.get(i);
+        }
+    }
+    return nullptr;
+}
+
+String* HashTree::get_str(const String* s) const {
+    auto equal = [s](const String* t) { return *t == *s; };
+    return lookup(
+        s->count, [s](long d) { return s->items[static_cast<std::size_t>(d)]; }, equal, equal);
+}
+
+String* HashTree::get_str(const String* s, long start, long n) const {
+    return lookup(
+        n, [s, start](long d) { return s->items[static_cast<std::size_t>(start + d)]; },
+        [s, start, n](const String* t) { return t->count == n && equalItems(t, s, start, n); },
+        [s, start, n](const String* t) { return equalItems(t, s, start, n); });
+}
+
+String* HashTree::get_str(const String* s, ItemNo item) const {
+    auto match = [s, item](const String* t) { return t->equalsToWithTail(s, item); };
+    return lookup(
+        s->count + 1,
+        [s, item](long d) { return d < s->count ? s->items[static_cast<std::size_t>(d)] : item; },
+        match, match);
+}
+
+String* HashTree::get_str(ItemNo item, const String* s) const {
+    auto match = [s, item](const String* t) { return t->equalsToWithHead(item, s); };
+    return lookup(
+        s->count + 1,
+        [s, item](long d) { return d == 0 ? item : s->items[static_cast<std::size_t>(d - 1)]; },
+        match, match);
+}
+
+String* HashTree::rm_str(const String* s) {
+    HtNode* node = root.get();
+    HtNode* parent = nullptr;
+    long depth = 0;
+    long len = s->count;
+    auto fail = []() -> String* {
+        std::cerr << "HashTree::rm_str: Trying to remove non-existent string" << std::endl;
+        assocFatal(-2, 8093);
+    };
+    while (!node->isLeaf && depth < len) {
+        node->nstrings -= 1;
+        parent = node;
+        node = node->child(node->slotOf(s->items[static_cast<std::size_t>(depth)]));
+        if (node == nullptr) {
+            return fail();
+        }
+        ++depth;
+    }
+    String* found = nullptr;
+    if (depth < len) {
+        long i = findIn(
+            node->nstrings, [node](long j) { return node->strings[j]; }, s);
+        if (i == node->nstrings) {
+            return fail();
+        }
+        found = node->strings[i];
+        for (long j = i + 1; j < node->nstrings; ++j) {
+            node->strings[j - 1] = node->strings[j];
+        }
+        node->nstrings -= 1;
+        node->strings[node->nstrings] = nullptr;
+    } else {
+        long i = findIn(
+            node->endHere.nelems, [node](long j) { return node->endHere.get(j); }, s);
+        if (i == node->endHere.nelems) {
+            return fail();
+        }
+        found = node->endHere.get(i);
+        node->endHere.rm_pos(i);
+    }
+    if (parent != nullptr && node->isLeaf && node->nstrings == 0 && node->endHere.nelems == 0) {
+        long slot = parent->slotOf(s->items[static_cast<std::size_t>(depth - 1)]);
+        delete parent->children[slot];
+        parent->children[slot] = nullptr;
+        if (parent->nstrings < leafCap) {
+            parent->compact(leafCap);
+        }
+    }
+    return found;
+}
+
+StringArr* HashTree::get_all() const {
+    auto* out = new StringArr(static_cast<int32_t>(root->nstrings));
+    root->get_all(*out);
+    return out;
+}
+
+void HashTree::reset() {
+    root->reset();
+    root = std::make_unique<HtNode>(leafCap);
+}
+
+void HashTree::incr_substr(Transaction& t, unsigned char perCustomer) {
+    stamp += 1;
+    if (stamp == 0) {
+        root->reset_visit();
+        stamp += 1;
+    }
+    incr_sub(t, root.get(), 0, perCustomer);
+}
+
+void HashTree::incr_sub(Transaction& t, HtNode* n, long depth, unsigned char perCustomer) {
+    n->visit = stamp;
+    auto count = [&t, perCustomer](String* s) {
+        if (!t.contains(s)) {
+            return;
+        }
+        if (!perCustomer) {
+            s->support += 1;
+        } else if (s->group != t.group) {
+            s->support += 1;
+            s->group = t.group;
+        }
+    };
+    if (n->endHere.nelems > 0) {
+        ntests += n->endHere.nelems;
+        for (long i = 0; i < n->endHere.nelems; ++i) {
+            count(n->endHere.get(i));
+        }
+    }
+    if (n->isLeaf) {
+        ntests += n->nstrings;
+        for (long i = 0; i < n->nstrings; ++i) {
+            count(n->strings[i]);
+        }
+        return;
+    }
+    for (long i = depth; i < t.count; ++i) {
+        HtNode* c = n->child(n->slotOf(t.items[static_cast<std::size_t>(i)]));
+        if (c != nullptr && c->visit != stamp) {
+            incr_sub(t, c, i + 1, perCustomer);
+        }
+    }
+}

@@ -1,0 +1,79 @@
+// HashTree: the container of candidate and large itemsets. Interior nodes
+// route an itemset by hashing its item at the node's depth, leaves hold
+// short lists, and an itemset whose items are used up before a leaf is
+// reached is kept in the node where it ends. The tree owns the itemsets
+// stored in it; snapshots borrow them. A counting scan adds 1 to the
+// support of every stored itemset that a transaction contains, examining
+// each node at most once per transaction.
+#ifndef ZYR_MINING_ASSOC_HASHTREE_H
+#define ZYR_MINING_ASSOC_HASHTREE_H
+
+#include "mining/assoc/HtNode.h"
+
+#include <memory>
+
+class String;
+class StringArr;
+class Transaction;
+
+class HashTree {
+public:
+    // leafCap itemsets a leaf; the fan-out of interior nodes is the
+    // smallest power of two of at least hint (1 for a hint of 1 or less),
+    // at least 64 slots.
+    HashTree(long leafCap, long hint);
+    ~HashTree();
+    HashTree(const HashTree&) = delete;
+    HashTree& operator=(const HashTree&) = delete;
+
+    // Stores s (the tree takes it over); an equal itemset stored before is
+    // kept, so an itemset added twice is stored twice.
+    void add(String* s) { root->add(s, 0, hashSize, leafCap); }
+    // Stores an XString copy of s (items and support).
+    void addFrequent(const String& s);
+
+    // The stored itemset equal to s.
+    String* get_str(const String* s) const;
+    // The stored itemset equal to the n items of s from position start.
+    String* get_str(const String* s, long start, long n) const;
+    // The stored itemset equal to s followed by item.
+    String* get_str(const String* s, ItemNo item) const;
+    // The stored itemset equal to item followed by s.
+    String* get_str(ItemNo item, const String* s) const;
+
+    // Detaches the first stored itemset equal to s (s itself when it is
+    // stored) and returns it; the caller owns it. An itemset that is not
+    // stored ends the run (8093).
+    String* rm_str(const String* s);
+
+    // A new snapshot of every stored itemset in tree order (borrowed).
+    StringArr* get_all() const;
+    // Detaches every itemset and empties the tree.
+    void reset();
+
+    // Counts t into every stored itemset that it contains; with
+    // perCustomer an itemset counts once per run of transactions of one
+    // customer.
+    void incr_substr(Transaction& t, unsigned char perCustomer);
+
+    // Number of stored itemsets (those of length 0 excepted).
+    long size() const { return root->nstrings; }
+
+    std::unique_ptr<HtNode> root;
+    long leafCap;
+    long hashSize;
+    long stamp = -1;
+    std::unique_ptr<String*[]> resultSlots;
+    long resultCap = 64;
+    long ntests = 0;
+
+    // Bytes held by all trees and their nodes.
+    static int64_t mem_used;
+
+private:
+    void incr_sub(Transaction& t, HtNode* n, long depth, unsigned char perCustomer);
+    template <class ItemAt, class InList, class InEnd>
+    String* lookup(long n, ItemAt itemAt, InList inList, InEnd inEnd) const;
+};
+
+#endif

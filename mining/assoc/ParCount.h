@@ -1,0 +1,23 @@
+// ParCount: sums the candidate counts of a counting pass over the tasks of
+// a run. On a single task every exchange returns at once.
+#ifndef ZYR_MINING_ASSOC_PARCOUNT_H
+#define ZYR_MINING_ASSOC_PARCOUNT_H
+
+#include <cstdint>
+
+class HashTree;
+
+class ParCount {
+public:
+    ParCount() = delete;
+
+    // The support of every candidate of the tree becomes its sum over the
+    // tasks; the trees of all tasks hold the same candidates in the same
+    // order. Returns 1.
+    static int exchangeCounts(HashTree& tree);
+    // Each of the n counts becomes its sum over the tasks; 0 when n < 1,
+    // else 1.
+    static int exchangeCounts(int32_t* counts, int32_t n);
+};
+
+#endif
