@@ -7,6 +7,7 @@ zyr_kernel_sources(
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRRecordBuffer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRRecordBufferFIFO.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRRecBufCursor.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ZYRSortTI.cpp
 )
 
 zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrfilters.msg)
@@ -14,6 +15,7 @@ zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrfilters.msg)
 # Unit tests of the filters carry the label kernel-filters.
 set(filters_unit_tests
     ZYRRecordBuffer_test.cpp
+    ZYRSortTI_test.cpp
 )
 foreach(t ${filters_unit_tests})
     get_filename_component(name ${t} NAME_WE)
