@@ -1,9 +1,30 @@
-// ZYRMiningParameters: the class-level parameters of a run and their reset.
+// ZYRMiningParameters: the reader of the common part of a parameter file
+// (header, mapping objects, data-source part, output part), its typed readers
+// for the function parts, the listing and the reset.
 #include "kernel/params/ZYRMiningParameters.h"
 
+#include "kernel/base/ZYRBuffer.h"
+#include "kernel/base/ZYRDMPI.h"
+#include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRStringUtil.h"
+#include "kernel/base/ZYRUFile.h"
+#include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRField.h"
+#include "kernel/fields/ZYRNumericField.h"
+#include "kernel/input/ZYRDDiscretization.h"
+#include "kernel/input/ZYRDNameMapping.h"
+#include "kernel/input/ZYRDValueMapping.h"
+#include "kernel/input/ZYRDataCursorAux.h"
 #include "kernel/input/ZYRDataSourceInput.h"
+#include "kernel/input/ZYRFlatFileOutputCursor.h"
 #include "kernel/input/ZYROutputCursor.h"
+
+#include <clocale>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 
 char* ZYRMiningParameters::pcvParameterFileName = nullptr;
 char* ZYRMiningParameters::pcvTBVersion = nullptr;
@@ -29,12 +50,52 @@ ZYRArray<char*>* ZYRMiningParameters::pcvStatisticsFields = nullptr;
 
 namespace {
 
-void release(char*& text) {
+const char* const cvInsufficientArguments = "Insufficient number of arguments. ";
+
+// Message of an output part that asks for a database table, which this
+// build cannot write.
+constexpr long cvNoDatabaseOutput = 2487;
+
+// Lists the names of a new field list and destroys the list.
+template <class F> void showFields(const char* label, ZYRArray<F*>* fields) {
+    std::cout << label << "\n";
+    if (fields != nullptr) {
+        for (long i = 0; i < fields->numberOfElements(); ++i) {
+            F* f = fields->get(i);
+            std::cout << "   " << (f != nullptr && f->getName() != nullptr ? f->getName() : "")
+                      << "\n";
+        }
+    }
+    delete fields;
+}
+
+} // namespace
+
+// --- Small helpers ---------------------------------------------------------
+
+void ZYRMiningParameters::assign(char*& member, char* value) {
+    if (member != value) {
+        delete[] member;
+    }
+    member = value;
+}
+
+void ZYRMiningParameters::reinit(char*& text) {
     delete[] text;
     text = nullptr;
 }
 
-void release(ZYRArray<char*>*& list) {
+void ZYRMiningParameters::reinit(ZYRArray<long>*& list) {
+    delete list;
+    list = nullptr;
+}
+
+void ZYRMiningParameters::reinit(ZYRArray<double>*& list) {
+    delete list;
+    list = nullptr;
+}
+
+void ZYRMiningParameters::reinit(ZYRArray<char*>*& list) {
     if (list != nullptr) {
         for (long i = 0; i < list->numberOfElements(); ++i) {
             delete[] list->get(i);
@@ -44,29 +105,651 @@ void release(ZYRArray<char*>*& list) {
     list = nullptr;
 }
 
-} // namespace
+long ZYRMiningParameters::readLong(std::istream& in) {
+    long value = 0;
+    if (!(in >> value)) {
+        throw ParamError(1);
+    }
+    return value;
+}
+
+double ZYRMiningParameters::readDouble(std::istream& in) {
+    double value = 0.0;
+    if (!(in >> value)) {
+        throw ParamError(1);
+    }
+    return value;
+}
+
+long ZYRMiningParameters::readCount(std::istream& in) {
+    long n = readLong(in);
+    in.get();
+    return n;
+}
+
+long ZYRMiningParameters::readChoice(const char* keyword, std::istream& in, long n,
+                                     const char* const* words, const long* values) {
+    if (!ZYRBuffer::checkToken(in, keyword, -2)) {
+        throw ParamError(1);
+    }
+    long result = 0;
+    if (!ZYRBuffer::checkTokens(in, n, words, values, result, -2)) {
+        throw ParamError(1);
+    }
+    return result;
+}
+
+void ZYRMiningParameters::setStatisticsFields(const ZYRArray<char*>* first,
+                                              const ZYRArray<char*>* second) {
+    delete pcvStatisticsFields;
+    pcvStatisticsFields = new ZYRArray<char*>(nullptr, 2);
+    pcvStatisticsFields->append(first);
+    pcvStatisticsFields->append(second);
+}
+
+// --- Typed readers -----------------------------------------------------------
+
+long ZYRMiningParameters::readInteger(const char* keyword, std::istream& in) {
+    if (!ZYRBuffer::checkToken(in, keyword, -2)) {
+        throw ParamError(1);
+    }
+    return readLong(in);
+}
+
+long ZYRMiningParameters::readOptionalInteger(const char* keyword, std::istream& in,
+                                              long defaultValue) {
+    if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
+        return defaultValue;
+    }
+    return readLong(in);
+}
+
+double ZYRMiningParameters::readReal(const char* keyword, std::istream& in) {
+    if (!ZYRBuffer::checkToken(in, keyword, -2)) {
+        throw ParamError(1);
+    }
+    return readDouble(in);
+}
+
+double ZYRMiningParameters::readOptionalReal(const char* keyword, std::istream& in,
+                                             double defaultValue) {
+    if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
+        return defaultValue;
+    }
+    return readDouble(in);
+}
+
+int ZYRMiningParameters::readBoolean(const char* keyword, std::istream& in) {
+    return readInteger(keyword, in) != 0 ? 1 : 0;
+}
+
+int ZYRMiningParameters::readOptionalBoolean(const char* keyword, std::istream& in,
+                                             int defaultValue) {
+    if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
+        return defaultValue;
+    }
+    return readLong(in) != 0 ? 1 : 0;
+}
+
+char* ZYRMiningParameters::readString(const char* keyword, std::istream& in, int skipEmpty) {
+    if (!ZYRBuffer::checkToken(in, keyword, -2)) {
+        throw ParamError(1);
+    }
+    char* value = nullptr;
+    if (ZYRBuffer::getLine(in, value, skipEmpty, 1) != 0) {
+        delete[] value;
+        throw ParamError(1);
+    }
+    return value;
+}
+
+char* ZYRMiningParameters::readOptionalString(const char* keyword, std::istream& in,
+                                              int skipEmpty) {
+    if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
+        return nullptr;
+    }
+    char* value = nullptr;
+    if (ZYRBuffer::getLine(in, value, skipEmpty, 1) != 0) {
+        delete[] value;
+        throw ParamError(1);
+    }
+    return value;
+}
+
+char* ZYRMiningParameters::readText(const char* keyword, std::istream& in) {
+    if (!ZYRBuffer::checkToken(in, keyword, -2)) {
+        throw ParamError(1);
+    }
+    char* value = nullptr;
+    if (ZYRBuffer::getText(in, value) < 0) {
+        delete[] value;
+        throw ParamError(1);
+    }
+    return value;
+}
+
+char* ZYRMiningParameters::readOptionalText(const char* keyword, std::istream& in) {
+    if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
+        return nullptr;
+    }
+    char* value = nullptr;
+    if (ZYRBuffer::getText(in, value) < 0) {
+        delete[] value;
+        throw ParamError(1);
+    }
+    return value;
+}
+
+ZYRArray<long>* ZYRMiningParameters::readArrayOfIntegers(const char* keyword, std::istream& in) {
+    if (!ZYRBuffer::checkToken(in, keyword, -2)) {
+        throw ParamError(1);
+    }
+    long n = readLong(in);
+    ZYRArray<long>* list = new ZYRArray<long>(0L, ZYRArrayIO<long>::initialCapacity(n));
+    try {
+        for (long i = 0; i < n; ++i) {
+            list->addAsLast(readLong(in));
+        }
+    } catch (const ParamError&) {
+        delete list;
+        throw;
+    }
+    return list;
+}
+
+ZYRArray<double>* ZYRMiningParameters::readReals(std::istream& in) {
+    long n = readLong(in);
+    ZYRArray<double>* list = new ZYRArray<double>(0.0, ZYRArrayIO<double>::initialCapacity(n));
+    try {
+        for (long i = 0; i < n; ++i) {
+            list->addAsLast(readDouble(in));
+        }
+    } catch (const ParamError&) {
+        delete list;
+        throw;
+    }
+    return list;
+}
+
+ZYRArray<double>* ZYRMiningParameters::readArrayOfReals(const char* keyword, std::istream& in) {
+    if (!ZYRBuffer::checkToken(in, keyword, -2)) {
+        throw ParamError(1);
+    }
+    return readReals(in);
+}
+
+ZYRArray<double>* ZYRMiningParameters::readOptionalArrayOfReals(const char* keyword,
+                                                                std::istream& in) {
+    if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
+        return nullptr;
+    }
+    return readReals(in);
+}
+
+ZYRArray<char*>* ZYRMiningParameters::readArrayOfStrings(const char* keyword, std::istream& in) {
+    if (!ZYRBuffer::checkToken(in, keyword, -2)) {
+        throw ParamError(1);
+    }
+    long n = readCount(in);
+    ZYRArray<char*>* list = new ZYRArray<char*>(nullptr, ZYRArrayIO<long>::initialCapacity(n));
+    for (long i = 0; i < n; ++i) {
+        char* line = nullptr;
+        if (ZYRBuffer::getWholeLine(in, line, 1) != 0) {
+            delete[] line;
+            reinit(list);
+            throw ParamError(1);
+        }
+        list->addAsLast(line);
+    }
+    return list;
+}
+
+ZYRArray<char*>* ZYRMiningParameters::readOptionalArrayOfStrings(const char* keyword,
+                                                                 std::istream& in) {
+    if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
+        return nullptr;
+    }
+    long n = readCount(in);
+    ZYRArray<char*>* list = new ZYRArray<char*>(nullptr, ZYRArrayIO<long>::initialCapacity(n));
+    for (long i = 0; i < n; ++i) {
+        char* line = nullptr;
+        if (ZYRBuffer::getLine(in, line, 0, 1) != 0) {
+            delete[] line;
+            reinit(list);
+            throw ParamError(1);
+        }
+        list->addAsLast(line);
+    }
+    return list;
+}
+
+// --- Entry points ----------------------------------------------------------------
+
+std::istream* ZYRMiningParameters::openEntryStream(long argc, char** argv) {
+    zyrSetAssertHandler(ZYRMsg_AssertHandler);
+    if (argc < 2 || argv == nullptr || argv[1] == nullptr) {
+        std::cerr << cvInsufficientArguments << std::endl;
+        reinit(pcvParameterFileName);
+        return nullptr;
+    }
+    assign(pcvParameterFileName, zyrNewStr(argv[1]));
+    return ZYRDMPI::openMasterStream(pcvParameterFileName);
+}
+
+short ZYRMiningParameters::readEntry(long argc, char** argv, void (*readAll)(std::istream&),
+                                     void (*reset)()) {
+    std::istream* in = openEntryStream(argc, argv);
+    if (argc < 2 || argv == nullptr || argv[1] == nullptr) {
+        return -2;
+    }
+    short rc = -2;
+    if (in != nullptr) {
+        try {
+            readAll(*in);
+            rc = 0;
+        } catch (const ParamError&) {
+            reset();
+            rc = -2;
+        }
+        closeParamStream(in);
+    }
+    return ZYRDMPI::agreeStatus(rc);
+}
+
+std::istream* ZYRMiningParameters::openParamStream(int argc, char** argv) {
+    return openEntryStream(argc, argv);
+}
+
+short ZYRMiningParameters::closeParamStream(std::istream* stream) {
+    return static_cast<short>(ZYRDMPI::closeMasterStream(stream));
+}
+
+char* ZYRMiningParameters::getParamFileName(int argc, char** argv) {
+    if (argc < 2 || argv == nullptr || argv[1] == nullptr) {
+        std::cerr << cvInsufficientArguments << std::endl;
+        return nullptr;
+    }
+    return zyrNewStr(argv[1]);
+}
+
+short ZYRMiningParameters::commandLineParams(long argc, char** argv, std::ifstream& fileStream) {
+    zyrSetAssertHandler(ZYRMsg_AssertHandler);
+    if (argc < 2 || argv == nullptr || argv[1] == nullptr) {
+        std::cerr << cvInsufficientArguments << std::endl;
+        reinit(pcvParameterFileName);
+        return ZYRMsg::exception(-2, 0, 2005, "");
+    }
+    assign(pcvParameterFileName, zyrNewStr(argv[1]));
+    fileStream.open(pcvParameterFileName);
+    if (!fileStream.is_open() || !fileStream.good()) {
+        return ZYRMsg::exception(-2, 0, 2005, pcvParameterFileName);
+    }
+    return 0;
+}
+
+short ZYRMiningParameters::readParameterFile(long argc, char** argv) {
+    std::istream* in = openEntryStream(argc, argv);
+    if (argc < 2 || argv == nullptr || argv[1] == nullptr) {
+        return -2;
+    }
+    short rc = -2;
+    if (in != nullptr) {
+        rc = readParameterFile(*in, "data-definition", 0);
+        closeParamStream(in);
+    }
+    return ZYRDMPI::agreeStatus(rc);
+}
+
+short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algorithm,
+                                             int storedHeader) {
+    // A token pushed back by an earlier reader belongs to another text.
+    ZYRBuffer::cvTokenInAuxBuffer = 0;
+
+    if (!ZYRBuffer::checkToken(in, "Version", -2)) {
+        return -2;
+    }
+    {
+        char* version = nullptr;
+        ZYRBuffer::readToken(in, version);
+        bool accepted = std::strcmp(version, "6.0") == 0 ||
+                        (storedHeader != 0 && std::strcmp(version, "2.0") == 0);
+        if (!accepted) {
+            ZYRMsg::exception(-2, 0, 2001, version, "6.0");
+        }
+        delete[] version;
+        if (!accepted) {
+            return -2;
+        }
+    }
+
+    short rc = 0;
+    char* outputName = nullptr;
+    char* outParFile = nullptr;
+    try {
+        assign(pcvTBVersion, readOptionalString("TB-Version", in, 1));
+        assign(pcvSettingsName, readString("settings-name", in, 1));
+        if (!ZYRBuffer::checkToken(in, "algorithm", -2) ||
+            !ZYRBuffer::checkToken(in, algorithm != nullptr ? algorithm : "", -2)) {
+            throw ParamError(1);
+        }
+
+        assign(pcvMessageFileName, readString("message-file", in, 0));
+        makeNameUniqueForParallel(&pcvMessageFileName);
+        assign(pcvLastMessageFileName, readString("last-message-file", in, 0));
+        makeNameUniqueForParallel(&pcvLastMessageFileName);
+        assign(pcvTraceFileName, readString("trace-file", in, 0));
+        makeNameUniqueForParallel(&pcvTraceFileName);
+        pcvTraceLevel = readInteger("trace-level", in);
+
+        if (storedHeader != 0) {
+            ZYRMsg::init(nullptr, nullptr, nullptr, 0, nullptr);
+        } else {
+            ZYRMsg::init(nullptr, pcvMessageFileName, pcvLastMessageFileName, pcvTraceLevel,
+                         pcvTraceFileName);
+            if (ZYRMsg::cvTraceLevel >= 10) {
+                // The report goes to the trace stream line by line.
+                std::ostringstream report;
+                zyrEnvChecks(report);
+                std::istringstream lines(report.str());
+                std::string line;
+                while (std::getline(lines, line)) {
+                    ZYRMsg::trace(0, 2099, line.c_str());
+                }
+            }
+        }
+
+        assign(pcvStatusFileName, readString("status-file", in, 0));
+        makeNameUniqueForParallel(&pcvStatusFileName);
+
+        char* settingsFile = readOptionalString("settings-file", in, 1);
+        reinit(pcvMiningSettings);
+        if (ZYRDMPI::myTaskId() != 0) {
+            pcvMiningSettings = zyrNewStr("");
+        } else if (settingsFile != nullptr && storedHeader == 0) {
+            std::ifstream settings(settingsFile);
+            if (!settings.is_open()) {
+                rc = ZYRMsg::exception(-2, 0, 2495, settingsFile);
+                delete[] settingsFile;
+                return rc;
+            }
+            if (ZYRBuffer::getText(settings, pcvMiningSettings) < 0) {
+                delete[] settingsFile;
+                throw ParamError(1);
+            }
+        }
+        delete[] settingsFile;
+
+        cvMclType = readOptionalInteger("mining-class-type", in, 0);
+        reinit(pcvCallStack);
+        pcvCallStack = readOptionalArrayOfStrings("callstack", in);
+        assign(pcvTempDirectory, readOptionalString("temp-directory", in, 0));
+        assign(pcvWorkingDirectory, readOptionalString("working-directory", in, 0));
+        cvMemorySize = readOptionalInteger("memory-size", in, 0);
+        cvMaxNbOfNumericValues = readOptionalInteger("max-nb-of-numeric-values", in, 50);
+        ZYRField::cvMaxNbOfNumericValues = cvMaxNbOfNumericValues;
+        assign(pcvOptions, readOptionalText("options", in));
+        cvResultType = readOptionalInteger("result-type", in, 0);
+
+        std::setlocale(LC_NUMERIC, "C");
+
+        if (ZYRBuffer::checkOptionalToken(in, "value-mappings")) {
+            long n = readLong(in);
+            for (long i = 0; i < n; ++i) {
+                short mrc = 0;
+                ZYRDValueMapping* mapping = new ZYRDValueMapping(mrc, in);
+                if (mrc < 0) {
+                    delete mapping;
+                    reinitStaticVars();
+                    return mrc;
+                }
+            }
+        }
+        if (ZYRBuffer::checkOptionalToken(in, "discretizations")) {
+            long n = readLong(in);
+            for (long i = 0; i < n; ++i) {
+                short mrc = 0;
+                ZYRDDiscretization* mapping = new ZYRDDiscretization(mrc, in);
+                if (mrc < 0) {
+                    delete mapping;
+                    reinitStaticVars();
+                    return mrc;
+                }
+            }
+        }
+        if (ZYRBuffer::checkOptionalToken(in, "name-mappings")) {
+            long n = readLong(in);
+            for (long i = 0; i < n; ++i) {
+                short mrc = 0;
+                ZYRDNameMapping* mapping = new ZYRDNameMapping(mrc, in);
+                if (mrc < 0) {
+                    delete mapping;
+                    reinitStaticVars();
+                    return mrc;
+                }
+            }
+        }
+
+        if (ZYRBuffer::checkOptionalToken(in, "data-source")) {
+            // A second reading in the same process replaces the earlier input
+            // and output; what this reading has read so far stays.
+            delete pcvDataSourceInput;
+            pcvDataSourceInput = nullptr;
+            delete pcvOutputCursor;
+            pcvOutputCursor = nullptr;
+            rc = ZYRDataCursorAux::createDataSourceInput(in, pcvDataSourceInput, ZYR_CT_MAIN);
+            if (rc < 0) {
+                reinitStaticVars();
+                return -2;
+            }
+        }
+
+        if (ZYRBuffer::checkOptionalToken(in, "output")) {
+            if (ZYRBuffer::getLine(in, outputName, 1, 1) != 0) {
+                throw ParamError(1);
+            }
+            if (!ZYRBuffer::checkToken(in, "datatype", -2)) {
+                throw ParamError(1);
+            }
+            delete pcvOutputCursor;
+            pcvOutputCursor = nullptr;
+            static const char* const outputTypes[] = {"UVXFILE", "Vantra"};
+            static const long outputTypeValues[] = {0, 1};
+            if (!ZYRBuffer::checkTokens(in, 2, outputTypes, outputTypeValues, cvOutputType, -2)) {
+                throw ParamError(1);
+            }
+            outParFile = readString("output-parameter-file", in, 1);
+            ::unlink(outParFile);
+            if (cvOutputType == 0) {
+                short orc = 0;
+                pcvOutputCursor =
+                    new ZYRFlatFileOutputCursor(orc, outParFile, in, outputName, nullptr);
+                if (orc < 0) {
+                    reinit(outputName);
+                    reinit(outParFile);
+                    reinitStaticVars();
+                    return orc;
+                }
+                rc = orc;
+            } else {
+                rc = ZYRMsg::exception(-2, 0, cvNoDatabaseOutput, outputName);
+                reinit(outputName);
+                reinit(outParFile);
+                reinitStaticVars();
+                return rc;
+            }
+            reinit(outputName);
+            reinit(outParFile);
+        }
+    } catch (const ParamError&) {
+        reinit(outputName);
+        reinit(outParFile);
+        reinitStaticVars();
+        return -2;
+    }
+
+    if (rc < 0 || storedHeader != 0) {
+        return rc;
+    }
+
+    if (pcvCallStack != nullptr) {
+        pcvCallStack->addAsLast(zyrNewStr(pcvSettingsName));
+        return ZYRMsg::initStatus(pcvStatusFileName, pcvCallStack->numberOfElements(),
+                                  pcvCallStack->array(), static_cast<ZYR_MiningClass>(cvMclType));
+    }
+    const char* callStack[] = {pcvSettingsName};
+    return ZYRMsg::initStatus(pcvStatusFileName, 1, callStack,
+                              static_cast<ZYR_MiningClass>(cvMclType));
+}
+
+// --- Other class-level operations ---------------------------------------------------
 
 void ZYRMiningParameters::reinitStaticVars() {
-    release(pcvParameterFileName);
-    release(pcvTBVersion);
-    release(pcvSettingsName);
-    release(pcvMessageFileName);
-    release(pcvTraceFileName);
-    release(pcvStatusFileName);
+    reinit(pcvParameterFileName);
+    reinit(pcvTBVersion);
+    reinit(pcvSettingsName);
+    reinit(pcvMessageFileName);
+    reinit(pcvTraceFileName);
+    reinit(pcvStatusFileName);
     pcvTraceLevel = 0;
-    release(pcvMiningSettings);
+    reinit(pcvMiningSettings);
     cvMclType = 0;
-    release(pcvCallStack);
-    release(pcvTempDirectory);
-    release(pcvWorkingDirectory);
+    reinit(pcvCallStack);
+    reinit(pcvTempDirectory);
+    reinit(pcvWorkingDirectory);
     cvMemorySize = 0;
     cvMaxNbOfNumericValues = 50;
     ZYRField::cvMaxNbOfNumericValues = 50;
-    release(pcvOptions);
+    reinit(pcvOptions);
     cvResultType = 0;
     delete pcvDataSourceInput;
     pcvDataSourceInput = nullptr;
     delete pcvOutputCursor;
     pcvOutputCursor = nullptr;
-    release(pcvStatisticsFields);
+    // The list refers to texts that other members own.
+    delete pcvStatisticsFields;
+    pcvStatisticsFields = nullptr;
+}
+
+ZYRArray<char*>* ZYRMiningParameters::completeOutputFields(ZYRArray<char*>* fields) {
+    // Only a database input adds columns here (its partitioning key), and
+    // only for a database output. This build has neither cursor: the output
+    // part refuses "Vantra" and the factory a database data source.
+    return fields;
+}
+
+void ZYRMiningParameters::writeStatus(long phase, long iteration, double progress,
+                                      long qualityMeasureId, double qualityValue,
+                                      long infoMessageId, const char* insert1, const char* insert2,
+                                      const char* insert3, const char* insert4, const char* insert5,
+                                      const char* insert6, const char* insert7, const char* insert8,
+                                      const char* insert9) {
+    ZYRMsg::writeStatus(phase, iteration, progress, qualityMeasureId, qualityValue, infoMessageId,
+                        insert1, insert2, insert3, insert4, insert5, insert6, insert7, insert8,
+                        insert9);
+}
+
+void ZYRMiningParameters::makeNameUniqueForParallel(char** name) {
+    int task = ZYRDMPI::myTaskId();
+    // An empty name stays empty: it means the error stream, or no file.
+    if (name == nullptr || *name == nullptr || **name == '\0' || task == 0) {
+        return;
+    }
+    char* unique = ZYRUFile::makeTaskFileName(*name, task, nullptr);
+    delete[] * name;
+    *name = unique;
+}
+
+void ZYRMiningParameters::removeDublicateStrings(ZYRArray<char*>* list) {
+    if (list == nullptr || list->numberOfElements() < 2) {
+        return;
+    }
+    for (long i = list->numberOfElements() - 1; i >= 1; --i) {
+        const char* t = list->get(i);
+        for (long j = 0; j < i; ++j) {
+            const char* e = list->get(j);
+            if (t != nullptr && e != nullptr && std::strcmp(t, e) == 0) {
+                list->removeAtPosition(i);
+                break;
+            }
+        }
+    }
+}
+
+void ZYRMiningParameters::showParam(const char* label, const ZYRArray<long>* list) {
+    std::cout << label << " ";
+    if (list != nullptr) {
+        for (long i = 0; i < list->numberOfElements(); ++i) {
+            std::cout << list->get(i) << " ";
+        }
+    }
+    std::cout << "\n";
+}
+
+void ZYRMiningParameters::showParam(const char* label, const ZYRArray<double>* list) {
+    std::cout << label << " ";
+    if (list != nullptr) {
+        for (long i = 0; i < list->numberOfElements(); ++i) {
+            std::cout << list->get(i) << " ";
+        }
+    }
+    std::cout << "\n";
+}
+
+void ZYRMiningParameters::showParam(const char* label, const ZYRArray<char*>* list) {
+    std::cout << label << "\n";
+    if (list != nullptr) {
+        for (long i = 0; i < list->numberOfElements(); ++i) {
+            std::cout << "   " << text(list->get(i)) << "\n";
+        }
+    }
+}
+
+void ZYRMiningParameters::show() {
+    std::cout << "Parameter file:      " << text(pcvParameterFileName) << "\n";
+    std::cout << "Message catalog:     " << text(ZYRMsg::pcvMessageCatalogue) << "\n";
+    std::cout << "Error message file:  " << text(pcvMessageFileName) << "\n";
+    std::cout << "Trace file:          " << text(pcvTraceFileName) << "\n";
+    std::cout << "Trace level:         " << pcvTraceLevel << "\n";
+    std::cout << "Status file:         " << text(pcvStatusFileName) << "\n";
+    std::cout << "Mining settings:     " << text(pcvSettingsName) << "\n";
+    std::cout << "Mining class type:   " << cvMclType << "\n";
+    showParam("Call stack:      ", pcvCallStack);
+    std::cout << "Temporary Directory:   " << text(pcvTempDirectory) << "\n";
+    std::cout << "Working Directory:     " << text(pcvWorkingDirectory) << "\n";
+    std::cout << "Memory Size:           " << cvMemorySize << "\n";
+    std::cout << "Max nb of num values:  " << cvMaxNbOfNumericValues << "\n";
+    std::cout << "Options:               " << text(pcvOptions) << "\n";
+    std::cout << "Result type:           " << cvResultType << "\n";
+    std::cout << "MiningSettings:        " << text(pcvMiningSettings) << "\n";
+    std::cout << "TB Version:            " << text(pcvTBVersion) << "\n";
+    if (pcvDataSourceInput != nullptr) {
+        std::cout << "Data source: " << text(pcvDataSourceInput->getName()) << "\n";
+        std::cout << "Input size (number of records): " << pcvDataSourceInput->getInputSize()
+                  << "\n";
+        showFields("fields: ", pcvDataSourceInput->getFields());
+        showFields("continuous fields:", pcvDataSourceInput->getContinuousFields());
+        showFields("discrete fields:", pcvDataSourceInput->getDiscreteFields());
+        showFields("discrete numeric fields: ", pcvDataSourceInput->getDiscreteNumericFields());
+        showFields("discrete nonnumeric fields: ",
+                   pcvDataSourceInput->getDiscreteNonNumericFields());
+    }
+    if (pcvStatisticsFields != nullptr && pcvStatisticsFields->numberOfElements() > 0) {
+        showParam("statistics fields  : ", pcvStatisticsFields);
+    } else {
+        std::cout << "no statistics fields\n";
+    }
+    if (pcvOutputCursor != nullptr) {
+        std::cout << "Output Cursor: " << text(pcvOutputCursor->getName()) << "\n";
+    } else {
+        std::cout << "No output cursor has been requested.\n";
+    }
+    std::cout.flush();
+}
+
+extern "C" ZYR_AssertHandler ZYRMiningParameters__initDacc() {
+    return zyrSetAssertHandler(ZYRMsg_AssertHandler);
+}
+
+extern "C" int ZYRMiningParameters__distributeInput(const char*) {
+    return 0;
 }
