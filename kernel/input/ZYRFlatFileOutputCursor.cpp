@@ -348,7 +348,11 @@ short ZYRFlatFileOutputCursor::writeOutParFile() {
 
 short ZYRFlatFileOutputCursor::writeOutParFile2(std::fstream& out, int embedded, long maxRecords,
                                                 long lineBase, int valueFlag) {
-    out.imbue(std::locale::classic());
+    // A file stream that has written already must not change its locale
+    // (its buffered output would be lost); numbers need the C form.
+    if (out.getloc() != std::locale::classic()) {
+        out.imbue(std::locale::classic());
+    }
     out << "datatype UVXFILE\n";
     std::streampos placeholder = -1;
     if (embedded) {
