@@ -10,7 +10,7 @@ function sortjoin(s, sep,    n, a, i, j, t, out) {
     n = split(s, a, sep)
     for (i = 2; i <= n; i++) {
         t = a[i]
-        for (j = i - 1; j >= 1 && a[j] > t; j--) {
+        for (j = i - 1; j >= 1 && (a[j] "") > (t ""); j--) {
             a[j + 1] = a[j]
         }
         a[j + 1] = t

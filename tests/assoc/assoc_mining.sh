@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# End-to-end cases of the mining of zyrassoc on generated baskets, checked
+# against an exhaustive enumeration and against its own unconstrained runs:
+#   assoc_mining.sh CASE
+# Needs ZYR_BIN_DIR (the program and the catalogue) and ZYR_BUILD_DIR (the
+# fixture, generator and enumeration tools).
+set -uo pipefail
+
+ZYRASSOC="$ZYR_BIN_DIR/zyrassoc"
+TOOLS="$ZYR_BUILD_DIR/tests"
+NORMALIZE="$ZYR_SOURCE_DIR/tests/assoc/peer/normalize.awk"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 2
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Generated baskets: gen NAME SEED BASKETS ITEMS
+gen() {
+    "$TOOLS/zyr_baskets" "$2" "$3" "$4" >"$1.txt" && "$TOOLS/zyrassoc_fixture" data "$1.txt" "$1.data" ||
+        fail "generating $1"
+}
+
+# The normalised itemsets (I) and rules (R) of a result file.
+norm() {
+    awk -v mode=ours -f "$NORMALIZE" "$1" | grep -v '^L ' | LC_ALL=C sort
+}
+
+# Only itemsets up to length k.
+upto() {
+    awk -v k="$1" '$1 != "I" || split($3, a, "|") <= k'
+}
+
+# mine NAME OUT ARGS...: runs zyrassoc on NAME.data; the exit code must be 0.
+mine() {
+    local name=$1 out=$2
+    shift 2
+    "$ZYRASSOC" -data "$name.data" "$@" -out "$out" >"$out.stdout" 2>"$out.err" ||
+        fail "zyrassoc -data $name.data $*: exit $?: $(head -3 "$out.err")"
+}
+
+same() { # LABEL EXPECTED ACTUAL
+    if ! diff -q "$2" "$3" >/dev/null; then
+        fail "$1: $(diff "$2" "$3" | head -6 | tr '\n' ' ')"
+    fi
+}
+
+case_brute_force() {
+    gen g 7 3000 40
+    "$TOOLS/zyrassoc_brute" g.txt 90 >brute.n
+    for opts in "" "-merge 0" "-hashfilter 1" "-hashfilter 10" "-filter 0"; do
+        # shellcheck disable=SC2086
+        mine g r.txt -supcnt 90 -conf 100 -lit $opts
+        norm r.txt | grep '^I ' >r.n
+        same "itemsets with '$opts'" brute.n r.n
+    done
+    mine g r.txt -supcnt 90 -conf 100 -lit -maxpasses 2
+    norm r.txt | grep '^I ' >r.n
+    upto 2 <brute.n >brute2.n
+    same "itemsets with -maxpasses 2" brute2.n r.n
+    mine g r.txt -supcnt 90 -conf 100 -lit -maxpasses 1
+    norm r.txt | grep '^I ' >r.n
+    upto 1 <brute.n >brute1.n
+    same "itemsets with -maxpasses 1" brute1.n r.n
+    [[ $(grep -c . r.txt.err) -eq 0 ]] || fail "-maxpasses 1 wrote to the error stream"
+}
+
+# Budgets near the smallest that mines everything: candidate generation
+# stops for memory and goes on in further batches, or the mining stops with
+# warning 8012 and reports the lengths up to the pass it names.
+case_memory() {
+    gen h 11 4000 120
+    "$TOOLS/zyrassoc_brute" h.txt 40 >brute.n
+    local complete=0 stopped=0
+    for mem in 0.2 0.17 0.15 0.13 0.1 0.08; do
+        mine h r.txt -supcnt 40 -conf 100 -lit -mem $mem
+        norm r.txt | grep '^I ' >r.n
+        if grep -q '^8012 ' r.txt.err; then
+            local k
+            k=$(sed -n 's/^8012 (W) Kernel: .*after pass \([0-9]*\).*$/\1/p' r.txt.err)
+            [[ -n "$k" ]] || fail "-mem $mem: 8012 without its pass: $(cat r.txt.err)"
+            grep -qx 'apriori_litemsets: Not enough memory left!!!' r.txt.err ||
+                fail "-mem $mem: no memory line on the error stream"
+            upto "$k" <brute.n >brutek.n
+            same "itemsets with -mem $mem up to length $k" brutek.n r.n
+            stopped=$((stopped + 1))
+        else
+            same "itemsets with -mem $mem" brute.n r.n
+            complete=$((complete + 1))
+        fi
+    done
+    [[ $complete -gt 0 && $stopped -gt 0 ]] || fail "the budgets did not cover both outcomes"
+    "$ZYRASSOC" -data h.data -supcnt 40 -mem 0.01 -conf 100 -out r.txt >/dev/null 2>err.txt
+    [[ $? -eq 255 ]] && grep -q '^8010 ' err.txt || fail "no second-pass row fits: $(cat err.txt)"
+}
+
+case_taxonomy() {
+    gen t 5 2500 30
+    # Items 1..30 under six categories 101..106, those under 110 and 111.
+    for i in $(seq 1 30); do echo "$i $((101 + i % 6))"; done >tax.txt
+    for c in 101 102 103; do echo "$c 110"; done >>tax.txt
+    for c in 104 105 106; do echo "$c 111"; done >>tax.txt
+    "$TOOLS/zyrassoc_fixture" tax tax.txt t.tax || fail "taxonomy fixture"
+    "$TOOLS/zyrassoc_brute" t.txt 120 --tax tax.txt >brute.n
+    mine t r.txt -tax t.tax -supcnt 120 -conf 100 -lit
+    norm r.txt | grep '^I ' >r.n
+    same "taxonomy itemsets" brute.n r.n
+    grep -q '|10[1-6]$\||10[1-6]|' r.n || fail "no category in the itemsets"
+    "$TOOLS/zyrassoc_brute" t.txt 120 --tax tax.txt --noanc >brute.n
+    mine t r.txt -tax t.tax -supcnt 120 -conf 100 -lit -noanc
+    norm r.txt | grep '^I ' >r.n
+    same "taxonomy itemsets with -noanc" brute.n r.n
+}
+
+# keep SELECTED MODE: the lines of the normalised run that mode keeps:
+# 1 itemsets and rules holding a selected item; 2 the 1-itemsets and what
+# holds no selected item; 3 what holds every selected item.
+keep() {
+    awk -v sel="$1" -v mode="$2" '
+        BEGIN { n = split(sel, s, ","); for (i = 1; i <= n; i++) want[s[i]] = 1 }
+        { line = $0; sub(/ [0-9.]+$/, "", line); items = ($1 == "I") ? $3 : line
+          gsub(/^R [0-9]+ /, "", items); gsub(/ => /, "|", items)
+          if ($1 == "I") items = $3
+          m = split(items, a, "|"); hit = 0
+          for (i = 1; i <= m; i++) if (a[i] in want) hit++
+          if (mode == 1 && hit > 0) print
+          if (mode == 2 && (hit == 0 || ($1 == "I" && m == 1))) print
+          if (mode == 3 && hit == n) print }'
+}
+
+case_constraints() {
+    gen c 3 3000 25
+    mine c all.txt -supcnt 60 -conf 40 -lit
+    norm all.txt >all.n
+    printf 'NumTerms 2\nor 1 x item 0 "3"\nor 1 x item 0 "5"\n' >mode1.items
+    printf 'not NumTerms 1\nor 1 x item 0 "3"\n' >mode2.items
+    printf 'NumTerms 1\nor 2 x item 0 "1" x item 0 "2"\n' >mode3.items
+    local sel
+    for mode in 1 2 3; do
+        case $mode in 1) sel=3,5 ;; 2) sel=3 ;; 3) sel=1,2 ;; esac
+        mine c r.txt -supcnt 60 -conf 40 -lit -items mode$mode.items
+        norm r.txt >r.n
+        keep "$sel" "$mode" <all.n >want.n
+        same "item constraints, mode $mode" want.n r.n
+        [[ -s r.n ]] || fail "mode $mode found nothing"
+    done
+    local bad
+    for bad in 'or 1 x item 0 "3"' 'NumTerms 1 and 1 x item 0 "3"' 'NumTerms -1' \
+        'NumTerms 2 or 1 x item 0 "3"' 'NumTerms 1 or 1 x item 0 "3' \
+        'NumTerms 1 or 1 xxxx item 0 "3"' 'NumTerms 1 or 1 x ancestor 0 "3"'; do
+        printf '%s\n' "$bad" >bad.items
+        "$ZYRASSOC" -data c.data -supcnt 60 -conf 40 -items bad.items -out r.txt >/dev/null 2>err.txt
+        local rc=$?
+        [[ $rc -eq 255 ]] && grep -q '^Malformed item constraint file: ' err.txt &&
+            grep -q '^8046 ' err.txt || fail "malformed file '$bad': exit $rc, $(cat err.txt)"
+    done
+    "$ZYRASSOC" -data c.data -supcnt 60 -items missing.items >/dev/null 2>err.txt
+    [[ $? -eq 255 ]] && grep -q '^Error opening item constraint file$' err.txt ||
+        fail "missing constraint file"
+}
+
+case_exact() {
+    {
+        for i in $(seq 1 5); do echo "$i $i 1 2 3"; done
+        for i in $(seq 6 8); do echo "$i $i 1 2"; done
+        for i in $(seq 9 10); do echo "$i $i 2 3"; done
+        echo "11 11 4"
+    } >x.txt
+    "$TOOLS/zyrassoc_fixture" data x.txt x.data
+    mine x r.txt -supcnt 3 -exact -conf 50 -time
+    norm r.txt >r.n
+    printf 'I 3 1|2\nI 5 1|2|3\n' >want.n
+    same "exact itemsets" want.n r.n
+    grep -q -- '-- Rules --\|Timings' r.txt && fail "-exact wrote rules or timings"
+}
+
+case_negative() {
+    gen n 9 2000 20
+    mine n pos.txt -supcnt 40 -conf 30 -lit
+    mine n neg.txt -supcnt 40 -conf 30 -lit -neg
+    norm pos.txt | grep '^I ' >pos.n
+    norm neg.txt | grep '^I ' >neg.n
+    same "-neg itemsets are the large ones" pos.n neg.n
+    norm neg.txt | grep '^R ' | awk '{ print $2 }' >/dev/null
+}
+
+case_pvalue() {
+    gen p 13 2000 20
+    mine p all.txt -supcnt 40 -conf 20 -lit
+    mine p r.txt -supcnt 40 -conf 20 -lit -pvalue 5
+    # Entry lines: the p-value column of itemsets (4th field with the
+    # support percentage) and of rules (4th field after the confidence).
+    awk '/-- Itemsets --/ { s = "I" } /-- Rules --/ { s = "R" } /^-+$/ { s = "" }
+         s == "I" && /\[/ && gsub(/\]/, "]") >= 2 && $3 < 5 { print "itemset " $0 }
+         s == "R" && /\[/ && $4 < 5 { print "rule " $0 }' r.txt >low.txt
+    [[ ! -s low.txt ]] || fail "-pvalue 5 kept: $(head -2 low.txt)"
+    awk '/-- Rules --/ { s = "R" } /^-+$/ { s = "" } s == "R" && /\[/ && $4 < 5' all.txt >alllow.txt
+    [[ -s alllow.txt ]] || fail "the run without -pvalue has no rule below 5"
+}
+
+case_auto_support() {
+    gen a 17 30000 60
+    mine a r.txt -sup -1 -conf 50 -lit
+    grep -q '^Support:  Minimum = ' r.txt || fail "-sup -1 support line"
+    mine a r.txt -supcnt 300 -conf -1
+    local n
+    n=$(sed -n 's/^\([0-9]*\) rules:$/\1/p' r.txt)
+    [[ -n "$n" ]] || fail "-conf -1 wrote no rules section"
+}
+
+"case_$1"
+if [[ $failures -gt 0 ]]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "ok"
