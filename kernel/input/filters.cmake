@@ -8,6 +8,8 @@ zyr_kernel_sources(
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRRecordBufferFIFO.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRRecBufCursor.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRSortTI.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ZYRSampleFilter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ZYRInSampleFilter.cpp
 )
 
 zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrfilters.msg)
@@ -16,6 +18,7 @@ zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrfilters.msg)
 set(filters_unit_tests
     ZYRRecordBuffer_test.cpp
     ZYRSortTI_test.cpp
+    ZYRInSampleFilter_test.cpp
 )
 foreach(t ${filters_unit_tests})
     get_filename_component(name ${t} NAME_WE)

@@ -53,7 +53,13 @@ public:
             addRecord(row);
         }
     }
-    void clearRecords() { ivRows.clear(); }
+    // Records 1 .. n as addNumbered makes them, computed as they are read
+    // instead of held.
+    void generateNumbered(long n) { ivGenerated = n; }
+    void clearRecords() {
+        ivRows.clear();
+        ivGenerated = -1;
+    }
     // The size getInputSize reports; by default the record count.
     void reportSize(long size) {
         ivReportedSize = size;
@@ -71,14 +77,12 @@ public:
         ++ivOpens;
         return 0;
     }
-    long getInputSize() override {
-        return ivSizeGiven ? ivReportedSize : static_cast<long>(ivRows.size());
-    }
+    long getInputSize() override { return ivSizeGiven ? ivReportedSize : recordCount(); }
     int getNextRecord() override {
         if (ivState != 0) {
             return 0;
         }
-        long limit = static_cast<long>(ivRows.size());
+        long limit = recordCount();
         if (ivDeliverLimit >= 0 && ivDeliverLimit < limit) {
             limit = ivDeliverLimit;
         }
@@ -86,7 +90,21 @@ public:
             ivState = 1;
             return 0;
         }
-        const std::vector<std::string>& row = ivRows[static_cast<std::size_t>(ivPosition++)];
+        ++ivPosition;
+        if (ivGenerated >= 0) {
+            for (ZYRField* f : ivColumns) {
+                if (f->isNumeric()) {
+                    static_cast<ZYRNumericField*>(f)->setValue(static_cast<double>(ivPosition));
+                } else {
+                    std::string text = "c" + std::to_string(ivPosition);
+                    static_cast<ZYRCategoricalField*>(f)->setValue(text.c_str());
+                }
+            }
+            ++ivRecordNumber;
+            ++ivDelivered;
+            return 1;
+        }
+        const std::vector<std::string>& row = ivRows[static_cast<std::size_t>(ivPosition - 1)];
         for (std::size_t i = 0; i < ivColumns.size(); ++i) {
             const std::string& v = i < row.size() ? row[i] : std::string("?");
             ZYRField* f = ivColumns[i];
@@ -141,11 +159,16 @@ public:
     long rewinds() const { return ivRewinds; }
 
 private:
+    long recordCount() const {
+        return ivGenerated >= 0 ? ivGenerated : static_cast<long>(ivRows.size());
+    }
+
     std::vector<ZYRField*> ivColumns;
     std::vector<std::vector<std::string>> ivRows;
     long ivReportedSize = 0;
     bool ivSizeGiven = false;
     long ivDeliverLimit = -1;
+    long ivGenerated = -1;
     long ivState = 3;
     long ivPosition = 0;
     long ivRecordNumber = 0;
