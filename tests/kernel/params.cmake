@@ -17,7 +17,7 @@ set(params_fixtures ${CMAKE_CURRENT_SOURCE_DIR}/params)
 set(params_check ${CMAKE_CURRENT_SOURCE_DIR}/params_check.sh)
 
 # The listing of each algorithm's fixture equals its golden file.
-foreach(algorithm data-definition desc-quant-sample time-series
+foreach(algorithm data-definition desc-quant-sample generic-kernel assoc-seqpat time-series
         tree-classification neural-classification value-prediction neural-prediction
         demo-clustering neural-clustering)
     zyr_add_test(kernel_params_listing_${algorithm}

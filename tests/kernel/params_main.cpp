@@ -7,8 +7,10 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/params/ZYRAssocSeqPatParameters.h"
 #include "kernel/params/ZYRDemoClusteringParameters.h"
 #include "kernel/params/ZYRDescQuantSampleParameters.h"
+#include "kernel/params/ZYRGenericParameters.h"
 #include "kernel/params/ZYRMiningParameters.h"
 #include "kernel/params/ZYRNeuralClassifParameters.h"
 #include "kernel/params/ZYRNeuralClusteringParameters.h"
@@ -39,6 +41,10 @@ const Algorithm cvAlgorithms[] = {
     {"data-definition", ZYRMiningParameters::readParameterFile, ZYRMiningParameters::show},
     {"desc-quant-sample", withName<ZYRDescQuantSampleParameters::readParameterFile>,
      ZYRDescQuantSampleParameters::show},
+    {"generic-kernel", withName<ZYRGenericParameters::readParameterFile>,
+     ZYRGenericParameters::show},
+    {"assoc-seqpat", withName<ZYRAssocSeqPatParameters::readParameterFile>,
+     ZYRAssocSeqPatParameters::show},
     {"time-series", withName<ZYRTimeSeriesParameters::readParameterFile>,
      ZYRTimeSeriesParameters::show},
     {"tree-classification", withName<ZYRTreeClassifParameters::readParameterFile>,
