@@ -10,6 +10,10 @@ zyr_kernel_sources(
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRSortTI.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRSampleFilter.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRInSampleFilter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ZYRDataOutput.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ZYRSortFilter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ZYRInSortFilter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ZYROutSortFilter.cpp
 )
 
 zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrfilters.msg)
@@ -19,6 +23,7 @@ set(filters_unit_tests
     ZYRRecordBuffer_test.cpp
     ZYRSortTI_test.cpp
     ZYRInSampleFilter_test.cpp
+    ZYRSortFilter_test.cpp
 )
 foreach(t ${filters_unit_tests})
     get_filename_component(name ${t} NAME_WE)
