@@ -5,6 +5,7 @@
 #include "api/core/ZYRLocalDir.h"
 #include "api/data/ZYRFunctionDeclaration.h"
 #include "api/rpc/ZYRCodePage.h"
+#include "api/rpc/ZYRRemoteCalls.h"
 
 #include <cstdlib>
 #include <exception>
@@ -34,8 +35,12 @@ constexpr long cvEmptyName = 1016;
 constexpr long cvNameWithLineBreak = 1017;
 constexpr long cvNoAssociationProgram = 1020;
 constexpr long cvNegativeMemorySize = 1050;
-// No client for the server host (the RPC client's number).
+// Numbers of the remote calls whose first insert is the RPC error text.
 constexpr long cvNoServerConnection = 201;
+constexpr long cvServerCallFailed = 204;
+// Numbers of the environment look-up with an insert of their own.
+constexpr long cvVariableNotRead = 245;
+constexpr long cvHomeUnknown = 222;
 
 std::string upperCased(const std::string& text) {
     std::string result = text;
@@ -49,11 +54,8 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Where a server host would be asked, the session can only report that it
-// has no way to reach one yet.
-short noServerAccess() {
-    return assignException(ZYRBase::pcvException, -2, cvNoServerConnection,
-                           "remote access to a server host is not available");
+std::string errorInsert(const char* errorText) {
+    return errorText != nullptr ? std::string(errorText) : std::string();
 }
 } // namespace
 
@@ -102,7 +104,14 @@ short ZYRBase::setHostName(const std::string& host) {
             return assignException(pcvException, -2, cvNoAssociationProgram);
         }
     } else {
-        return noServerAccess();
+        int platform = 0;
+        char* errorText = nullptr;
+        int number = ::getPlatform(&platform, host, &errorText, cvUserId, cvPassword);
+        if (number == cvNoServerConnection || number == cvServerCallFailed)
+            return assignException(pcvException, -2, number, errorInsert(errorText));
+        if (number != 0)
+            return assignException(pcvException, -2, number, host);
+        cvPlatform = platform;
     }
 
     cvHostName = host;
@@ -250,7 +259,18 @@ short ZYRBase::getRemoteEnvVar2(const std::string& name, const std::string& defa
                                 std::string& value) {
     if (cvHostName.empty())
         return getLocalEnvVar(name, defaultValue, value);
-    return noServerAccess();
+    char* errorText = nullptr;
+    std::string remote;
+    int number = getRemoteEnv(remote, name, cvHostName, &errorText, cvUserId, cvPassword);
+    if (number == 0) {
+        value = remote.empty() ? defaultValue : remote;
+        return 0;
+    }
+    if (number == cvVariableNotRead)
+        return assignException(pcvException, -2, number, name);
+    if (number == cvHomeUnknown)
+        return assignException(pcvException, -2, number, cvUserId);
+    return assignException(pcvException, -2, number, errorInsert(errorText));
 }
 
 short ZYRBase::getLocalEnvVar(const std::string& name, const std::string& defaultValue,

@@ -79,7 +79,10 @@ int setConverter(std::string& failedCodeSet) {
     return 0;
 }
 
-int toUCS(char*& text, unsigned& length) {
+namespace {
+// toUCS with or without the input byte in its diagnostic: a password field
+// must not show any of its bytes.
+int toNetwork(char*& text, unsigned& length, bool showBytes) {
     const char* local = text != nullptr ? text : "";
     const size_t n = std::strlen(local) + 1;
     const size_t size = n > 4096 ? 8192 : 2 * n;
@@ -93,10 +96,15 @@ int toUCS(char*& text, unsigned& length) {
     size_t outLeft = size, inLeft = 0;
     if (convert(local_UTF_cd, local, n, utf8, outLeft, inLeft) == static_cast<size_t>(-1)) {
         const int error = errno;
-        std::fprintf(stderr,
-                     "could not convert byte: %02x to UCS-2, inLeft=%u, outLeft=%u\nerrno=%d %s\n",
-                     static_cast<unsigned char>(local[0]), static_cast<unsigned>(inLeft),
-                     static_cast<unsigned>(outLeft), error, std::strerror(error));
+        if (showBytes)
+            std::fprintf(
+                stderr,
+                "could not convert byte: %02x to UCS-2, inLeft=%u, outLeft=%u\nerrno=%d %s\n",
+                static_cast<unsigned char>(local[0]), static_cast<unsigned>(inLeft),
+                static_cast<unsigned>(outLeft), error, std::strerror(error));
+        else
+            std::fprintf(stderr, "could not convert a password to UCS-2\nerrno=%d %s\n", error,
+                         std::strerror(error));
         resetConverter(local_UTF_cd);
         std::free(utf8);
         text = nullptr;
@@ -121,6 +129,15 @@ int toUCS(char*& text, unsigned& length) {
     text = network;
     length = static_cast<unsigned>(size - outLeft);
     return 0;
+}
+} // namespace
+
+int toUCS(char*& text, unsigned& length) {
+    return toNetwork(text, length, true);
+}
+
+int toUCSSecret(char*& text, unsigned& length) {
+    return toNetwork(text, length, false);
 }
 
 int fromUCS(char*& text, unsigned length) {

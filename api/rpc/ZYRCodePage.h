@@ -34,6 +34,8 @@ int setConverter(std::string& failedCodeSet);
 // the UTF-8 form cannot be converted to the network code page (text and
 // length unchanged).
 int toUCS(char*& text, unsigned& length);
+// The same for a password: a failure is reported without any of its bytes.
+int toUCSSecret(char*& text, unsigned& length);
 
 // Converts length bytes of the network code page in text, in place, into a
 // null-terminated local text, enlarging the buffer (realloc) when the local

@@ -1,0 +1,70 @@
+// Connection records of the daemon.
+#include "server/ZYRConnection.h"
+
+#include <map>
+#include <sys/socket.h>
+#include <vector>
+
+namespace {
+std::map<int, ZYRConnection>& records() {
+    static std::map<int, ZYRConnection> table;
+    return table;
+}
+
+std::vector<std::function<void(const ZYRConnection&)>>& hooks() {
+    static std::vector<std::function<void(const ZYRConnection&)>> list;
+    return list;
+}
+
+unsigned long long gvNextId = 1;
+} // namespace
+
+ZYRConnection& ZYRConnection::of(svc_req* request) {
+    SVCXPRT* transport = request->rq_xprt;
+    const int fd = transport->xp_fd;
+    auto found = records().find(fd);
+    // A descriptor served by another transport than the one recorded is a
+    // new connection; the old one cannot be trusted any more.
+    if (found != records().end() && found->second.transport != transport) {
+        closed(fd);
+        found = records().end();
+    }
+    if (found != records().end())
+        return found->second;
+
+    ZYRConnection record;
+    record.id = gvNextId++;
+    record.fd = fd;
+    record.transport = transport;
+    int domain = AF_UNSPEC;
+    socklen_t length = sizeof domain;
+    if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 && domain == AF_LOCAL) {
+        record.kind = local;
+        ucred peer{};
+        length = sizeof peer;
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0) {
+            record.hasPeerUid = true;
+            record.peerUid = peer.uid;
+            record.loggedIn = true;
+            record.loginUid = peer.uid;
+        }
+    }
+    return records().emplace(fd, record).first->second;
+}
+
+void ZYRConnection::closed(int fd) {
+    auto found = records().find(fd);
+    if (found == records().end())
+        return;
+    for (const auto& hook : hooks())
+        hook(found->second);
+    records().erase(found);
+}
+
+void ZYRConnection::addCloseHook(std::function<void(const ZYRConnection&)> hook) {
+    hooks().push_back(std::move(hook));
+}
+
+size_t ZYRConnection::count() {
+    return records().size();
+}

@@ -1,0 +1,528 @@
+// The daemon's file procedures (1 to 5).
+#include "server/ZYRFileProcs.h"
+
+#include "server/ZYRConnection.h"
+#include "server/ZYRServerAuth.h"
+#include "server/ZYRServerCodePage.h"
+#include "server/ZYRServerTrace.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ZYRCSHandle<private_context> ZYRFileHandle;
+
+namespace {
+constexpr int cvBlockSize = 8192;
+constexpr int cvTextCharacters = 4095;
+mode_t gvUmask = 022;
+
+// Reply codes of the file family.
+constexpr int cvDenied = 1;
+constexpr int cvMissing = 2;
+constexpr int cvExists = 3;
+constexpr int cvEndOfFile = 4;
+constexpr int cvReadError = 5;
+constexpr int cvWriteError = 6;
+constexpr int cvBadHandle = 7;
+constexpr int cvOtherFailure = 8;
+constexpr int cvRenameFailed = 9;
+constexpr int cvRefused = 10;
+constexpr int cvConversion = 12;
+
+const char* orEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+// The open file a client's handle names on this connection; null for a
+// stale, foreign or unknown handle.
+private_context* lookup(int handle, svc_req* request, int& slot) {
+    slot = ZYRFileHandle.slotOf(handle);
+    if (slot < 0)
+        return nullptr;
+    private_context* record = ZYRFileHandle.get(slot);
+    if (record == nullptr || record->connection != ZYRConnection::of(request).id)
+        return nullptr;
+    return record;
+}
+
+// The temporary file of an upload: "<dir>/.zyr_XXXXXX" beside the target,
+// relative names relative to the daemon's working directory.
+std::string temporaryTemplate(const std::string& finalName) {
+    const size_t slash = finalName.rfind('/');
+    if (slash == std::string::npos)
+        return "./.zyr_XXXXXX";
+    if (slash == 0)
+        return "/.zyr_XXXXXX";
+    const std::string directory = finalName.substr(0, slash);
+    if (directory[0] != '/')
+        return "./" + directory + "/.zyr_XXXXXX";
+    return directory + "/.zyr_XXXXXX";
+}
+
+// Creates the temporary file as the current (switched) identity; it takes
+// the mode of the file it will replace, else that of a new file.
+FILE* openTemporary(private_context& record) {
+    std::string name = temporaryTemplate(record.finalName);
+    std::vector<char> path(name.begin(), name.end());
+    path.push_back('\0');
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        return nullptr;
+    record.tempName = path.data();
+    struct stat target;
+    const mode_t mode = stat(record.finalName.c_str(), &target) == 0 && S_ISREG(target.st_mode)
+                            ? (target.st_mode & 07777)
+                            : (0666 & ~gvUmask);
+    FILE* stream = nullptr;
+    if (fchmod(fd, mode) == 0)
+        stream = fdopen(fd, record.kind == 1 ? "w" : "wb");
+    if (stream == nullptr) {
+        const int error = errno;
+        close(fd);
+        unlink(record.tempName.c_str());
+        record.tempName.clear();
+        errno = error;
+    }
+    return stream;
+}
+
+// Removes a temporary file as the user who made it.
+void removeTemporary(const private_context& record) {
+    if (record.tempName.empty())
+        return;
+    ZYRSavedIdentity saved;
+    if (switchUser(record.uid, record.gid, saved) != 0)
+        return;
+    unlink(record.tempName.c_str());
+    restoreUser(saved);
+}
+
+// Reads the next text block: at most 4095 characters, and no more than fit
+// 8191 bytes of the local code set (plus the terminator) and 8192 bytes of
+// the network code page (terminator included), so that no character is
+// lost or split between blocks. The local text is left in record.data.
+int readTextBlock(private_context& record, size_t& localBytes, bool& endOfFile) {
+    static const size_t terminatorSize = ZYRServerCodePage::networkSize("", 1);
+    localBytes = 0;
+    size_t networkBytes = 0;
+    int characters = 0;
+    mbstate_t state{};
+    while (characters < cvTextCharacters) {
+        errno = 0;
+        const wint_t c = fgetwc(record.input);
+        if (c == WEOF) {
+            if (ferror(record.input)) {
+                const int error = errno;
+                ZYR_TRACE("  fgetwc() failed, after %d w_chars, errno=%d %s\n", characters, error,
+                          std::strerror(error));
+                return cvReadError;
+            }
+            endOfFile = true;
+            break;
+        }
+        char bytes[MB_LEN_MAX];
+        const size_t n = wcrtomb(bytes, static_cast<wchar_t>(c), &state);
+        if (n == static_cast<size_t>(-1)) {
+            const int error = errno;
+            ZYR_TRACE("  wcstombs() failed, len=%d, n=%d, errno=%d %s\n", -1, characters, error,
+                      std::strerror(error));
+            return cvReadError;
+        }
+        const size_t wide = ZYRServerCodePage::networkSize(bytes, n);
+        if (wide == 0)
+            return cvConversion;
+        if (localBytes + n > cvBlockSize - 1 ||
+            networkBytes + wide + terminatorSize > cvBlockSize) {
+            ungetwc(c, record.input);
+            break;
+        }
+        std::memcpy(record.data.data() + localBytes, bytes, n);
+        localBytes += n;
+        networkBytes += wide;
+        ++characters;
+    }
+    record.data[localBytes] = '\0';
+    return 0;
+}
+
+void resetBlock(zyr_ft_buffer& block, short kind) {
+    block.count = 0;
+    block.block.kind = kind;
+    if (kind == 1) {
+        block.block.zyr_buffertype_u.text.text_val = nullptr;
+        block.block.zyr_buffertype_u.text.text_len = 0;
+    } else {
+        block.block.zyr_buffertype_u.binary.binary_val = nullptr;
+        block.block.zyr_buffertype_u.binary.binary_len = 0;
+    }
+}
+
+// Drops the files a closed connection left open.
+void dropConnectionFiles(const ZYRConnection& connection) {
+    for (int slot = 0; slot < ZYRFileHandle.maxNumberOfHandles(); ++slot) {
+        private_context* record = ZYRFileHandle.isHandle(slot) ? ZYRFileHandle.get(slot) : nullptr;
+        if (record == nullptr || record->connection != connection.id)
+            continue;
+        if (record->input != nullptr) {
+            fclose(record->input);
+            record->input = nullptr;
+        }
+        if (record->output != nullptr) {
+            ZYR_TRACE("  connection closed, dropping temporary file \"%s\"\n",
+                      record->tempName.c_str());
+            fclose(record->output);
+            record->output = nullptr;
+            removeTemporary(*record);
+        }
+        free_context(slot, record);
+    }
+}
+} // namespace
+
+void init_rfile() {
+    gvUmask = umask(0);
+    umask(gvUmask);
+    ZYRConnection::addCloseHook(dropConnectionFiles);
+}
+
+void free_context(int slot, private_context* record) {
+    if (record != nullptr) {
+        if (record->kind != 0 && record->kind != 1)
+            ZYR_TRACE("invalid buffer kind=%d\n", record->kind);
+        if (record->output != nullptr)
+            fclose(record->output);
+        if (record->input != nullptr)
+            fclose(record->input);
+        delete record;
+    }
+    ZYRFileHandle.free(slot);
+}
+
+zyr_ft_context* zyr_rpc_openfile_6_svc(zyr_ft_file* argument, svc_req* request) {
+    static zyr_ft_context reply;
+    reply.handle = -1;
+    reply.rc = 0;
+    if (!zyrDecodeUser(argument->user) ||
+        ZYRServerCodePage::fromUCS(argument->name.name_val, argument->name.name_len) != 0) {
+        reply.rc = cvConversion;
+        return &reply;
+    }
+    const char* name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
+    const char* user = zyrFieldText(argument->user.user_name.user_name_val,
+                                    argument->user.user_name.user_name_len);
+    ZYR_TRACE("rpc_openfile() called, file=%s\n", name);
+
+    uid_t uid = 0;
+    gid_t gid = 0;
+    const int admitted = authClient(
+        request, user,
+        zyrFieldText(argument->user.password.password_val, argument->user.password.password_len),
+        &uid, &gid);
+    zyrWipePassword(argument->user);
+    if (admitted != 0) {
+        ZYR_TRACE("Cannot authenticate user %s\n", orEmpty(user));
+        reply.rc = cvRefused;
+        return &reply;
+    }
+
+    auto* record = new (std::nothrow) private_context;
+    if (record == nullptr) {
+        ZYR_TRACE("  Cannot alloc space for context...\n");
+        reply.rc = cvOtherFailure;
+        return &reply;
+    }
+    record->uid = uid;
+    record->gid = gid;
+    record->connection = ZYRConnection::of(request).id;
+    record->kind = argument->kind;
+    const int slot = ZYRFileHandle.alloc(record);
+    if (slot < 0) {
+        ZYR_TRACE("  Cannot alloc handle for context...\n");
+        delete record;
+        reply.rc = cvOtherFailure;
+        return &reply;
+    }
+    record->data.resize(cvBlockSize + 1);
+    if (argument->kind != 0 && argument->kind != 1) {
+        ZYR_TRACE("  Invalid buffer kind=%d\n", argument->kind);
+        free_context(slot, record);
+        reply.rc = cvOtherFailure;
+        return &reply;
+    }
+    if (argument->mode != 1 && argument->mode != 2) {
+        ZYR_TRACE("  Invalid file open flag=%d\n", argument->mode);
+        free_context(slot, record);
+        reply.rc = cvOtherFailure;
+        return &reply;
+    }
+
+    ZYRSavedIdentity saved;
+    if (switchUser(uid, gid, saved) != 0) {
+        free_context(slot, record);
+        reply.rc = cvDenied;
+        return &reply;
+    }
+    int error = 0;
+    if (argument->mode == 1) {
+        record->input = std::fopen(name, argument->kind == 1 ? "r" : "rb");
+        error = errno;
+    } else {
+        record->finalName = name;
+        record->output = openTemporary(*record);
+        error = errno;
+        if (record->output != nullptr)
+            ZYR_TRACE("  Temporary filename is \"%s\"\n", record->tempName.c_str());
+    }
+    const bool restored = restoreUser(saved) == 0;
+
+    if (record->input != nullptr || record->output != nullptr) {
+        reply.handle = ZYRFileHandle.wireHandle(slot);
+        reply.rc = restored ? 0 : cvOtherFailure;
+        ZYR_TRACE("leaving rpc_openfile()...\n");
+        return &reply;
+    }
+    ZYR_TRACE("  Cannot open file \"%s\", Msg: %s\n", name, std::strerror(error));
+    free_context(slot, record);
+    reply.rc = error == EACCES ? cvDenied : error == ENOENT ? cvMissing : cvOtherFailure;
+    return &reply;
+}
+
+zyr_ft_buffer* zyr_rpc_readfile_6_svc(zyr_ft_context* argument, svc_req* request) {
+    static zyr_ft_buffer failure;
+    resetBlock(failure, 0);
+    ZYR_TRACE("rpc_readfile() called...\n");
+    int slot = -1;
+    private_context* record = lookup(argument->handle, request, slot);
+    if (record == nullptr) {
+        ZYR_TRACE("  got invalid handle from client...\n");
+        failure.rc = cvBadHandle;
+        return &failure;
+    }
+    zyr_ft_buffer& reply = record->reply;
+    resetBlock(reply, record->kind);
+    if (record->input == nullptr) {
+        ZYR_TRACE("  got invalid context...\n");
+        reply.rc = cvBadHandle;
+        return &reply;
+    }
+
+    bool endOfFile = false;
+    int status = 0;
+    size_t count = 0;
+    if (record->kind == 0) {
+        count = std::fread(record->data.data(), 1, cvBlockSize, record->input);
+        if (count < static_cast<size_t>(cvBlockSize)) {
+            if (std::ferror(record->input))
+                status = cvReadError;
+            else
+                endOfFile = true;
+        }
+    } else {
+        status = readTextBlock(*record, count, endOfFile);
+    }
+    if (status == cvReadError) {
+        ZYR_TRACE("  read file error...\n");
+        resetBlock(reply, record->kind);
+        reply.rc = cvReadError;
+        return &reply;
+    }
+    if (status == cvConversion) {
+        resetBlock(reply, record->kind);
+        reply.rc = cvConversion;
+        return &reply;
+    }
+
+    reply.count = static_cast<int>(count);
+    ZYR_TRACE("  returned %d bytes...\n", reply.count);
+    reply.rc = endOfFile ? cvEndOfFile : 0;
+    if (record->kind == 0) {
+        reply.block.zyr_buffertype_u.binary.binary_val = record->data.data();
+        reply.block.zyr_buffertype_u.binary.binary_len = static_cast<u_int>(count);
+    } else {
+        char* text = static_cast<char*>(std::malloc(count + 1));
+        unsigned length = 0;
+        if (text != nullptr) {
+            std::memcpy(text, record->data.data(), count + 1);
+            if (ZYRServerCodePage::toUCS(text, length) != 0 || length > cvBlockSize)
+                length = 0;
+            else
+                std::memcpy(record->data.data(), text, length);
+        }
+        std::free(text);
+        if (length == 0) {
+            resetBlock(reply, record->kind);
+            reply.rc = cvConversion;
+            return &reply;
+        }
+        reply.block.zyr_buffertype_u.text.text_val = record->data.data();
+        reply.block.zyr_buffertype_u.text.text_len = length;
+    }
+    ZYR_TRACE("leaving rpc_readfile()...\n");
+    return &reply;
+}
+
+zyr_ft_context* zyr_rpc_writefile_6_svc(zyr_ft_context_buffer* argument, svc_req* request) {
+    static zyr_ft_context reply;
+    reply.handle = argument->file.handle;
+    reply.rc = 0;
+    ZYR_TRACE("rpc_writefile() called...\n");
+    int slot = -1;
+    private_context* record = lookup(argument->file.handle, request, slot);
+    if (record == nullptr) {
+        ZYR_TRACE("  got invalid handle from client...\n");
+        reply.handle = -1;
+        reply.rc = cvBadHandle;
+        return &reply;
+    }
+    if (record->output == nullptr) {
+        reply.rc = cvBadHandle;
+        return &reply;
+    }
+
+    zyr_buffertype& block = argument->block.block;
+    const char* bytes = nullptr;
+    size_t length = 0;
+    if (block.kind == 1) {
+        char*& text = block.zyr_buffertype_u.text.text_val;
+        if (ZYRServerCodePage::fromUCS(text, block.zyr_buffertype_u.text.text_len) != 0) {
+            reply.rc = cvConversion;
+            return &reply;
+        }
+        bytes = text;
+        length = text != nullptr ? std::strlen(text) : 0;
+    } else {
+        const int count = argument->block.count;
+        if (count < 0 || static_cast<u_int>(count) > block.zyr_buffertype_u.binary.binary_len) {
+            ZYR_TRACE("  invalid byte count=%d for a block of %u bytes\n", count,
+                      block.zyr_buffertype_u.binary.binary_len);
+            // The file misses a block now; its close must not replace the
+            // target.
+            record->writeFailed = true;
+            reply.rc = cvWriteError;
+            return &reply;
+        }
+        bytes = block.zyr_buffertype_u.binary.binary_val;
+        length = static_cast<size_t>(count);
+    }
+    if (length > 0 &&
+        (std::fwrite(bytes, 1, length, record->output) != length || std::ferror(record->output))) {
+        ZYR_TRACE("  file write error (filesystem full ?), bytes to be written= %d\n",
+                  static_cast<int>(length));
+        record->writeFailed = true;
+        reply.rc = cvWriteError;
+        return &reply;
+    }
+    ZYR_TRACE("leaving rpc_writefile()...\n");
+    return &reply;
+}
+
+zyr_ft_context* zyr_rpc_closefile_6_svc(zyr_ft_context* argument, svc_req* request) {
+    static zyr_ft_context reply;
+    reply.handle = -1;
+    reply.rc = 0;
+    ZYR_TRACE("rpc_closefile() called...\n");
+    ZYR_TRACE("got handle=%d from client...\n", argument->handle);
+    int slot = -1;
+    private_context* record = lookup(argument->handle, request, slot);
+    if (record == nullptr) {
+        reply.rc = cvBadHandle;
+        return &reply;
+    }
+    if (record->input != nullptr) {
+        free_context(slot, record);
+        ZYR_TRACE("leaving rpc_closefile()...\n");
+        return &reply;
+    }
+
+    // The data is complete only when every write, the flush, the sync and
+    // the close worked.
+    FILE* output = record->output;
+    record->output = nullptr;
+    bool complete = !record->writeFailed && !std::ferror(output);
+    if (std::fflush(output) != 0 || fsync(fileno(output)) != 0)
+        complete = false;
+    if (std::fclose(output) != 0)
+        complete = false;
+
+    ZYRSavedIdentity saved;
+    if (switchUser(record->uid, record->gid, saved) != 0) {
+        free_context(slot, record);
+        reply.rc = cvDenied;
+        return &reply;
+    }
+    if (!complete) {
+        ZYR_TRACE("  writing to file \"%s\" failed, may be file system full\n",
+                  record->tempName.c_str());
+        unlink(record->tempName.c_str());
+        reply.rc = cvWriteError;
+    } else {
+        ZYR_TRACE("  renaming file \"%s\" to \"%s\"\n", record->tempName.c_str(),
+                  record->finalName.c_str());
+        if (std::rename(record->tempName.c_str(), record->finalName.c_str()) != 0) {
+            ZYR_TRACE("   failed, Msg: %s\n", std::strerror(errno));
+            unlink(record->tempName.c_str());
+            reply.rc = cvRenameFailed;
+        } else {
+            ZYR_TRACE("   success...\n");
+        }
+    }
+    if (restoreUser(saved) != 0)
+        reply.rc = cvDenied;
+    free_context(slot, record);
+    ZYR_TRACE("leaving rpc_closefile()...\n");
+    return &reply;
+}
+
+int* zyr_rpc_createfile_6_svc(zyr_ft_file* argument, svc_req* request) {
+    static int reply;
+    reply = 0;
+    if (!zyrDecodeUser(argument->user) ||
+        ZYRServerCodePage::fromUCS(argument->name.name_val, argument->name.name_len) != 0) {
+        reply = cvConversion;
+        return &reply;
+    }
+    const char* name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
+    const char* user = zyrFieldText(argument->user.user_name.user_name_val,
+                                    argument->user.user_name.user_name_len);
+    ZYR_TRACE("rpc_createfile() called, file=%s\n", name);
+    uid_t uid = 0;
+    gid_t gid = 0;
+    const int admitted = authClient(
+        request, user,
+        zyrFieldText(argument->user.password.password_val, argument->user.password.password_len),
+        &uid, &gid);
+    zyrWipePassword(argument->user);
+    if (admitted != 0) {
+        ZYR_TRACE("Cannot authenticate user %s\n", orEmpty(user));
+        reply = cvRefused;
+        return &reply;
+    }
+    ZYRSavedIdentity saved;
+    if (switchUser(uid, gid, saved) != 0) {
+        reply = cvDenied;
+        return &reply;
+    }
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            reply = cvExists;
+        } else {
+            ZYR_TRACE("cannot open file \"%s\"\n", name);
+            reply = cvWriteError;
+        }
+    } else if (close(fd) != 0) {
+        ZYR_TRACE("cannot close file \"%s\"\n", name);
+        reply = cvWriteError;
+    }
+    if (restoreUser(saved) != 0)
+        reply = cvDenied;
+    ZYR_TRACE("leaving rpc_createfile()...\n");
+    return &reply;
+}

@@ -1,0 +1,52 @@
+// The daemon's file procedures: open, read, write, close and create files
+// of the server host in blocks, as the caller.
+//
+// A file written by a client exists under a temporary name (".zyr_" and a
+// unique part, made by mkstemp in the target's directory, with the mode of
+// the file it replaces) until its close has flushed and synced it; then it
+// is renamed over the target, so a reader never sees a half-written file
+// and a failed upload never costs the old one. An open file belongs to the
+// connection that opened it: other connections are told its handle is not
+// valid, and when that connection closes its files are dropped (a written
+// file's temporary is removed, the target left as it was).
+//
+// The procedures themselves (zyr_rpc_openfile_6_svc and the others) are
+// declared in the generated protocol header.
+#ifndef ZYR_SERVER_ZYRFILEPROCS_H
+#define ZYR_SERVER_ZYRFILEPROCS_H
+
+#include "api/rpc/zyr_rpc.h"
+#include "server/ZYRCSHandle.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// One open file.
+struct private_context {
+    FILE* input = nullptr;
+    FILE* output = nullptr;
+    std::string tempName;
+    std::string finalName;
+    // A write of this file failed: its close must not rename it.
+    bool writeFailed = false;
+    short kind = 0;
+    // The reply of a read and the block it points into.
+    zyr_ft_buffer reply{};
+    std::vector<char> data;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    unsigned long long connection = 0;
+};
+
+extern ZYRCSHandle<private_context> ZYRFileHandle;
+
+// Prepares the file procedures: remembers the daemon's umask for new files
+// and ties open files to their connections.
+void init_rfile();
+
+// Releases an open-file record and its handle (slot).
+void free_context(int slot, private_context* record);
+
+#endif

@@ -1,0 +1,436 @@
+// The daemon's main flow, registration, dispatcher and service loop.
+#include "server/ZYRServer.h"
+
+#include "api/rpc/ZYRRpcProgram.h"
+#include "api/rpc/zyr_rpc.h"
+#include "server/ZYRConnection.h"
+#include "server/ZYRFileProcs.h"
+#include "server/ZYRServerAuth.h"
+#include "server/ZYRServerCodePage.h"
+#include "server/ZYRServerTrace.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <netinet/in.h>
+#include <poll.h>
+#include <rpc/pmap_clnt.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr unsigned long cvVersion = 6;
+constexpr const char* cvDefaultSocket = "/run/zyrsrvd.sock";
+
+std::string gvProgramName = "zyrsrvd";
+unsigned long gvProgram = 300361;
+SVCXPRT* gvTcp = nullptr;
+SVCXPRT* gvLocal = nullptr;
+std::string gvSocketPath;
+bool gvPortMapped = false;
+volatile sig_atomic_t gvStop = 0;
+
+void onStop(int) {
+    gvStop = 1;
+}
+
+void usage() {
+    std::fprintf(stderr, "usage: %s [-k] [-u user -p password]\n", gvProgramName.c_str());
+}
+
+// -k, -u and -p are accepted and change nothing; the password given with -p
+// is overwritten at once, so that no process listing shows it.
+bool parseOptions(int argc, char** argv) {
+    opterr = 0;
+    int option;
+    while ((option = getopt(argc, argv, "ku:p:")) != -1) {
+        switch (option) {
+        case 'k':
+        case 'u':
+            break;
+        case 'p':
+            std::memset(optarg, 'x', std::strlen(optarg));
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parsePort(const char* text, unsigned short& port) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < 0 || value > 65535)
+        return false;
+    port = static_cast<unsigned short>(value);
+    return true;
+}
+
+// The listening TCP socket at ZYR_SERVER_ADDRESS and ZYR_SERVER_PORT.
+int listenTcp() {
+    const char* address = std::getenv("ZYR_SERVER_ADDRESS");
+    if (address == nullptr || *address == '\0')
+        address = "127.0.0.1";
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    if (inet_aton(address, &in.sin_addr) == 0) {
+        std::fprintf(stderr, "%s: ZYR_SERVER_ADDRESS %s is not an IPv4 address\n",
+                     gvProgramName.c_str(), address);
+        errno = EINVAL;
+        return -1;
+    }
+    unsigned short port = 0;
+    if (const char* text = std::getenv("ZYR_SERVER_PORT")) {
+        if (!parsePort(text, port)) {
+            std::fprintf(stderr, "%s: ZYR_SERVER_PORT %s is not a port number\n",
+                         gvProgramName.c_str(), text);
+            errno = EINVAL;
+            return -1;
+        }
+    }
+    in.sin_port = htons(port);
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0 || listen(fd, SOMAXCONN) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// The listening local socket; a stale socket file is replaced.
+int listenLocal(const std::string& path) {
+    sockaddr_un un{};
+    if (path.size() >= sizeof un.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    struct stat status;
+    if (lstat(path.c_str(), &status) == 0) {
+        if (!S_ISSOCK(status.st_mode)) {
+            errno = EEXIST;
+            return -1;
+        }
+        unlink(path.c_str());
+    }
+    const int fd = socket(AF_LOCAL, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    un.sun_family = AF_LOCAL;
+    std::strcpy(un.sun_path, path.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&un), sizeof un) != 0 ||
+        chmod(path.c_str(), 0666) != 0 || listen(fd, SOMAXCONN) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+void init_rpc() {
+    const bool portGiven = std::getenv("ZYR_SERVER_PORT") != nullptr;
+    if (!portGiven) {
+        ZYR_TRACE("calling pmap_unset()... ");
+        if (pmap_unset(gvProgram, cvVersion))
+            ZYR_TRACE("successful.\n");
+        else
+            ZYR_TRACE("Warning: pmap_unset failed. %s\n", std::strerror(errno));
+    }
+
+    const int tcp = listenTcp();
+    gvTcp = tcp >= 0 ? svctcp_create(tcp, 0, 0) : nullptr;
+    if (gvTcp == nullptr) {
+        std::fprintf(stderr, "%s: cannot create tcp connection handle, Msg: %s\n",
+                     gvProgramName.c_str(), std::strerror(errno));
+        if (tcp >= 0)
+            close(tcp);
+        exit_rpc(1, 1);
+    }
+    const char* socketPath = std::getenv("ZYR_SERVER_SOCKET");
+    const std::string path = socketPath != nullptr ? socketPath : cvDefaultSocket;
+    if (!path.empty()) {
+        const int fd = listenLocal(path);
+        gvLocal = fd >= 0 ? svc_vc_create(fd, 0, 0) : nullptr;
+        if (gvLocal == nullptr) {
+            std::fprintf(stderr, "%s: cannot create local connection handle at %s, Msg: %s\n",
+                         gvProgramName.c_str(), path.c_str(), std::strerror(errno));
+            if (fd >= 0)
+                close(fd);
+            exit_rpc(1, 1);
+        }
+        gvSocketPath = path;
+    }
+
+    if (svc_register(gvTcp, gvProgram, cvVersion, zyr_rpc_program_6, IPPROTO_TCP)) {
+        gvPortMapped = true;
+    } else {
+        // An entry that a given port left in place stays; only our own goes.
+        if (!portGiven)
+            svc_unregister(gvProgram, cvVersion);
+        ZYR_TRACE("try to register without portmap\n");
+        if (!svc_register(gvTcp, gvProgram, cvVersion, zyr_rpc_program_6, 0)) {
+            std::fprintf(stderr, "%s: unable to register rpc program\n", gvProgramName.c_str());
+            exit_rpc(1, 1);
+        }
+    }
+    if (gvLocal != nullptr && !svc_register(gvLocal, gvProgram, cvVersion, zyr_rpc_program_6, 0)) {
+        std::fprintf(stderr, "%s: unable to register rpc program\n", gvProgramName.c_str());
+        exit_rpc(1, 1);
+    }
+
+    if (ZYRServerCodePage::open(gvProgramName) != 0)
+        exit_rpc(1, 1);
+}
+
+bool isServed(int fd) {
+    for (int i = 0; i < svc_max_pollfd; ++i)
+        if (svc_pollfd[i].fd == fd)
+            return true;
+    return false;
+}
+
+// The service loop: one request at a time; after each descriptor is
+// served, a connection the RPC library has let go is dropped with what was
+// bound to it.
+void serve(const sigset_t& waitMask) {
+    for (;;) {
+        if (gvStop)
+            exit_rpc(0, 1);
+        std::vector<pollfd> descriptors(svc_pollfd, svc_pollfd + svc_max_pollfd);
+        const int ready = ppoll(descriptors.data(), descriptors.size(), nullptr, &waitMask);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            std::fprintf(stderr, "%s: svc_run() returned, Msg: %s\n", gvProgramName.c_str(),
+                         std::strerror(errno));
+            exit_rpc(1, 1);
+        }
+        for (const pollfd& descriptor : descriptors) {
+            if (descriptor.fd < 0 || descriptor.revents == 0)
+                continue;
+            svc_getreq_common(descriptor.fd);
+            if (!isServed(descriptor.fd))
+                ZYRConnection::closed(descriptor.fd);
+        }
+    }
+}
+
+// One procedure of the dispatch table.
+struct Procedure {
+    xdrproc_t argument;
+    xdrproc_t result;
+    char* (*run)(void*, svc_req*);
+};
+
+template <class A, class R, R* (*F)(A*, svc_req*)> char* invoke(void* argument, svc_req* request) {
+    return reinterpret_cast<char*>(F(static_cast<A*>(argument), request));
+}
+
+template <class A, class R, R* (*F)(A*, svc_req*)>
+Procedure procedure(bool_t (*argument)(XDR*, A*), bool_t (*result)(XDR*, R*)) {
+    return Procedure{reinterpret_cast<xdrproc_t>(argument), reinterpret_cast<xdrproc_t>(result),
+                     &invoke<A, R, F>};
+}
+
+// Procedures 6 to 9 and 20 to 27 are not served yet: they get the RPC
+// library's no-procedure error, as unknown numbers do.
+const Procedure* find(unsigned long number) {
+    static const Procedure table[] = {
+        procedure<zyr_ft_file, zyr_ft_context, zyr_rpc_openfile_6_svc>(xdr_zyr_ft_file,
+                                                                       xdr_zyr_ft_context),
+        procedure<zyr_ft_context, zyr_ft_context, zyr_rpc_closefile_6_svc>(xdr_zyr_ft_context,
+                                                                           xdr_zyr_ft_context),
+        procedure<zyr_ft_context, zyr_ft_buffer, zyr_rpc_readfile_6_svc>(xdr_zyr_ft_context,
+                                                                         xdr_zyr_ft_buffer),
+        procedure<zyr_ft_context_buffer, zyr_ft_context, zyr_rpc_writefile_6_svc>(
+            xdr_zyr_ft_context_buffer, xdr_zyr_ft_context),
+        procedure<zyr_ft_file, int, zyr_rpc_createfile_6_svc>(xdr_zyr_ft_file, xdr_int),
+        procedure<zyr_envvar_name, zyr_envvar_contents, zyr_rpc_getenv_6_svc>(
+            xdr_zyr_envvar_name, xdr_zyr_envvar_contents),
+        procedure<zyr_dir_name, zyr_rc_int, zyr_rpc_checkdir_6_svc>(xdr_zyr_dir_name,
+                                                                    xdr_zyr_rc_int),
+        procedure<zyr_dir_name, int, zyr_rpc_makedir_6_svc>(xdr_zyr_dir_name, xdr_int),
+        procedure<zyr_file_name, int, zyr_rpc_checkfile_6_svc>(xdr_zyr_file_name, xdr_int),
+        procedure<zyr_file_name, int, zyr_rpc_deletefile_6_svc>(xdr_zyr_file_name, xdr_int),
+        procedure<zyr_file_name, int, zyr_rpc_deletefiles_6_svc>(xdr_zyr_file_name, xdr_int),
+        procedure<zyr_user, zyr_rc_int, zyr_rpc_getplatform_6_svc>(xdr_zyr_user, xdr_zyr_rc_int),
+        procedure<zyr_file_name, zyr_rc_int, zyr_rpc_fl_partitions_6_svc>(xdr_zyr_file_name,
+                                                                          xdr_zyr_rc_int),
+        procedure<zyr_dir_name, zyr_dir_result, zyr_rpc_listdir_6_svc>(xdr_zyr_dir_name,
+                                                                       xdr_zyr_dir_result),
+        procedure<int, int, zyr_rpc_settrace_6_svc>(xdr_int, xdr_int),
+    };
+    switch (number) {
+    case ZYR_RPC_OPENFILE:
+        return &table[0];
+    case ZYR_RPC_CLOSEFILE:
+        return &table[1];
+    case ZYR_RPC_READFILE:
+        return &table[2];
+    case ZYR_RPC_WRITEFILE:
+        return &table[3];
+    case ZYR_RPC_CREATEFILE:
+        return &table[4];
+    case ZYR_RPC_GETENV:
+        return &table[5];
+    case ZYR_RPC_CHECKDIR:
+        return &table[6];
+    case ZYR_RPC_MAKEDIR:
+        return &table[7];
+    case ZYR_RPC_CHECKFILE:
+        return &table[8];
+    case ZYR_RPC_DELETEFILE:
+        return &table[9];
+    case ZYR_RPC_DELETEFILES:
+        return &table[10];
+    case ZYR_RPC_GETPLATFORM:
+        return &table[11];
+    case ZYR_RPC_FL_PARTITIONS:
+        return &table[12];
+    case ZYR_RPC_LISTDIR:
+        return &table[13];
+    case ZYR_RPC_SETTRACE:
+        return &table[14];
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+void exit_rpc(int status, int exitFlag) {
+    if (gvPortMapped) {
+        pmap_unset(gvProgram, cvVersion);
+        svc_unregister(gvProgram, cvVersion);
+        gvPortMapped = false;
+    }
+    if (gvTcp != nullptr) {
+        svc_destroy(gvTcp);
+        gvTcp = nullptr;
+    }
+    if (gvLocal != nullptr) {
+        svc_destroy(gvLocal);
+        gvLocal = nullptr;
+    }
+    if (!gvSocketPath.empty()) {
+        unlink(gvSocketPath.c_str());
+        gvSocketPath.clear();
+    }
+    if (exitFlag != 0)
+        std::exit(status);
+}
+
+void zyrFreeArguments(SVCXPRT* transport, xdrproc_t filter, void* arguments) {
+    if (!svc_freeargs(transport, filter, static_cast<char*>(arguments))) {
+        std::fprintf(stderr, "unable to free arguments\n");
+        std::exit(1);
+    }
+}
+
+void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
+    union {
+        zyr_ft_file file;
+        zyr_ft_context context;
+        zyr_ft_context_buffer block;
+        zyr_envvar_name variable;
+        zyr_dir_name directory;
+        zyr_file_name name;
+        zyr_user user;
+        int level;
+    } argument;
+
+    if (request->rq_proc == NULLPROC) {
+        // xdr_void takes no arguments; void (*)() converts to the filter type
+        // without a warning.
+        svc_sendreply(transport,
+                      reinterpret_cast<xdrproc_t>(reinterpret_cast<void (*)()>(xdr_void)), nullptr);
+        return;
+    }
+    const Procedure* procedure = find(request->rq_proc);
+    if (procedure == nullptr) {
+        svcerr_noproc(transport);
+        return;
+    }
+    std::memset(&argument, 0, sizeof argument);
+    if (!svc_getargs(transport, procedure->argument, reinterpret_cast<char*>(&argument))) {
+        svcerr_decode(transport);
+        svc_freeargs(transport, procedure->argument, reinterpret_cast<char*>(&argument));
+        return;
+    }
+    char* result = nullptr;
+    try {
+        result = procedure->run(&argument, request);
+    } catch (...) {
+        result = nullptr;
+        svcerr_systemerr(transport);
+    }
+    if (result != nullptr && !svc_sendreply(transport, procedure->result, result))
+        svcerr_systemerr(transport);
+    zyrFreeArguments(transport, procedure->argument, &argument);
+    // Serving on under a caller's identity would serve later callers wrongly.
+    if (zyrIdentityLost()) {
+        std::fprintf(stderr, "%s: cannot return to the daemon's own identity, ending\n",
+                     gvProgramName.c_str());
+        exit_rpc(1, 1);
+    }
+}
+
+int zyrsrvdMain(int argc, char** argv) {
+    if (argc > 0 && argv[0] != nullptr)
+        gvProgramName = argv[0];
+    if (!parseOptions(argc, argv)) {
+        usage();
+        return 1;
+    }
+    if (geteuid() != 0) {
+        std::fprintf(stderr,
+                     "Varnholt server %s must be run by uid=0, you tried to start it by effective "
+                     "uid=%d\n",
+                     gvProgramName.c_str(), static_cast<int>(geteuid()));
+        return 1;
+    }
+    gvProgram = zyrRpcProgram();
+
+    // A client that goes away while its reply is written must not end the
+    // daemon; the stop signals are taken only while the loop waits.
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction stop {};
+    stop.sa_handler = onStop;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    sigset_t blocked, waitMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigaddset(&blocked, SIGINT);
+    sigprocmask(SIG_BLOCK, &blocked, &waitMask);
+    sigdelset(&waitMask, SIGTERM);
+    sigdelset(&waitMask, SIGINT);
+
+    const time_t now = std::time(nullptr);
+    std::printf("Varnholt server %s (RPC program number %lu, RPC program version %lu) started at "
+                "time %s",
+                gvProgramName.c_str(), gvProgram, cvVersion, std::ctime(&now));
+    std::fflush(stdout);
+
+    init_rfile();
+    init_rpc();
+    ZYR_TRACE("init_rpc() Done.\n");
+    serve(waitMask);
+    return 1;
+}

@@ -1,0 +1,30 @@
+// The daemon zyrsrvd: start-up, registration of the RPC program, the
+// dispatcher and the service loop.
+//
+// The daemon is started by the super-user and serves one request at a time.
+// It listens on TCP at ZYR_SERVER_ADDRESS (default 127.0.0.1; 0.0.0.0 for
+// every interface) and ZYR_SERVER_PORT (default: a port of the system's
+// choosing), registered with the port mapper when that works, and on the
+// local socket ZYR_SERVER_SOCKET (default /run/zyrsrvd.sock; empty: none),
+// where callers may log in without a password. SIGTERM and SIGINT end it in
+// order: the registration is withdrawn and the local socket removed.
+#ifndef ZYR_SERVER_ZYRSERVER_H
+#define ZYR_SERVER_ZYRSERVER_H
+
+#include <rpc/rpc.h>
+
+// The whole daemon; returns only on a usage or start-up failure (status 1).
+int zyrsrvdMain(int argc, char** argv);
+
+// Withdraws the registration, destroys the transports, removes the local
+// socket, and ends the process with status when exitFlag is not 0.
+void exit_rpc(int status, int exitFlag);
+
+// The dispatcher of program 300361 version 6.
+void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport);
+
+// Frees a request's decoded arguments; when that fails the daemon reports
+// "unable to free arguments" and ends with status 1.
+void zyrFreeArguments(SVCXPRT* transport, xdrproc_t filter, void* arguments);
+
+#endif

@@ -1,0 +1,237 @@
+// Authentication of callers and the daemon's identity switches.
+#include "server/ZYRServerAuth.h"
+
+#include "api/rpc/ZYRPassword.h"
+#include "server/ZYRConnection.h"
+#include "server/ZYRServerCodePage.h"
+#include "server/ZYRServerTrace.h"
+
+#include <cerrno>
+#include <crypt.h>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <grp.h>
+#include <memory>
+#include <pwd.h>
+#include <shadow.h>
+#include <unistd.h>
+
+namespace {
+bool gvIdentityLost = false;
+
+bool isEmpty(const char* text) {
+    return text == nullptr || *text == '\0';
+}
+
+bool rootAllowed() {
+    const char* value = std::getenv("ZYR_SERVER_ALLOW_ROOT");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// A shadow entry that can take a password login: a hash is set, the account
+// is not locked and has not expired.
+bool loginPossible(const spwd& entry) {
+    const char* hash = entry.sp_pwdp;
+    if (isEmpty(hash) || hash[0] == '!' || hash[0] == '*')
+        return false;
+    if (entry.sp_expire > 0) {
+        const long today = static_cast<long>(std::time(nullptr) / 86400);
+        if (today >= entry.sp_expire)
+            return false;
+    }
+    return true;
+}
+
+int accept(svc_req* request, uid_t uid, gid_t gid, uid_t* uidOut, gid_t* gidOut) {
+    if (uid == 0 && !rootAllowed()) {
+        ZYR_TRACE("Cannot act for uid=0\n");
+        return -1;
+    }
+    ZYRConnection& connection = ZYRConnection::of(request);
+    connection.loggedIn = true;
+    connection.loginUid = uid;
+    *uidOut = uid;
+    *gidOut = gid;
+    return 0;
+}
+
+std::vector<gid_t> currentGroups() {
+    std::vector<gid_t> groups;
+    const int n = getgroups(0, nullptr);
+    if (n > 0) {
+        groups.resize(static_cast<size_t>(n));
+        const int got = getgroups(n, groups.data());
+        groups.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    return groups;
+}
+
+// The groups a login of the user would have.
+std::vector<gid_t> loginGroups(uid_t uid, gid_t gid) {
+    std::vector<gid_t> groups;
+    const passwd* entry = getpwuid(uid);
+    if (entry == nullptr)
+        return {gid};
+    int n = 32;
+    for (;;) {
+        groups.resize(static_cast<size_t>(n));
+        int count = n;
+        if (getgrouplist(entry->pw_name, gid, groups.data(), &count) >= 0) {
+            groups.resize(static_cast<size_t>(count));
+            return groups;
+        }
+        if (count <= n)
+            return {gid};
+        n = count;
+    }
+}
+} // namespace
+
+int authClient(svc_req* request, const char* user, const char* password, uid_t* uid, gid_t* gid) {
+    if (!isEmpty(password)) {
+        const passwd* entry = isEmpty(user) ? nullptr : getpwnam(user);
+        if (entry == nullptr) {
+            ZYR_TRACE("Cannot getpwnam() for user %s\n", user != nullptr ? user : "");
+            return -1;
+        }
+        const uid_t userUid = entry->pw_uid;
+        const gid_t userGid = entry->pw_gid;
+        const spwd* shadow = getspnam(user);
+        if (shadow == nullptr) {
+            ZYR_TRACE("Password validation unsuccessful\n");
+            return -1;
+        }
+        if (!loginPossible(*shadow) || !isValidPwd(shadow->sp_pwdp, password)) {
+            ZYR_TRACE("Password validation unsuccessful for uid=%d\n", static_cast<int>(userUid));
+            return -1;
+        }
+        return accept(request, userUid, userGid, uid, gid);
+    }
+
+    // Without a password only the kernel's word on the local socket counts.
+    if (request->rq_cred.oa_flavor != AUTH_UNIX) {
+        ZYR_TRACE("Cannot check credentials of flavor= %d\n",
+                  static_cast<int>(request->rq_cred.oa_flavor));
+        return -1;
+    }
+    const ZYRConnection& connection = ZYRConnection::of(request);
+    if (connection.kind != ZYRConnection::local || !connection.hasPeerUid) {
+        ZYR_TRACE("Cannot authenticate a caller without password on a network connection\n");
+        return -1;
+    }
+    const auto* credential = reinterpret_cast<const authunix_parms*>(request->rq_clntcred);
+    char host[257];
+    if (credential == nullptr || gethostname(host, sizeof host - 1) != 0)
+        return -1;
+    host[sizeof host - 1] = '\0';
+    const char* machine = credential->aup_machname != nullptr ? credential->aup_machname : "";
+    if (std::strcmp(machine, host) != 0) {
+        ZYR_TRACE("Cannot authenticate client from foreign host %s at local host %s\n", machine,
+                  host);
+        return -1;
+    }
+    const uid_t claimed = static_cast<uid_t>(credential->aup_uid);
+    if (claimed != connection.peerUid) {
+        ZYR_TRACE("Cannot authenticate uid=%d on a connection of uid=%d\n",
+                  static_cast<int>(claimed), static_cast<int>(connection.peerUid));
+        return -1;
+    }
+    const passwd* entry = getpwuid(claimed);
+    if (entry == nullptr) {
+        ZYR_TRACE("Cannot getpwuid() for uid %d\n", static_cast<int>(claimed));
+        return -1;
+    }
+    return accept(request, claimed, entry->pw_gid, uid, gid);
+}
+
+bool isValidPwd(const char* storedHash, const char* password) {
+    if (isEmpty(storedHash) || password == nullptr)
+        return false;
+    auto data = std::make_unique<crypt_data>();
+    std::memset(data.get(), 0, sizeof(crypt_data));
+    const char* hashed = crypt_rn(password, storedHash, data.get(), sizeof(crypt_data));
+    bool equal = false;
+    if (hashed != nullptr && hashed[0] != '*') {
+        const size_t a = std::strlen(hashed);
+        const size_t b = std::strlen(storedHash);
+        unsigned char difference = a == b ? 0 : 1;
+        for (size_t i = 0; i < b; ++i)
+            difference |= static_cast<unsigned char>(hashed[i < a ? i : 0] ^ storedHash[i]);
+        equal = difference == 0;
+    }
+    explicit_bzero(data.get(), sizeof(crypt_data));
+    return equal;
+}
+
+int switchUser(uid_t uid, gid_t gid, ZYRSavedIdentity& saved) {
+    saved.uid = geteuid();
+    saved.gid = getegid();
+    saved.groups = currentGroups();
+    const std::vector<gid_t> groups = loginGroups(uid, gid);
+
+    if (setegid(gid) != 0) {
+        ZYR_TRACE("setegid(%d) failed, Msg: %s\n", static_cast<int>(gid), std::strerror(errno));
+        return -1;
+    }
+    if (setgroups(groups.size(), groups.data()) != 0) {
+        ZYR_TRACE("setgroups() for uid %d failed, Msg: %s\n", static_cast<int>(uid),
+                  std::strerror(errno));
+        if (setegid(saved.gid) != 0)
+            gvIdentityLost = true;
+        return -1;
+    }
+    if (seteuid(uid) != 0) {
+        ZYR_TRACE("seteuid(%d) failed, Msg: %s\n", static_cast<int>(uid), std::strerror(errno));
+        if (setgroups(saved.groups.size(), saved.groups.data()) != 0 || setegid(saved.gid) != 0)
+            gvIdentityLost = true;
+        return -1;
+    }
+    return 0;
+}
+
+int restoreUser(const ZYRSavedIdentity& saved) {
+    if (seteuid(saved.uid) != 0) {
+        ZYR_TRACE("seteuid(%d) back failed, Msg: %s\n", static_cast<int>(saved.uid),
+                  std::strerror(errno));
+        gvIdentityLost = true;
+        return -1;
+    }
+    if (setegid(saved.gid) != 0 || setgroups(saved.groups.size(), saved.groups.data()) != 0) {
+        ZYR_TRACE("setegid(%d) back failed, Msg: %s\n", static_cast<int>(saved.gid),
+                  std::strerror(errno));
+        gvIdentityLost = true;
+        return -1;
+    }
+    return 0;
+}
+
+bool zyrIdentityLost() {
+    return gvIdentityLost;
+}
+
+bool zyrDecodeUser(zyr_user& user) {
+    encodePwd(user.password.password_val, user.password.password_len);
+    const bool converted = ZYRServerCodePage::fromUCS(user.user_name.user_name_val,
+                                                      user.user_name.user_name_len) == 0 &&
+                           ZYRServerCodePage::fromUCS(user.password.password_val,
+                                                      user.password.password_len, true) == 0;
+    // An unconverted password still holds its wire bytes.
+    if (!converted && user.password.password_val != nullptr)
+        explicit_bzero(user.password.password_val, user.password.password_len);
+    return converted;
+}
+
+const char* zyrFieldText(const char* bytes, u_int length) {
+    return length == 0 ? nullptr : bytes;
+}
+
+void zyrWipePassword(zyr_user& user) {
+    if (user.password.password_val == nullptr || user.password.password_len == 0)
+        return;
+    // A converted password is terminated; its buffer holds at least the
+    // wire length and at least the local form.
+    const size_t local = std::strlen(user.password.password_val) + 1;
+    explicit_bzero(user.password.password_val,
+                   local > user.password.password_len ? local : user.password.password_len);
+}

@@ -1,0 +1,56 @@
+// Who the daemon acts for: authentication of a request's caller and the
+// switch of the daemon's effective identity to that caller around an
+// operation.
+//
+// A caller proves itself by user name and password (the system's password
+// and shadow entries; on TCP and on the local socket alike) or, without a
+// password, only on the daemon's local socket, where the kernel names the
+// peer's uid and the request's AUTH_UNIX credential must carry the same
+// uid and this host's name. Locked, password-less and expired accounts are
+// refused, and so is uid 0 unless ZYR_SERVER_ALLOW_ROOT is 1.
+#ifndef ZYR_SERVER_ZYRSERVERAUTH_H
+#define ZYR_SERVER_ZYRSERVERAUTH_H
+
+#include "api/rpc/zyr_rpc.h"
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// 0 and the caller's uid and gid (the gid of the user's entry) when the
+// caller is accepted, else -1. A success records the uid as the login of
+// the request's connection. user and password are local strings; null or
+// empty counts as absent.
+int authClient(svc_req* request, const char* user, const char* password, uid_t* uid, gid_t* gid);
+
+// True when the password hashes to the stored hash (any method the system's
+// hashing function knows, with the whole stored hash as its setting). The
+// comparison takes the same time wherever the two differ.
+bool isValidPwd(const char* storedHash, const char* password);
+
+// The daemon's effective identity before a switch.
+struct ZYRSavedIdentity {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+};
+
+// Takes the user's effective group, supplementary groups (as a login would
+// have them) and effective user; 0, or -1 with the old identity back.
+int switchUser(uid_t uid, gid_t gid, ZYRSavedIdentity& saved);
+// Puts the saved effective user, group and group list back; 0 or -1. A
+// failure is remembered: the daemon must not go on serving (see
+// zyrIdentityLost).
+int restoreUser(const ZYRSavedIdentity& saved);
+// True once the daemon could not get its own identity back.
+bool zyrIdentityLost();
+
+// Undoes the password scrambling and converts user name and password of
+// the record in place to local strings; false when a conversion fails.
+bool zyrDecodeUser(zyr_user& user);
+// The local string of a converted field; null for an absent one.
+const char* zyrFieldText(const char* bytes, u_int length);
+// Overwrites the converted password of the record.
+void zyrWipePassword(zyr_user& user);
+
+#endif
