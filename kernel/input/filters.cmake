@@ -14,6 +14,7 @@ zyr_kernel_sources(
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRSortFilter.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYRInSortFilter.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ZYROutSortFilter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ZYRLookasideBuffer.cpp
 )
 
 zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrfilters.msg)
@@ -24,6 +25,7 @@ set(filters_unit_tests
     ZYRSortTI_test.cpp
     ZYRInSampleFilter_test.cpp
     ZYRSortFilter_test.cpp
+    ZYRLookasideBuffer_test.cpp
 )
 foreach(t ${filters_unit_tests})
     get_filename_component(name ${t} NAME_WE)
