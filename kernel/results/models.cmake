@@ -1,0 +1,16 @@
+# Result files of the kernel-based mining functions: clustering,
+# classification, prediction, descriptive statistics with quantiles, and
+# loading any of them by the type in its header. Sources join the kernel
+# libraries; the unit tests carry the label results-models.
+set(results_models_sources
+    ZYRDCluster.cpp
+    ZYRDClusteringResult.cpp
+    ZYRDRegion.cpp
+    ZYRDPredictionResult.cpp
+    ZYRDPartition.cpp
+    ZYRDQuantileResult.cpp
+    ZYRDDescrStatsQuantResult.cpp
+)
+zyr_kernel_sources(${results_models_sources})
+
+zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrresmodels.msg)
