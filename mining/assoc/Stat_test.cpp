@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace assoctest;
 
@@ -145,6 +146,21 @@ TEST(StatisticAttribs, TwoItemBodiesTakeTheSmallestChiSquare) {
     XRule* r = d.measure({2, 3}, 1);
     EXPECT_EQ(r->kind, 1);
     EXPECT_NEAR(r->lift, 1.5, 1e-12);
+}
+
+TEST(StatisticAttribs, IntervalColumnsOfAnItemset) {
+    RuleData d(30, 40, 50);
+    String::dbsize = 1000;
+    String::startDelimiter = "[";
+    String::endDelimiter = "]";
+    XString s(1, std::vector<ItemNo>{1}.data(), 100);
+    StatisticAttribs::setPvalLiftConf(&s, *d.stat, 1000, 0.95);
+    std::ostringstream out;
+    std::ostream* saved = output_stream;
+    output_stream = &out;
+    s.display(nullptr, 1);
+    output_stream = saved;
+    EXPECT_NE(out.str().find("[ 8.2903, 12.0161]"), std::string::npos) << out.str();
 }
 
 TEST(StatisticAttribs, ItemsetMeasuresAndEmptyRuleArrays) {

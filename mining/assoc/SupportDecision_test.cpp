@@ -84,8 +84,51 @@ TEST(SupportDecision, ItemCountRule) {
     EXPECT_EQ(decide(noItems, 0, -2.0).minSupCount, 4);
 }
 
-TEST(SupportDecision, AutomaticSearchIsRefused) {
+TEST(SupportDecision, AutomaticSearchWithoutASampleEnds) {
     messagesToStderr();
     Data d(10, {1});
     EXPECT_EXIT(decide(d, -2, -0.01), testing::ExitedWithCode(255), "8036");
+}
+
+TEST(SupportDecision, AutomaticSearchOnTheSample) {
+    TempDir dir;
+    std::vector<Rec> recs;
+    uint32_t x = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        std::vector<int32_t> items;
+        for (int32_t item = 1; item <= 30; ++item) {
+            x = x * 1103515245u + 12345u;
+            if ((x >> 16) % 5 == 0) {
+                items.push_back(item);
+            }
+        }
+        recs.push_back({i + 1, i + 1, items});
+    }
+    writeTransactions(dir.file("d"), recs);
+    Db db(dir.file("d").c_str(), nullptr, dir.path().c_str(), 1);
+    DbStat stat(db, false, 0);
+    traceInto(dir);
+    PatternPar pp;
+    pp.minSup = -0.01;
+    pp.minConf = 0.3;
+    ControlPar cp;
+    decideSupport(pp, cp, stat, db);
+    std::vector<std::string> lines = traceTexts(dir);
+    messagesToStderr();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(),
+              "/*---------------------------- Find Support ---------------------------------");
+    EXPECT_EQ(lines.back(),
+              "--------q---------------------------------------------------------------------*/");
+    long found = -1;
+    for (const std::string& l : lines) {
+        if (l.rfind("Number of Itemsets = ", 0) == 0) {
+            found = std::stol(l.substr(21));
+        }
+    }
+    EXPECT_GE(found, 500);
+    EXPECT_LE(found, 1500);
+    EXPECT_GT(pp.minSupCount, 2);
+    EXPECT_DOUBLE_EQ(pp.minConf, 0.3);
+    EXPECT_NEAR(pp.minSup, static_cast<double>(pp.minSupCount) / 2000.0, 1e-12);
 }
