@@ -1,0 +1,102 @@
+// ZYRInFile: local copies and fetches for the input streams.
+#include "api/core/ZYRInFile.h"
+
+#include "api/core/ZYRAssignException.h"
+#include "api/core/ZYRBase.h"
+#include "api/core/ZYRFileOperations.h"
+#include "kernel/base/ZYRUFile.h"
+#include "runner/remote/ZYRRemoteFile.h"
+
+#include <iostream>
+#include <new>
+#include <unistd.h>
+
+namespace {
+constexpr long cvNoMemory = 1003;
+constexpr long cvCannotRead = 1007;
+constexpr long cvCannotCopy = 1004;
+constexpr long cvLocalCannotOpen = 214;
+
+// A new private temporary file in the default temporary directory; empty
+// when none can be made.
+std::string newTemporary() {
+    char* name = ZYRUFile::newTempDirFileName(nullptr, nullptr);
+    if (name == nullptr)
+        return std::string();
+    std::string result = name;
+    delete[] name;
+    return result;
+}
+
+void trace(const char* prefix, const std::string& fileName, const std::string& local) {
+    if (ZYRBase::debugMode() == 1)
+        std::cout << prefix << fileName << ": " << local << std::endl;
+}
+
+long numberOf(const ZYRException* exception) {
+    if (exception == nullptr)
+        return 0;
+    ZYR_ExceptionType type;
+    long number = 0;
+    exception->get(type, number);
+    return number;
+}
+} // namespace
+
+ZYRInFile::ZYRInFile() : ivLocalCopy(0) {}
+
+ZYRInFile::ZYRInFile(const std::string& fileName, const std::string& hostName,
+                     ZYRException*& exception, int localCopy)
+    : ivLocalCopy(localCopy) {
+    ivHostName = hostName;
+    ivFileName = fileName;
+    ZYRException::clear(exception);
+    if (ivHostName.empty()) {
+        if (!ZYRFileIsReadable(fileName)) {
+            ivRc = cvCannotRead;
+            assignException(exception, -3, cvCannotRead, fileName);
+            return;
+        }
+        if (ivLocalCopy == 0) {
+            ivLocalFileName = fileName;
+            return;
+        }
+        ivLocalFileName = newTemporary();
+        trace("API: ZYRInFile local: local temp file for ", fileName, ivLocalFileName);
+        if (ivLocalFileName.empty()) {
+            ivRc = cvCannotCopy;
+            assignException(exception, -3, cvCannotCopy, fileName);
+            return;
+        }
+        ZYRCopyFile(fileName, ivLocalFileName, exception);
+        ivRc = numberOf(exception);
+        return;
+    }
+
+    ivLocalFileName = newTemporary();
+    trace("API: ZYRInFile C/S: local temp file for ", fileName, ivLocalFileName);
+    if (ivLocalFileName.empty()) {
+        ivRc = cvLocalCannotOpen;
+        assignException(exception, -2, cvLocalCannotOpen, "", fileName);
+        return;
+    }
+    int rc = 0;
+    pivRemoteFile = new (std::nothrow) ZYRRemoteFile(rc, 1, ivLocalFileName, fileName, hostName,
+                                                     ZYRBase::getUserId(), ZYRBase::getPassword());
+    if (pivRemoteFile == nullptr) {
+        ivRc = cvNoMemory;
+        assignException(exception, -3, cvNoMemory);
+        return;
+    }
+    ivRc = rc;
+    char* errorText = nullptr;
+    if (ivRc == 0)
+        ivRc = pivRemoteFile->fetch(&errorText);
+    if (ivRc != 0)
+        raiseTransferFailure(exception, ivRc, errorText, ivLocalFileName, fileName, false);
+}
+
+ZYRInFile::~ZYRInFile() {
+    if (ownsLocalFile() && !ivLocalFileName.empty())
+        ::unlink(ivLocalFileName.c_str());
+}

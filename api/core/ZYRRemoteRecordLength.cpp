@@ -1,0 +1,186 @@
+// The record-length probe: locally by reading the file, on a server host
+// through the probe program zyrreclen.
+#include "api/core/ZYRRemoteRecordLength.h"
+
+#include "api/core/ZYRAssignException.h"
+#include "api/core/ZYRBase.h"
+#include "api/core/ZYRFileOperations.h"
+#include "api/core/ZYRIFStream.h"
+#include "api/core/ZYRRecordLength.h"
+#include "runner/remote/ZYRRemoteFile.h"
+#include "runner/remote/ZYRRemoteJob.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <random>
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace {
+constexpr size_t cvMaxNameLength = 255;
+
+// The daemon splits a job's parameter string at blanks: a name holding one
+// (or a line break) would hand the probe other arguments.
+bool splitsOnTheWire(const std::string& name) {
+    return name.find_first_of(" \t\r\n") != std::string::npos;
+}
+
+std::string randomHex() {
+    uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
+        std::random_device device;
+        value = (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string lastCharacters(const std::string& name) {
+    return name.size() > cvMaxNameLength ? name.substr(name.size() - cvMaxNameLength) : name;
+}
+
+// Creates the empty result file, refusing an existing one: exclusively here,
+// through the daemon's create on a server host.
+bool createResultFile(const std::string& path, const std::string& host) {
+    if (host.empty()) {
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        return true;
+    }
+    int rc = 0;
+    ZYRRemoteFile remote(rc, 1, "", path, host, ZYRBase::getUserId(), ZYRBase::getPassword());
+    if (rc != 0)
+        return false;
+    char* errorText = nullptr;
+    return remote.create(&errorText) == 0;
+}
+
+// The first line of the result file as a length: a number of at least 1 or
+// exactly -1; anything else is no answer.
+bool readLength(std::istream& in, long& recordLength) {
+    std::string line;
+    if (!std::getline(in, line))
+        return false;
+    const char* begin = line.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno != 0 || (value < 1 && value != -1))
+        return false;
+    recordLength = value;
+    return true;
+}
+} // namespace
+
+int ZYRRemoteRecordLength(const std::string& fileName, const std::string& hostName,
+                          long& recordLength) {
+    if (hostName.empty())
+        return zyrLocalRecordLength(fileName, zyrRecordLengthLookahead(), recordLength);
+    return zyrProbeRecordLength(fileName, hostName, hostName, recordLength);
+}
+
+int zyrProbeRecordLength(const std::string& fileName, const std::string& jobHost,
+                         const std::string& fileHost, long& recordLength) {
+    if (splitsOnTheWire(fileName))
+        return -2;
+    ZYRException* holder = nullptr;
+    std::string resultFileName;
+    ZYRReclenFileName(fileName, resultFileName, holder);
+    ZYRException::clear(holder);
+    if (resultFileName.empty() || splitsOnTheWire(resultFileName))
+        return -2;
+    const int platform = ZYRBase::getPlatform();
+    const bool created = platform != 7 && platform != 9;
+    if (created && !createResultFile(resultFileName, fileHost))
+        return -2;
+
+    auto cleanUp = [&]() {
+        ZYRException* ignored = nullptr;
+        const short rc = ZYRRemoveRemoteFile(resultFileName, fileHost, ignored);
+        ZYRException::clear(ignored);
+        return rc;
+    };
+
+    int rc = 0;
+    std::unique_ptr<ZYRRemoteJob> job(
+        new (std::nothrow) ZYRRemoteJob(rc, jobHost, "zyrreclen", fileName + " " + resultFileName,
+                                        ZYRBase::getUserId(), ZYRBase::getPassword(), 0, 0));
+    if (!job || rc != 0) {
+        cleanUp();
+        return -2;
+    }
+    ZYR_JobState state = ZYR_JobUndefined;
+    int exitCode = 0;
+    char* errorText = nullptr;
+    rc = job->start(state, exitCode, &errorText);
+    if (rc != 0 || state == ZYR_JobNotStarted || state == ZYR_JobAborted) {
+        // The exceptions a remote system call would raise, for the debug
+        // trace; the caller sees -2 only.
+        if (rc != 0)
+            assignException(holder, -2, rc,
+                            rc == 201 || rc == 204
+                                ? (errorText != nullptr ? std::string(errorText) : std::string())
+                                : std::string("zyrreclen"));
+        else
+            assignException(holder, -2, state == ZYR_JobNotStarted ? 1567 : 1576, "zyrreclen");
+        ZYRException::clear(holder);
+        job.reset();
+        cleanUp();
+        return -2;
+    }
+
+    bool answered = false;
+    long length = 0;
+    {
+        ZYRIFStream in(resultFileName, fileHost, holder);
+        if (holder == nullptr)
+            answered = readLength(in, length);
+        in.close();
+    }
+    ZYRException::clear(holder);
+    job.reset();
+    const short removed = cleanUp();
+    if (!answered)
+        return -2;
+    recordLength = length;
+    return removed;
+}
+
+short ZYRReclenFileName(const std::string& fileName, std::string& resultFileName,
+                        ZYRException*& exception) {
+    resultFileName.clear();
+    ZYRException::clear(exception);
+    const std::string host = ZYRBase::getHostName();
+    try {
+        const int platform = ZYRBase::getPlatform();
+        std::string path;
+        if (platform == 7 || platform == 9) {
+            std::string name = fileName;
+            for (char& c : name)
+                if (c == '/' || c == '\\' || c == ':')
+                    c = '_';
+            name = lastCharacters(name);
+            short rc = ZYRGetRemotePath("TEMP", name, host, path, exception);
+            if (rc != 0)
+                rc = ZYRGetRemotePath("ZYR_RES_DIR", name, host, path, exception);
+            resultFileName = path;
+            return rc;
+        }
+        const short rc = ZYRGetRemotePath("ZYR_RES_DIR", "zyrreclen." + randomHex() + ".tmp", host,
+                                          path, exception);
+        resultFileName = path;
+        return rc;
+    } catch (const std::bad_alloc&) {
+        resultFileName.clear();
+        return 1003;
+    }
+}

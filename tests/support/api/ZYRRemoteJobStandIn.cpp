@@ -1,0 +1,152 @@
+// Stand-in for the loading program's ZYRRemoteJob: it follows the script
+// that the test set, runs nothing and never reaches a server.
+#include "runner/remote/ZYRRemoteJob.h"
+
+#include "tests/support/api/ZYRRemoteJobScript.h"
+
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <unistd.h>
+
+struct ZYRRemoteJob::ZYRRJObject {
+    ZYRTestJobRecord record;
+};
+
+namespace {
+struct Scripted {
+    ZYRTestJobScript script;
+    long created = 0;
+    long destroyed = 0;
+    ZYRTestJobRecord last;
+};
+
+Scripted& scripted() {
+    static Scripted state;
+    return state;
+}
+
+std::string lastWord(const std::string& text) {
+    const size_t end = text.find_last_not_of(' ');
+    if (end == std::string::npos)
+        return std::string();
+    const size_t blank = text.rfind(' ', end);
+    const size_t begin = blank == std::string::npos ? 0 : blank + 1;
+    return text.substr(begin, end + 1 - begin);
+}
+} // namespace
+
+void zyrTestSetJobScript(const ZYRTestJobScript& script) {
+    scripted() = Scripted();
+    scripted().script = script;
+}
+
+long zyrTestJobsCreated() {
+    return scripted().created;
+}
+
+long zyrTestJobsDestroyed() {
+    return scripted().destroyed;
+}
+
+ZYRTestJobRecord zyrTestLastJob() {
+    return scripted().last;
+}
+
+ZYRRemoteJob::ZYRRemoteJob()
+    : pivObject(new ZYRRJObject), ivContext{0, 0}, ivCleanUp(1), ivReleaseAtReset(0) {
+    ++scripted().created;
+}
+
+ZYRRemoteJob::ZYRRemoteJob(int& rc, std::string host, std::string program, std::string parameters,
+                           std::string /*user*/, std::string /*password*/, long noWait,
+                           long processes)
+    : pivObject(new ZYRRJObject), ivContext{0, 0}, ivCleanUp(1), ivReleaseAtReset(1) {
+    ++scripted().created;
+    pivObject->record.host = host;
+    if (program.empty()) {
+        rc = 230;
+    } else {
+        pivObject->record.program = program;
+        pivObject->record.parameters = parameters;
+        pivObject->record.noWait = noWait;
+        pivObject->record.processes = processes;
+        rc = scripted().script.constructResult;
+    }
+    scripted().last = pivObject->record;
+}
+
+ZYRRemoteJob::ZYRRemoteJob(std::istream& in, ZYR_Permission permission)
+    : pivObject(new ZYRRJObject), ivContext{0, 0}, ivCleanUp(permission == 1 ? 1 : 0),
+      ivReleaseAtReset(0) {
+    ++scripted().created;
+    std::getline(in, pivObject->record.host);
+    std::getline(in, pivObject->record.program);
+    std::getline(in, pivObject->record.parameters);
+    in >> ivContext.handle >> ivContext.rc;
+    pivObject->record.noWait = 1;
+    pivObject->record.processes = -1;
+}
+
+ZYRRemoteJob::~ZYRRemoteJob() {
+    ++scripted().destroyed;
+    delete pivObject;
+}
+
+int ZYRRemoteJob::start(ZYR_JobState& state, int& exitCode, char** errorText) {
+    const ZYRTestJobScript& script = scripted().script;
+    exitCode = 0;
+    if (errorText != nullptr)
+        *errorText = nullptr;
+    const std::string resultFile = lastWord(pivObject->record.parameters);
+    scripted().last.resultFileExisted =
+        !resultFile.empty() && ::access(resultFile.c_str(), F_OK) == 0;
+    if (script.startResult != 0) {
+        static std::string text;
+        text = script.errorText;
+        if (errorText != nullptr)
+            *errorText = const_cast<char*>(text.c_str());
+        return script.startResult;
+    }
+    if (script.writeResult && !resultFile.empty()) {
+        std::ofstream out(resultFile, std::ios::trunc);
+        out << script.resultText;
+    }
+    if (pivObject->record.noWait == 0) {
+        state = script.state;
+        exitCode = script.exitCode;
+    }
+    return 0;
+}
+
+int ZYRRemoteJob::start(char** errorText) {
+    ZYR_JobState state = ZYR_JobUndefined;
+    int exitCode = 0;
+    return start(state, exitCode, errorText);
+}
+
+int ZYRRemoteJob::getState(ZYR_JobState& state, int& exitCode, char** errorText) {
+    if (errorText != nullptr)
+        *errorText = nullptr;
+    state = scripted().script.state;
+    exitCode = scripted().script.exitCode;
+    return 0;
+}
+
+int ZYRRemoteJob::abort(char** errorText) {
+    if (errorText != nullptr)
+        *errorText = nullptr;
+    return 0;
+}
+
+void ZYRRemoteJob::save(std::ostream& out) {
+    out << pivObject->record.host << '\n'
+        << pivObject->record.program << '\n'
+        << pivObject->record.parameters << '\n'
+        << ivContext.handle << '\n'
+        << ivContext.rc << '\n';
+}
+
+std::string ZYRRemoteJob::getProgram() const {
+    return pivObject->record.program;
+}
