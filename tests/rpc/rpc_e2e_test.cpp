@@ -98,6 +98,8 @@ struct Instance {
     std::string socket;
     std::string log;
     std::string bin;
+    // Copies of the programs that run as a test user.
+    std::string exec;
     int port = 0;
     pid_t pid = 0;
 };
@@ -127,6 +129,8 @@ bool loadInstance(const std::string& name, Instance& instance) {
             instance.log = value;
         else if (key == "bin")
             instance.bin = value;
+        else if (key == "exec")
+            instance.exec = value;
     }
     return instance.port > 0 && instance.pid > 0;
 }
@@ -447,12 +451,13 @@ protected:
 
     std::string probe(const std::string& asUser, const Instance& instance,
                       const std::string& arguments, const std::string& extra = "") {
-        const std::string run = (asUser.empty() ? std::string()
-                                                : "setpriv --reuid=" + asUser +
-                                                      " --regid=" + asUser + " --init-groups ") +
-                                "env ZYR_SERVER_PROGRAM=" + instance.program +
-                                " ZYR_SERVER_SOCKET=" + quoted(instance.socket) + " " + extra +
-                                " " + buildDir() + "/tests/zyrrpc_probe " + arguments + " 2>&1";
+        const std::string run =
+            (asUser.empty()
+                 ? std::string()
+                 : "setpriv --reuid=" + asUser + " --regid=" + asUser + " --init-groups ") +
+            "env ZYR_SERVER_PROGRAM=" + instance.program +
+            " ZYR_SERVER_SOCKET=" + quoted(instance.socket) + " LD_LIBRARY_PATH=" + instance.exec +
+            "/lib " + extra + " " + instance.exec + "/zyrrpc_probe " + arguments + " 2>&1";
         return shell(run);
     }
 
@@ -500,14 +505,15 @@ TEST_F(RpcServer, RegistersWithThePortMapperAndListensOnLoopbackOnly) {
 
 TEST_F(RpcServer, StartUpTexts) {
     const std::string daemon = buildDir() + "/bin/zyrsrvd";
+    const std::string copy = main_.exec + "/zyrsrvd";
     const std::string program = std::to_string(0x5ff00000 + getpid() % 0xffff);
     int status = 0;
     std::string out = shell("setpriv --reuid=zyrt1 --regid=zyrt1 --init-groups env -i "
                             "ZYR_SERVER_SOCKET= ZYR_SERVER_PROGRAM=" +
-                                program + " " + daemon + " 2>&1",
+                                program + " " + copy + " 2>&1",
                             &status);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(out, "Varnholt server " + daemon +
+    EXPECT_EQ(out, "Varnholt server " + copy +
                        " must be run by uid=0, you tried to start it by effective uid=" +
                        std::to_string(uidOf("zyrt1")) + "\n");
     EXPECT_EQ(shell("rpcinfo -p 127.0.0.1").find(program), std::string::npos);
