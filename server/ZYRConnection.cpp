@@ -64,7 +64,3 @@ void ZYRConnection::closed(int fd) {
 void ZYRConnection::addCloseHook(std::function<void(const ZYRConnection&)> hook) {
     hooks().push_back(std::move(hook));
 }
-
-size_t ZYRConnection::count() {
-    return records().size();
-}

@@ -35,8 +35,6 @@ struct ZYRConnection {
     static void closed(int fd);
     // Called with every record that is dropped, before it goes.
     static void addCloseHook(std::function<void(const ZYRConnection&)> hook);
-    // Number of records (for tests).
-    static size_t count();
 };
 
 #endif
