@@ -1,8 +1,8 @@
 // ZYRClusteringParameters: reader of the clustering layer.
 #include "kernel/params/ZYRClusteringParameters.h"
 
-#include "kernel/base/ZYRMsg.h"
 #include "kernel/params/zyrParamWords.h"
+#include "kernel/results/ZYRDClusteringResult.h"
 
 #include <iostream>
 
@@ -20,13 +20,14 @@ long ZYRClusteringParameters::cvMaxNumberOfPasses = 0;
 char* ZYRClusteringParameters::pcvInputResultFile = nullptr;
 
 void ZYRClusteringParameters::createResult() {
-    // The result object of the run comes with the result classes; until then
-    // the reader checks the name as the result would.
+    delete pcvResult;
     pcvResult = nullptr;
-    if (pcvResultFile == nullptr || pcvResultFile[0] == '\0') {
-        ZYRMsg::exception(-2, 0, 2024);
+    short rc = 0;
+    pcvResult = new ZYRDClusteringResult(rc, pcvSettingsName, pcvResultFile);
+    if (rc < 0) {
         throw ParamError(1);
     }
+    pcvResult->setResultType(static_cast<ZYR_ResultType>(cvResultType));
 }
 
 void ZYRClusteringParameters::readParameterFile(std::istream& in, const char* algorithm) {
@@ -73,6 +74,7 @@ void ZYRClusteringParameters::reinitStaticVars() {
     cvOutlierTreatment = 0;
     reinit(pcvFieldWeights);
     reinit(pcvResultFile);
+    delete pcvResult;
     pcvResult = nullptr;
     cvMaxNumberOfClusters = 0;
     cvMaxNumberOfPasses = 0;

@@ -3,10 +3,10 @@
 
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/base/ZYRDMPI.h"
-#include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRStringUtil.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
+#include "kernel/results/ZYRDDescrStatsQuantResult.h"
 
 #include <iostream>
 
@@ -84,13 +84,14 @@ void ZYRDescQuantSampleParameters::readFunctionPart(std::istream& in) {
 }
 
 void ZYRDescQuantSampleParameters::createResult() {
-    // The result object of the run comes with the result classes; until then
-    // the reader checks the name as the result would.
+    delete pcvResult;
     pcvResult = nullptr;
-    if (pcvResultFile == nullptr || pcvResultFile[0] == '\0') {
-        ZYRMsg::exception(-2, 0, 2024);
+    short rc = 0;
+    pcvResult = new ZYRDDescrStatsQuantResult(rc, pcvSettingsName, pcvResultFile);
+    if (rc < 0) {
         throw ParamError(1);
     }
+    pcvResult->setResultType(static_cast<ZYR_ResultType>(cvResultType));
 }
 
 short ZYRDescQuantSampleParameters::readParameterFile(long argc, char** argv, const char*) {
@@ -147,5 +148,6 @@ void ZYRDescQuantSampleParameters::reinitStaticVars() {
     cvSampleType = 0;
     cvComplementOfSample = 0;
     reinit(pcvResultFile);
+    delete pcvResult;
     pcvResult = nullptr;
 }

@@ -1,7 +1,7 @@
 // ZYRPredictionParameters: reader of the prediction layer.
 #include "kernel/params/ZYRPredictionParameters.h"
 
-#include "kernel/base/ZYRMsg.h"
+#include "kernel/results/ZYRDPredictionResult.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +23,14 @@ ZYRDPredictionResult* ZYRPredictionParameters::pcvResult = nullptr;
 ZYRArray<double>* ZYRPredictionParameters::pcvQuantileLimits = nullptr;
 
 void ZYRPredictionParameters::createResult() {
-    // The result object of the run comes with the result classes; until then
-    // the reader checks the name as the result would.
+    delete pcvResult;
     pcvResult = nullptr;
-    if (pcvResultFile == nullptr || pcvResultFile[0] == '\0') {
-        ZYRMsg::exception(-2, 0, 2024);
+    short rc = 0;
+    pcvResult = new ZYRDPredictionResult(rc, pcvSettingsName, pcvResultFile, ZYR_USE_TRAINING);
+    if (rc < 0) {
         throw ParamError(1);
     }
+    pcvResult->setResultType(static_cast<ZYR_ResultType>(cvResultType));
 }
 
 void ZYRPredictionParameters::readParameterFile(std::istream& in, const char* algorithm) {
@@ -107,6 +108,7 @@ void ZYRPredictionParameters::reinitStaticVars() {
     cvComputeQuantiles = 0;
     reinit(pcvLowerQuantileField);
     reinit(pcvUpperQuantileField);
+    delete pcvResult;
     pcvResult = nullptr;
     reinit(pcvQuantileLimits);
 }
