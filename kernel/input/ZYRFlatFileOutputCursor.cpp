@@ -98,10 +98,11 @@ char* ZYRFlatFileOutputCursor::makeFileName(long n) const {
 
 char* ZYRFlatFileOutputCursor::taskFileName(const char* name) const {
 #ifdef ZYR_MPI
-    return ZYRUFile::makeTaskFileName(name, static_cast<int>(ivTaskNumber));
-#else
-    return zyrNewStr(name);
+    if (!ivWritesAlone) {
+        return ZYRUFile::makeTaskFileName(name, static_cast<int>(ivTaskNumber));
+    }
 #endif
+    return zyrNewStr(name);
 }
 
 char* ZYRFlatFileOutputCursor::getFirstDataFileName() const {
@@ -247,6 +248,12 @@ short ZYRFlatFileOutputCursor::closeCurrent() {
 short ZYRFlatFileOutputCursor::close2() {
     short rc = closeCurrent();
 #ifdef ZYR_MPI
+    if (ivWritesAlone) {
+        if (rc == 0 && pivOutParFileName != nullptr) {
+            rc = writeOutParFile();
+        }
+        return rc;
+    }
     // Every task learns the worst close before task 0 describes the output:
     // a task whose files failed leaves no description of them.
     rc = ZYRDMPI::agreeStatus(rc);

@@ -40,10 +40,23 @@ public:
     short writeOutParFile2(std::fstream& out, int embedded, long maxRecords, long lineBase,
                            int valueFlag);
 
+    // Set before open. A task count of 1 makes this task the only writer of
+    // the output, also in an MPI run: it writes the plain file names, as the
+    // serial build does, and its close meets no other task (a data sample
+    // that one task writes into a temporary file of its own).
+    void setNbTasks(long n) {
+        ivNbTasks = n;
+        ivWritesAlone = n == 1 ? 1 : 0;
+    }
+    void setTaskNumber(long task) { ivTaskNumber = task; }
+    // Handed to each field when it formats a value (1: numbers in the C form).
+    void setValueFlag(int flag) { ivValueFlag = flag; }
+
     long getRecordLength() const { return ivRecordLength; }
     long getNbRecordsWritten() const { return ivRecordsWritten; }
     long getNbDataFiles() const { return ivNbDataFiles; }
     long getNbTasks() const { return ivNbTasks; }
+    long getTaskNumber() const { return ivTaskNumber; }
     int getValueFlag() const { return ivValueFlag; }
     const char* getDataFileName(long i) const { return pivDataFileNames->get(i); }
 
@@ -66,6 +79,8 @@ private:
     long ivTaskNumber = 0;
     long ivNbTasks = 1;
     int ivValueFlag = 0;
+    // 1 once the task count was set to 1: no per-task names, no collectives.
+    int ivWritesAlone = 0;
     char* pivDataFileName = nullptr;
     ZYRArray<char*>* pivDataFileNames;
     long ivNbDataFiles = 1;

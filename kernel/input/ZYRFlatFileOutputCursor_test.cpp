@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -162,4 +163,29 @@ TEST(FlatFileOutputCursor, EmbeddedSectionReadsBackAsStoredData) {
     }
     sample.close();
     EXPECT_EQ(records, (std::vector<std::string>{"2.500000|ab", "-1.000000|xyz"}));
+}
+
+TEST(FlatFileOutputCursor, SingleWriterWritesItsOwnFileInTheCForm) {
+    ZYRTestDir dir;
+    auto c = cursor(dir, nullptr);
+    c->setNbTasks(1);
+    c->setTaskNumber(0);
+    c->setValueFlag(1);
+    OutputFields f;
+    ASSERT_EQ(c->initRecord(&f.list), 0);
+    // Numbers of a locale with a decimal comma still come out in the C form.
+    const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+    std::string before = saved != nullptr ? saved : "C";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    ASSERT_EQ(c->open(1), 0);
+    f.set(1.5, "ab");
+    EXPECT_EQ(c->putRecord2(), 0);
+    EXPECT_EQ(c->close(), 0);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    char* first = c->getFirstDataFileName();
+    EXPECT_EQ(std::string(first), dir.path("out.dat"));
+    delete[] first;
+    EXPECT_EQ(c->getNbTasks(), 1);
+    EXPECT_EQ(c->getTaskNumber(), 0);
+    EXPECT_EQ(contents(dir.path("out.dat")), "1.5  ab \n");
 }

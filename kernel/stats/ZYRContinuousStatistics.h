@@ -60,6 +60,10 @@ public:
     void resetAll();
     void cleanup();
     int freqInFirstPass() const;
+    // Stores a first-pass flag that travelled with stored statistics: what
+    // the configuration implies may have changed since (relative buckets made
+    // absolute imply 1, though they are collected in the second pass).
+    void setFreqInFirstPass(int flag) { ivFreqInFirstPass = flag != 0 ? 1 : 0; }
 
     // Passes: update per record of the first pass, then complete; for a
     // relative configuration update2 per record of a second pass, then

@@ -44,6 +44,14 @@ int firstPassFlag(const ZYRNumericField* field) {
     return s != nullptr ? s->isFreqInFirstPass() : 0;
 }
 
+// The statistics of continuous field j take flag j of the flag list.
+void restoreFirstPassFlag(const ZYRNumericField* field, const ZYRArray<long>* flags, long j) {
+    ZYRContinuousStatistics* s = field != nullptr ? field->getContinuousStatistics() : nullptr;
+    if (s != nullptr && flags != nullptr && j < flags->numberOfElements()) {
+        s->setFreqInFirstPass(static_cast<int>(flags->get(j)));
+    }
+}
+
 } // namespace
 
 ZYRFieldsStatistics::ZYRFieldsStatistics() = default;
@@ -68,6 +76,11 @@ ZYRFieldsStatistics::ZYRFieldsStatistics(short& rc, const ZYRArray<ZYRNumericFie
 
 ZYRFieldsStatistics::ZYRFieldsStatistics(short& rc, const char* buffer) {
     rc = loadFromBuffer(buffer);
+    if (rc >= 0) {
+        for (long j = 0; j < numberOfContinuousFields(); ++j) {
+            restoreFirstPassFlag(getContinuousFields()->get(j), getContinuousFlags(), j);
+        }
+    }
     // A result that stopped half-way is no statistics.
     if (rc < 0) {
         delete pivResult;
@@ -280,6 +293,7 @@ short ZYRFieldsStatistics::updateFields2(ZYRArray<ZYRField*>* fields) {
         if (c == nullptr) {
             continue;
         }
+        restoreFirstPassFlag(c, getContinuousFlags(), k);
         ZYRField* liveField = takeOut(c->getName());
         if (liveField == nullptr) {
             return ZYRMsg::exception(-2, 0, 2096, text(c->getName()));

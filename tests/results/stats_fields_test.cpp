@@ -267,3 +267,56 @@ TEST(stats_merge, SingleTaskExchangesAnswerSilently) {
     EXPECT_EQ(ZYRFieldsStatistics::gatherMergeNewStatsFromSlaves(0, 0, 1), nullptr);
     EXPECT_TRUE(log.numbers().empty());
 }
+
+TEST(stats_merge, LoadedStatisticsTakeTheFlagsThatTravelled) {
+    MessageLog log;
+    // S collects its buckets in the second pass; once they were made absolute
+    // its configuration alone would imply first-pass buckets.
+    auto s = numeric("S", ZYR_FT_CONTINUOUS, "bucket-width 1 width-unit stand-dev");
+    auto a = numeric("A", ZYR_FT_CONTINUOUS, "nb-buckets 2 lowest-highest-limits 0 10");
+    for (auto* f : {s.get(), a.get()}) {
+        f->initStatistics();
+        for (double v : {2.0, 4.0, 6.0, 8.0}) {
+            f->setValue(v);
+            f->updateContStatistics();
+        }
+        f->completeContStatistics();
+        for (double v : {2.0, 4.0, 6.0, 8.0}) {
+            f->setValue(v);
+            f->updateContStatistics2();
+        }
+        f->completeContStatistics2();
+    }
+    ZYRArray<ZYRNumericField*> cont(nullptr, 2);
+    cont.addAsLast(a.get());
+    cont.addAsLast(s.get());
+    short rc = -1;
+    ZYRFieldsStatistics own(rc, &cont, nullptr);
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(own.getContinuousFlags()->get(1), 0);
+    std::string text = textOf(own);
+
+    auto flagOf = [](const ZYRFieldsStatistics& st, long j) {
+        return st.getContinuousFields()->get(j)->getContinuousStatistics()->isFreqInFirstPass();
+    };
+    // The buffer constructor restores the flags.
+    ZYRFieldsStatistics received(rc, text.c_str());
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(flagOf(received, 0), 1);
+    EXPECT_EQ(flagOf(received, 1), 0);
+
+    // A plain load does not; the copy into live fields does.
+    ZYRFieldsStatistics plain;
+    ASSERT_EQ(plain.loadFromBuffer(text.c_str()), 0);
+    auto liveS = numeric("S", ZYR_FT_CONTINUOUS, "bucket-width 1 width-unit stand-dev");
+    auto liveA = numeric("A", ZYR_FT_CONTINUOUS, "nb-buckets 2 lowest-highest-limits 0 10");
+    ZYRArray<ZYRNumericField*> live(nullptr, 2);
+    live.addAsLast(liveA.get());
+    live.addAsLast(liveS.get());
+    ASSERT_EQ(plain.updateFields(&live, nullptr), 0);
+    EXPECT_EQ(flagOf(plain, 1), 0);
+    EXPECT_EQ(liveA->getContinuousStatistics()->isFreqInFirstPass(), 1);
+    EXPECT_EQ(liveS->getContinuousStatistics()->isFreqInFirstPass(), 0);
+    EXPECT_EQ(liveS->getContinuousStatistics()->getSumOfFrequencies(1), 4);
+    EXPECT_TRUE(log.numbers().empty());
+}
