@@ -95,11 +95,16 @@ private:
 
 // A block or close call on the cached client as it is: the handle belongs to
 // the connection that opened the file, so the call is never sent again on
-// another one. Null with 204 (client closed) when there is no reply.
+// another one. Null with 204 (client closed) when there is no reply, or
+// when the daemon closed the connection already: its files went with it.
 template <class Arg, class Res>
 Res* blockCall(Res* (*stub)(Arg*, CLIENT*), Arg* argument, char** errorText, int& rc) {
+    static char cvConnectionClosed[] = "the server closed the connection of the transfer";
     rc = 0;
-    if (cl == nullptr) {
+    if (cl == nullptr || !zyrRpcConnectionAlive(cl)) {
+        closeRpc(&cl);
+        if (errorText != nullptr)
+            *errorText = cvConnectionClosed;
         rc = ZYR_RPC_CALL_FAILED;
         return nullptr;
     }
