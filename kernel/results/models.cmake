@@ -10,7 +10,16 @@ set(results_models_sources
     ZYRDPartition.cpp
     ZYRDQuantileResult.cpp
     ZYRDDescrStatsQuantResult.cpp
+    ZYRDClassificationResult.cpp
 )
 zyr_kernel_sources(${results_models_sources})
 
 zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrresmodels.msg)
+
+set(results_models_tests
+    ZYRDClusteringResult_test.cpp
+)
+foreach(t ${results_models_tests})
+    get_filename_component(name ${t} NAME_WE)
+    zyr_add_unit_test(kernel_results_${name} SOURCES ${t} LIBS zyrkern LABELS results-models)
+endforeach()
