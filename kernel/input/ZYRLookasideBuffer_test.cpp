@@ -238,21 +238,28 @@ TEST(ZYRLookasideBuffer, FewerRecordsThanPromisedAreNoError) {
 
 TEST(ZYRLookasideBuffer, MissingValuesStayMissing) {
     WorkDir dir;
-    ZYRTestInput in({"N:x", "C:c"});
-    in.addRecord({"1.5", "a"});
-    in.addRecord({"?", "?"});
-    in.addRecord({"2.2250738585072014e-308", "b"}); // the smallest normal double
+    ZYRTestInput in({"N:x", "N:y", "C:c"});
+    in.addRecord({"1.5", "7", "a"});
+    in.addRecord({"?", "8", "?"});
+    in.addRecord({"2.2250738585072014e-308", "9", "b"}); // the smallest normal double
+    // The numeric fields come in two lists, as the statistics programs give them.
+    ZYRArray<ZYRNumericField*> first(nullptr, 2);
+    ZYRArray<ZYRNumericField*> second(nullptr, 2);
+    first.addAsLast(in.numeric(0));
+    second.addAsLast(in.numeric(1));
     ZYRLookasideBuffer lab(&in);
-    ASSERT_EQ(bufferAll(lab, in), 0);
+    ASSERT_EQ(lab.setInputBufferFields(&first, &second, in.categoricalFieldList()), 0);
     ASSERT_EQ(lab.open(), 0);
-    std::vector<std::string> first = pass(lab);
+    std::vector<std::string> firstPass = pass(lab);
+    in.numeric(1)->setValue(0.0);
     ASSERT_EQ(lab.rewind(), 0);
-    std::vector<std::string> second = pass(lab);
-    ASSERT_EQ(second.size(), 3u);
-    EXPECT_EQ(second[0], first[0]);
-    EXPECT_EQ(second[1], "?,?");
+    std::vector<std::string> secondPass = pass(lab);
+    ASSERT_EQ(secondPass.size(), 3u);
+    EXPECT_EQ(secondPass[0], firstPass[0]);
+    EXPECT_EQ(secondPass[1], "?,8,?");
     // A value equal to the missing pattern reads back as missing.
-    EXPECT_EQ(second[2], "?,b");
+    EXPECT_EQ(secondPass[2], "?,9,b");
+    EXPECT_EQ(in.delivered(), 3);
 }
 
 TEST(ZYRLookasideBuffer, EmptyAndUndeterminedInputs) {

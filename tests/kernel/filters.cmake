@@ -37,3 +37,24 @@ zyr_add_test(kernel_filters_driver_mpi
         $<TARGET_FILE:zyrk_filtersp> ${filters_fixtures} ${CMAKE_CURRENT_BINARY_DIR}/filters_mpi
     LABELS kernel-filters mpi)
 set_tests_properties(kernel_filters_driver_mpi PROPERTIES PROCESSORS 2)
+
+# The sources of this group keep the house formatting.
+find_program(ZYR_CLANG_FORMAT NAMES clang-format)
+if(ZYR_CLANG_FORMAT)
+    set(filters_formatted)
+    foreach(f ZYRInputFilter ZYRLookasideBuffer ZYRSampleFilter ZYRInSampleFilter ZYRRecordBuffer
+              ZYRRecordBufferFIFO ZYRRecBufCursor ZYRDataOutput ZYRSortFilter ZYRInSortFilter
+              ZYROutSortFilter ZYRSortTI)
+        list(APPEND filters_formatted ${CMAKE_SOURCE_DIR}/kernel/input/${f}.h
+            ${CMAKE_SOURCE_DIR}/kernel/input/${f}.cpp)
+    endforeach()
+    foreach(f ZYRRecordBuffer ZYRSortTI ZYRInSampleFilter ZYRSortFilter ZYRLookasideBuffer)
+        list(APPEND filters_formatted ${CMAKE_SOURCE_DIR}/kernel/input/${f}_test.cpp)
+    endforeach()
+    foreach(f filters_driver.h filters_driver.cpp filters_main.cpp filters_test_input.h)
+        list(APPEND filters_formatted ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+    zyr_add_test(kernel_filters_clang_format
+        COMMAND ${ZYR_CLANG_FORMAT} --dry-run --Werror ${filters_formatted}
+        LABELS kernel-filters)
+endif()
