@@ -24,6 +24,13 @@ void ZYRInSampleFilter::dropCursor() {
     pivBufferCursor = nullptr;
 }
 
+void ZYRInSampleFilter::bufferFreed() {
+    dropCursor();
+    if (ivState == 3 || ivState == 4) {
+        ivState = 5;
+    }
+}
+
 long ZYRInSampleFilter::baseSize() {
     return pivLowerInput != nullptr ? pivLowerInput->getInputSize() : -1;
 }

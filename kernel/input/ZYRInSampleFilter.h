@@ -53,6 +53,10 @@ public:
     int getNextInSampleRecord(short& rc);
     int getNextOutSampleRecord(short& rc);
 
+protected:
+    // A rule replaced during the delivery of held records ends the pass.
+    void bufferFreed() override;
+
 private:
     int deliver();
     void dropCursor();

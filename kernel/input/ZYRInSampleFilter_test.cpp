@@ -330,6 +330,20 @@ TEST(ZYRInSampleFilter, SplitReadersTakeTheirOwnBlocks) {
     f.close();
 }
 
+TEST(ZYRInSampleFilter, ARuleReplacedDuringAPassEndsTheHeldRecords) {
+    ZYRTestInput in({"N:k"});
+    in.addNumbered(10);
+    ZYRInSampleFilter f(&in);
+    f.setSampleLastN(5);
+    ASSERT_EQ(f.open(), 0);
+    ASSERT_EQ(f.getNextRecord(), 1);
+    f.setSampleFirstN(2); // frees the buffer the pass delivers from
+    EXPECT_EQ(f.getNextRecord(), 0);
+    EXPECT_EQ(f.getState(), 1);
+    ASSERT_EQ(f.rewind(), 0);
+    EXPECT_EQ(pass(f, in).records, (std::vector<long>{1, 2}));
+}
+
 TEST(ZYRInSampleFilter, ABufferThatCannotBeOpenedIsAnError) {
     ZYRTestMessages messages;
     ZYRTestInput in({});

@@ -126,6 +126,7 @@ void ZYRSampleFilter::clearBuf() {
 }
 
 void ZYRSampleFilter::freeBuf() {
+    bool had = pivRecordBuffer != nullptr;
     delete pivRecordBuffer;
     pivRecordBuffer = nullptr;
     pivFIFOBuffer = nullptr;
@@ -133,6 +134,9 @@ void ZYRSampleFilter::freeBuf() {
     delete pivSampleFields;
     pivSampleFields = nullptr;
     ivStoredCount = 0;
+    if (had) {
+        bufferFreed();
+    }
 }
 
 short ZYRSampleFilter::copyAndOptimizeParameters() {
@@ -180,6 +184,9 @@ int ZYRSampleFilter::getRandomInsertionIndex(long& index) {
 }
 
 short ZYRSampleFilter::putRecordToBuffer() {
+    if (pivRecordBuffer == nullptr) {
+        return -2;
+    }
     if (ivWork.mode == ZYR_SM_RANDOM_SIZE) {
         long slot = 0;
         if (getRandomInsertionIndex(slot)) {
@@ -259,7 +266,7 @@ int ZYRSampleFilter::selectCurrentRecord() {
         break;
     case ZYR_SM_RANDOM_SIZE: {
         long slot = -1;
-        if (!getRandomInsertionIndex(slot)) {
+        if (pivRecordBuffer == nullptr || !getRandomInsertionIndex(slot)) {
             result = 2;
         } else if (swapOut && pivRecordBuffer->isAvailable(slot)) {
             if (pivRecordBuffer->saveRecord(slot) != 0 ||

@@ -101,6 +101,9 @@ public:
     static long tossDices();
 
 protected:
+    // Told when the buffer has been freed, so that nothing goes on reading
+    // it (a rule may be replaced in the middle of a pass).
+    virtual void bufferFreed() {}
     // Seeds the generator with the rule's seed.
     void seedGenerator();
     // Rule and working copy.
