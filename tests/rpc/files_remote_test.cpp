@@ -284,8 +284,10 @@ TEST_F(RemoteFiles, RefusalsLeaveEverythingAsItWas) {
 
     // A local file that is not valid text is not half put.
     writeFile(local_ / "bad", asciiText(9000) + "\xff" + asciiText(100));
+    const int closes = countOf(readFile(main_.log), "rpc_closefile() called...");
     EXPECT_EQ(put(ZYR_RF_TEXT, local_ / "bad", remote_ / "exists"), 215);
     EXPECT_EQ(readFile(remote_ / "exists"), "content");
+    EXPECT_EQ(countOf(readFile(main_.log), "rpc_closefile() called..."), closes);
     EXPECT_TRUE(eventually([&] { return !hasTemporary(remote_); }));
 
     // A name that the network code page cannot hold goes nowhere.
@@ -293,6 +295,12 @@ TEST_F(RemoteFiles, RefusalsLeaveEverythingAsItWas) {
     EXPECT_EQ(put(ZYR_RF_TEXT, local_ / "older", remote_ / "emoji\xf0\x9f\x98\x80"), 254);
     EXPECT_EQ(openCalls(), opens);
     EXPECT_EQ(entries(local_), (std::set<std::string>{"bad", "older", "tmp"}));
+
+    // A password longer than the wire's user record cannot be sent.
+    ZYRRemoteFile longPassword(rc, ZYR_RF_TEXT, "", (remote_ / "long").string(), cvHost, user_,
+                               std::string(17, 'p'));
+    EXPECT_EQ(longPassword.create(&errorText), 204);
+    EXPECT_FALSE(fs::exists(remote_ / "long"));
 }
 
 TEST_F(RemoteFiles, StreamsOnTheServerHost) {
