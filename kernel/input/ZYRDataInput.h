@@ -48,6 +48,13 @@ public:
     virtual short rewind() = 0;
     virtual void close() = 0;
     virtual long getRecordNumber() const = 0;
+    // Adds the partitioning-key columns of the input's table to a list of
+    // output field names; only a database input has such columns, so every
+    // other input leaves the list as it is. Returns 1.
+    virtual int appendPartitioningKey(ZYRArray<char*>* names) {
+        (void)names;
+        return 1;
+    }
 
     // Sets the always-valid flag of every field of the typed lists.
     void allValuesAreValid(int flag);

@@ -631,9 +631,12 @@ void ZYRMiningParameters::reinitStaticVars() {
 }
 
 ZYRArray<char*>* ZYRMiningParameters::completeOutputFields(ZYRArray<char*>* fields) {
-    // Only a database input adds columns here (its partitioning key), and
-    // only for a database output. This build has neither cursor: the output
-    // part refuses "Vantra" and the factory a database data source.
+    // A database output of a database input also carries the input table's
+    // partitioning key, so the output rows can be placed by it.
+    if (pcvDataSourceInput != nullptr && pcvDataSourceInput->getBaseTableType() == 2 &&
+        pcvOutputCursor != nullptr && cvOutputType == 1) {
+        pcvDataSourceInput->appendPartitioningKey(fields);
+    }
     return fields;
 }
 

@@ -6,6 +6,8 @@
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/fields/ZYRField.h"
+#include "kernel/input/ZYRDataSourceInput.h"
+#include "kernel/input/ZYROutputCursor.h"
 #include "kernel/params/ZYRClusteringParameters.h"
 #include "kernel/params/ZYRMiningParameters.h"
 #include "kernel/params/ZYRNeuralClusteringParameters.h"
@@ -320,4 +322,62 @@ TEST(ZYRMiningParameters, ArgumentsAndDirectOpening) {
     EXPECT_STREQ(copy, there.c_str());
     delete[] copy;
     ZYRMiningParameters::reinitStaticVars();
+}
+
+namespace {
+
+// A database-like input: its table has the key column "PK".
+class KeyedInput : public ZYRDataSourceInput {
+public:
+    explicit KeyedInput(long baseTableType) { ivBaseTableType = baseTableType; }
+    long getInputSize() override { return 0; }
+    int appendPartitioningKey(ZYRArray<char*>* names) override {
+        names->addAsLast(const_cast<char*>("PK"));
+        return 1;
+    }
+
+protected:
+    short open2() override { return 0; }
+    int skipRecord2(long) override { return 0; }
+    int getNextRecord2() override { return 0; }
+    short rewind2() override { return 0; }
+    short close2() override { return 0; }
+};
+
+class NullOutput : public ZYROutputCursor {
+public:
+    NullOutput() : ZYROutputCursor("out", "out.par") {}
+    short open2(long) override { return 0; }
+    short putRecord2() override { return 0; }
+    short close2() override { return 0; }
+};
+
+} // namespace
+
+TEST(ZYRMiningParameters, OnlyADatabaseOutputOfADatabaseInputGetsThePartitioningKey) {
+    struct Case {
+        long baseTableType;
+        bool output;
+        long outputType;
+        long expected;
+    } cases[] = {
+        {2, true, 1, 2}, // database input, database output: key added
+        {2, true, 0, 1}, // flat output
+        {0, true, 1, 1}, // flat-file input
+        {2, false, 1, 1} // no output cursor
+    };
+    for (const Case& c : cases) {
+        KeyedInput input(c.baseTableType);
+        NullOutput output;
+        ZYRMiningParameters::pcvDataSourceInput = &input;
+        ZYRMiningParameters::pcvOutputCursor = c.output ? &output : nullptr;
+        ZYRMiningParameters::cvOutputType = c.outputType;
+        ZYRArray<char*> names;
+        names.addAsLast(const_cast<char*>("A"));
+        EXPECT_EQ(ZYRMiningParameters::completeOutputFields(&names), &names);
+        EXPECT_EQ(names.numberOfElements(), c.expected) << c.baseTableType << c.output << c.outputType;
+        ZYRMiningParameters::pcvDataSourceInput = nullptr;
+        ZYRMiningParameters::pcvOutputCursor = nullptr;
+        ZYRMiningParameters::cvOutputType = 0;
+    }
 }
