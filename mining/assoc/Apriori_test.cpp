@@ -411,3 +411,55 @@ TEST(Interest, OpenBandOfTheInterestFactor) {
     single.lift = 1.0;
     EXPECT_EQ(Apriori::pvaluePruneSet(&single, 5.0), 0);
 }
+
+TEST(PassLoop, SelectionBatchesFindEachCandidateOnce) {
+    // Items 1 and 2 selected; every pair of 1..14 and every triple {1, 2, x}
+    // twice: 144 candidates of length 3, the 12 triples large. The joins of
+    // a selection meet a candidate more than once, also across batches.
+    std::vector<Set> trans = allPairs(14);
+    for (ItemNo x = 3; x <= 14; ++x) {
+        trans.push_back({1, 2, x});
+        trans.push_back({1, 2, x});
+    }
+    Data d(trans);
+    auto run = [&d](int64_t memSize, AprioriStat& astat) {
+        PatternPar par = params(2);
+        par.constraintMode = 1;
+        par.itemSelection = std::make_shared<BitMap>(16);
+        par.itemSelection->set(1);
+        par.itemSelection->set(2);
+        par.mergeLimit = 0;
+        par.maxPasses = 3;
+        par.memReserve = 4096;
+        if (memSize > 0) {
+            par.memSize = memSize;
+        }
+        std::vector<HashTree*> large(20, nullptr);
+        apriori_lit(*d.db, par, large.data(), *d.stat, astat, nullptr);
+        std::map<Set, Count> three = large[3] ? contents(*large[3]) : std::map<Set, Count>{};
+        long stored = large[3] ? large[3]->size() : -1;
+        for (auto* t : large) {
+            delete t;
+        }
+        return std::make_pair(three, stored);
+    };
+    AprioriStat full(0);
+    auto [all, n] = run(0, full);
+    EXPECT_EQ(n, 12);
+    EXPECT_EQ(all.size(), 12u);
+    EXPECT_EQ(full.ncand[2], 144);
+    long m2 = full.memory[1];
+    long m3 = full.memory[2];
+    AprioriStat batched(0);
+    auto [some, stored] = run(m2 + (m3 - m2) / 40 + 8192, batched);
+    EXPECT_GT(batched.npasses, 3);
+    long counted = 0;
+    for (long r = 2; r < batched.npasses; ++r) {
+        counted += batched.ncand[static_cast<std::size_t>(r)];
+    }
+    // Batches smaller than the suffix join's output: the later joins meet
+    // candidates of earlier batches again, and they are counted again.
+    EXPECT_GT(counted, 144);
+    EXPECT_EQ(some, all);
+    EXPECT_EQ(stored, 12);
+}
