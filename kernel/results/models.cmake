@@ -19,6 +19,7 @@ zyr_add_catalogue_source(${CMAKE_CURRENT_SOURCE_DIR}/zyrresmodels.msg)
 set(results_models_tests
     ZYRDClusteringResult_test.cpp
     ZYRDClassificationResult_test.cpp
+    ZYRDPredictionResult_test.cpp
 )
 foreach(t ${results_models_tests})
     get_filename_component(name ${t} NAME_WE)
