@@ -20,6 +20,7 @@ set(results_models_tests
     ZYRDClusteringResult_test.cpp
     ZYRDClassificationResult_test.cpp
     ZYRDPredictionResult_test.cpp
+    ZYRDDescrStatsQuantResult_test.cpp
 )
 foreach(t ${results_models_tests})
     get_filename_component(name ${t} NAME_WE)
