@@ -382,3 +382,24 @@ TEST(results_sample, RecordFilesGoWhenTheProcessEnds) {
     ASSERT_EQ(ZYRDDataSample::loadDataSamples(path.c_str(), s.list), 0);
     EXPECT_EQ(s.list.numberOfElements(), 1);
 }
+
+TEST(results_sample, FailureAfterTheAppendLeavesTheFileAsItWas) {
+    MessageLog log;
+    ScratchDir dir;
+    std::string path = dir.file("r.res");
+    std::string before = typeLine(10) + "\n" + baseLine(0) + "\n" + offsetsLine({}) + "\nbody";
+    writeFile(path, before);
+    short rc = -1;
+    ZYRDDataSample sample(rc, "s", path.c_str());
+    SampleFields f;
+    ASSERT_EQ(sample.initialize(&f.list), 0);
+    f.set("a", 1);
+    ASSERT_EQ(sample.putRecord(), 1);
+    // The records cannot be read back once the block is being written.
+    const char* records = ZYRUFile::registeredName(ZYRUFile::registeredCount() - 1);
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(unlink(records), 0);
+    EXPECT_EQ(sample.close(), -2);
+    EXPECT_EQ(log.numbers(), std::vector<long>{2000});
+    EXPECT_EQ(readFile(path), before);
+}
