@@ -3,6 +3,10 @@
 // locale of the readers and saves that are refused.
 #include "kernel/results/ZYRDClusteringResult.h"
 
+#include "kernel/fields/ZYRCategoricalField.h"
+#include "kernel/fields/ZYRNumericField.h"
+#include "kernel/results/ZYRDDataSample.h"
+
 #include "tests/results/models_support.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +14,7 @@
 #include <clocale>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -264,4 +269,79 @@ TEST(results_safety, ClusteringStreamConstructorStopsBehindTheBody) {
     std::string rest;
     std::getline(in >> std::ws, rest);
     EXPECT_EQ(rest, "AGENT 1");
+}
+
+namespace {
+
+std::string lineOf(const std::string& text, long n) {
+    std::istringstream in(text);
+    std::string line;
+    for (long k = 0; k <= n && std::getline(in, line); ++k) {
+    }
+    return line;
+}
+
+} // namespace
+
+TEST(results_samples, SampleSurvivesASaveWithAnotherBodyLength) {
+    MessageLog log;
+    ScratchDir dir;
+    std::string file = dir.file("sampled");
+    {
+        GoldenClustering g(file);
+        ASSERT_EQ(g.result.save(), 0);
+    }
+    {
+        short rc = -1;
+        ZYRDDataSample sample(rc, "Sample", file.c_str());
+        ASSERT_EQ(rc, 0);
+        ZYRCategoricalField color("Color", 0, ZYR_FT_CATEGORICAL);
+        ZYRNumericField age("Age", 1, ZYR_FT_NUMERIC);
+        color.setAlwaysValid(0);
+        age.setAlwaysValid(0);
+        ZYRArray<ZYRField*> list(nullptr, 2);
+        list.addAsLast(&color);
+        list.addAsLast(&age);
+        ASSERT_EQ(sample.initialize(&list), 0);
+        color.setValue("red");
+        age.setValue(33.0);
+        EXPECT_EQ(sample.putRecord(), 1);
+        ASSERT_EQ(sample.close(), 0);
+    }
+    std::string before = readFile(file);
+    {
+        short rc = -1;
+        ZYRDClusteringResult r(rc, file.c_str());
+        ASSERT_EQ(rc, 0) << log.text();
+        ZYRArray<double> weights = arrayOf<double>({0.5, 0.25});
+        r.setDiscrFieldWeights(&weights);
+        short crc = -1;
+        new ZYRDCluster(crc, "Extra", &r, ZYR_CLUSTER_APPL_ONLY);
+        ASSERT_EQ(crc, 0);
+        ASSERT_EQ(r.save(), 0);
+    }
+    std::string after = readFile(file);
+    EXPECT_NE(after.size(), before.size());
+    EXPECT_EQ(lineOf(after, 0), lineOf(before, 0));
+    EXPECT_NE(lineOf(after, 1), lineOf(before, 1));
+    EXPECT_EQ(lineOf(after, 2), lineOf(before, 2));
+    std::string::size_type at = before.find("ZYR-DATA-SAMPLE-RESULT");
+    ASSERT_NE(at, std::string::npos);
+    std::string tail = before.substr(at);
+    ASSERT_GE(after.size(), tail.size());
+    EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
+
+    ZYRArray<ZYRDDataSample*> samples(nullptr, 2);
+    ASSERT_EQ(ZYRDDataSample::loadDataSamples(file.c_str(), samples), 0) << log.text();
+    ASSERT_EQ(samples.numberOfElements(), 1);
+    EXPECT_STREQ(samples.get(0)->getSampleName(), "Sample");
+    for (long k = 0; k < samples.numberOfElements(); ++k) {
+        delete samples.get(k);
+    }
+    short rc = -1;
+    ZYRDClusteringResult again(rc, file.c_str());
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(again.numberOfPartitions(), 2);
+    ASSERT_NE(again.getDiscrFieldWeights(), nullptr);
+    EXPECT_EQ(again.getDiscrFieldWeights()->numberOfElements(), 2);
 }
