@@ -16,16 +16,10 @@ public:
     ZYRCliException(long code, const char* message, const char* sqlState);
     ~ZYRCliException() override;
 
+    using ZYRException::get;
+    using ZYRException::getInfo;
     short get(ZYR_ExceptionType& type, long& number) const override;
     short get(ZYR_ExceptionType& type, long& number, std::string& text) const override;
-    short get(ZYR_ExceptionType& type, ZYR_Component& component, long& number,
-              short& severity) const override;
-    short get(ZYR_ExceptionType& type, ZYR_Component& component, long& number, short& severity,
-              std::string& text) const override;
-    short getInfo(std::string& insert) const override;
-    short getInfo(std::string& insert1, std::string& insert2, std::string& insert3,
-                  std::string& insert4, std::string& insert5, std::string& insert6,
-                  std::string& insert7, std::string& insert8, std::string& insert9) const override;
 
     const std::string& getSqlState() const { return ivSqlState; }
 

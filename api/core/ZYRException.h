@@ -39,15 +39,16 @@ public:
 
     virtual short get(ZYR_ExceptionType& type, long& number) const = 0;
     virtual short get(ZYR_ExceptionType& type, long& number, std::string& text) const = 0;
+    // The overloads below default to the two above with this exception's
+    // component and severity, and to no inserts.
     virtual short get(ZYR_ExceptionType& type, ZYR_Component& component, long& number,
-                      short& severity) const = 0;
+                      short& severity) const;
     virtual short get(ZYR_ExceptionType& type, ZYR_Component& component, long& number,
-                      short& severity, std::string& text) const = 0;
-    virtual short getInfo(std::string& insert) const = 0;
+                      short& severity, std::string& text) const;
+    virtual short getInfo(std::string& insert) const;
     virtual short getInfo(std::string& insert1, std::string& insert2, std::string& insert3,
                           std::string& insert4, std::string& insert5, std::string& insert6,
-                          std::string& insert7, std::string& insert8,
-                          std::string& insert9) const = 0;
+                          std::string& insert7, std::string& insert8, std::string& insert9) const;
 
     short getSeverity() const { return ivSeverity; }
     ZYR_Component getComponent() const { return ivComponent; }

@@ -17,16 +17,10 @@ public:
     explicit ZYRKovclException(const std::exception& exception);
     ~ZYRKovclException() override;
 
+    using ZYRException::get;
+    using ZYRException::getInfo;
     short get(ZYR_ExceptionType& type, long& number) const override;
     short get(ZYR_ExceptionType& type, long& number, std::string& text) const override;
-    short get(ZYR_ExceptionType& type, ZYR_Component& component, long& number,
-              short& severity) const override;
-    short get(ZYR_ExceptionType& type, ZYR_Component& component, long& number, short& severity,
-              std::string& text) const override;
-    short getInfo(std::string& insert) const override;
-    short getInfo(std::string& insert1, std::string& insert2, std::string& insert3,
-                  std::string& insert4, std::string& insert5, std::string& insert6,
-                  std::string& insert7, std::string& insert8, std::string& insert9) const override;
 
     // Demangled name of the exception's dynamic type.
     static std::string className(const std::exception& exception);
