@@ -161,11 +161,13 @@ int zyrassocMain(int argc, const char* const* argv) {
     }
 
     // Item constraints: the file of -items wins over those of the
-    // parameter file, which its reader hands over once it exists.
+    // parameter file.
     std::unique_ptr<Condition> condition;
     if (cp.itemsFile) {
         condition = get_constraints(cp.itemsFile->c_str(), names ? nullptr : db->item_ht.get(),
                                     names.get());
+    } else if (cp.constraints) {
+        condition = assocParameterConstraints(cp, names ? nullptr : db->item_ht.get(), names.get());
     }
     if (condition) {
         ItemSelect selection(*condition, stat->nitem_slots, db->taxonomy());

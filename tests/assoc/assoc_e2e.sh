@@ -106,7 +106,9 @@ Call <argv0> with -help to see options
     run 0 "" -data "$s3" -sup 0 -mem 2048
     grep -qx "Support:  Minimum = 3 = 100%,  Maximum = 3 = 100%" out.txt || fail "-sup 0 count"
     run 0 "" -data "$s3" -sup -1
-    run 254 "The parameter file f.par cannot be read: this build of the program reads binary input only (-data, -names, -tax)." -par f.par -supcnt 2
+    # A parameter file that cannot be opened: the kernel reader's message.
+    "$ZYRASSOC" -par f.par -supcnt 2 >out.txt 2>err.txt
+    [[ $? -eq 254 ]] && grep -q '^2217 (E) ' err.txt || fail "-par of a missing file: $(cat err.txt)"
     grep -qx "f.par" out.txt || fail "parameter file name on standard output"
 }
 

@@ -212,6 +212,90 @@ case_auto_support() {
     [[ -n "$n" ]] || fail "-conf -1 wrote no rules section"
 }
 
+# The generated baskets as (basket, item) records of a flat file and a
+# parameter file over it: par NAME EXTRA-LINES
+par() {
+    awk '{ for (i = 3; i <= NF; i++) printf "%-10d %s\n", $2, $i }' "$1.txt" >"$1.flat"
+    cat >"$1.par" <<PAR
+Version   6.0
+TB-Version  6.1.0
+settings-name
+Generated baskets
+algorithm assoc-seqpat
+message-file $WORK/$1.err
+last-message-file $WORK/$1.lst
+trace-file $WORK/$1.trc
+trace-level 1
+status-file $WORK/$1.sts
+mining-class-type 1
+value-mappings 0
+discretizations 0
+name-mappings 0
+data-source
+Baskets
+datatype UVXFILE
+datafiles 1
+$WORK/$1.flat
+recllen 20
+datafields 2
+T
+cat single 1 1 10
+I
+cat single 1 12 20
+computed-fields 0
+record-filter-disjunctions 0
+sequential-patterns 0
+name-mappings 0
+taxonomy-paths 0
+transaction-id-field T
+item-id-field I
+$2
+result-file $WORK/$1.res
+PAR
+}
+
+case_parameter_file() {
+    gen k 4 1500 20
+    par k ""
+    "$ZYRASSOC" -par k.par -supcnt 45 -conf 40 -multi -prgrp >k.out 2>k.stderr ||
+        fail "-par run: exit $?: $(cat k.stderr k.err 2>/dev/null | head -3)"
+    mine k bin.txt -supcnt 45 -conf 40 -multi -lit
+    norm bin.txt >bin.n
+    norm k.res >k.n
+    same "-par against the binary run" bin.n k.n
+    [[ -s k.n ]] || fail "the -par run found nothing"
+    grep -q '^2099 (T) Kernel: Number of Large Itemsets = [1-9]' k.trc || fail "itemset count trace"
+    grep -q '^2099 (T) Kernel: Number of Rules = [1-9]' k.trc || fail "rule count trace"
+    grep -q '^2099 (T) Kernel: Parameter File Options: -lit -out ' k.trc || fail "options trace"
+    grep -q '^2099 (T) Kernel: Number of multi-item groups is [0-9]* with average size of ' k.trc ||
+        fail "group lines"
+    grep -q '^2099 (T) Kernel: >>> ACTUAL MULTI-ITEM PARTITIONS <<<$' k.trc || fail "-prgrp lines"
+    # The pass table with the time columns masked.
+    sed -n 's/^2099 (T) Kernel: //p' k.trc |
+        awk '/^Pass  CPU/ { on = 1; print; next } on && /^Num\./ { print; next }
+             on && /^( \.|[ 0-9][0-9])  / { print substr($0, 1, 4) "xxxxxx xxxxxx" substr($0, 18); next }
+             on { on = 0 }' >passes.txt
+    if ! diff "$ZYR_SOURCE_DIR/tests/assoc/passes-k.golden" passes.txt >passes.diff; then
+        fail "pass table: $(head -8 passes.diff)"
+    fi
+
+    # Item constraints of the parameter file: each names an item or its
+    # descendants; one item is mode 1, as the file form with one term.
+    par k "item-constraints + 2
+conjunctions 1
+equal 3
+conjunctions 1
+equal 5"
+    "$ZYRASSOC" -par k.par -supcnt 45 -conf 40 -multi >/dev/null 2>k.stderr ||
+        fail "-par run with constraints: $(cat k.stderr)"
+    printf 'NumTerms 2\nor 1 x item 0 "3"\nor 1 x item 0 "5"\n' >k.items
+    mine k binc.txt -supcnt 45 -conf 40 -multi -lit -items k.items
+    norm binc.txt >binc.n
+    norm k.res >kc.n
+    same "-par constraints against -items" binc.n kc.n
+    grep -q '^2099 (T) Kernel: Constraints cover 2 items$' k.trc || fail "constraint cover trace"
+}
+
 "case_$1"
 if [[ $failures -gt 0 ]]; then
     echo "$failures failure(s)"

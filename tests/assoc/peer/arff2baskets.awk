@@ -1,8 +1,11 @@
 # Turns a nominal ARFF file into the text forms of the association fixture
 # tool: every instance is one basket (customer and time are its number),
 # every non-missing value one item named attribute=value. Items are numbered
-# from 1 in the order the attributes declare their values.
-#   awk -v names=OUT.names.txt -v data=OUT.data.txt -f arff2baskets.awk IN.arff
+# from 1 in the order the attributes declare their values. With flat=FILE it
+# also writes one record a line, the basket's number in columns 1-10 and the
+# item from column 12 on, for a run through a parameter file.
+#   awk -v names=OUT.names.txt -v data=OUT.data.txt [-v flat=OUT.flat] \
+#       -f arff2baskets.awk IN.arff
 function trim(s) {
     sub(/^[ \t\r]+/, "", s)
     sub(/[ \t\r]+$/, "", s)
@@ -37,6 +40,7 @@ BEGIN { nattr = 0; nitems = 0; indata = 0; ninst = 0 }
             val = trim(v[i])
             nitems++
             item[nattr SUBSEP val] = nitems
+            itemName[nitems] = name "=" val
             print nitems " " name "=" val > names
         }
     }
@@ -53,6 +57,9 @@ indata {
             continue
         }
         out = out " " item[i SUBSEP val]
+        if (flat != "") {
+            printf "%-10d %s\n", ninst, itemName[item[i SUBSEP val]] > flat
+        }
     }
     print out > data
 }
