@@ -296,6 +296,19 @@ equal 5"
     grep -q '^2099 (T) Kernel: Constraints cover 2 items$' k.trc || fail "constraint cover trace"
 }
 
+# The demo's run of the shipped baskets, with its files moved here: the
+# result text on standard output ends with the rules section.
+case_demo_sample() {
+    mkdir -p build/demo
+    sed "s|^examples/|$ZYR_SOURCE_DIR/examples/|" "$ZYR_SOURCE_DIR/examples/assoc/baskets.par" >demo.par
+    "$ZYRASSOC" -par demo.par -stdout >demo.out 2>demo.err || fail "demo run: exit $?: $(cat demo.err)"
+    [[ "$(tail -1 demo.out)" == "---------------------------------------------------------------------------" ]] ||
+        fail "the demo does not end with the rules section"
+    grep -q '^[0-9][0-9]* rules:$' demo.out || fail "no rule count line"
+    grep -q '   ==>   \[' demo.out || fail "no rule"
+    [[ ! -s demo.err ]] || fail "demo error stream: $(cat demo.err)"
+}
+
 "case_$1"
 if [[ $failures -gt 0 ]]; then
     echo "$failures failure(s)"
