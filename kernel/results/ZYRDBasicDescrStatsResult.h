@@ -96,6 +96,11 @@ public:
     static void cleanup(long numberOfFields, ZYRArray<char*>* partitionNames,
                         ContinuousStatisticsLists* continuous, DiscreteStatisticsLists* discrete);
 
+    // Reads any result file whose body is a statistics body, as the class
+    // its header's type names; the caller owns the new result.
+    static short load(const char* fileName, ZYRDBasicDescrStatsResult*& result,
+                      ZYR_ResultType& type);
+
     // The exact length of the buffer text (without its NUL).
     long getResultSize() const;
     // A new buffer (the caller's, delete[]) with a line end, the body and a

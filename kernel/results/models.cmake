@@ -27,14 +27,7 @@ foreach(t ${results_models_tests})
     zyr_add_unit_test(kernel_results_${name} SOURCES ${t} LIBS zyrkern LABELS results-models)
 endforeach()
 
-# Loading a result by its type joins once the statistics result declares
-# its class-level load operation.
-file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/ZYRDBasicDescrStatsResult.h results_models_load_decl
-    REGEX "static short load\\(")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/ZYRDBasicDescrStatsResult.h)
-if(results_models_load_decl)
-    zyr_kernel_sources(ZYRDBasicDescrStatsResultLoad.cpp)
-    zyr_add_unit_test(kernel_results_ZYRDBasicDescrStatsResultLoad_test
-        SOURCES ZYRDBasicDescrStatsResultLoad_test.cpp LIBS zyrkern LABELS results-models)
-endif()
+# Loading a result by the type in its header.
+zyr_kernel_sources(ZYRDBasicDescrStatsResultLoad.cpp)
+zyr_add_unit_test(kernel_results_ZYRDBasicDescrStatsResultLoad_test
+    SOURCES ZYRDBasicDescrStatsResultLoad_test.cpp LIBS zyrkern LABELS results-models)
