@@ -1,9 +1,336 @@
-// Class-level state of the run frame; a serial run is task 0 of 1.
+// The run frame: start and end of a run, the runtime's options, the turn
+// token and the joining of the per-task output files. One source for both
+// builds; without ZYR_MPI the run is a single task and nothing is sent.
 #include "mining/parallel/ParAlg.h"
 
-#ifndef ZYR_MPI
+#include "kernel/base/ZYRDMPI.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string_view>
+
+#ifdef ZYR_MPI
+MPI_Comm ParAlg::_group = MPI_COMM_WORLD;
+int ParAlg::_myrank = 0;
+int ParAlg::_gsize = 0;
+int ParAlg::_mypid = -1;
+int ParAlg::_anyTask = MPI_ANY_SOURCE;
+const bool ParAlg::_parallelBuild = true;
+#else
 int ParAlg::_myrank = 0;
 int ParAlg::_gsize = 1;
 int ParAlg::_mypid = 0;
+int ParAlg::_anyTask = -1;
 const bool ParAlg::_parallelBuild = false;
 #endif
+int ParAlg::_msgLen = 8192;
+int ParAlg::_msgtype = 1;
+int ParAlg::_highmsgtype = 2147483647;
+int ParAlg::_WaitTurnMsg = 0;
+char ParAlg::_token = 0;
+std::string ParAlg::_outBase;
+std::string ParAlg::_outfile;
+std::ostream* ParAlg::_cout = &std::cout;
+char ParAlg::_quiet = 0;
+const char* ParAlg::_initCmd = nullptr;
+const char* ParAlg::_finCmd = nullptr;
+IdList ParAlg::_timers;
+
+namespace {
+
+// The smallest message buffer that still holds a header and a useful record.
+constexpr int kMinMsgLen = 64;
+
+// One registered timer as an element of the timer list.
+struct TimerObj : IdListObj {
+    TimerObj(const char* name, char start) : timer(name, start) {}
+    Timer timer;
+};
+
+// The per-task output file while it is open.
+std::unique_ptr<std::ofstream> nodeFile;
+
+[[noreturn]] void invalidOption(const char* word) {
+    ParAlg::_err() << "Invalid runtime option " << word << std::endl;
+    ParAlg::abort(-1);
+}
+
+bool parseMsgLen(const char* text, int& value) {
+    std::string_view v(text);
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    return ec == std::errc() && end == v.data() + v.size();
+}
+
+// Closes the per-task file; false when anything written to it was lost.
+bool closeNodeFile() {
+    if (!nodeFile) {
+        return true;
+    }
+    nodeFile->flush();
+    nodeFile->close();
+    bool ok = !nodeFile->fail();
+    nodeFile.reset();
+    ParAlg::_cout = &std::cout;
+    return ok;
+}
+
+void endMpi() {
+    ZYRDMPI::finalize();
+}
+
+// Copies the per-task file byte for byte to the end of out.
+bool copyNodeFile(const std::string& from, std::ofstream& out, const char* name) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        ParAlg::_err() << "Cannot read per-node output file " << from << ": "
+                       << std::strerror(errno) << std::endl;
+        return false;
+    }
+    char chunk[65536];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        std::streamsize n = in.gcount();
+        if (n > 0 && !out.write(chunk, n)) {
+            ParAlg::_err() << "Cannot write result file " << name << std::endl;
+            return false;
+        }
+    }
+    if (in.bad()) {
+        ParAlg::_err() << "Cannot read per-node output file " << from << std::endl;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::ostream& ParAlg::_err() {
+    std::cerr << "[" << _mypid << "] ";
+    return std::cerr;
+}
+
+std::ostream* ParAlg::init(int& argc, char**& argv) {
+#ifdef ZYR_MPI
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    if (finalized) {
+        return nullptr;
+    }
+    // MPI is started once: a task environment that started it already is
+    // kept, and the kernel's environment finds it running.
+    if (!initialized && MPI_Init(&argc, &argv) != MPI_SUCCESS) {
+        return nullptr;
+    }
+    _group = MPI_COMM_WORLD;
+    int size = 0;
+    int rank = 0;
+    if (MPI_Comm_size(_group, &size) != MPI_SUCCESS ||
+        MPI_Comm_rank(_group, &rank) != MPI_SUCCESS) {
+        return nullptr;
+    }
+    _gsize = size;
+    _myrank = rank;
+    ZYRDMPI::initialize(&argc, &argv);
+#else
+    _gsize = 1;
+    _myrank = 0;
+#endif
+    _mypid = _myrank;
+    _parseCommand(argc, argv);
+    _highmsgtype = 2147483647;
+#ifdef ZYR_MPI
+    // Tags above the library's bound cannot be sent.
+    void* attr = nullptr;
+    int flag = 0;
+    MPI_Comm_get_attr(_group, MPI_TAG_UB, &attr, &flag);
+    if (flag && attr != nullptr && *static_cast<int*>(attr) < _highmsgtype) {
+        _highmsgtype = *static_cast<int*>(attr);
+    }
+#endif
+    _WaitTurnMsg = 0;
+    _msgtype = 1;
+    setTurn(0);
+    if (!_outfile.empty()) {
+        auto file = std::make_unique<std::ofstream>(_outfile, std::ios::out | std::ios::trunc);
+        if (*file) {
+            nodeFile = std::move(file);
+            _cout = nodeFile.get();
+        } else {
+            _outfile.clear();
+        }
+    }
+    if (!_quiet) {
+        // With -paraOut the banner stays out of the per-task files, whose
+        // join must begin with the program's own output.
+        std::ostream& out = _outBase.empty() ? *_cout : std::cerr;
+        // One write, so that the banners of the tasks do not interleave.
+        std::string banner = "\n\n########################################################\n"
+                             "##                       Node " +
+                             std::to_string(_mypid) +
+                             "                      ##\n"
+                             "########################################################\n\n";
+        out << banner;
+        out.flush();
+    }
+    return _cout;
+}
+
+void ParAlg::_parseCommand(int& argc, char** argv) {
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-paraMsgLen") == 0) {
+            int value = 0;
+            if (i + 1 >= argc || !parseMsgLen(argv[i + 1], value) || value < kMinMsgLen) {
+                invalidOption(arg);
+            }
+            _msgLen = value;
+            ++i;
+        } else if (std::strcmp(arg, "-paraOut") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                invalidOption(arg);
+            }
+            _outBase = argv[++i];
+            _outfile = _outBase + "." + std::to_string(_myrank);
+        } else if (std::strcmp(arg, "-paraQuiet") == 0) {
+            _quiet = 1;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    if (kept < argc) {
+        argv[kept] = nullptr;
+    }
+    argc = kept;
+}
+
+Timer* ParAlg::getTimer(const char* name, char start) {
+    auto* obj = new TimerObj(name, start);
+    _timers.append(*obj);
+    return &obj->timer;
+}
+
+void ParAlg::setTurn(int rank) {
+    _token = _myrank == rank ? 1 : 0;
+}
+
+void ParAlg::waitTurn() {
+    if (_token) {
+        return;
+    }
+    if (_myrank < 1) {
+        // No task before this one: the turn is already here.
+        _token = 1;
+        return;
+    }
+#ifdef ZYR_MPI
+    MPI_Recv(&_token, 1, MPI_BYTE, _myrank - 1, _WaitTurnMsg, _group, MPI_STATUS_IGNORE);
+#endif
+    _token = 1;
+}
+
+void ParAlg::endTurn() {
+    if (!_token) {
+        return;
+    }
+#ifdef ZYR_MPI
+    if (_myrank + 1 < _gsize) {
+        char token = 1;
+        MPI_Send(&token, 1, MPI_BYTE, _myrank + 1, _WaitTurnMsg, _group);
+    }
+#endif
+    _token = 0;
+}
+
+int ParAlg::finish(const char* name) {
+    if (_outBase.empty()) {
+        endMpi();
+        return 1;
+    }
+    int ok = 1;
+    const bool haveFile = !_outfile.empty();
+    if (!closeNodeFile()) {
+        _err() << "Cannot write per-node output file " << _outfile << std::endl;
+        ok = 0;
+    }
+    if (name == nullptr) {
+        endMpi();
+        return ok;
+    }
+    // Every task takes and passes the turn, also one without a file of its
+    // own, so that the task after it is not left waiting.
+    waitTurn();
+    bool copied = false;
+    {
+        std::ofstream out(name,
+                          std::ios::binary | (_myrank == 0 ? std::ios::trunc : std::ios::app));
+        if (!out) {
+            _err() << "Cannot open result file " << name << ": " << std::strerror(errno)
+                   << std::endl;
+            ok = 0;
+        } else {
+            copied = haveFile && copyNodeFile(_outfile, out, name);
+            if (haveFile && !copied) {
+                ok = 0;
+            }
+            out.close();
+            if (out.fail()) {
+                _err() << "Cannot write result file " << name << std::endl;
+                ok = 0;
+                copied = false;
+            }
+        }
+    }
+    endTurn();
+    // A per-task file whose join failed stays, so that nothing is lost.
+    if (copied && ok && std::remove(_outfile.c_str()) != 0) {
+        _err() << "Cannot remove per-node output file " << _outfile << ": " << std::strerror(errno)
+               << std::endl;
+    }
+    endMpi();
+    return ok;
+}
+
+void ParAlg::abort(int status) {
+    closeNodeFile();
+    _cout = &std::cout;
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+#ifdef ZYR_MPI
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    if (initialized && !finalized) {
+        MPI_Abort(MPI_COMM_WORLD, status);
+    }
+#endif
+    std::exit(status);
+}
+
+void ParAlg::_display(std::ostream& out) {
+    if (_quiet) {
+        return;
+    }
+    out << "\t     Init command: " << (_initCmd ? _initCmd : "") << "\n"
+        << "\t   Finish command: " << (_finCmd ? _finCmd : "") << "\n"
+        << "\t Max message size: " << _msgLen << "\n";
+}
+
+void ParAlg::displayTimes(std::ostream& out) {
+    if (_quiet) {
+        return;
+    }
+    for (IdListObj* e = _timers.first(); e != nullptr && e != &_timers; e = e->next) {
+        out << static_cast<TimerObj*>(e)->timer << "\n";
+    }
+}
