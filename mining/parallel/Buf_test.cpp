@@ -148,3 +148,26 @@ TEST(Exchange, SingleTaskIsFinishedOnClose) {
     ex.close();
     EXPECT_EQ(ex.done, 1);
 }
+
+TEST(Exchange, RunningOutOfTagsEndsTheRun) {
+    EXPECT_EXIT(
+        {
+            ParAlg::_msgtype = ParAlg::_highmsgtype;
+            Exchange ex(1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(254), "\\[0\\] ERROR: Ran out of message ids.  Cannot continue.");
+}
+
+TEST(Exchange, DestroyedBeforeCloseSaysSo) {
+    ::testing::internal::CaptureStderr();
+    { Exchange ex(1); }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[0] Exchange being destroyed before it was closed!\n");
+    ::testing::internal::CaptureStderr();
+    {
+        Exchange ex(1);
+        ex.close();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}

@@ -278,6 +278,39 @@ TEST(Exchange, AllToAllDeliversEveryRecordOnce) {
     EXPECT_EQ(ex.delay, 0);
 }
 
+TEST(Exchange, LargeMessagesFromEveryTaskAtOnce) {
+    // Messages too large to be buffered by the library: a send completes
+    // only while its receiver is in the library, and every task writes
+    // before it reads.
+    MsgLen len(1 << 20);
+    const int records = 20;
+    const int recLen = 200000;
+    Exchange ex(1);
+    std::map<int, std::vector<std::string>> got;
+    for (int seq = 0; seq < records; ++seq) {
+        std::string rec = makeRecord(rank(), -1, seq);
+        rec.pop_back();
+        rec.resize(static_cast<size_t>(recLen), '#');
+        rec.back() = '\0';
+        EXPECT_EQ(ex.write(rec.data(), recLen, -1), tasks() > 1 ? recLen : 0);
+    }
+    ex.close();
+    drain(ex, got);
+    for (int s = 0; s < tasks(); ++s) {
+        if (s == rank()) {
+            continue;
+        }
+        const std::vector<std::string>& from = got[s];
+        ASSERT_EQ(static_cast<int>(from.size()), records) << "from task " << s;
+        for (int seq = 0; seq < records; ++seq) {
+            std::string expected = makeRecord(s, -1, seq);
+            expected.pop_back();
+            expected.resize(static_cast<size_t>(recLen) - 1, '#');
+            EXPECT_EQ(from[static_cast<size_t>(seq)], expected);
+        }
+    }
+}
+
 TEST(Exchange, RecordOfAFullMessageAndOneByteMore) {
     MsgLen len(64);
     Exchange ex(4);

@@ -79,6 +79,14 @@ nofile)
     expect_blocks 3 0 2
     cmp -s expected r.txt || fail "r.txt is not the files of tasks 0 and 2"
     grep -q '^node 1 end$' out.txt || fail "task 1's output not on standard output"
+    # Without a file of task 0 the result still starts afresh.
+    rm -rf run.txt.*
+    mkdir run.txt.0
+    echo stale >r.txt
+    rc=$(run 3 -paraOut run.txt r.txt)
+    [ "$rc" = 0 ] || fail "exit $rc: $(cat err.txt)"
+    expect_blocks 3 1 2
+    cmp -s expected r.txt || fail "r.txt is not the files of tasks 1 and 2"
     ;;
 stdout)
     rc=$(run 3 r.txt)
@@ -98,10 +106,10 @@ quiet)
     ;;
 badopt)
     rc=$(run 3 -paraMsgLen 8 r.txt)
-    [ "$rc" != 0 ] || fail "-paraMsgLen 8 accepted"
+    [ "$rc" = 255 ] || fail "-paraMsgLen 8 gave exit $rc, not 255"
     grep -q '^\[[0-2]\] Invalid runtime option -paraMsgLen$' err.txt || fail "no message: $(cat err.txt)"
     rc=$(run 3 r.txt -paraOut)
-    [ "$rc" != 0 ] || fail "-paraOut without a value accepted"
+    [ "$rc" = 255 ] || fail "-paraOut without a value gave exit $rc, not 255"
     grep -q '^\[[0-2]\] Invalid runtime option -paraOut$' err.txt || fail "no message: $(cat err.txt)"
     ;;
 badresult)
@@ -114,7 +122,7 @@ badresult)
     ;;
 abort)
     rc=$(run 3 -paraOut run.txt r.txt fail)
-    [ "$rc" != 0 ] || fail "an aborted job reported as success"
+    [ "$rc" = 254 ] || fail "an aborted job gave exit $rc, not 254"
     [ -s run.txt.2 ] || fail "the aborting task's file was not closed"
     ;;
 *)
