@@ -13,7 +13,7 @@ constexpr int kHeader = 4;
 
 Exchange::Exchange(int maxOut) {
     if (ParAlg::_msgtype >= ParAlg::_highmsgtype) {
-        ParAlg::_err() << "ERROR: Ran out of message ids.  Cannot continue." << std::endl;
+        ParAlg::_err() << "ERROR: Ran out of message ids.  Cannot continue.";
         ParAlg::abort(-2);
     }
     type = ParAlg::_msgtype++;
@@ -32,7 +32,7 @@ Exchange::Exchange(int maxOut) {
         outBuf[static_cast<size_t>(d)] = new Buf(ParAlg::_msgLen, kHeader);
         Buf* in = new Buf(ParAlg::_msgLen, kHeader);
         if (!in->recv(ParAlg::_anyTask, type)) {
-            ParAlg::_err() << "Cannot post a receive of the exchange" << std::endl;
+            ParAlg::_err() << "Cannot post a receive of the exchange";
             ParAlg::abort(-2);
         }
         inc.append(*in);
@@ -41,7 +41,7 @@ Exchange::Exchange(int maxOut) {
 
 Exchange::~Exchange() {
     if (done != procs) {
-        ParAlg::_err() << "Exchange being destroyed before it was closed!" << std::endl;
+        ParAlg::_err() << "Exchange being destroyed before it was closed!";
     }
     while (npending() != 0) {
     }
@@ -76,7 +76,7 @@ void Exchange::ship(int d) {
         return;
     }
     if (!b->send(d, type, -1)) {
-        ParAlg::_err() << "Cannot send a message of the exchange to node " << d << std::endl;
+        ParAlg::_err() << "Cannot send a message of the exchange to node " << d;
         ParAlg::abort(-2);
     }
     pend.append(*b);
@@ -147,8 +147,7 @@ int Exchange::npending() {
         Buf* next = delay != 0 ? delayed[d].getFirst() : nullptr;
         if (next != nullptr) {
             if (!next->send(b->id, type, -1)) {
-                ParAlg::_err() << "Cannot send a message of the exchange to node " << b->id
-                               << std::endl;
+                ParAlg::_err() << "Cannot send a message of the exchange to node " << b->id;
                 ParAlg::abort(-2);
             }
             pend.append(*next);
@@ -168,7 +167,7 @@ Buf* Exchange::getReady() {
     if (Buf* b = recvd.getFirst()) {
         Buf* in = _getBuf();
         if (!in->recv(ParAlg::_anyTask, type)) {
-            ParAlg::_err() << "Cannot post a receive of the exchange" << std::endl;
+            ParAlg::_err() << "Cannot post a receive of the exchange";
             ParAlg::abort(-2);
         }
         inc.append(*in);

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <unistd.h>
 
 #ifdef ZYR_MPI
 MPI_Comm ParAlg::_group = MPI_COMM_WORLD;
@@ -57,7 +58,7 @@ struct TimerObj : IdListObj {
 std::unique_ptr<std::ofstream> nodeFile;
 
 [[noreturn]] void invalidOption(const char* word) {
-    ParAlg::_err() << "Invalid runtime option " << word << std::endl;
+    ParAlg::_err() << "Invalid runtime option " << word;
     ParAlg::abort(-1);
 }
 
@@ -89,7 +90,7 @@ bool copyNodeFile(const std::string& from, std::ofstream& out, const char* name)
     std::ifstream in(from, std::ios::binary);
     if (!in) {
         ParAlg::_err() << "Cannot read per-node output file " << from << ": "
-                       << std::strerror(errno) << std::endl;
+                       << std::strerror(errno);
         return false;
     }
     char chunk[65536];
@@ -97,12 +98,12 @@ bool copyNodeFile(const std::string& from, std::ofstream& out, const char* name)
         in.read(chunk, sizeof chunk);
         std::streamsize n = in.gcount();
         if (n > 0 && !out.write(chunk, n)) {
-            ParAlg::_err() << "Cannot write result file " << name << std::endl;
+            ParAlg::_err() << "Cannot write result file " << name;
             return false;
         }
     }
     if (in.bad()) {
-        ParAlg::_err() << "Cannot read per-node output file " << from << std::endl;
+        ParAlg::_err() << "Cannot read per-node output file " << from;
         return false;
     }
     return true;
@@ -110,9 +111,25 @@ bool copyNodeFile(const std::string& from, std::ofstream& out, const char* name)
 
 } // namespace
 
-std::ostream& ParAlg::_err() {
-    std::cerr << "[" << _mypid << "] ";
-    return std::cerr;
+ParAlg::Diag::~Diag() {
+    _writeErr("[" + std::to_string(_mypid) + "] " + text_.str() + "\n");
+}
+
+void ParAlg::_writeErr(const std::string& text) {
+    std::cerr.flush();
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(STDERR_FILENO, p, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
 }
 
 std::ostream* ParAlg::init(int& argc, char**& argv) {
@@ -170,15 +187,18 @@ std::ostream* ParAlg::init(int& argc, char**& argv) {
     if (!_quiet) {
         // With -paraOut the banner stays out of the per-task files, whose
         // join must begin with the program's own output.
-        std::ostream& out = _outBase.empty() ? *_cout : std::cerr;
         // One write, so that the banners of the tasks do not interleave.
         std::string banner = "\n\n########################################################\n"
                              "##                       Node " +
                              std::to_string(_mypid) +
                              "                      ##\n"
                              "########################################################\n\n";
-        out << banner;
-        out.flush();
+        if (_outBase.empty()) {
+            *_cout << banner;
+            _cout->flush();
+        } else {
+            _writeErr(banner);
+        }
     }
     return _cout;
 }
@@ -258,7 +278,7 @@ int ParAlg::finish(const char* name) {
     int ok = 1;
     const bool haveFile = !_outfile.empty();
     if (!closeNodeFile()) {
-        _err() << "Cannot write per-node output file " << _outfile << std::endl;
+        _err() << "Cannot write per-node output file " << _outfile;
         ok = 0;
     }
     if (name == nullptr) {
@@ -273,8 +293,7 @@ int ParAlg::finish(const char* name) {
         std::ofstream out(name,
                           std::ios::binary | (_myrank == 0 ? std::ios::trunc : std::ios::app));
         if (!out) {
-            _err() << "Cannot open result file " << name << ": " << std::strerror(errno)
-                   << std::endl;
+            _err() << "Cannot open result file " << name << ": " << std::strerror(errno);
             ok = 0;
         } else {
             copied = haveFile && copyNodeFile(_outfile, out, name);
@@ -283,7 +302,7 @@ int ParAlg::finish(const char* name) {
             }
             out.close();
             if (out.fail()) {
-                _err() << "Cannot write result file " << name << std::endl;
+                _err() << "Cannot write result file " << name;
                 ok = 0;
                 copied = false;
             }
@@ -292,8 +311,7 @@ int ParAlg::finish(const char* name) {
     endTurn();
     // A per-task file whose join failed stays, so that nothing is lost.
     if (copied && ok && std::remove(_outfile.c_str()) != 0) {
-        _err() << "Cannot remove per-node output file " << _outfile << ": " << std::strerror(errno)
-               << std::endl;
+        _err() << "Cannot remove per-node output file " << _outfile << ": " << std::strerror(errno);
     }
     endMpi();
     return ok;

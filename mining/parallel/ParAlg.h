@@ -18,6 +18,7 @@
 #include "mining/parallel/Timer.h"
 
 #include <iosfwd>
+#include <sstream>
 #include <string>
 
 #ifdef ZYR_MPI
@@ -100,8 +101,28 @@ public:
     static void _display(std::ostream& out);
     static void displayTimes(std::ostream& out);
 
-    // The error stream, with this task's "[<task>] " written on it.
-    static std::ostream& _err();
+    // One diagnostic line, "[<task>] <text>", written to the error stream
+    // in a single write when the object goes, so that the lines of the
+    // tasks of a job do not interleave.
+    class Diag {
+    public:
+        Diag() = default;
+        Diag(const Diag&) = delete;
+        Diag& operator=(const Diag&) = delete;
+        ~Diag();
+        template <class T> Diag& operator<<(const T& value) {
+            text_ << value;
+            return *this;
+        }
+
+    private:
+        std::ostringstream text_;
+    };
+    static Diag _err() {
+        return Diag();
+    }
+    // Writes the text to the error stream in one piece.
+    static void _writeErr(const std::string& text);
 };
 
 #endif

@@ -465,8 +465,8 @@ namespace {
 class RankFailures : public ::testing::EmptyTestEventListener {
     void OnTestPartResult(const ::testing::TestPartResult& r) override {
         if (r.failed()) {
-            std::cerr << "[" << ParAlg::_mypid << "] " << (r.file_name() ? r.file_name() : "")
-                      << ":" << r.line_number() << ": " << r.summary() << std::endl;
+            ParAlg::_err() << (r.file_name() ? r.file_name() : "") << ":" << r.line_number() << ": "
+                           << r.summary();
         }
     }
 };
