@@ -8,8 +8,21 @@
 #include <iostream>
 
 namespace {
+
 constexpr int kHeader = 4;
+
+// A message buffer of the run's size; a buffer without its data area would
+// refuse every record, so the run ends instead.
+Buf* newBuf() {
+    auto* b = new Buf(ParAlg::_msgLen, kHeader);
+    if (b->bufsize < ParAlg::_msgLen) {
+        ParAlg::_err() << "Cannot allocate a message buffer of " << ParAlg::_msgLen << " bytes";
+        ParAlg::abort(-2);
+    }
+    return b;
 }
+
+} // namespace
 
 Exchange::Exchange(int maxOut) {
     if (ParAlg::_msgtype >= ParAlg::_highmsgtype) {
@@ -29,8 +42,8 @@ Exchange::Exchange(int maxOut) {
         if (d == ParAlg::_myrank) {
             continue;
         }
-        outBuf[static_cast<size_t>(d)] = new Buf(ParAlg::_msgLen, kHeader);
-        Buf* in = new Buf(ParAlg::_msgLen, kHeader);
+        outBuf[static_cast<size_t>(d)] = newBuf();
+        Buf* in = newBuf();
         if (!in->recv(ParAlg::_anyTask, type)) {
             ParAlg::_err() << "Cannot post a receive of the exchange";
             ParAlg::abort(-2);
@@ -58,7 +71,7 @@ Exchange::~Exchange() {
 Buf* Exchange::_getBuf() {
     Buf* b = recyc.getFirst();
     if (b == nullptr) {
-        b = new Buf(ParAlg::_msgLen, kHeader);
+        b = newBuf();
     }
     return b;
 }
