@@ -130,6 +130,25 @@ TEST(TurnToken, PassesInRankOrder) {
     ParAlg::setTurn(0);
 }
 
+TEST(Buf, CapacityGrowthAndReadingInTheMpiBuild) {
+    Buf b(8192, 4);
+    std::vector<char> bytes(8188, 'r');
+    EXPECT_EQ(b.append(bytes.data(), 8188), 8188);
+    EXPECT_EQ(b.append("x", 1), 0);
+    Buf odd(16, 32);
+    EXPECT_EQ(odd.bufsize, 16);
+    EXPECT_EQ(odd.start, 0);
+    EXPECT_EQ(odd.size, 0);
+    Buf grow(8192, 0);
+    grow.append(bytes.data(), 100);
+    EXPECT_EQ(grow.enlarge(-1), 16384);
+    EXPECT_EQ(grow.size, 100);
+    EXPECT_EQ(std::string(grow.data, 100), std::string(100, 'r'));
+    Buf header(16, 4);
+    BufIter it(header);
+    EXPECT_EQ(it(1), nullptr);
+}
+
 TEST(Buf, CollectConcatenatesInRankOrder) {
     // Sizes 3, 0, 5, then k bytes on task k.
     const int sizes[] = {3, 0, 5};
