@@ -4,6 +4,7 @@
 #include "api/rpc/ZYRCodePage.h"
 #include "api/rpc/ZYRPassword.h"
 #include "api/rpc/ZYRRpcClient.h"
+#include "api/rpc/ZYRRpcRequest.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -67,47 +68,10 @@ const ReplyMap cvCheckDirMap{cvNotAuthenticated, cvDirNotPermitted, cvConv, cvNo
 const ReplyMap cvGetEnvMap{cvVariableNotRead, cvVariableNotRead, cvConv, cvHomeUnknown,
                            cvVariableNotRead};
 
-// The converted strings of one request, freed with it.
-class Request {
-public:
-    Request() = default;
-    Request(const Request&) = delete;
-    Request& operator=(const Request&) = delete;
-    ~Request() {
-        for (char* bytes : owned_)
-            std::free(bytes);
-    }
-
-    // The text in the network code page, terminator included.
-    bool convert(const std::string& text, char*& bytes, u_int& length, bool secret = false) {
-        char* buffer = const_cast<char*>(text.c_str());
-        unsigned n = 0;
-        const int rc = secret ? toUCSSecret(buffer, n) : toUCS(buffer, n);
-        if (rc != 0 || buffer == text.c_str())
-            return false;
-        owned_.push_back(buffer);
-        bytes = buffer;
-        length = n;
-        return true;
-    }
-
-    // User name and scrambled password.
-    bool convertUser(zyr_user& record, const std::string& user, const std::string& password) {
-        if (!convert(user, record.user_name.user_name_val, record.user_name.user_name_len) ||
-            !convert(password, record.password.password_val, record.password.password_len, true))
-            return false;
-        encodePwd(record.password.password_val, record.password.password_len);
-        return true;
-    }
-
-private:
-    std::vector<char*> owned_;
-};
-
 // A name and a user, the shape of zyr_file_name, zyr_dir_name and
 // zyr_envvar_name.
 template <class Arg>
-bool buildNameRequest(Request& request, Arg& argument, const std::string& name,
+bool buildNameRequest(ZYRRpcRequest& request, Arg& argument, const std::string& name,
                       const std::string& user, const std::string& password) {
     std::memset(&argument, 0, sizeof argument);
     return request.convert(name, argument.name.name_val, argument.name.name_len) &&
@@ -149,7 +113,7 @@ int nameCall(int* (*stub)(Arg*, CLIENT*), int procedure, const std::string& name
     if (name.empty())
         return emptyName;
     try {
-        Request request;
+        ZYRRpcRequest request;
         Arg argument;
         if (!buildNameRequest(request, argument, name, user, password))
             return ZYR_RPC_CLIENT_CONVERSION;
@@ -180,7 +144,7 @@ int listDir(const std::string& directory, const std::string& host, std::set<std:
     if (directory.empty())
         return cvEmptyDirName;
     try {
-        Request request;
+        ZYRRpcRequest request;
         zyr_dir_name argument;
         if (!buildNameRequest(request, argument, directory, user, password))
             return ZYR_RPC_CLIENT_CONVERSION;
@@ -226,7 +190,7 @@ int getFilePartitions(int* count, const std::string& file, const std::string& ho
     if (file.empty())
         return cvEmptyFileName;
     try {
-        Request request;
+        ZYRRpcRequest request;
         zyr_file_name argument;
         if (!buildNameRequest(request, argument, file, user, password))
             return ZYR_RPC_CLIENT_CONVERSION;
@@ -254,7 +218,7 @@ int getPlatform(int* platform, const std::string& host, char** errorText, const 
     if (host.empty())
         return ZYR_RPC_NO_HOST;
     try {
-        Request request;
+        ZYRRpcRequest request;
         zyr_user argument;
         std::memset(&argument, 0, sizeof argument);
         if (!request.convertUser(argument, user, password))
@@ -347,7 +311,7 @@ int checkDir(const std::string& directory, const std::string& host, int* empty, 
     if (directory.empty())
         return cvEmptyDirName;
     try {
-        Request request;
+        ZYRRpcRequest request;
         zyr_dir_name argument;
         if (!buildNameRequest(request, argument, directory, user, password))
             return ZYR_RPC_CLIENT_CONVERSION;
@@ -378,7 +342,7 @@ int getRemoteEnv(std::string& value, const std::string& name, const std::string&
     if (name.empty())
         return cvEmptyVariableName;
     try {
-        Request request;
+        ZYRRpcRequest request;
         zyr_envvar_name argument;
         if (!buildNameRequest(request, argument, name, user, password))
             return ZYR_RPC_CLIENT_CONVERSION;

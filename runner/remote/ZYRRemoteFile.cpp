@@ -6,6 +6,7 @@
 #include "api/rpc/ZYRCodePage.h"
 #include "api/rpc/ZYRPassword.h"
 #include "api/rpc/ZYRRpcClient.h"
+#include "api/rpc/ZYRRpcRequest.h"
 #include "kernel/base/ZYRUFile.h"
 
 #include <algorithm>
@@ -65,33 +66,6 @@ constexpr size_t cvBlockSize = 8192;
 constexpr size_t cvMaxTextCharacters = 4095;
 // Work buffer of put: a block and room for the longest multibyte character.
 constexpr size_t cvWorkBufferSize = 8392;
-
-// The converted strings of one request, freed with it.
-class Request {
-public:
-    Request() = default;
-    Request(const Request&) = delete;
-    Request& operator=(const Request&) = delete;
-    ~Request() {
-        for (char* bytes : owned_)
-            std::free(bytes);
-    }
-
-    bool convert(const std::string& text, char*& bytes, u_int& length, bool secret = false) {
-        char* buffer = const_cast<char*>(text.c_str());
-        unsigned n = 0;
-        const int rc = secret ? toUCSSecret(buffer, n) : toUCS(buffer, n);
-        if (rc != 0 || buffer == text.c_str())
-            return false;
-        owned_.push_back(buffer);
-        bytes = buffer;
-        length = n;
-        return true;
-    }
-
-private:
-    std::vector<char*> owned_;
-};
 
 // A block or close call on the cached client as it is: the handle belongs to
 // the connection that opened the file, so the call is never sent again on
@@ -169,18 +143,14 @@ int openCall(Res* (*stub)(zyr_ft_file*, CLIENT*), int procedure,
              const ZYRRemoteFile::ZYRRFObject& object, short kind, int mode, char** errorText,
              Res*& reply) {
     reply = nullptr;
-    Request request;
+    ZYRRpcRequest request;
     zyr_ft_file argument;
     std::memset(&argument, 0, sizeof argument);
     argument.kind = kind;
     argument.mode = mode;
     if (!request.convert(object.remoteFile, argument.name.name_val, argument.name.name_len) ||
-        !request.convert(object.user, argument.user.user_name.user_name_val,
-                         argument.user.user_name.user_name_len) ||
-        !request.convert(object.password, argument.user.password.password_val,
-                         argument.user.password.password_len, true))
+        !request.convertUser(argument.user, object.user, object.password))
         return ZYR_RPC_CLIENT_CONVERSION;
-    encodePwd(argument.user.password.password_val, argument.user.password.password_len);
     int rc = 0;
     reply = zyrRpcCall(stub, &argument, procedure, 1, object.host.c_str(), object.user.c_str(),
                        errorText, rc);
