@@ -57,11 +57,12 @@ void convert(ControlPar& cp, AssocDataCursor* cursor) {
     std::string dataName = base + ".data";
     std::string taxName = base + ".tax";
     std::string namesName = base + ".names";
-    auto db = std::make_unique<Db>(cursor, cp.dateFormat, cstr(cp.spaceDir), 0, dataName.c_str());
+    auto db = std::make_unique<Db>(cursor, cp.dateFormat, cstr(cp.spaceDir), 0, dataName.c_str(),
+                                   cp.taxonomy != 0);
     if (cp.taxonomy && db->taxonomy() != nullptr && db->taxonomy()->convert(taxName.c_str()) < 0) {
         assocFatal(-2, 8053, taxName.c_str());
     }
-    NumName names(*db->item_ht, cp.itemIds != 0);
+    NumName names(cp.names != 0, *db->item_ht, cp.itemIds != 0);
     if (names.convert(namesName.c_str()) < 0) {
         assocFatal(-2, 8053, namesName.c_str());
     }
@@ -120,7 +121,7 @@ int zyrassocMain(int argc, const char* const* argv) {
     std::unique_ptr<Db> db;
     if (cp.parFile) {
         db = std::make_unique<Db>(assocDataCursor(), cp.dateFormat, cstr(cp.spaceDir), sampleFreq,
-                                  nullptr);
+                                  nullptr, cp.taxonomy != 0);
     } else {
         db = std::make_unique<Db>(cstr(cp.dataFile), cstr(cp.taxFile), cstr(cp.spaceDir),
                                   sampleFreq);
@@ -154,7 +155,7 @@ int zyrassocMain(int argc, const char* const* argv) {
 
     std::unique_ptr<NumName> names;
     if (db->item_ht) {
-        names = std::make_unique<NumName>(*db->item_ht, cp.itemIds != 0);
+        names = std::make_unique<NumName>(cp.names != 0, *db->item_ht, cp.itemIds != 0);
     } else if (cp.namesFile) {
         names =
             std::make_unique<NumName>(cp.namesFile->c_str(), stat->nitem_slots, cp.itemIds != 0);

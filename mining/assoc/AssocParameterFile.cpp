@@ -5,6 +5,7 @@
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/input/ZYRDAtomicConstraint.h"
 #include "kernel/input/ZYRDItemConstraints.h"
+#include "kernel/input/ZYRDTaxonomyPath.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/params/ZYRAssocSeqPatParameters.h"
 #include "mining/assoc/AssocDataCursor.h"
@@ -84,19 +85,10 @@ short readAssocParameterFile(const char* parFile, const char* userId, const char
     if (rc < 0) {
         return rc;
     }
-    // Taxonomy tables and name mappings of a parameter file are read by
-    // their own cursors, which this program does not open yet; a run that
-    // needs them is refused rather than mined without them.
-    if (ZYRAssocSeqPatParameters::taxonomyPresent() ||
-        ZYRAssocSeqPatParameters::nameMappingsPresent()) {
-        std::cerr << "The parameter file " << parFile
-                  << " names taxonomy paths or name mappings, which this build of the program "
-                     "does not read; use the binary files (-data, -names, -tax)."
-                  << std::endl;
-        return -2;
-    }
-    cp.taxonomy = 0;
-    cp.names = 0;
+    // The taxonomy tables and name mappings are read by their own cursors
+    // once the data's items are numbered.
+    cp.taxonomy = ZYRAssocSeqPatParameters::taxonomyPresent() ? 1 : 0;
+    cp.names = ZYRAssocSeqPatParameters::nameMappingsPresent() ? 1 : 0;
     cp.itemConstraints = ZYRAssocSeqPatParameters::pcvItemConstraints;
     cp.constraints = cp.itemConstraints != nullptr ? 1 : 0;
     cp.dateFormat = dateFormatOf(ZYRAssocSeqPatParameters::pcvTimeFormat);
@@ -121,6 +113,26 @@ int32_t assocResultType() {
 
 AssocDataCursor* assocDataCursor() {
     return cursor.get();
+}
+
+int32_t assocItemCategory() {
+    const ZYRArray<ZYRDTaxonomyPath*>* paths = ZYRAssocSeqPatParameters::pcvTaxPaths;
+    int32_t cat = -1;
+    bool first = true;
+    for (long i = 0; paths != nullptr && i < paths->numberOfElements(); ++i) {
+        const ZYRDTaxonomyPath* p = paths->get(i);
+        const ZYRArray<long>* cats = p != nullptr ? p->getCategoryNumbers() : nullptr;
+        if (cats == nullptr || cats->numberOfElements() < 2) {
+            continue;
+        }
+        if (first) {
+            cat = static_cast<int32_t>(cats->get(0));
+            first = false;
+        } else if (cats->get(1) == cat) {
+            cat = static_cast<int32_t>(cats->get(0));
+        }
+    }
+    return cat;
 }
 
 std::unique_ptr<Condition> assocParameterConstraints(const ControlPar& cp, const ItemHash* h,

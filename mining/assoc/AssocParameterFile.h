@@ -21,6 +21,11 @@ class Names;
 short readAssocParameterFile(const char* parFile, const char* userId, const char* password,
                              ControlPar& cp, std::string& options);
 
+// The item category of the data's items in the parameter file's taxonomy
+// paths: that of the first path's child field, followed down through every
+// later path whose parent category it is; -1 without paths.
+int32_t assocItemCategory();
+
 // The result type number of the parameter file; 0 without one.
 int32_t assocResultType();
 

@@ -2,6 +2,7 @@
 // their cache and sample files.
 #include "mining/assoc/Db.h"
 
+#include "mining/assoc/AssocParameterFile.h"
 #include "mining/assoc/AssocUtil.h"
 #include "mining/assoc/DbIter.h"
 #include "mining/assoc/ItemHash.h"
@@ -22,7 +23,7 @@ Db::Db(const char* dataFile, const char* taxFile, const char* dir, int32_t sampl
 }
 
 Db::Db(AssocDataCursor* cursor_, DateFormat format, const char* dir, int32_t sampleFreq,
-       const char* convFile)
+       const char* convFile, bool withTaxonomy)
     : sample_freq(sampleFreq), date_format(format), cursor(cursor_) {
     item_ht = std::make_unique<ItemHash>(16384, 0.6);
     if (sampleFreq != 0) {
@@ -31,12 +32,29 @@ Db::Db(AssocDataCursor* cursor_, DateFormat format, const char* dir, int32_t sam
     if (convFile != nullptr) {
         conv_db = convFile;
         conv_keep = 1;
-        DbIter pass(*this, nullptr, 0, nullptr, false);
-        while (pass() != nullptr) {
-        }
     } else if (dir != nullptr) {
         conv_db = tempName(dir);
     }
+    if (withTaxonomy) {
+        item_cat = assocItemCategory();
+    }
+    if (convFile != nullptr || withTaxonomy) {
+        DbIter pass(*this, nullptr, 0, nullptr, false);
+        while (pass() != nullptr) {
+        }
+    }
+    if (withTaxonomy) {
+        has_taxonomy = 1;
+        tax = std::make_shared<Taxonomy>(*item_ht, item_cat);
+    }
+}
+
+void Db::recomputeTaxonomy() {
+    if (!has_taxonomy || !item_ht) {
+        return;
+    }
+    tax.reset();
+    tax = std::make_shared<Taxonomy>(*item_ht, item_cat);
 }
 
 Db::~Db() {

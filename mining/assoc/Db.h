@@ -31,8 +31,11 @@ public:
     // conversion file the constructor makes one complete pass, which writes
     // it; otherwise the first complete pass fills a cache file in dir when a
     // dir is given.
+    // With the taxonomy flag a first complete pass numbers the data's items
+    // and the taxonomy is then built from the parameter file's taxonomy
+    // paths, with the item category that they give the data's items.
     Db(AssocDataCursor* cursor, DateFormat format, const char* dir, int32_t sampleFreq,
-       const char* convFile);
+       const char* convFile, bool withTaxonomy = false);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
@@ -40,6 +43,9 @@ public:
     Taxonomy* taxonomy() const { return tax.get(); }
     // Takes over another item numbering.
     void set_ht(ItemHash* ht);
+    // Builds the taxonomy of kernel input anew over the current item
+    // numbering; nothing without a taxonomy.
+    void recomputeTaxonomy();
     // Names a cache file in dir that the next complete pass over kernel
     // input fills; nothing once a complete cache exists.
     void set_space(const char* dir);

@@ -21,6 +21,13 @@ public:
     // Names from the item texts of the kernel input: the text after the
     // first "@" of each item's key.
     NumName(const ItemHash& h, bool itemIds);
+    // Names for kernel input: with useMappings first the descriptions of the
+    // parameter file's name mappings (the first record naming an item wins;
+    // with itemIds the name is the item's key, a blank and the description),
+    // then the item texts as above for items still without a name. A
+    // mapping that cannot be opened ends the run (status -2), one not read
+    // to its end too (8074, status -1).
+    NumName(bool useMappings, const ItemHash& h, bool itemIds);
     ~NumName() override = default;
 
     // Writes the binary names file, which must not exist (8048 ends the run,

@@ -14,12 +14,20 @@
 #include <string>
 #include <vector>
 
+class ItemHash;
+
 class Taxonomy {
 public:
     // Reads the binary taxonomy file. An unreadable file ends the run (8045,
     // status -2), a negative item number too (8043, status -2), a cycle in
     // the parent links with 8095 and status -1.
     explicit Taxonomy(const char* file);
+    // Builds the taxonomy of kernel input from the parameter file's taxonomy
+    // paths, starting at the data's item category: data items keep their
+    // numbers (rows of other items are skipped), categories are numbered
+    // after them. A cycle among the path categories or the links ends the
+    // run (8095, status -1); a table not read to its end too (8075, -2).
+    Taxonomy(ItemHash& h, int32_t itemCat);
     ~Taxonomy();
     Taxonomy(const Taxonomy&) = delete;
     Taxonomy& operator=(const Taxonomy&) = delete;

@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# End-to-end cases of zyrassoc on kernel input (-par): assoc_par.sh CASE
+# The trace, status and result files, the conversion of kernel input, the
+# taxonomy paths and the name mappings of a parameter file.
+# Needs ZYR_BIN_DIR (the program and its catalogue).
+set -uo pipefail
+
+ZYRASSOC="$ZYR_BIN_DIR/zyrassoc"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 2
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The four records (customer, transaction id, item) of a line-record file.
+printf 'c1   t1   a\nc1   t1   b\nc1   t2   a\nc2   t2   c\n' >four.flat
+
+# A parameter file over a flat file of (customer, transaction id, item)
+# columns: par NAME FLAT SEQ NAME-MAPPINGS-HEAD NAME-MAPPINGS-PART
+# TAXONOMY-PATHS OPTIONS-LINE EXTRA-PART-LINES. The head holds the name
+# mapping tables, the part their references with hierarchy levels.
+par() {
+    local customer=""
+    [[ $3 == 1 ]] && customer="customer-id-field C"
+    cat >"$1.par" <<PAR
+Version   6.0
+TB-Version  6.1.0
+settings-name
+Kernel input $1
+algorithm assoc-seqpat
+message-file $1.err
+last-message-file $1.lst
+trace-file $1.trc
+trace-level 1
+status-file $1.sts
+mining-class-type 1
+$7
+result-type 1
+value-mappings 0
+discretizations 0
+$4
+data-source
+Records
+datatype UVXFILE
+datafiles 1
+$2
+recllen 20
+datafields 3
+C
+cat single 1 1 2
+T
+cat single 1 6 7
+I
+cat single 1 11 16
+computed-fields 0
+record-filter-disjunctions 0
+sequential-patterns $3
+$5
+$6
+$customer
+transaction-id-field T
+item-id-field I
+$8
+result-file $1.res
+PAR
+}
+
+# A table of two categorical columns (cols 1-6 and 8-20) in a parameter
+# file: table NAME FILE FIRST SECOND
+table() {
+    cat <<TAB
+$1
+datatype UVXFILE
+datafiles 1
+$2
+recllen 20
+datafields 2
+$3
+cat single 1 1 6
+$4
+cat single 1 8 20
+computed-fields 0
+record-filter-disjunctions 0
+TAB
+}
+
+# The result text without the kernel reader's echo of the file name.
+result_lines() {
+    grep -v '\.par$' "$1"
+}
+
+case_four_records() {
+    par four four.flat 0 "name-mappings 0" "name-mappings 0" "taxonomy-paths 0" "" ""
+    "$ZYRASSOC" -par four.par -supcnt 2 >out.txt 2>err.txt
+    local rc=$?
+    [[ $rc -eq 0 ]] || fail "-par run: exit $rc: $(cat err.txt)"
+    for line in "ZYR-RESULT-TYPE 1" "Number of Transactions = 2" "Number of Items = 3 (1 large)" \
+        "Items per Transaction : Maximum = 2, Average = 2" \
+        "Support:  Minimum = 2 = 100%,  Maximum = 2 = 100%"; do
+        grep -qxF "$line" four.res || fail "result line: $line"
+    done
+    grep -qxF "2099 (T) Kernel: Command Line: ZYRASSOC  -par four.par -supcnt 2" four.trc ||
+        fail "command-line trace: $(grep 'Command Line' four.trc)"
+    grep -q '^2099 (T) Kernel: Parameter File Options: -lit ' four.trc ||
+        fail "options trace: $(grep 'Parameter File Options' four.trc)"
+    # Status file of the last report: the call stack (count, entry), the
+    # mining class, phase, iteration, progress, quality id and value, message.
+    mapfile -t sts <four.sts
+    [[ "${sts[3]:-}" == 8101 && "${sts[5]:-}" == 1 && "${sts[8]:-}" == 8108 ]] ||
+        fail "status file phase, progress and message: ${sts[*]:0:9}"
+
+    cp four.res file.res
+    "$ZYRASSOC" -par four.par -supcnt 2 -stdout >stdout.txt 2>err.txt ||
+        fail "-stdout run: $(cat err.txt)"
+    diff <(result_lines stdout.txt) file.res >/dev/null || fail "-stdout text differs from the result file"
+    cmp -s four.res file.res || fail "-stdout rewrote the result file"
+}
+
+# Fields of a binary record file as readable words: customer, time, n, items.
+words() {
+    od -An -v -t d4 --endian=big "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+case_convert() {
+    par seq four.flat 1 "name-mappings 0" "name-mappings 0" "taxonomy-paths 0" "" \
+        "time-format none"
+    "$ZYRASSOC" -par seq.par -convert b >/dev/null 2>err.txt || fail "-convert: $(cat err.txt)"
+    [[ "$(words b.data)" == "1 1 2 1 2 1 2 1 1 2 3 1 3" ]] || fail "b.data: $(words b.data)"
+    [[ "$(od -An -v -c b.names | tr -d ' \n')" == '\0\0\0001\0\0\0002a\0\0\0\0002\0\0\0002b\0\0\0\0003\0\0\0002c\0' ]] ||
+        fail "b.names: $(od -An -c b.names)"
+    [[ ! -e b.tax ]] || fail "b.tax written without taxonomy paths"
+    cp b.data b.keep
+    "$ZYRASSOC" -par seq.par -convert b >/dev/null 2>err.txt
+    local rc=$?
+    [[ $rc -eq 254 ]] || fail "second -convert: exit $rc"
+    grep -q '^8048 (E) .*b\.data' seq.err || fail "second -convert message: $(cat seq.err)"
+    cmp -s b.data b.keep || fail "the second -convert changed b.data"
+}
+
+case_password() {
+    par pw four.flat 0 "name-mappings 0" "name-mappings 0" "taxonomy-paths 0" \
+        "options 0
+-vantra u secret" ""
+    "$ZYRASSOC" -par pw.par -supcnt 2 -vantra u secret >out.txt 2>err.txt ||
+        fail "-vantra run: $(cat err.txt)"
+    if grep -l secret pw.trc pw.sts pw.res pw.err pw.lst out.txt err.txt 2>/dev/null; then
+        fail "the password was written"
+    fi
+    grep -q '^2099 (T) Kernel: Command Line: .*-vantra u xxxxxxxx' pw.trc || fail "masked command line"
+    grep -q '^2099 (T) Kernel: Parameter File Options: .*-vantra u xxxxxxxx' pw.trc ||
+        fail "masked options: $(grep 'Parameter File Options' pw.trc)"
+}
+
+# Taxonomy: a and b are fruit, fruit is food (a second path), the data
+# category 1. The run numbers the categories after the data's items; the
+# conversion writes the same taxonomy, and the binary run over the three
+# converted files gives the same result.
+taxonomy_files() {
+    printf 'a      fruit\nb      fruit\nx      fruit\n       fruit\nc\n' >tax1.flat
+    printf 'fruit  food\n' >tax2.flat
+    TAXPATHS="taxonomy-paths 2
+$(table Groups tax1.flat CHILD PARENT)
+taxonomy-path-fields 2
+1 CHILD
+2 PARENT
+$(table Kinds tax2.flat CHILD PARENT)
+taxonomy-path-fields 2
+2 CHILD
+3 PARENT"
+}
+
+case_taxonomy() {
+    taxonomy_files
+    par tx four.flat 0 "name-mappings 0" "name-mappings 0" "$TAXPATHS" "" ""
+    "$ZYRASSOC" -par tx.par -supcnt 2 -conf 50 -stdout >tx.out 2>err.txt ||
+        fail "taxonomy run: $(cat err.txt)"
+    grep -q '^2099 (T) Kernel: Taxonomy Information:$' tx.trc || fail "taxonomy trace"
+    grep -q '^2099 (T) Kernel: Number of leaves = 2$' tx.trc || fail "leaves: $(grep leaves tx.trc)"
+    grep -q '^2099 (T) Kernel: Maximum depth = 3$' tx.trc || fail "depth: $(grep depth tx.trc)"
+    grep -qxF "Number of Items = 5 (3 large)" tx.out || fail "items with categories: $(grep Items tx.out)"
+    grep -q 'food' tx.out && grep -q 'fruit' tx.out || fail "no category in the listing"
+
+    "$ZYRASSOC" -par tx.par -convert b >/dev/null 2>err.txt || fail "-convert with taxonomy: $(cat err.txt)"
+    [[ "$(words b.tax)" == "1 4 2 4 4 5" ]] || fail "b.tax: $(words b.tax)"
+    "$ZYRASSOC" -data b.data -names b.names -tax b.tax -supcnt 2 -conf 50 -lit >bin.out 2>err.txt ||
+        fail "binary run: $(cat err.txt)"
+    diff <(sed -n '/^Support:/,$p' bin.out) <(sed -n '/^Support:/,$p' tx.out) >tx.diff ||
+        fail "-par taxonomy against the converted files: $(head -6 tx.diff)"
+
+    # Categories on a cycle: 1 -> 2 -> 3 -> 2.
+    par cy four.flat 0 "name-mappings 0" "name-mappings 0" "$TAXPATHS
+$(table Back tax2.flat CHILD PARENT)
+taxonomy-path-fields 2
+3 CHILD
+2 PARENT" "" ""
+    sed -i 's/^taxonomy-paths 2$/taxonomy-paths 3/' cy.par
+    "$ZYRASSOC" -par cy.par -supcnt 2 >/dev/null 2>err.txt
+    local rc=$?
+    [[ $rc -eq 255 ]] && grep -q '^8095 (E) ' cy.err || fail "category cycle: exit $rc: $(cat cy.err)"
+}
+
+# Name mappings: descriptions of the data's items (level 1 with the
+# taxonomy, -1 without) and of a category (level 2).
+case_name_mappings() {
+    printf 'a      Apple\nb      Banana   \na      Other\nc         \n' >items.flat
+    printf 'fruit  Fruit\n' >kinds.flat
+    local head="name-mappings 2
+$(table 'Item names : cat' items.flat ARG DESC)
+argument-field ARG
+description-field DESC
+$(table 'Kind names : cat' kinds.flat ARG DESC)
+argument-field ARG
+description-field DESC"
+    par nm four.flat 0 "$head" "name-mappings 1
+-1 Item names : cat" "taxonomy-paths 0" "" ""
+    "$ZYRASSOC" -par nm.par -supcnt 1 -conf 50 -stdout >nm.out 2>err.txt ||
+        fail "name mapping run: $(cat err.txt)"
+    # The first record of a wins, Banana loses its trailing blanks, and c,
+    # whose description is blanks only, keeps its own text.
+    grep -qF '   1   50.0000  100.00        0.00     1.00    .   [Banana]   ==>   [Apple]' nm.out ||
+        fail "mapped names: $(cat nm.out)"
+    grep -qF '[Apple] [c]' nm.out || fail "an item without a description keeps its text"
+    ! grep -q 'Other' nm.out || fail "a later record replaced the first description"
+
+    # With the taxonomy the levels give the categories of the keys.
+    taxonomy_files
+    par nt four.flat 0 "$head" "name-mappings 2
+1 Item names : cat
+2 Kind names : cat" "$TAXPATHS" "" ""
+    "$ZYRASSOC" -par nt.par -supcnt 2 -conf 50 -stdout >nt.out 2>err.txt ||
+        fail "mappings with taxonomy: $(cat err.txt)"
+    for entry in '[Apple]' '[Fruit]' '[food]'; do
+        grep -qF "1.00  $entry " nt.out || fail "itemset $entry with taxonomy: $(cat nt.out)"
+    done
+
+    # -itemid puts the key in front; constraints still find the description.
+    par ni four.flat 0 "$head" "name-mappings 1
+-1 Item names : cat" "taxonomy-paths 0" "" "item-constraints + 1
+conjunctions 1
+equal Apple"
+    "$ZYRASSOC" -par ni.par -supcnt 1 -conf 50 -itemid -stdout >ni.out 2>err.txt ||
+        fail "-itemid run: $(cat err.txt)"
+    grep -qF '1.00  [-1@a Apple] [-1@b Banana] ' ni.out || fail "-itemid names: $(cat ni.out)"
+    grep -q '^2099 (T) Kernel: Constraints cover 1 items$' ni.trc ||
+        fail "constraint by description: $(grep Constraints ni.trc)"
+}
+
+"case_$1"
+if [[ $failures -gt 0 ]]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "ok"
