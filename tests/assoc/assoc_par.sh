@@ -201,6 +201,12 @@ taxonomy-path-fields 2
     "$ZYRASSOC" -par cy.par -supcnt 2 >/dev/null 2>err.txt
     local rc=$?
     [[ $rc -eq 255 ]] && grep -q '^8095 (E) ' cy.err || fail "category cycle: exit $rc: $(cat cy.err)"
+
+    # A taxonomy table that cannot be opened is a file error.
+    rm tax1.flat
+    "$ZYRASSOC" -par tx.par -supcnt 2 >/dev/null 2>err.txt
+    rc=$?
+    [[ $rc -eq 254 ]] && grep -q 'tax1\.flat' tx.err || fail "missing taxonomy table: exit $rc: $(cat tx.err)"
 }
 
 # Name mappings: descriptions of the data's items (level 1 with the
@@ -247,6 +253,13 @@ equal Apple"
     grep -qF '1.00  [-1@a Apple] [-1@b Banana] ' ni.out || fail "-itemid names: $(cat ni.out)"
     grep -q '^2099 (T) Kernel: Constraints cover 1 items$' ni.trc ||
         fail "constraint by description: $(grep Constraints ni.trc)"
+
+    # A mapping table that cannot be opened ends the run as a file error.
+    rm items.flat
+    "$ZYRASSOC" -par nm.par -supcnt 1 >/dev/null 2>err.txt
+    local rc=$?
+    [[ $rc -eq 254 ]] && grep -q '^2099 (T) Kernel: Cannot access name mapping$' nm.trc ||
+        fail "missing mapping table: exit $rc: $(tail -2 nm.trc)"
 }
 
 "case_$1"
