@@ -5,6 +5,7 @@
 #include "mining/assoc/Apriori.h"
 #include "mining/assoc/AprioriStat.h"
 #include "mining/assoc/AssocArgs.h"
+#include "mining/assoc/AssocParallel.h"
 #include "mining/assoc/AssocParameterFile.h"
 #include "mining/assoc/BitMap.h"
 #include "mining/assoc/Condition.h"
@@ -39,7 +40,7 @@ void status(long message, float progress) {
 
 // Closes the result file of a completed run.
 int finishRun(const ControlPar& cp, std::ofstream& resultFile) {
-    if (cp.outFile) {
+    if (cp.outFile && resultFile.is_open()) {
         resultFile.close();
         output_stream = &std::cout;
         if (resultFile.fail()) {
@@ -47,6 +48,7 @@ int finishRun(const ControlPar& cp, std::ofstream& resultFile) {
         }
     }
     std::cout.flush();
+    assocParallelFinish(cp);
     return 0;
 }
 
@@ -81,9 +83,11 @@ int zyrassocMain(int argc, const char* const* argv) {
     String::endDelimiter = String::setEndDelimiter();
     output_stream = &std::cout;
     std::cout.imbue(std::locale::classic());
+    assocParallelStart(argc, argv);
 
     std::string options;
     get_args(pp, cp, argc, argv, options);
+    assocParallelInit(pp, cp);
 
     AprioriStat::pKernelPhase = 8100;
     status(0, 0.1f);
@@ -97,6 +101,7 @@ int zyrassocMain(int argc, const char* const* argv) {
             assocFatal(-1, 8032);
         }
         convert(cp, cursor);
+        assocParallelFinish(cp);
         return 0;
     }
 
@@ -105,7 +110,7 @@ int zyrassocMain(int argc, const char* const* argv) {
         assocFatal(-2, 8036);
     }
 
-    if (cp.outFile) {
+    if (cp.outFile && assocOpensResultFile()) {
         resultFile.open(*cp.outFile, std::ios::out | std::ios::trunc);
         if (!resultFile) {
             assocFatal(-2, 8040);
@@ -114,6 +119,7 @@ int zyrassocMain(int argc, const char* const* argv) {
         output_stream = &resultFile;
     }
 
+    assocTaskResultStream();
     print_command_line(argc, argv, cp.binary ? nullptr : options.c_str());
     status(8103, 0.1f);
 
@@ -123,8 +129,8 @@ int zyrassocMain(int argc, const char* const* argv) {
         db = std::make_unique<Db>(assocDataCursor(), cp.dateFormat, cstr(cp.spaceDir), sampleFreq,
                                   nullptr, cp.taxonomy != 0);
     } else {
-        db = std::make_unique<Db>(cstr(cp.dataFile), cstr(cp.taxFile), cstr(cp.spaceDir),
-                                  sampleFreq);
+        db = std::make_unique<Db>(cstr(assocTaskDataFile(cp.dataFile)), cstr(cp.taxFile),
+                                  cstr(cp.spaceDir), sampleFreq);
     }
     db->set_order_check(pp.custSupport != 0);
     status(8104, 0.3f);
@@ -139,6 +145,7 @@ int zyrassocMain(int argc, const char* const* argv) {
     auto passStat = std::make_unique<AprioriStat>(cp.taxonomy || pp.filter != 0.0 ? 1 : 0);
     passStat->neg = pp.neg;
     auto stat = std::make_unique<DbStat>(*db, pp.custSupport != 0, pp.hashSize);
+    assocParallelStats(*db, stat, pp);
 
     Count base = baseCount(pp, *stat);
     if (pp.minSup == -0.01 && base < 2000000) {
@@ -239,6 +246,7 @@ int zyrassocMain(int argc, const char* const* argv) {
     status(8108, 1.0f);
 
     if (cp.time) {
+        assocParallelTimes(out);
         out << "\n--------------- Timings ---------------\n\n";
         out << ruleTimer << "\n";
         out << total << "\n";

@@ -5,6 +5,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUError.h"
 #include "kernel/base/ZYRUFile.h"
+#include "mining/parallel/ParAlg.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -20,7 +21,13 @@ void ZYRKabort(int status) {
     }
     std::cout.flush();
     std::cerr.flush();
-    std::exit(status);
+    if (status == 0) {
+        // An early end of a good run (help): every task gets here.
+        ParAlg::finish(nullptr);
+        std::exit(0);
+    }
+    // Ends every task of the job, so that none waits in a collective step.
+    ParAlg::abort(status);
 }
 
 void assocError(long number, const char* insert1, const char* insert2, const char* insert3) {

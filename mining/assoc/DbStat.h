@@ -60,6 +60,8 @@ public:
     static int64_t mem_used;
 
 private:
+    // The merge over the tasks brings the arrays to the common length.
+    friend class ParApriori;
     void resizeArrays(int32_t slots);
     int64_t charged_ = 0;
 };

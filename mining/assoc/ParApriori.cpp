@@ -3,6 +3,14 @@
 #include "mining/assoc/ParApriori.h"
 
 #include "mining/assoc/ControlPar.h"
+#include "mining/assoc/Db.h"
+#include "mining/assoc/DbStat.h"
+#include "mining/assoc/HashExchange.h"
+#include "mining/assoc/ItemHash.h"
+#include "mining/assoc/ItemHashPoke.h"
+#include "mining/parallel/ParAlg.h"
+
+#include <algorithm>
 
 #include <ostream>
 
@@ -13,17 +21,232 @@ std::optional<std::string> ParApriori::_space;
 std::unique_ptr<WorkingMem> ParApriori::_workmem;
 int64_t ParApriori::lastLimit_ = 0;
 
+Timer* ParApriori::_genT = nullptr;
+Timer* ParApriori::_exchangeT = nullptr;
+
 void ParApriori::init(const ControlPar& cp) {
     _initAlg = cp.parAlg;
     _alg = cp.parAlg;
     _time = static_cast<char>(cp.time);
     _space = cp.spaceDir;
+    if (_time) {
+        _genT = ParAlg::getTimer("ParApriori - generate candidates", 0);
+        _exchangeT = ParAlg::getTimer("ParApriori - exchange data", 0);
+    }
 }
 
-void ParApriori::agreeOnGlobalHash(Db*, DbStat*) {}
+void ParApriori::agreeOnGlobalHash(Db* db, DbStat*) {
+    if (ParAlg::_gsize <= 1) {
+        return;
+    }
+    Timer* t = _time ? ParAlg::getTimer("ParApriori - agreeOnGlobalHash", 1) : nullptr;
+    // Every task takes part, also one without an item table: binary input
+    // brings its numbers with the data, and then no task has a table.
+    int have = db != nullptr && db->item_ht ? 1 : 0;
+#ifdef ZYR_MPI
+    int any = 0;
+    MPI_Allreduce(&have, &any, 1, MPI_INT, MPI_MAX, ParAlg::_group);
+    have = any;
+#endif
+    if (have) {
+        int n = 0;
+        exchangeItemHash(db, n);
+    }
+    if (t != nullptr) {
+        t->stop();
+    }
+}
 
-int ParApriori::exchangeDbStats(Db&, DbStat&) {
+void ParApriori::exchangeItemHash(Db* db, int&) {
+    int32_t texts = db->item_ht ? db->item_ht->nitems : 0;
+    HashExchange ex(static_cast<int32_t>(2 * static_cast<int64_t>(texts) / ParAlg::_gsize));
+    {
+        ItemHashPoke walk(db->item_ht.get());
+        int32_t number = 0;
+        const char* text = nullptr;
+        while (walk(number, text)) {
+            if (number != 0 && text != nullptr) {
+                ex.write(text);
+            }
+        }
+    }
+    db->item_ht.reset();
+    ItemHash* common = nullptr;
+    ex.close(common);
+    db->set_ht(common);
+}
+
+#ifdef ZYR_MPI
+namespace {
+
+// The statistics record of the merge. The wire form is private to the job,
+// whose tasks are of one kind.
+struct StatRec {
+    int64_t ntrans;
+    int64_t ncust;
+    int32_t nitem_slots;
+    int32_t nitems;
+    int32_t max_trans_size;
+    int32_t min_time;
+    int32_t max_time;
+    double raw_items;
+    double items;
+    int64_t max_cust_size;
+    double cust_trans;
+};
+
+MPI_Datatype statType() {
+    StatRec r{};
+    constexpr int kBlocks = 11;
+    int lengths[kBlocks] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    MPI_Datatype types[kBlocks] = {MPI_INT64_T, MPI_INT64_T, MPI_INT32_T, MPI_INT32_T,
+                                   MPI_INT32_T, MPI_INT32_T, MPI_INT32_T, MPI_DOUBLE,
+                                   MPI_DOUBLE,  MPI_INT64_T, MPI_DOUBLE};
+    MPI_Aint at[kBlocks];
+    MPI_Aint base = 0;
+    MPI_Get_address(&r, &base);
+    MPI_Get_address(&r.ntrans, &at[0]);
+    MPI_Get_address(&r.ncust, &at[1]);
+    MPI_Get_address(&r.nitem_slots, &at[2]);
+    MPI_Get_address(&r.nitems, &at[3]);
+    MPI_Get_address(&r.max_trans_size, &at[4]);
+    MPI_Get_address(&r.min_time, &at[5]);
+    MPI_Get_address(&r.max_time, &at[6]);
+    MPI_Get_address(&r.raw_items, &at[7]);
+    MPI_Get_address(&r.items, &at[8]);
+    MPI_Get_address(&r.max_cust_size, &at[9]);
+    MPI_Get_address(&r.cust_trans, &at[10]);
+    for (MPI_Aint& a : at) {
+        a = MPI_Aint_diff(a, base);
+    }
+    MPI_Datatype packed = MPI_DATATYPE_NULL;
+    MPI_Type_create_struct(kBlocks, lengths, at, types, &packed);
+    MPI_Datatype type = MPI_DATATYPE_NULL;
+    MPI_Type_create_resized(packed, 0, sizeof(StatRec), &type);
+    MPI_Type_free(&packed);
+    MPI_Type_commit(&type);
+    return type;
+}
+
+} // namespace
+
+void zyrkMergeDbStat(void* in, void* inout, int* len, MPI_Datatype*) {
+    const auto* a = static_cast<const StatRec*>(in);
+    auto* b = static_cast<StatRec*>(inout);
+    for (int i = 0; i < *len; ++i) {
+        b[i].ntrans += a[i].ntrans;
+        b[i].ncust += a[i].ncust;
+        b[i].nitem_slots = std::max(b[i].nitem_slots, a[i].nitem_slots);
+        b[i].nitems = std::max(b[i].nitems, a[i].nitems);
+        b[i].max_trans_size = std::max(b[i].max_trans_size, a[i].max_trans_size);
+        b[i].min_time = std::min(b[i].min_time, a[i].min_time);
+        b[i].max_time = std::max(b[i].max_time, a[i].max_time);
+        b[i].raw_items += a[i].raw_items;
+        b[i].items += a[i].items;
+        b[i].max_cust_size = std::max(b[i].max_cust_size, a[i].max_cust_size);
+        b[i].cust_trans += a[i].cust_trans;
+    }
+}
+
+namespace {
+
+// Sums n counts over the tasks, running the exchange timer meanwhile.
+void sumCounts(Count* counts, int64_t n) {
+    Timer* t = ParApriori::_exchangeT;
+    bool started = t != nullptr && !t->running();
+    if (started) {
+        t->run();
+    }
+    // In pieces that an int count can address.
+    constexpr int64_t kPiece = 1 << 28;
+    for (int64_t off = 0; off < n; off += kPiece) {
+        int k = static_cast<int>(std::min(kPiece, n - off));
+        MPI_Allreduce(MPI_IN_PLACE, counts + off, k, MPI_INT64_T, MPI_SUM, ParAlg::_group);
+    }
+    if (started) {
+        t->stop();
+    }
+}
+
+} // namespace
+#endif
+
+int ParApriori::exchangeDbStats(Db&, DbStat& stat) {
+    if (ParAlg::_gsize <= 1) {
+        return 1;
+    }
+#ifdef ZYR_MPI
+    Timer* t = _time ? ParAlg::getTimer("ParApriori - exchangeDbStats", 1) : nullptr;
+    StatRec r{};
+    r.ntrans = stat.ntrans;
+    r.ncust = stat.ncust;
+    r.nitem_slots = stat.nitem_slots;
+    r.nitems = stat.nitems;
+    r.max_trans_size = stat.max_trans_size;
+    r.min_time = stat.min_time;
+    r.max_time = stat.max_time;
+    r.raw_items = stat.avg_raw_trans_size * static_cast<double>(stat.ntrans);
+    r.items = stat.avg_trans_size * static_cast<double>(stat.ntrans);
+    r.max_cust_size = stat.max_cust_size;
+    r.cust_trans = stat.avg_cust_size * static_cast<double>(stat.ncust);
+    MPI_Datatype type = statType();
+    MPI_Op op = MPI_OP_NULL;
+    MPI_Op_create(&zyrkMergeDbStat, 1, &op);
+    StatRec m{};
+    MPI_Allreduce(&r, &m, 1, type, op, ParAlg::_group);
+    MPI_Op_free(&op);
+    MPI_Type_free(&type);
+
+    stat.ntrans = m.ntrans;
+    stat.ncust = m.ncust;
+    stat.ntrans_total = m.ntrans;
+    stat.ncust_total = m.ncust;
+    stat.nitems = m.nitems;
+    stat.max_trans_size = m.max_trans_size;
+    stat.min_time = m.min_time;
+    stat.max_time = m.max_time;
+    double nt = static_cast<double>(m.ntrans);
+    stat.avg_raw_trans_size = m.ntrans == 0 ? 1.0 : m.raw_items / nt;
+    stat.avg_trans_size = m.ntrans == 0 ? 1.0 : m.items / nt;
+    stat.max_cust_size = m.max_cust_size;
+    stat.avg_cust_size = m.ncust == 0 ? 1.0 : m.cust_trans / static_cast<double>(m.ncust);
+
+    // The item counts at the common length (new entries 0), summed; the
+    // transaction counts per item stay the task's own.
+    if (m.nitem_slots != stat.nitem_slots) {
+        stat.resizeArrays(m.nitem_slots);
+    }
+    if (stat.nitem_slots > 0) {
+        sumCounts(stat.item_count.data(), stat.nitem_slots);
+    }
+    // Each task admitted pairs by its own buckets otherwise, and the count
+    // exchange would pair unrelated candidates.
+    int32_t hashSize = stat.hash_size;
+    int32_t maxHash = 0;
+    MPI_Allreduce(&hashSize, &maxHash, 1, MPI_INT32_T, MPI_MAX, ParAlg::_group);
+    if (maxHash > 0 && maxHash == hashSize) {
+        sumCounts(stat.hash_counts.data(), hashSize);
+    }
+    stat.trim();
+    if (t != nullptr) {
+        t->stop();
+    }
+#else
+    (void)stat;
+#endif
     return 1;
+}
+
+int64_t ParApriori::agreedFreeMem() {
+    int64_t free = _workmem ? _workmem->freeMem() : 0;
+#ifdef ZYR_MPI
+    if (ParAlg::_gsize > 1) {
+        int64_t least = free;
+        MPI_Allreduce(&free, &least, 1, MPI_INT64_T, MPI_MIN, ParAlg::_group);
+        free = least;
+    }
+#endif
+    return free;
 }
 
 WorkingMem* ParApriori::allocMemory(int64_t limit) {

@@ -6,6 +6,7 @@
 #define ZYR_MINING_ASSOC_PARAPRIORI_H
 
 #include "mining/assoc/WorkingMem.h"
+#include "mining/parallel/Timer.h"
 
 #include <iosfwd>
 #include <memory>
@@ -40,9 +41,27 @@ public:
     static char _time;
     static std::optional<std::string> _space;
     static std::unique_ptr<WorkingMem> _workmem;
+    // "ParApriori - generate candidates" (never run) and "ParApriori -
+    // exchange data" (around the summations), made by init under -time.
+    static Timer* _genT;
+    static Timer* _exchangeT;
+
+    // The agreement itself: replaces the table of db by the common one.
+    static void exchangeItemHash(Db* db, int& n);
+    // The free memory of the working-memory record, the smallest over the
+    // tasks, so that every task takes the same decisions from it.
+    static int64_t agreedFreeMem();
 
 private:
     static int64_t lastLimit_;
 };
+
+#ifdef ZYR_MPI
+#include <mpi.h>
+// The reduction of two arrays of statistics records, element by element:
+// sums of counts and of weighted averages, maxima of sizes, the range of
+// times.
+void zyrkMergeDbStat(void* in, void* inout, int* len, MPI_Datatype* type);
+#endif
 
 #endif

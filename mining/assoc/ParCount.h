@@ -18,6 +18,12 @@ public:
     // Each of the n counts becomes its sum over the tasks; 0 when n < 1,
     // else 1.
     static int exchangeCounts(int32_t* counts, int32_t n);
+
+    // Candidates a batch of the tree exchange: the free bytes over 8, at
+    // most the candidates, at least 1.
+    static long batchSize(int64_t freeBytes, long candidates);
+    // Batches exchanged since the start, for the checks of the batching.
+    static inline long batches = 0;
 };
 
 #endif

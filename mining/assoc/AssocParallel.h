@@ -1,0 +1,40 @@
+// The steps of the association driver that only a run of several tasks
+// takes: starting and ending the run frame, the per-task input, the one
+// writer of the result, the item numbering and statistics of the whole data,
+// and the parallel statistics under -time. In the serial build every step
+// leaves the run as it is.
+#ifndef ZYR_MINING_ASSOC_ASSOCPARALLEL_H
+#define ZYR_MINING_ASSOC_ASSOCPARALLEL_H
+
+#include "mining/assoc/ControlPar.h"
+
+#include <iosfwd>
+#include <memory>
+
+class Db;
+class DbStat;
+struct PatternPar;
+
+// Starts the run frame and takes its options out of the arguments; argc and
+// argv then describe what is left. Sets output_stream to the task's stream.
+void assocParallelStart(int& argc, const char* const*& argv);
+// After the options are read: the parallel algorithm's settings, and the
+// modes that need a single task refused (8039).
+void assocParallelInit(const PatternPar& pp, const ControlPar& cp);
+// The binary data file this task reads: "<file>.I<task>" in the MPI build.
+OptText assocTaskDataFile(const OptText& dataFile);
+// True when this task opens the result file of -out itself; otherwise task
+// 0 writes into its per-task file, which the end of the run joins into the
+// result file, and the other tasks write no result.
+bool assocOpensResultFile();
+// Points output_stream of a task that writes no result at a sink.
+void assocTaskResultStream();
+// One item numbering on every task, and the statistics of the whole data
+// in place of the task's own.
+void assocParallelStats(Db& db, std::unique_ptr<DbStat>& stat, const PatternPar& pp);
+// The "Parallel Stats" block of -time.
+void assocParallelTimes(std::ostream& out);
+// Ends the run frame, joining the per-task files into the result file.
+void assocParallelFinish(const ControlPar& cp);
+
+#endif

@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# The MPI build zyrassocp against the serial zyrassoc: every task reads its
+# own partition (binary "<file>.I<k>", or the kernel's partitions of the
+# flat file of a parameter file), and the result must be the serial one.
+#   assoc_mpi.sh MPIEXEC NP CASE
+# Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
+set -uo pipefail
+
+MPIEXEC=$1
+NP=$2
+CASE=$3
+SERIAL="$ZYR_BIN_DIR/zyrassoc"
+PARALLEL="$ZYR_BIN_DIR/zyrassocp"
+TOOLS="$ZYR_BUILD_DIR/tests"
+NORMALIZE="$ZYR_SOURCE_DIR/tests/assoc/peer/normalize.awk"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 2
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Runs of the MPI build end well inside the test timeout, also when a task
+# fails.
+mpi() {
+    timeout 120 "$MPIEXEC" -n "$NP" "$PARALLEL" "$@"
+}
+
+# gen NAME SEED BASKETS ITEMS: the baskets, one transaction a line
+# (customer time items...), and the binary file of all of them.
+gen() {
+    "$TOOLS/zyr_baskets" "$2" "$3" "$4" >"$1.txt" &&
+        "$TOOLS/zyrassoc_fixture" data "$1.txt" "$1.data" || fail "generating $1"
+}
+
+# split NAME: whole customers, dealt round the tasks, as binary partitions.
+split_binary() {
+    local k
+    for ((k = 0; k < NP; k++)); do
+        awk -v k="$k" -v n="$NP" '$1 % n == k' "$1.txt" >"$1.part$k.txt"
+        "$TOOLS/zyrassoc_fixture" data "$1.part$k.txt" "$1.data.I$k" || fail "partition $k"
+    done
+}
+
+# The header, statistics and threshold lines, up to the first section.
+head_lines() {
+    awk '/^-------/ { exit } { print }' "$1"
+}
+
+# The itemsets and rules, normalised and sorted.
+norm() {
+    awk -v mode=ours -f "$NORMALIZE" "$1" | grep -v '^L ' | LC_ALL=C sort
+}
+
+# equal LABEL SERIAL PARALLEL: same head lines and same sections.
+equal() {
+    if ! diff <(head_lines "$2") <(head_lines "$3") >head.diff; then
+        fail "$1: head lines: $(head -6 head.diff | tr '\n' ' ')"
+    fi
+    norm "$2" >s.n
+    norm "$3" >p.n
+    if ! diff s.n p.n >sec.diff; then
+        fail "$1: sections: $(head -6 sec.diff | tr '\n' ' ')"
+    fi
+    [[ -s s.n ]] || fail "$1: the serial run found nothing"
+}
+
+# both LABEL ARGS...: the serial run on the whole binary file and the MPI
+# run on its partitions.
+both() {
+    local label=$1
+    shift
+    "$SERIAL" -data g.data "$@" -out s.txt >s.stdout 2>s.err ||
+        fail "$label: serial exit $?: $(head -3 s.err)"
+    mpi -paraQuiet -data g.data "$@" -out p.txt >p.stdout 2>p.err ||
+        fail "$label: MPI exit $?: $(head -3 p.err)"
+    equal "$label" s.txt p.txt
+}
+
+case_binary() {
+    gen g 7 3000 40
+    split_binary g
+    both "rules" -supcnt 90 -conf 50 -multi -lit
+    both "negative rules" -supcnt 90 -conf 50 -neg -lit
+    both "hash filter" -supcnt 90 -conf 50 -hashfilter 10 -lit
+    both "exact" -supcnt 3 -exact
+    both "customers" -supcnt 90 -conf 50 -cust -lit
+    # A budget at which candidate generation runs in batches.
+    both "small memory" -supcnt 60 -conf 50 -lit -mem 1
+    # The whole result file is the serial one: the numbers come with the
+    # data.
+    cmp -s s.txt p.txt || fail "binary result not byte for byte the serial one"
+    # Item constraints, one file per mode.
+    printf 'NumTerms 1\nor 1 x item 0 "3"\n' >c1.items
+    printf 'NumTerms 1\nor 1 ! item 0 "3"\n' >c2.items
+    printf 'NumTerms 2\nor 1 x item 0 "3"\nor 1 x item 0 "5"\n' >c3.items
+    local c
+    for c in c1 c2 c3; do
+        both "constraints $c" -supcnt 90 -conf 50 -lit -items $c.items
+    done
+}
+
+# The flat file and parameter file of NAME, as the mining tests write them;
+# the MPI run reads the kernel's partitions "<flat>.I<k>".
+par() {
+    awk '{ for (i = 3; i <= NF; i++) printf "%-10d %s\n", $2, $i }' "$1.txt" >"$1.flat"
+    local k
+    for ((k = 0; k < NP; k++)); do
+        awk -v k="$k" -v n="$NP" '$1 % n == k' "$1.flat" >"$1.flat.I$k"
+    done
+    cat >"$1.par" <<PAR
+Version   6.0
+TB-Version  6.1.0
+settings-name
+Generated baskets
+algorithm assoc-seqpat
+message-file $WORK/$1.err
+last-message-file $WORK/$1.lst
+trace-file $WORK/$1.trc
+trace-level 1
+status-file $WORK/$1.sts
+mining-class-type 1
+value-mappings 0
+discretizations 0
+name-mappings 0
+data-source
+Baskets
+datatype UVXFILE
+datafiles 1
+$WORK/$1.flat
+recllen 20
+datafields 2
+T
+cat single 1 1 10
+I
+cat single 1 12 20
+computed-fields 0
+record-filter-disjunctions 0
+sequential-patterns 0
+name-mappings 0
+taxonomy-paths 0
+transaction-id-field T
+item-id-field I
+result-file $WORK/$2
+PAR
+}
+
+case_parameter_file() {
+    # Item texts: the tasks agree on one numbering, so the result is the
+    # serial one up to the numbers.
+    gen k 4 1500 20
+    par k s.txt
+    "$SERIAL" -par k.par -supcnt 45 -conf 40 -multi >s.stdout 2>s.err ||
+        fail "serial -par: exit $?: $(head -3 s.err)"
+    par k p.txt
+    mpi -paraQuiet -par k.par -supcnt 45 -conf 40 -multi >p.stdout 2>p.err ||
+        fail "MPI -par: exit $?: $(head -3 p.err k.err)"
+    equal "-par" s.txt p.txt
+    # An item that only the last task sees still gets a number everywhere.
+    local t=$((90000 * NP + NP - 1))
+    echo "$t $t only only2" >>k.txt
+    par k s.txt
+    "$SERIAL" -par k.par -supcnt 1 -conf 40 -exact >s.stdout 2>s.err || fail "serial -supcnt 1"
+    par k p.txt
+    mpi -paraQuiet -par k.par -supcnt 1 -conf 40 -exact >p.stdout 2>p.err ||
+        fail "MPI -supcnt 1: $(head -3 p.err)"
+    grep -q '\[only2\]' p.txt || fail "the items of one task are missing"
+    equal "-par, items of one task" s.txt p.txt
+}
+
+case_paraout() {
+    gen g 7 600 12
+    split_binary g
+    "$SERIAL" -data g.data -supcnt 20 -conf 50 -lit -out s.txt >/dev/null 2>&1 || fail "serial"
+    mpi -data g.data -supcnt 20 -conf 50 -lit -paraOut run.txt -out r.txt >p.stdout 2>p.err ||
+        fail "-paraOut: exit $?: $(head -3 p.err)"
+    [[ $(head -c 15 r.txt) == "ZYR-RESULT-TYPE" ]] || fail "r.txt does not start with the type"
+    cmp -s s.txt r.txt || fail "-paraOut result differs from the serial one"
+    ls run.txt.* >/dev/null 2>&1 && fail "per-task files left: $(ls run.txt.*)"
+    [[ $(grep -c '##  *Node [0-9]' p.err) -eq $NP ]] || fail "banners not on the error stream"
+    grep -q 'Node' p.stdout && fail "banner on standard output"
+    # -time: the parallel statistics, times masked.
+    mpi -data g.data -supcnt 20 -conf 50 -lit -time -out t.txt >/dev/null 2>&1 ||
+        fail "-time run"
+    grep -q '^/\*--------------- Parallel Stats: -------------$' t.txt || fail "no parallel stats"
+    grep -q 'Initial Alg: Count$' t.txt || fail "no Initial Alg line"
+    grep -q 'ParApriori - exchange data' t.txt || fail "exchange timer not listed"
+}
+
+case_failures() {
+    gen g 7 300 10
+    split_binary g
+    # A missing partition file ends every task.
+    rm "g.data.I$((NP - 1))"
+    mpi -paraQuiet -data g.data -supcnt 10 -out r.txt >/dev/null 2>f.err
+    rc=$?
+    [[ $rc -ne 0 && $rc -ne 124 ]] || fail "missing partition: exit $rc"
+    grep -q "^8042 .*g.data.I$((NP - 1))" f.err || fail "8042 does not name the file: $(head -2 f.err)"
+    # Modes that need one task.
+    split_binary g
+    local opts
+    for opts in "-sup -1" "-convert b"; do
+        # shellcheck disable=SC2086
+        mpi -paraQuiet -data g.data -supcnt 10 -out r.txt $opts >/dev/null 2>f.err
+        rc=$?
+        [[ $rc -eq 255 ]] || fail "$opts: exit $rc"
+        grep -q "^8039 .*${opts%% *}" f.err || fail "$opts: no 8039: $(head -2 f.err)"
+    done
+    mpi -paraMsgLen 8 -data g.data -supcnt 10 -out r.txt >/dev/null 2>f.err
+    rc=$?
+    [[ $rc -ne 0 && $rc -ne 124 ]] || fail "-paraMsgLen 8: exit $rc"
+    grep -q '^\[0\] Invalid runtime option' f.err || fail "-paraMsgLen 8: $(head -2 f.err)"
+}
+
+"case_$CASE"
+if ((failures > 0)); then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "ok"
