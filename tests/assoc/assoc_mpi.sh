@@ -93,6 +93,11 @@ case_binary() {
     # The whole result file is the serial one: the numbers come with the
     # data.
     cmp -s s.txt p.txt || fail "binary result not byte for byte the serial one"
+    # A taxonomy file, shared by the tasks: four parents over the items.
+    for ((i = 1; i <= 40; i++)); do echo "$i $((41 + i % 4))"; done >g.taxt
+    "$TOOLS/zyrassoc_fixture" tax g.taxt g.tax || fail "taxonomy fixture"
+    both "taxonomy" -supcnt 150 -conf 50 -lit -tax g.tax
+    grep -q '\[4[1-4]\]' p.txt || fail "taxonomy: no parent in the result"
     # Item constraints, one file per mode.
     printf 'NumTerms 1\nor 1 x item 0 "3"\n' >c1.items
     printf 'NumTerms 1\nor 1 ! item 0 "3"\n' >c2.items
