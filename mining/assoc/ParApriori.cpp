@@ -238,21 +238,19 @@ int ParApriori::exchangeDbStats(Db&, DbStat& stat) {
 }
 
 int64_t ParApriori::agreedFreeMem() {
-    int64_t free = _workmem ? _workmem->freeMem() : 0;
-#ifdef ZYR_MPI
-    if (ParAlg::_gsize > 1) {
-        int64_t least = free;
-        MPI_Allreduce(&free, &least, 1, MPI_INT64_T, MPI_MIN, ParAlg::_group);
-        free = least;
+    if (!_workmem) {
+        return 0;
     }
-#endif
-    return free;
+    _workmem->agree();
+    return _workmem->freeMem();
 }
 
 WorkingMem* ParApriori::allocMemory(int64_t limit) {
     _workmem.reset(limit >= 1 ? new WorkingMem(limit) : nullptr);
     if (_workmem) {
         lastLimit_ = limit;
+        // A pass starts: the tasks agree on their free memory.
+        _workmem->agree();
     }
     return _workmem.get();
 }

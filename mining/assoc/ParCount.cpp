@@ -92,6 +92,7 @@ int ParCount::exchangeCounts(int32_t* counts, int32_t n) {
     }
 #ifdef ZYR_MPI
     ExchangeTiming timing;
+    ParApriori::agreedFreeMem();
     MPI_Allreduce(MPI_IN_PLACE, counts, n, MPI_INT32_T, MPI_SUM, ParAlg::_group);
 #else
     (void)counts;

@@ -9,8 +9,21 @@
 #include "mining/assoc/Names.h"
 #include "mining/assoc/StringArr.h"
 #include "mining/assoc/Taxonomy.h"
+#include "mining/parallel/ParAlg.h"
 
 int64_t WorkingMem::memInUse() {
     return ItemHash::mem_used + DbStat::mem_used + Names::mem_used + Taxonomy::mem_used +
            BaseString::mem_used + StringArr::mem_used + LightArray::mem_used + HashTree::mem_used;
+}
+
+void WorkingMem::agree() {
+    agreedOffset = 0;
+#ifdef ZYR_MPI
+    if (ParAlg::_gsize > 1) {
+        int64_t own = freeMem();
+        int64_t least = own;
+        MPI_Allreduce(&own, &least, 1, MPI_INT64_T, MPI_MIN, ParAlg::_group);
+        agreedOffset = least - own;
+    }
+#endif
 }

@@ -16,12 +16,22 @@ struct WorkingMem {
     // Bytes held by itemsets, arrays, trees, statistics, names, item tables
     // and taxonomies.
     static int64_t memInUse();
-    // limit minus the memory in use minus reserved; can be negative.
-    int64_t freeMem() const { return limit - memInUse() - reserved; }
+    // limit minus the memory in use minus reserved; can be negative. With
+    // several tasks, the smallest over the tasks: the task's own value
+    // moved by the difference found at the last agreement. Between two
+    // agreements every task charges the same bytes, as every task inserts
+    // the same candidates.
+    int64_t freeMem() const { return limit - memInUse() - reserved + agreedOffset; }
+    // Collective with several tasks: finds the smallest free memory over
+    // the tasks. Called where a pass and a count exchange start.
+    void agree();
 
     int64_t limit;
     unsigned char displayPending = 1;
     int64_t reserved = 0;
+    // The smallest free memory over the tasks minus this task's own, at the
+    // last agreement; 0 on one task.
+    int64_t agreedOffset = 0;
 };
 
 #endif

@@ -88,8 +88,12 @@ case_binary() {
     both "hash filter" -supcnt 90 -conf 50 -hashfilter 10 -lit
     both "exact" -supcnt 3 -exact
     both "customers" -supcnt 90 -conf 50 -cust -lit
-    # A budget at which candidate generation runs in batches.
+    # Budgets at which candidate generation runs in batches, and at which
+    # the memory runs out (8012) after the same pass on every task.
     both "small memory" -supcnt 60 -conf 50 -lit -mem 1
+    both "smaller memory" -supcnt 60 -conf 50 -lit -mem 0.2
+    both "memory out" -supcnt 60 -conf 50 -lit -mem 0.12
+    grep -q '^8012 ' p.err || fail "memory out: no 8012 from the MPI run"
     # The whole result file is the serial one: the numbers come with the
     # data.
     cmp -s s.txt p.txt || fail "binary result not byte for byte the serial one"
