@@ -20,6 +20,8 @@
 
 namespace {
 
+bool endsTogether = false;
+
 // Takes every character and keeps none: the stream of a task that writes
 // no result stays good.
 class SinkBuf : public std::streambuf {
@@ -48,21 +50,26 @@ void assocParallelStart(int& argc, const char* const*& argv) {
     }
     argv = av;
     output_stream = out;
+    endsTogether = true;
+}
+
+bool assocEndsTogether() {
+    return endsTogether;
 }
 
 void assocParallelInit(const PatternPar& pp, const ControlPar& cp) {
     ParApriori::init(cp);
-    if (ParAlg::_gsize <= 1) {
-        return;
+    if (ParAlg::_gsize > 1) {
+        // Each task would write the same converted files, and the support
+        // search has no sample of the whole data.
+        if (cp.convertBase) {
+            assocFatal(-1, 8039, "-convert");
+        }
+        if (pp.minSup == -0.01) {
+            assocFatal(-1, 8039, "-sup -1");
+        }
     }
-    // Each task would write the same converted files, and the support
-    // search has no sample of the whole data.
-    if (cp.convertBase) {
-        assocFatal(-1, 8039, "-convert");
-    }
-    if (pp.minSup == -0.01) {
-        assocFatal(-1, 8039, "-sup -1");
-    }
+    endsTogether = false;
 }
 
 OptText assocTaskDataFile(const OptText& dataFile) {
@@ -134,5 +141,8 @@ void assocTaskResultStream() {}
 void assocParallelStats(Db&, std::unique_ptr<DbStat>&, const PatternPar&) {}
 void assocParallelTimes(std::ostream&) {}
 void assocParallelFinish(const ControlPar&) {}
+bool assocEndsTogether() {
+    return false;
+}
 
 #endif

@@ -36,5 +36,9 @@ void assocParallelStats(Db& db, std::unique_ptr<DbStat>& stat, const PatternPar&
 void assocParallelTimes(std::ostream& out);
 // Ends the run frame, joining the per-task files into the result file.
 void assocParallelFinish(const ControlPar& cp);
+// True while every task reads the same arguments to the same end: a fatal
+// end then reaches every task, which may end in order instead of tearing
+// the job down (which can lose what the tasks wrote last).
+bool assocEndsTogether();
 
 #endif

@@ -5,6 +5,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUError.h"
 #include "kernel/base/ZYRUFile.h"
+#include "mining/assoc/AssocParallel.h"
 #include "mining/parallel/ParAlg.h"
 
 #include <cstdarg>
@@ -21,10 +22,11 @@ void ZYRKabort(int status) {
     }
     std::cout.flush();
     std::cerr.flush();
-    if (status == 0) {
-        // An early end of a good run (help): every task gets here.
+    if (status == 0 || assocEndsTogether()) {
+        // Every task gets here (the end of a good run, help, a refused
+        // option): they end in order.
         ParAlg::finish(nullptr);
-        std::exit(0);
+        std::exit(status);
     }
     // Ends every task of the job, so that none waits in a collective step.
     ParAlg::abort(status);

@@ -221,7 +221,7 @@ case_failures() {
     mpi -paraMsgLen 8 -data g.data -supcnt 10 -out r.txt >/dev/null 2>f.err
     rc=$?
     [[ $rc -ne 0 && $rc -ne 124 ]] || fail "-paraMsgLen 8: exit $rc"
-    grep -q '^\[0\] Invalid runtime option' f.err || fail "-paraMsgLen 8: $(head -2 f.err)"
+    grep -q '^\[[0-9]\] Invalid runtime option' f.err || fail "-paraMsgLen 8: $(head -2 f.err)"
 }
 
 "case_$CASE"
