@@ -1,6 +1,9 @@
 // The count distribution's exchanges under 1 to 4 tasks: the common item
 // numbering, the summed candidate counts and their batches, and the summed
 // count arrays. Every task checks what the whole run must give.
+#include "mining/assoc/AssocTestSupport.h"
+#include "mining/assoc/Db.h"
+#include "mining/assoc/DbStat.h"
 #include "mining/assoc/HashExchange.h"
 #include "mining/assoc/HashTree.h"
 #include "mining/assoc/HashTreeIter.h"
@@ -157,6 +160,43 @@ TEST(ParCount, CountArraysSummed) {
     int32_t extra = tasks() * (tasks() - 1) / 2;
     EXPECT_EQ(counts, (std::vector<int32_t>{tasks(), 2 * tasks(), 3 * tasks() + extra}));
     EXPECT_EQ(ParCount::exchangeCounts(counts.data(), 0), tasks() > 1 ? 0 : 1);
+}
+
+TEST(ParApriori, StatisticsOfTheWholeData) {
+    // Task 0: 10 transactions of 2 items at times 5 to 14; task 1: 30 of 4
+    // items, one of them far out, at times 100 to 129; other tasks none.
+    assoctest::TempDir dir;
+    std::vector<assoctest::Rec> recs;
+    if (rank() == 0 || tasks() == 1) {
+        for (int i = 0; i < 10; ++i) {
+            recs.push_back({i, 5 + i, {1, 2}});
+        }
+    } else if (rank() == 1) {
+        for (int i = 0; i < 30; ++i) {
+            recs.push_back({i, 100 + i, {1, 2, 3, 2000}});
+        }
+    }
+    assoctest::writeTransactions(dir.file("d"), recs);
+    Db db(dir.file("d").c_str(), nullptr, nullptr, 0);
+    DbStat stat(db, false, 64);
+    EXPECT_EQ(ParApriori::exchangeDbStats(db, stat), 1);
+    if (tasks() == 1) {
+        EXPECT_EQ(stat.ntrans, 10);
+        EXPECT_EQ(stat.nitem_slots, 3);
+        return;
+    }
+    EXPECT_EQ(stat.ntrans, 40);
+    EXPECT_DOUBLE_EQ(stat.avg_trans_size, 3.5);
+    EXPECT_EQ(stat.max_trans_size, 4);
+    EXPECT_EQ(stat.min_time, 5);
+    EXPECT_EQ(stat.max_time, 129);
+    // Brought to the longest array, summed, then trimmed.
+    EXPECT_EQ(stat.nitem_slots, 2001);
+    EXPECT_EQ(stat.nitems, 4);
+    EXPECT_EQ(stat.count_of(1), 40);
+    EXPECT_EQ(stat.count_of(3), 30);
+    EXPECT_EQ(stat.count_of(2000), 30);
+    EXPECT_EQ(stat.hash_count(1, 2), 40);
 }
 
 class RankFailures : public ::testing::EmptyTestEventListener {
