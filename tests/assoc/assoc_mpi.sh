@@ -222,6 +222,15 @@ case_failures() {
     rc=$?
     [[ $rc -ne 0 && $rc -ne 124 ]] || fail "-paraMsgLen 8: exit $rc"
     grep -q '^\[[0-9]\] Invalid runtime option' f.err || fail "-paraMsgLen 8: $(head -2 f.err)"
+    # The runtime's options belong to the MPI build only; its help lists
+    # the parallel rows.
+    "$SERIAL" -paraOut x -data g.data -supcnt 10 >/dev/null 2>f.err
+    rc=$?
+    [[ $rc -eq 255 ]] || fail "serial -paraOut: exit $rc"
+    grep -q '^Invalid Option : -paraOut' f.err || fail "serial -paraOut: $(head -2 f.err)"
+    grep -q '^8030 ' f.err || fail "serial -paraOut: no 8030"
+    mpi -paraQuiet -secret >f.out 2>&1
+    grep -q -- '-cand_pass' f.out || fail "-secret of the MPI build lacks the parallel rows"
 }
 
 "case_$CASE"
