@@ -157,6 +157,20 @@ result-file $WORK/$2
 PAR
 }
 
+case_weather() {
+    # The weather rules with their names file, shared by the tasks.
+    awk -v names=w.names.txt -v data=w.txt -v flat=w.flat \
+        -f "$ZYR_SOURCE_DIR/tests/assoc/peer/arff2baskets.awk" \
+        "$ZYR_SOURCE_DIR/tests/assoc/peer/data/weather.nominal.arff" || fail "weather baskets"
+    "$TOOLS/zyrassoc_fixture" data w.txt g.data || fail "weather data"
+    "$TOOLS/zyrassoc_fixture" names w.names.txt w.names || fail "weather names"
+    cp w.txt g.txt
+    split_binary g
+    both "weather" -supcnt 3 -conf 50 -multi -lit -names w.names
+    grep -q 'outlook=' p.txt || fail "weather: no names in the result"
+    cmp -s s.txt p.txt || fail "weather result not byte for byte the serial one"
+}
+
 case_parameter_file() {
     # Item texts: the tasks agree on one numbering, so the result is the
     # serial one up to the numbers.
