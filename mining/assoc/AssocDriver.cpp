@@ -3,6 +3,7 @@
 
 #include "kernel/base/ZYRMsg.h"
 #include "mining/assoc/Apriori.h"
+#include "mining/assoc/AprioriSeq.h"
 #include "mining/assoc/AprioriStat.h"
 #include "mining/assoc/AssocArgs.h"
 #include "mining/assoc/AssocParallel.h"
@@ -210,8 +211,17 @@ int zyrassocMain(int argc, const char* const* argv) {
     std::unique_ptr<StringArr> rules;
     long count = 0;
     if (cp.seq) {
-        // Sequential patterns come with their own passes; until then such a
-        // run mines nothing.
+        HashTree* sets = nullptr;
+        std::unique_ptr<HashTree> seqs(AprioriSeq::compute_seq(
+            *db, pp, cp, stat.get(), passStat.get(), names.get(), &sets, count));
+        large.reset(sets);
+        status(8108, 0.0f);
+        if (!cp.statOnly) {
+            show_lits(large.get(), names.get(), cp);
+            show_seq(seqs.get(), names.get(), cp);
+        }
+        status(8108, 1.0f);
+        return finishRun(cp, resultFile);
     } else if (pp.exact) {
         large.reset(
             Apriori::compute_lits(*db, pp, cp, stat.get(), passStat.get(), names.get(), count));
