@@ -236,6 +236,17 @@ case_failures() {
     rc=$?
     [[ $rc -ne 0 && $rc -ne 124 ]] || fail "-paraMsgLen 8: exit $rc"
     grep -q '^\[[0-9]\] Invalid runtime option' f.err || fail "-paraMsgLen 8: $(head -2 f.err)"
+    # An item text longer than a message can carry ends the run (8031).
+    local long
+    long=$(printf 'x%.0s' {1..70})
+    gen k 4 30 20
+    par k r.txt
+    sed -i -e 's/^recllen 20$/recllen 100/' -e 's/^cat single 1 12 20$/cat single 1 12 100/' k.par
+    printf '%-10d %s\n' 1 "$long" >>k.flat.I0
+    mpi -paraQuiet -paraMsgLen 64 -par k.par -supcnt 1 >/dev/null 2>f.err
+    rc=$?
+    [[ $rc -ne 0 && $rc -ne 124 ]] || fail "long item text: exit $rc"
+    grep -q '^8031 .* 64 bytes' k.err || fail "long item text: no 8031: $(head -2 k.err f.err)"
     # The runtime's options belong to the MPI build only; its help lists
     # the parallel rows.
     "$SERIAL" -paraOut x -data g.data -supcnt 10 >/dev/null 2>f.err
