@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# End-to-end cases of zyrassoc -seq on binary input: seq_e2e.sh CASE
+# Needs ZYR_BIN_DIR (the program) and ZYR_BUILD_DIR (the fixture tool).
+# Entries are compared as a sorted set of "support pattern" lines.
+set -uo pipefail
+
+ZYRASSOC="$ZYR_BIN_DIR/zyrassoc"
+FIXTURE="$ZYR_BUILD_DIR/tests/zyrassoc_fixture"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 2
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The entries of both sections: support, then the items; groups and
+# statistics columns dropped.
+entries() {
+    grep -E '^ +[0-9]+ +[0-9.]+ ' | sed -E 's/^ +[0-9]+ +([0-9.]+) +[-0-9.]+ +[-0-9.]+ +/\1 /; s/ +$//' | LC_ALL=C sort
+}
+
+# check NAME EXPECTED ARGS...: the run succeeds and gives exactly the entries.
+check() {
+    local name=$1 want=$2
+    shift 2
+    "$ZYRASSOC" "$@" >out.txt 2>err.txt
+    local rc=$?
+    [[ $rc -eq 0 ]] || fail "$name: exit $rc: $(cat err.txt)"
+    local got
+    got=$(entries <out.txt)
+    want=$(printf '%s\n' "$want" | LC_ALL=C sort)
+    [[ "$got" == "$want" ]] || fail "$name:"$'\n'"$got"$'\n'"expected"$'\n'"$want"
+}
+
+# Customer, time, items; a = 1, b = 2, c = 3, d = 4. c6's a and b share a
+# time in two transactions and so form one itemset.
+constraints_fixture() {
+    cat >t.txt <<'DATA'
+1 1 1 2
+1 2 3
+1 4 4
+1 4 1
+2 1 1
+2 3 2 3
+2 5 4
+3 2 1 3
+3 3 2
+3 6 4
+3 7 1
+4 1 2
+4 2 1
+4 3 3 4
+5 1 1 2 3
+5 8 4
+6 3 1
+6 3 2
+6 4 3
+DATA
+    "$FIXTURE" data t.txt t.data || fail "fixture"
+}
+
+# Supports of 6 customers: 3 = 50%, 4 = 66.6667%, 5 = 83.3333%, 6 = 100%.
+SETS='100.0000 [1]
+50.0000 [1] [2]
+100.0000 [2]
+100.0000 [3]
+83.3333 [4]'
+SLIDE_SETS='100.0000 [1]
+83.3333 [1] [2]
+83.3333 [1] [3]
+50.0000 [1] [4]
+66.6667 [1] [2] [3]
+100.0000 [2]
+83.3333 [2] [3]
+100.0000 [3]
+83.3333 [4]'
+
+case_time_constraints() {
+    constraints_fixture
+    check defaults "$SETS
+66.6667 << [1] >>   << [3] >>
+83.3333 << [1] >>   << [4] >>
+50.0000 << [2] >>   << [1] >>
+50.0000 << [2] >>   << [3] >>
+83.3333 << [2] >>   << [4] >>
+66.6667 << [3] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit
+    check mingap "$SETS
+66.6667 << [1] >>   << [4] >>
+83.3333 << [2] >>   << [4] >>
+66.6667 << [3] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -mingap 2
+    check maxgap "$SETS
+66.6667 << [1] >>   << [3] >>
+50.0000 << [2] >>   << [3] >>
+66.6667 << [2] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -maxgap 3
+    check slide "$SLIDE_SETS
+50.0000 << [1] [2] [3] >>   << [4] >>
+50.0000 << [1] [2] >>   << [3] >>
+66.6667 << [1] [2] >>   << [4] >>
+50.0000 << [1] [3] >>   << [4] >>
+66.6667 << [1] >>   << [3] >>
+83.3333 << [1] >>   << [4] >>
+66.6667 << [2] [3] >>   << [4] >>
+50.0000 << [2] >>   << [1] [4] >>
+50.0000 << [2] >>   << [1] >>
+50.0000 << [2] >>   << [3] >>
+83.3333 << [2] >>   << [4] >>
+66.6667 << [3] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -slide 1
+    check all "$SLIDE_SETS
+66.6667 << [2] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -mingap 2 -maxgap 3 -slide 1
+}
+
+case_passes() {
+    constraints_fixture
+    # Pass 1 alone finds the single items only.
+    check maxpasses1 "100.0000 [1]
+100.0000 [2]
+100.0000 [3]
+83.3333 [4]" -data t.data -seq -supcnt 3 -lit -maxpasses 1
+    grep -q '^0 sequences:' out.txt || fail "maxpasses1: sequences reported"
+    # No large item: both sections empty.
+    check none "" -data t.data -seq -supcnt 7 -lit
+    grep -q '^0 sequences:' out.txt || fail "none: no empty sequences section"
+}
+
+# Five customers of two or three transactions: the patterns that a
+# generalized-sequential-patterns search finds at support 2 (37 in all).
+case_gsp() {
+    cat >g.txt <<'DATA'
+1 1 1 4
+1 2 2 5
+1 3 3 4
+2 1 1 5
+2 2 2 4
+2 3 3 6
+3 1 2 4
+3 2 1 4
+3 3 3 5
+4 1 1 4
+4 2 3 5
+4 3 2 6
+5 1 2 5
+5 2 1 4
+DATA
+    "$FIXTURE" data g.txt g.data || fail "fixture"
+    check gsp "100.0000 [1]
+80.0000 [1] [4]
+100.0000 [2]
+40.0000 [2] [4]
+40.0000 [2] [5]
+80.0000 [3]
+40.0000 [3] [5]
+100.0000 [4]
+100.0000 [5]
+40.0000 [6]
+60.0000 << [1] >>   << [2] >>
+40.0000 << [2] [4] >>   << [3] >>
+40.0000 << [2] [5] >>   << [4] >>
+40.0000 << [4] >>   << [2] >>
+80.0000 << [4] >>   << [3] >>
+60.0000 << [2] >>   << [4] >>
+40.0000 << [4] >>   << [3] [5] >>
+60.0000 << [4] >>   << [5] >>
+40.0000 << [4] >>   << [6] >>
+40.0000 << [5] >>   << [2] >>
+40.0000 << [5] >>   << [3] >>
+40.0000 << [4] >>   << [4] >>
+60.0000 << [5] >>   << [4] >>
+60.0000 << [2] >>   << [3] >>
+40.0000 << [2] >>   << [1] >>
+40.0000 << [1] >>   << [2] >>   << [3] >>
+80.0000 << [1] >>   << [3] >>
+40.0000 << [1] >>   << [3] [5] >>
+40.0000 << [1] >>   << [4] >>
+40.0000 << [2] >>   << [1] [4] >>
+40.0000 << [1] [4] >>   << [2] >>
+60.0000 << [1] [4] >>   << [5] >>
+40.0000 << [1] [4] >>   << [3] [5] >>
+60.0000 << [1] >>   << [5] >>
+40.0000 << [1] >>   << [6] >>
+60.0000 << [1] [4] >>   << [3] >>
+40.0000 << [5] >>   << [6] >>" -data g.data -seq -supcnt 2 -lit
+}
+
+"case_$1"
+[[ $failures -eq 0 ]]
