@@ -3,6 +3,7 @@
 // the results into itemsets and sequences.
 #include "mining/assoc/AprioriSeq.h"
 
+#include "mining/assoc/Apriori.h"
 #include "mining/assoc/AprioriStat.h"
 #include "mining/assoc/ControlPar.h"
 #include "mining/assoc/Customer.h"
@@ -12,6 +13,8 @@
 #include "mining/assoc/HashTree.h"
 #include "mining/assoc/HashTreeIter.h"
 #include "mining/assoc/PatternPar.h"
+#include "mining/assoc/Stat.h"
+#include "mining/assoc/StatisticAttribs.h"
 #include "mining/assoc/StringArr.h"
 #include "mining/assoc/StringArrIter.h"
 #include "mining/assoc/Transaction.h"
@@ -285,18 +288,105 @@ HashTree* AprioriSeq::compute_seq(Db& db, PatternPar& par, ControlPar& ctl, DbSt
             }
         }
     }
+    // One-itemset patterns are reported as itemsets; they stay in the
+    // sequence tree, marked, so that expected supports can be looked up.
     auto* seqs = new HashTree(4, 64);
     auto* sets = new HashTree(4, 64);
     for (auto& s : found) {
+        auto* x = new XSequence(s.get());
         if (s->num_itemsets() == 1) {
-            sets->add(new XString(s->count, s->items.get(), s->support));
-        } else {
-            seqs->add(new XSequence(s.get()));
+            auto* is = new XString(s->count, s->items.get(), s->support);
+            is->group = s->group;
+            sets->add(is);
+            x->lift = -7.0;
         }
+        seqs->add(x);
     }
     count = static_cast<long>(found.size());
+    found.clear();
+    Count n = par.custSupport ? stats->ncust : stats->ntrans;
+    StatisticAttribs::itemsets_pv_lift_ci(sets, *stats, n, ctl.confLevel);
+    sequences_pv_lift_ci(seqs, *stats, ctl.confLevel);
+    if (ctl.maxPValue != 0.0) {
+        pvaluePrune(ctl.maxPValue, seqs, 0);
+        Apriori::pvaluePruneSets(ctl.maxPValue, sets, 0);
+    }
+    if (ctl.minLift > 0.0) {
+        liftPrune(ctl.minLift, seqs, 0);
+        Apriori::liftPruneSets(ctl.minLift, sets, 0);
+    }
+    sweep(*seqs);
+    sweep(*sets);
     *itemsets = sets;
     return seqs;
+}
+
+void AprioriSeq::sequences_pv_lift_ci(HashTree* tree, DbStat& stats, double c) {
+    auto n = static_cast<double>(stats.ncust);
+    HashTreeIter it(*tree);
+    while (String* s = it()) {
+        auto* x = static_cast<XSequence*>(s);
+        if (x->lift < 0.0 || n <= 0.0) {
+            continue;
+        }
+        double p = static_cast<double>(x->support) / n;
+        double e = x->expectedSeqSupport(tree);
+        x->pval = (p - e) * 100.0;
+        x->lift = e > 0.0 ? p / e : 0.0;
+        Stat::wilson(p, n, c, x->supLow, x->supHigh);
+    }
+}
+
+long AprioriSeq::liftPrune(double minLift, HashTree* tree, unsigned char quiet) {
+    long pruned = 0;
+    HashTreeIter it(*tree);
+    while (String* s = it()) {
+        auto* x = static_cast<XSequence*>(s);
+        if (x->get_lift() >= 0.0 && x->get_lift() < minLift) {
+            x->lift = -5.0;
+            ++pruned;
+        }
+    }
+    if (quiet == 0) {
+        *output_stream << "Lift measure pruned " << pruned << " "
+                       << "Sequences"
+                       << "\n";
+        checkOutputStream();
+    }
+    return pruned;
+}
+
+long AprioriSeq::pvaluePrune(double maxPValue, HashTree* tree, unsigned char quiet) {
+    long pruned = 0;
+    HashTreeIter it(*tree);
+    while (String* s = it()) {
+        auto* x = static_cast<XSequence*>(s);
+        if (x->get_lift() < 0.0 || x->count < 2) {
+            continue;
+        }
+        if (x->get_pval() < maxPValue) {
+            x->lift = -6.0;
+            // Detached patterns are destroyed: nothing else holds them.
+            delete tree->rm_str(x);
+            ++pruned;
+        }
+    }
+    if (quiet == 0) {
+        *output_stream << "P-value measure pruned " << pruned << " "
+                       << "Sequences"
+                       << "\n";
+        checkOutputStream();
+    }
+    return pruned;
+}
+
+void AprioriSeq::sweep(HashTree& tree) {
+    HashTreeIter it(tree);
+    while (String* s = it()) {
+        if (s->get_lift() < 0.0) {
+            delete tree.rm_str(s);
+        }
+    }
 }
 
 void show_seq(HashTree* seqs, Names* names, ControlPar& ctl) {

@@ -43,6 +43,17 @@ public:
     static void for_each_customer(Db& db, DbStat& stats, const PatternPar& par,
                                   const std::function<void(Customer&, long)>& visit);
 
+    // pval, lift and support interval of every unmarked sequence, with
+    // expected supports from the one-itemset patterns of the same tree.
+    static void sequences_pv_lift_ci(HashTree* tree, DbStat& stats, double c);
+    // Mark -5.0 on every unmarked sequence whose lift is below minLift.
+    static long liftPrune(double minLift, HashTree* tree, unsigned char quiet);
+    // Removes every unmarked sequence of two or more items whose p-value is
+    // below maxPValue.
+    static long pvaluePrune(double maxPValue, HashTree* tree, unsigned char quiet);
+    // Removes and destroys every marked entry.
+    static void sweep(HashTree& tree);
+
     // Bytes of the second pass's matrices.
     static int64_t mem_used;
 };
