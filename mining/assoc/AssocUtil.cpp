@@ -8,11 +8,13 @@
 #include "mining/assoc/AssocParallel.h"
 #include "mining/parallel/ParAlg.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 std::ostream* output_stream = &std::cout;
 
@@ -28,6 +30,13 @@ void ZYRKabort(int status) {
         ParAlg::finish(nullptr);
         std::exit(status);
     }
+#ifdef ZYR_MPI
+    // The job is torn down at once: give the launcher a moment to pass on
+    // the message this task has just written, the one that says why.
+    if (ParAlg::_gsize > 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+#endif
     // Ends every task of the job, so that none waits in a collective step.
     ParAlg::abort(status);
 }
