@@ -114,71 +114,87 @@ std::vector<Sequence*> AprioriSeq::second_pass(Db& db, DbStat& stats, const Patt
         map[static_cast<std::size_t>(largeItems[i])] = static_cast<int32_t>(i + 1);
     }
     auto m = static_cast<std::size_t>(largeItems.size() + 1);
-    // Counts of customers and the last customer counted, per cell.
-    std::vector<int32_t> same(m * m, 0), sameStamp(m * m, -1);
-    std::vector<int32_t> seq(m * m, 0), seqStamp(m * m, -1);
-    mem_used += static_cast<int64_t>(16 * m * m);
-    auto bump = [](std::vector<int32_t>& cnt, std::vector<int32_t>& stamp, std::size_t cell,
-                   int32_t c) {
-        if (stamp[cell] != c) {
-            stamp[cell] = c;
-            ++cnt[cell];
-        }
-    };
-    // Both scans go by times: one itemset is a set of occurrences within the
-    // window (the same time without one), a later itemset starts at least
-    // minGap after and, with a maximum gap, at most maxGap after.
-    for_each_customer(db, stats, par, [&](Customer& c, long ordinal) {
-        auto id = static_cast<int32_t>(ordinal);
-        for (int32_t p = 0; p < c.count; ++p) {
-            ItemNo x = c.items[static_cast<std::size_t>(p)];
-            if (x < 0 || x >= stats.nitem_slots) {
-                continue;
+    // Rows of the pair matrices fit the free memory in blocks, one data scan
+    // a block: a row costs four cells of m counts and stamps.
+    const int64_t rowBytes = 16 * static_cast<int64_t>(m);
+    int64_t freeBytes = par.memSize - BaseString::mem_used - mem_used;
+    int64_t rowsFit = freeBytes > 0 ? freeBytes / rowBytes : 0;
+    if (rowsFit < 1) {
+        assocFatal(-1, 8010);
+    }
+    auto perBlock = static_cast<std::size_t>(rowsFit);
+    std::vector<Sequence*> sameOut;
+    std::vector<Sequence*> seqOut;
+    for (std::size_t lo = 1; lo < m; lo += perBlock) {
+        std::size_t hi = std::min(m, lo + perBlock);
+        std::size_t cells = (hi - lo) * m;
+        // Counts of customers and the last customer counted, per cell.
+        std::vector<int32_t> same(cells, 0), sameStamp(cells, -1);
+        std::vector<int32_t> seq(cells, 0), seqStamp(cells, -1);
+        mem_used += static_cast<int64_t>(16 * cells);
+        auto bump = [](std::vector<int32_t>& cnt, std::vector<int32_t>& stamp, std::size_t cell,
+                       int32_t c) {
+            if (stamp[cell] != c) {
+                stamp[cell] = c;
+                ++cnt[cell];
             }
-            auto a = static_cast<std::size_t>(map[static_cast<std::size_t>(x)]);
-            if (a == 0) {
-                continue;
-            }
-            int32_t t = c.times[static_cast<std::size_t>(p)];
-            for (int32_t q = 0; q < c.count; ++q) {
-                ItemNo y = c.items[static_cast<std::size_t>(q)];
-                if (q == p || y < 0 || y >= stats.nitem_slots) {
+        };
+        // Both scans go by times: one itemset is a set of occurrences within
+        // the window (the same time without one), a later itemset starts at
+        // least minGap after and, with a maximum gap, at most maxGap after.
+        for_each_customer(db, stats, par, [&](Customer& c, long ordinal) {
+            auto id = static_cast<int32_t>(ordinal);
+            for (int32_t p = 0; p < c.count; ++p) {
+                ItemNo x = c.items[static_cast<std::size_t>(p)];
+                if (x < 0 || x >= stats.nitem_slots) {
                     continue;
                 }
-                auto b = static_cast<std::size_t>(map[static_cast<std::size_t>(y)]);
-                if (b == 0) {
+                auto a = static_cast<std::size_t>(map[static_cast<std::size_t>(x)]);
+                if (a < lo || a >= hi) {
                     continue;
                 }
-                int32_t u = c.times[static_cast<std::size_t>(q)];
-                if (b > a && u - t <= par.slide && t - u <= par.slide && std::min(t, u) >= 0) {
-                    bump(same, sameStamp, a * m + b, id);
+                std::size_t row = (a - lo) * m;
+                int32_t t = c.times[static_cast<std::size_t>(p)];
+                for (int32_t q = 0; q < c.count; ++q) {
+                    ItemNo y = c.items[static_cast<std::size_t>(q)];
+                    if (q == p || y < 0 || y >= stats.nitem_slots) {
+                        continue;
+                    }
+                    auto b = static_cast<std::size_t>(map[static_cast<std::size_t>(y)]);
+                    if (b == 0) {
+                        continue;
+                    }
+                    int32_t u = c.times[static_cast<std::size_t>(q)];
+                    if (b > a && u - t <= par.slide && t - u <= par.slide && std::min(t, u) >= 0) {
+                        bump(same, sameStamp, row + b, id);
+                    }
+                    if (u >= t + par.minGap && (par.maxGap == 0 || u - t <= par.maxGap) && t >= 0) {
+                        bump(seq, seqStamp, row + b, id);
+                    }
                 }
-                if (u >= t + par.minGap && (par.maxGap == 0 || u - t <= par.maxGap) && t >= 0) {
-                    bump(seq, seqStamp, a * m + b, id);
+            }
+        });
+        for (std::size_t a = lo; a < hi; ++a) {
+            std::size_t row = (a - lo) * m;
+            for (std::size_t b = a + 1; b < m; ++b) {
+                if (same[row + b] >= par.minSupCount) {
+                    ItemNo items[] = {largeItems[a - 1], largeItems[b - 1]};
+                    unsigned char flags[] = {1, 0};
+                    sameOut.push_back(new Sequence(2, items, flags, same[row + b]));
+                }
+            }
+            for (std::size_t b = 1; b < m; ++b) {
+                if (seq[row + b] >= par.minSupCount) {
+                    ItemNo items[] = {largeItems[a - 1], largeItems[b - 1]};
+                    unsigned char flags[] = {1, 1};
+                    seqOut.push_back(new Sequence(2, items, flags, seq[row + b]));
                 }
             }
         }
-    });
-    std::vector<Sequence*> out;
-    for (std::size_t a = 1; a < m; ++a) {
-        for (std::size_t b = a + 1; b < m; ++b) {
-            if (same[a * m + b] >= par.minSupCount) {
-                ItemNo items[] = {largeItems[a - 1], largeItems[b - 1]};
-                unsigned char flags[] = {1, 0};
-                out.push_back(new Sequence(2, items, flags, same[a * m + b]));
-            }
-        }
+        mem_used -= static_cast<int64_t>(16 * cells);
     }
-    for (std::size_t a = 1; a < m; ++a) {
-        for (std::size_t b = 1; b < m; ++b) {
-            if (seq[a * m + b] >= par.minSupCount) {
-                ItemNo items[] = {largeItems[a - 1], largeItems[b - 1]};
-                unsigned char flags[] = {1, 1};
-                out.push_back(new Sequence(2, items, flags, seq[a * m + b]));
-            }
-        }
-    }
-    mem_used -= static_cast<int64_t>(16 * m * m);
+    std::vector<Sequence*> out = std::move(sameOut);
+    out.insert(out.end(), seqOut.begin(), seqOut.end());
     return out;
 }
 

@@ -123,6 +123,16 @@ case_passes() {
     # No large item: both sections empty.
     check none "" -data t.data -seq -supcnt 7 -lit
     grep -q '^0 sequences:' out.txt || fail "none: no empty sequences section"
+    # The pair matrices of the second pass in row blocks: the same result
+    # at a budget of a few rows; no room for one row ends the run (8010).
+    "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit >full.txt 2>/dev/null
+    "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit -mem 0.001 >small.txt 2>err.txt ||
+        fail "small memory: $(cat err.txt)"
+    [[ "$(entries <full.txt)" == "$(entries <small.txt)" ]] || fail "small memory: other result"
+    "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit -mem 0.00001 >out.txt 2>err.txt
+    local rc=$?
+    [[ $rc -eq 255 ]] || fail "no room for a row: exit $rc"
+    grep -q '^8010 ' err.txt || fail "no room for a row: no 8010"
 }
 
 # Five customers of two or three transactions: the patterns that a
