@@ -26,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 
 int64_t AprioriSeq::mem_used = 0;
@@ -283,6 +284,15 @@ HashTree* AprioriSeq::compute_seq(Db& db, PatternPar& par, ControlPar& ctl, DbSt
         }
         std::vector<Sequence*> cands = generate(level, par.maxGap);
         if (cands.empty()) {
+            break;
+        }
+        if (BaseString::mem_used + par.memReserve > par.memSize) {
+            // No room to count this pass: the completed passes are reported.
+            for (Sequence* c : cands) {
+                delete c;
+            }
+            std::string last = std::to_string(k - 1);
+            assocWarning(8012, last.c_str());
             break;
         }
         for (Sequence* c : cands) {

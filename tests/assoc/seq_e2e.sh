@@ -133,6 +133,13 @@ case_passes() {
     local rc=$?
     [[ $rc -eq 255 ]] || fail "no room for a row: exit $rc"
     grep -q '^8010 ' err.txt || fail "no room for a row: no 8010"
+    # Below the reserve pass 3 cannot be counted: warning 8012, and the
+    # patterns of passes 1 and 2 are still reported.
+    "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit -slide 1 -mem 0.05 >out.txt 2>err.txt ||
+        fail "memory out: exit $?"
+    grep -q '^8012 ' err.txt || fail "memory out: no 8012"
+    [[ $(grep -c '<<' out.txt) -eq 6 ]] || fail "memory out: not the 2-sequences"
+    grep -q '^ .*\[1\] \[2\] \[3\] $' out.txt && fail "memory out: a 3-itemset reported"
 }
 
 # Five customers of two or three transactions: the patterns that a
