@@ -7,6 +7,7 @@
 #include "mining/assoc/XSequence.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,4 +171,27 @@ TEST(Sequence, MemoryIsReturned) {
         EXPECT_EQ(grown.flagCapacity, 40);
     }
     EXPECT_EQ(BaseString::mem_used, before);
+}
+
+TEST(Sequence, EntryLineAndHeading) {
+    std::ostringstream out;
+    std::ostream* saved = output_stream;
+    output_stream = &out;
+    Count savedSize = String::dbsize;
+    String::dbsize = 4;
+    XSequence x(parse("(1 2)(3)", 2), 12.5, 2.0, 0.0, 0.0);
+    x.group = 1;
+    x.display_header(0.0);
+    x.display(nullptr, 0);
+    XSequence plain(parse("(1)(3)", 1), 0.0, 0.0, 0.0, 0.0);
+    plain.display_header(0.0);
+    String::dbsize = savedSize;
+    output_stream = saved;
+    std::string s = String::startDelimiter;
+    std::string e = String::endDelimiter;
+    EXPECT_EQ(out.str(), "Group  Support     P-value   Lift     Sequence\n"
+                         "   1   50.0000       12.50     2.00  << " +
+                             s + "1" + e + " " + s + "2" + e + " >>   << " + s + "3" + e +
+                             " >>\n"
+                             "Group  Support  Sequence\n");
 }
