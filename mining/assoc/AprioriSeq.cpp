@@ -20,6 +20,7 @@
 #include "mining/assoc/Transaction.h"
 #include "mining/assoc/XSequence.h"
 #include "mining/assoc/XString.h"
+#include "mining/parallel/ParAlg.h"
 
 #include <algorithm>
 #include <map>
@@ -258,6 +259,11 @@ HashTree* AprioriSeq::compute_seq(Db& db, PatternPar& par, ControlPar& ctl, DbSt
                                   AprioriStat* astat, Names*, HashTree** itemsets, long& count) {
     (void)astat;
     (void)ctl;
+    if (ParAlg::_gsize > 1) {
+        // The sequence passes do not yet sum their counts over the tasks;
+        // refusing beats reporting one task's share as the support.
+        assocFatal(-1, 8039, "-seq");
+    }
     Count minsup = par.minSupCount < 1 ? 1 : par.minSupCount;
     par.minSupCount = minsup;
     std::vector<std::unique_ptr<Sequence>> found;
