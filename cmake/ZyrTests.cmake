@@ -51,6 +51,11 @@ function(zyr_add_test name)
     if(A_FIXTURES)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${A_FIXTURES}")
     endif()
+    # MPI jobs time their message passing and aborts against the launcher;
+    # on a machine loaded by the other tests they run alone.
+    if("mpi" IN_LIST A_LABELS)
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
 endfunction()
 
 # zyr_add_mpi_test(<name> NP <n> COMMAND <program> args... [LABELS ...] [TIMEOUT s])
