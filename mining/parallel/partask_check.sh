@@ -92,9 +92,13 @@ stdout)
     rc=$(run 3 r.txt)
     [ "$rc" = 0 ] || fail "exit $rc"
     [ ! -e r.txt ] || fail "r.txt written without -paraOut"
+    # Without -paraOut the launcher merges the tasks' standard output as it
+    # comes, so one task's text may stand inside another's: count what each
+    # task writes (its 300 letters) instead of looking for whole lines.
     for r in 0 1 2; do
         grep -q "Node $r " out.txt || fail "no banner of node $r on standard output"
-        grep -q "^node $r end$" out.txt || fail "no output of node $r"
+        ch=$(printf "\\$(printf '%03o' $((97 + r)))")
+        [ "$(tr -cd "$ch" <out.txt | wc -c)" = 300 ] || fail "no output of node $r"
     done
     ;;
 quiet)
