@@ -5,6 +5,7 @@
 # Needs ZYR_BIN_DIR (the program and the catalogue) and ZYR_BUILD_DIR (the
 # fixture, generator and enumeration tools).
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/assoc_baskets.sh"
 
 ZYRASSOC="$ZYR_BIN_DIR/zyrassoc"
 TOOLS="$ZYR_BUILD_DIR/tests"
@@ -215,43 +216,8 @@ case_auto_support() {
 # The generated baskets as (basket, item) records of a flat file and a
 # parameter file over it: par NAME EXTRA-LINES
 par() {
-    awk '{ for (i = 3; i <= NF; i++) printf "%-10d %s\n", $2, $i }' "$1.txt" >"$1.flat"
-    cat >"$1.par" <<PAR
-Version   6.0
-TB-Version  6.1.0
-settings-name
-Generated baskets
-algorithm assoc-seqpat
-message-file $WORK/$1.err
-last-message-file $WORK/$1.lst
-trace-file $WORK/$1.trc
-trace-level 1
-status-file $WORK/$1.sts
-mining-class-type 1
-value-mappings 0
-discretizations 0
-name-mappings 0
-data-source
-Baskets
-datatype UVXFILE
-datafiles 1
-$WORK/$1.flat
-recllen 20
-datafields 2
-T
-cat single 1 1 10
-I
-cat single 1 12 20
-computed-fields 0
-record-filter-disjunctions 0
-sequential-patterns 0
-name-mappings 0
-taxonomy-paths 0
-transaction-id-field T
-item-id-field I
-$2
-result-file $WORK/$1.res
-PAR
+    baskets_flat "$1"
+    baskets_par "$1" "$WORK/$1.res" "$2"
 }
 
 case_parameter_file() {

@@ -5,6 +5,7 @@
 #   assoc_mpi.sh MPIEXEC NP CASE
 # Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/assoc_baskets.sh"
 
 MPIEXEC=$1
 NP=$2
@@ -115,46 +116,12 @@ case_binary() {
 # The flat file and parameter file of NAME, as the mining tests write them;
 # the MPI run reads the kernel's partitions "<flat>.I<k>".
 par() {
-    awk '{ for (i = 3; i <= NF; i++) printf "%-10d %s\n", $2, $i }' "$1.txt" >"$1.flat"
+    baskets_flat "$1"
     local k
     for ((k = 0; k < NP; k++)); do
         awk -v k="$k" -v n="$NP" '$1 % n == k' "$1.flat" >"$1.flat.I$k"
     done
-    cat >"$1.par" <<PAR
-Version   6.0
-TB-Version  6.1.0
-settings-name
-Generated baskets
-algorithm assoc-seqpat
-message-file $WORK/$1.err
-last-message-file $WORK/$1.lst
-trace-file $WORK/$1.trc
-trace-level 1
-status-file $WORK/$1.sts
-mining-class-type 1
-value-mappings 0
-discretizations 0
-name-mappings 0
-data-source
-Baskets
-datatype UVXFILE
-datafiles 1
-$WORK/$1.flat
-recllen 20
-datafields 2
-T
-cat single 1 1 10
-I
-cat single 1 12 20
-computed-fields 0
-record-filter-disjunctions 0
-sequential-patterns 0
-name-mappings 0
-taxonomy-paths 0
-transaction-id-field T
-item-id-field I
-result-file $WORK/$2
-PAR
+    baskets_par "$1" "$WORK/$2"
 }
 
 case_weather() {
