@@ -11,14 +11,19 @@
 #include <vector>
 
 class AprioriStat;
+class BitMap;
 class ControlPar;
 class Customer;
 class Db;
 class DbStat;
+class FlatTax;
 class HashTree;
 class Names;
+class SeqGen;
 class Sequence;
+class Taxonomy;
 struct PatternPar;
+struct WorkingMem;
 
 class AprioriSeq {
 public:
@@ -53,6 +58,46 @@ public:
     static long pvaluePrune(double maxPValue, HashTree* tree, unsigned char quiet);
     // Removes and destroys every marked entry.
     static void sweep(HashTree& tree);
+
+    // The passes. Every count is a number of customers.
+    static HashTree* mk_first_pass(DbStat& stats, AprioriStat& astat, Count minsup,
+                                   const BitMap* selection);
+    static HashTree* mk_second_pass(Db& db, DbStat& stats, AprioriStat& astat, PatternPar& par,
+                                    WorkingMem* mem, const FlatTax* ftax, const BitMap* filter,
+                                    long minGap, long maxGap, long slide);
+    static double sp_count(Db& db, DbStat& stats, const int32_t* map, int32_t** sameCnt,
+                           int32_t** sameStamp, int32_t** seqCnt, int32_t** seqStamp,
+                           const FlatTax* ftax, const BitMap* filter, long minGap);
+    static double sp_count_fuzzy(Db& db, DbStat& stats, const int32_t* map, int32_t** sameCnt,
+                                 int32_t** sameStamp, int32_t** seqCnt, int32_t** seqStamp,
+                                 const FlatTax* ftax, const BitMap* filter, long minGap,
+                                 long maxGap, long slide);
+    static void sp_consolidate(HashTree& large, const int32_t* inverse, int32_t** sameCnt,
+                               int32_t** seqCnt, long m, AprioriStat& astat, Count minsup);
+    static HashTree* mk_second_pass_item_const(Db& db, DbStat& stats, AprioriStat& astat,
+                                               PatternPar& par, WorkingMem* mem,
+                                               const FlatTax* ftax, const BitMap* filter,
+                                               long minGap);
+    static void count_cand(Db& db, HashTree& cand, DbStat& stats, AprioriStat& astat,
+                           const FlatTax* ftax, const BitMap* filter, long minGap, long maxGap,
+                           long slide);
+    static void consolidate(HashTree& cand, HashTree& large, AprioriStat& astat, Count minsup);
+    static void consolidate_multiple(HashTree& cand, HashTree** large, AprioriStat& astat,
+                                     Count minsup);
+    static int apriori_gen(SeqGen* gen, HashTree& cand, WorkingMem* mem);
+    static void prune_l2(HashTree& tree, const Taxonomy& tax, AprioriStat* astat);
+    static HashTree* mk_extra_pass(Db& db, HashTree** large, DbStat& stats, AprioriStat& astat,
+                                   const FlatTax* ftax, const BitMap* filter, long minGap,
+                                   long maxGap, long slide);
+
+    // The pass loop: fills large (maxPasses + 10 entries); returns the tree
+    // of the extra pass, or null.
+    static HashTree* seq_unified(Db& db, PatternPar& par, HashTree** large, DbStat& stats,
+                                 AprioriStat& astat);
+    static long interestPruneSeqs(HashTree& seqs, const Taxonomy* tax, DbStat& stats,
+                                  double interest, unsigned char quiet);
+    static bool interesting(Sequence* s, HashTree& seqs, DbStat& stats, const Taxonomy* tax,
+                            double interest, ItemNo item, long pos);
 
     // Bytes of the second pass's matrices.
     static int64_t mem_used;
