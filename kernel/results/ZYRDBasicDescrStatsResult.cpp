@@ -629,12 +629,11 @@ void ZYRDBasicDescrStatsResult::saveFrequencies(std::ostream& os,
 
 // --- Reading the body --------------------------------------------------------
 
-short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& value,
+long ZYRDBasicDescrStatsResult::loadBodyHead(std::istream& is, bool emptyLists, double& value,
                                              ZYRArray<char*>*& partitionNames,
                                              ContinuousStatisticsLists*& continuous,
                                              DiscreteStatisticsLists*& discrete,
                                              long& numberOfFields) {
-    CNumericLocale cLocale;
     is.imbue(std::locale::classic());
     resetMembers();
     delete pivPartitions;
@@ -642,7 +641,6 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
     pivDiscrFields = new ZYRArray<ZYRField*>(nullptr, 2);
     pivContFields = new ZYRArray<ZYRNumericField*>(nullptr, 2);
     pivFields = new ZYRArray<ZYRField*>(nullptr, 2);
-    const char* file = text(pivResultFile);
 
     is.ignore(1);
     char* line = nullptr;
@@ -664,11 +662,13 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
     for (ZYRArray<long>** list : {&pivContFieldIndicators, &pivDiscrFieldIndicators}) {
         long n = 0;
         is >> n;
-        *list = new ZYRArray<long>(0, n > 0 && n < 1048576 ? n : 2);
-        for (long k = 0; k < n && is; ++k) {
-            long indicator = 0;
-            is >> indicator;
-            (*list)->addAsLast(indicator);
+        if (n > 0 || emptyLists) {
+            *list = new ZYRArray<long>(0, n > 0 && n < 1048576 ? n : 2);
+            for (long k = 0; k < n && is; ++k) {
+                long indicator = 0;
+                is >> indicator;
+                (*list)->addAsLast(indicator);
+            }
         }
     }
     is.ignore(1);
@@ -679,6 +679,74 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
         continuous->addAsLast(new ZYRArray<ZYRContinuousStatistics*>(nullptr, numberOfFields));
         discrete->addAsLast(new ZYRArray<ZYRDiscreteStatistics*>(nullptr, numberOfFields));
     }
+    return p;
+}
+
+short ZYRDBasicDescrStatsResult::loadDiscreteField(std::istream& is, const char* fieldName,
+                                                   long kind, ZYRField*& f, long& v) {
+    bool categorical = kind == ZYR_FT_CATEGORICAL || kind == ZYR_FT_BINARY;
+    if (categorical) {
+        f = new ZYRCategoricalField(fieldName, static_cast<ZYR_FieldType>(kind), nullptr, nullptr);
+    } else {
+        f = new ZYRNumericField(fieldName, static_cast<ZYR_FieldType>(kind), nullptr);
+    }
+    pivFields->addAsLast(f);
+    pivDiscrFields->addAsLast(f);
+    v = 0;
+    is >> v;
+    if (v < 0) {
+        v = 0;
+    }
+    if (categorical) {
+        skipRestOfLine(is);
+        ZYRArray<char*> values(nullptr, v);
+        for (long j = 0; j < v; ++j) {
+            char* value = nullptr;
+            ZYRBuffer::getWholeLine(is, value, 0);
+            values.addAsLast(value);
+        }
+        f->castCategorical()->setValueRange(&values);
+        for (long j = 0; j < values.numberOfElements(); ++j) {
+            delete[] values.get(j);
+        }
+    } else {
+        ZYRArray<double> values(0.0, v);
+        for (long j = 0; j < v && is; ++j) {
+            double x = 0.0;
+            is >> x;
+            values.addAsLast(x);
+        }
+        if (!is) {
+            return exceptionRead(text(pivResultFile), 849);
+        }
+        f->castNumeric()->setValueRange(&values);
+    }
+    long nDescriptions = 0;
+    is >> nDescriptions;
+    skipRestOfLine(is);
+    if (nDescriptions > 0) {
+        ZYRArray<char*> descriptions(nullptr, nDescriptions);
+        for (long j = 0; j < nDescriptions; ++j) {
+            char* description = nullptr;
+            ZYRBuffer::getWholeLine(is, description, 0);
+            descriptions.addAsLast(description);
+        }
+        f->setDescriptions(&descriptions);
+        for (long j = 0; j < descriptions.numberOfElements(); ++j) {
+            delete[] descriptions.get(j);
+        }
+    }
+    return 0;
+}
+
+short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& value,
+                                             ZYRArray<char*>*& partitionNames,
+                                             ContinuousStatisticsLists*& continuous,
+                                             DiscreteStatisticsLists*& discrete,
+                                             long& numberOfFields) {
+    CNumericLocale cLocale;
+    const char* file = text(pivResultFile);
+    long p = loadBodyHead(is, true, value, partitionNames, continuous, discrete, numberOfFields);
     for (long i = 0; i <= p; ++i) {
         long frequency = 0;
         is >> frequency;
@@ -788,57 +856,9 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
                    kind == ZYR_FT_DISCRETE_NUMERIC || kind == ZYR_FT_NUMERIC) {
             bool categorical = kind == ZYR_FT_CATEGORICAL || kind == ZYR_FT_BINARY;
             ZYRField* f = nullptr;
-            if (categorical) {
-                f = new ZYRCategoricalField(fieldName, static_cast<ZYR_FieldType>(kind), nullptr,
-                                            nullptr);
-            } else {
-                f = new ZYRNumericField(fieldName, static_cast<ZYR_FieldType>(kind), nullptr);
-            }
-            pivFields->addAsLast(f);
-            pivDiscrFields->addAsLast(f);
             long v = 0;
-            is >> v;
-            if (v < 0) {
-                v = 0;
-            }
-            if (categorical) {
-                skipRestOfLine(is);
-                ZYRArray<char*> values(nullptr, v);
-                for (long j = 0; j < v; ++j) {
-                    char* value = nullptr;
-                    ZYRBuffer::getWholeLine(is, value, 0);
-                    values.addAsLast(value);
-                }
-                f->castCategorical()->setValueRange(&values);
-                for (long j = 0; j < values.numberOfElements(); ++j) {
-                    delete[] values.get(j);
-                }
-            } else {
-                ZYRArray<double> values(0.0, v);
-                for (long j = 0; j < v && is; ++j) {
-                    double x = 0.0;
-                    is >> x;
-                    values.addAsLast(x);
-                }
-                if (!is) {
-                    return exceptionRead(file, 849);
-                }
-                f->castNumeric()->setValueRange(&values);
-            }
-            long nDescriptions = 0;
-            is >> nDescriptions;
-            skipRestOfLine(is);
-            if (nDescriptions > 0) {
-                ZYRArray<char*> descriptions(nullptr, nDescriptions);
-                for (long j = 0; j < nDescriptions; ++j) {
-                    char* description = nullptr;
-                    ZYRBuffer::getWholeLine(is, description, 0);
-                    descriptions.addAsLast(description);
-                }
-                f->setDescriptions(&descriptions);
-                for (long j = 0; j < descriptions.numberOfElements(); ++j) {
-                    delete[] descriptions.get(j);
-                }
+            if (loadDiscreteField(is, fieldName, kind, f, v) < 0) {
+                return -2;
             }
             for (long r = 0; r <= p && rc == 0; ++r) {
                 long total = 0;
@@ -905,53 +925,9 @@ short ZYRDBasicDescrStatsResult::loadResultsV1(std::istream& is, long version, d
                                                DiscreteStatisticsLists*& discrete,
                                                long& numberOfFields) {
     CNumericLocale cLocale;
-    is.imbue(std::locale::classic());
-    resetMembers();
-    delete pivPartitions;
-    pivPartitions = new ZYRArray<ZYRDBasicPartition*>(nullptr, 2);
-    pivDiscrFields = new ZYRArray<ZYRField*>(nullptr, 2);
-    pivContFields = new ZYRArray<ZYRNumericField*>(nullptr, 2);
-    pivFields = new ZYRArray<ZYRField*>(nullptr, 2);
     const char* file = text(pivResultFile);
     bool ownCounts = version == 1;
-
-    is.ignore(1);
-    char* line = nullptr;
-    ZYRBuffer::getLine(is, line, 0, 0);
-    pivName = line;
-    long p = 0;
-    is >> p;
-    p -= 1;
-    if (p < 0) {
-        p = 0;
-    }
-    partitionNames = new ZYRArray<char*>(nullptr, p);
-    continuous = new ContinuousStatisticsLists(nullptr, p);
-    discrete = new DiscreteStatisticsLists(nullptr, p);
-    numberOfFields = 0;
-    is >> numberOfFields;
-    value = 0.0;
-    is >> value;
-    for (ZYRArray<long>** list : {&pivContFieldIndicators, &pivDiscrFieldIndicators}) {
-        long n = 0;
-        is >> n;
-        if (n > 0) {
-            *list = new ZYRArray<long>(0, n < 1048576 ? n : 2);
-            for (long k = 0; k < n && is; ++k) {
-                long indicator = 0;
-                is >> indicator;
-                (*list)->addAsLast(indicator);
-            }
-        }
-    }
-    is.ignore(1);
-    for (long i = 0; i < p; ++i) {
-        char* name = nullptr;
-        ZYRBuffer::getLine(is, name, 0, 0);
-        partitionNames->addAsLast(name);
-        continuous->addAsLast(new ZYRArray<ZYRContinuousStatistics*>(nullptr, numberOfFields));
-        discrete->addAsLast(new ZYRArray<ZYRDiscreteStatistics*>(nullptr, numberOfFields));
-    }
+    long p = loadBodyHead(is, false, value, partitionNames, continuous, discrete, numberOfFields);
     // The frequency line gives the record counts of the older files.
     ZYRArray<long> counts(0, p + 1);
     for (long i = 0; i <= p; ++i) {
@@ -1023,57 +999,9 @@ short ZYRDBasicDescrStatsResult::loadResultsV1(std::istream& is, long version, d
                    kind == ZYR_FT_DISCRETE_NUMERIC || kind == ZYR_FT_NUMERIC) {
             bool categorical = kind == ZYR_FT_CATEGORICAL || kind == ZYR_FT_BINARY;
             ZYRField* f = nullptr;
-            if (categorical) {
-                f = new ZYRCategoricalField(fieldName, static_cast<ZYR_FieldType>(kind), nullptr,
-                                            nullptr);
-            } else {
-                f = new ZYRNumericField(fieldName, static_cast<ZYR_FieldType>(kind), nullptr);
-            }
-            pivFields->addAsLast(f);
-            pivDiscrFields->addAsLast(f);
             long v = 0;
-            is >> v;
-            if (v < 0) {
-                v = 0;
-            }
-            if (categorical) {
-                skipRestOfLine(is);
-                ZYRArray<char*> values(nullptr, v);
-                for (long j = 0; j < v; ++j) {
-                    char* valueText = nullptr;
-                    ZYRBuffer::getWholeLine(is, valueText, 0);
-                    values.addAsLast(valueText);
-                }
-                f->castCategorical()->setValueRange(&values);
-                for (long j = 0; j < values.numberOfElements(); ++j) {
-                    delete[] values.get(j);
-                }
-            } else {
-                ZYRArray<double> values(0.0, v);
-                for (long j = 0; j < v && is; ++j) {
-                    double x = 0.0;
-                    is >> x;
-                    values.addAsLast(x);
-                }
-                if (!is) {
-                    return exceptionRead(file, 849);
-                }
-                f->castNumeric()->setValueRange(&values);
-            }
-            long nDescriptions = 0;
-            is >> nDescriptions;
-            skipRestOfLine(is);
-            if (nDescriptions > 0) {
-                ZYRArray<char*> descriptions(nullptr, nDescriptions);
-                for (long j = 0; j < nDescriptions; ++j) {
-                    char* description = nullptr;
-                    ZYRBuffer::getWholeLine(is, description, 0);
-                    descriptions.addAsLast(description);
-                }
-                f->setDescriptions(&descriptions);
-                for (long j = 0; j < descriptions.numberOfElements(); ++j) {
-                    delete[] descriptions.get(j);
-                }
+            if (loadDiscreteField(is, fieldName, kind, f, v) < 0) {
+                return -2;
             }
             for (long r = 0; r <= p && rc == 0; ++r) {
                 long total = counts.get(r);

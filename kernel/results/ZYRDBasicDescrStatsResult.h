@@ -93,6 +93,18 @@ public:
     short loadResultsV1(std::istream& is, long version, double& value,
                         ZYRArray<char*>*& partitionNames, ContinuousStatisticsLists*& continuous,
                         DiscreteStatisticsLists*& discrete, long& numberOfFields);
+    // What both formats share at the start of a body: its name, the counts,
+    // the derived result's number, the indicator lists (left null when
+    // empty unless emptyLists) and the partition names. Gives the number of
+    // partitions.
+    long loadBodyHead(std::istream& is, bool emptyLists, double& value,
+                      ZYRArray<char*>*& partitionNames, ContinuousStatisticsLists*& continuous,
+                      DiscreteStatisticsLists*& discrete, long& numberOfFields);
+    // A discrete field's definition, value range and descriptions: the new
+    // field (also in the field lists) and its number of values. 0 or the
+    // read error's code.
+    short loadDiscreteField(std::istream& is, const char* fieldName, long kind, ZYRField*& f,
+                            long& v);
     static void cleanup(long numberOfFields, ZYRArray<char*>* partitionNames,
                         ContinuousStatisticsLists* continuous, DiscreteStatisticsLists* discrete);
 
