@@ -101,12 +101,13 @@ void clearErrorText(char** errorText) {
         *errorText = nullptr;
 }
 
-// A call of a procedure that takes a name and a user and replies a bare
-// int code (makedir, checkfile, deletefile, deletefiles).
-template <class Arg>
-int nameCall(int* (*stub)(Arg*, CLIENT*), int procedure, const std::string& name,
-             const std::string& host, char** errorText, const std::string& user,
-             const std::string& password, int emptyName, const ReplyMap& map, int* reply) {
+// A call of a procedure that takes a name and a user: the checks every such
+// call makes, the request, and onReply over the daemon's result. An
+// exception leaves the client in an unknown state, so it is closed.
+template <class Arg, class Res, class OnReply>
+int namedCall(Res* (*stub)(Arg*, CLIENT*), int procedure, const std::string& name,
+              const std::string& host, char** errorText, const std::string& user,
+              const std::string& password, int emptyName, OnReply onReply) {
     clearErrorText(errorText);
     if (host.empty())
         return ZYR_RPC_NO_HOST;
@@ -118,16 +119,29 @@ int nameCall(int* (*stub)(Arg*, CLIENT*), int procedure, const std::string& name
         if (!buildNameRequest(request, argument, name, user, password))
             return ZYR_RPC_CLIENT_CONVERSION;
         int rc = 0;
-        int* result =
+        Res* result =
             zyrRpcCall(stub, &argument, procedure, 1, host.c_str(), user.c_str(), errorText, rc);
         if (result == nullptr)
             return rc;
-        if (reply != nullptr)
-            *reply = *result;
-        return map(*result);
+        return onReply(result);
     } catch (const std::exception&) {
+        closeRpc(&cl);
         return ZYR_RPC_CLASS_LIBRARY_EXCEPTION;
     }
+}
+
+// The procedures that reply a bare int code (makedir, checkfile,
+// deletefile, deletefiles).
+template <class Arg>
+int nameCall(int* (*stub)(Arg*, CLIENT*), int procedure, const std::string& name,
+             const std::string& host, char** errorText, const std::string& user,
+             const std::string& password, int emptyName, const ReplyMap& map, int* reply) {
+    return namedCall(stub, procedure, name, host, errorText, user, password, emptyName,
+                     [&](int* result) {
+                         if (reply != nullptr)
+                             *reply = *result;
+                         return map(*result);
+                     });
 }
 
 std::string text(const char* value) {
@@ -138,41 +152,26 @@ std::string text(const char* value) {
 int listDir(const std::string& directory, const std::string& host, std::set<std::string>& files,
             std::set<std::string>& directories, char** errorText, const std::string& user,
             const std::string& password) {
-    clearErrorText(errorText);
-    if (host.empty())
-        return ZYR_RPC_NO_HOST;
-    if (directory.empty())
-        return cvEmptyDirName;
-    try {
-        ZYRRpcRequest request;
-        zyr_dir_name argument;
-        if (!buildNameRequest(request, argument, directory, user, password))
-            return ZYR_RPC_CLIENT_CONVERSION;
-        int rc = 0;
-        zyr_dir_result* result = zyrRpcCall(zyr_rpc_listdir_6, &argument, ZYR_RPC_LISTDIR, 1,
-                                            host.c_str(), user.c_str(), errorText, rc);
-        if (result == nullptr)
-            return rc;
-        rc = cvListDirMap(result->rc);
-        if (rc == 0) {
-            files.clear();
-            directories.clear();
-            for (zyr_dir_entry* entry = result->entries; entry != nullptr; entry = entry->next) {
-                std::string name;
-                if (!toLocal(entry->name.name_val, entry->name.name_len, name)) {
-                    rc = ZYR_RPC_CLIENT_CONVERSION;
-                    break;
-                }
-                (entry->kind == 2 ? directories : files).insert(name);
-            }
-        }
-        zyrRpcFreeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_dir_result), result,
-                         "zyr_rpc_listdir");
-        return rc;
-    } catch (const std::exception&) {
-        closeRpc(&cl);
-        return ZYR_RPC_CLASS_LIBRARY_EXCEPTION;
-    }
+    return namedCall(zyr_rpc_listdir_6, ZYR_RPC_LISTDIR, directory, host, errorText, user, password,
+                     cvEmptyDirName, [&](zyr_dir_result* result) {
+                         int rc = cvListDirMap(result->rc);
+                         if (rc == 0) {
+                             files.clear();
+                             directories.clear();
+                             for (zyr_dir_entry* entry = result->entries; entry != nullptr;
+                                  entry = entry->next) {
+                                 std::string name;
+                                 if (!toLocal(entry->name.name_val, entry->name.name_len, name)) {
+                                     rc = ZYR_RPC_CLIENT_CONVERSION;
+                                     break;
+                                 }
+                                 (entry->kind == 2 ? directories : files).insert(name);
+                             }
+                         }
+                         zyrRpcFreeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_dir_result), result,
+                                          "zyr_rpc_listdir");
+                         return rc;
+                     });
 }
 
 int listDir(const char* directory, const char* host, std::set<std::string>& files,
@@ -184,27 +183,12 @@ int listDir(const char* directory, const char* host, std::set<std::string>& file
 
 int getFilePartitions(int* count, const std::string& file, const std::string& host,
                       char** errorText, const std::string& user, const std::string& password) {
-    clearErrorText(errorText);
-    if (host.empty())
-        return ZYR_RPC_NO_HOST;
-    if (file.empty())
-        return cvEmptyFileName;
-    try {
-        ZYRRpcRequest request;
-        zyr_file_name argument;
-        if (!buildNameRequest(request, argument, file, user, password))
-            return ZYR_RPC_CLIENT_CONVERSION;
-        int rc = 0;
-        zyr_rc_int* result = zyrRpcCall(zyr_rpc_fl_partitions_6, &argument, ZYR_RPC_FL_PARTITIONS,
-                                        1, host.c_str(), user.c_str(), errorText, rc);
-        if (result == nullptr)
-            return rc;
-        if (count != nullptr)
-            *count = result->value;
-        return cvPartitionsMap(result->rc);
-    } catch (const std::exception&) {
-        return ZYR_RPC_CLASS_LIBRARY_EXCEPTION;
-    }
+    return namedCall(zyr_rpc_fl_partitions_6, ZYR_RPC_FL_PARTITIONS, file, host, errorText, user,
+                     password, cvEmptyFileName, [&](zyr_rc_int* result) {
+                         if (count != nullptr)
+                             *count = result->value;
+                         return cvPartitionsMap(result->rc);
+                     });
 }
 
 int getFilePartitions(int* count, const char* file, const char* host, char** errorText,
@@ -305,28 +289,13 @@ int makeDir(const char* directory, const char* host, char** errorText, const cha
 
 int checkDir(const std::string& directory, const std::string& host, int* empty, char** errorText,
              const std::string& user, const std::string& password) {
-    clearErrorText(errorText);
-    if (host.empty())
-        return ZYR_RPC_NO_HOST;
-    if (directory.empty())
-        return cvEmptyDirName;
-    try {
-        ZYRRpcRequest request;
-        zyr_dir_name argument;
-        if (!buildNameRequest(request, argument, directory, user, password))
-            return ZYR_RPC_CLIENT_CONVERSION;
-        int rc = 0;
-        zyr_rc_int* result = zyrRpcCall(zyr_rpc_checkdir_6, &argument, ZYR_RPC_CHECKDIR, 1,
-                                        host.c_str(), user.c_str(), errorText, rc);
-        if (result == nullptr)
-            return rc;
-        rc = cvCheckDirMap(result->rc);
-        if (rc == 0 && empty != nullptr)
-            *empty = result->value == 1 ? 1 : 0;
-        return rc;
-    } catch (const std::exception&) {
-        return ZYR_RPC_CLASS_LIBRARY_EXCEPTION;
-    }
+    return namedCall(zyr_rpc_checkdir_6, ZYR_RPC_CHECKDIR, directory, host, errorText, user,
+                     password, cvEmptyDirName, [&](zyr_rc_int* result) {
+                         const int rc = cvCheckDirMap(result->rc);
+                         if (rc == 0 && empty != nullptr)
+                             *empty = result->value == 1 ? 1 : 0;
+                         return rc;
+                     });
 }
 
 int checkDir(const char* directory, const char* host, int* empty, char** errorText,
@@ -336,29 +305,14 @@ int checkDir(const char* directory, const char* host, int* empty, char** errorTe
 
 int getRemoteEnv(std::string& value, const std::string& name, const std::string& host,
                  char** errorText, const std::string& user, const std::string& password) {
-    clearErrorText(errorText);
-    if (host.empty())
-        return ZYR_RPC_NO_HOST;
-    if (name.empty())
-        return cvEmptyVariableName;
-    try {
-        ZYRRpcRequest request;
-        zyr_envvar_name argument;
-        if (!buildNameRequest(request, argument, name, user, password))
-            return ZYR_RPC_CLIENT_CONVERSION;
-        int rc = 0;
-        zyr_envvar_contents* result = zyrRpcCall(zyr_rpc_getenv_6, &argument, ZYR_RPC_GETENV, 1,
-                                                 host.c_str(), user.c_str(), errorText, rc);
-        if (result == nullptr)
-            return rc;
-        rc = cvGetEnvMap(result->rc);
-        if (rc == 0 && !toLocal(result->value.value_val, result->value.value_len, value))
-            rc = ZYR_RPC_CLIENT_CONVERSION;
-        zyrRpcFreeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_envvar_contents), result,
-                         "zyr_rpc_getenv");
-        return rc;
-    } catch (const std::exception&) {
-        closeRpc(&cl);
-        return ZYR_RPC_CLASS_LIBRARY_EXCEPTION;
-    }
+    return namedCall(zyr_rpc_getenv_6, ZYR_RPC_GETENV, name, host, errorText, user, password,
+                     cvEmptyVariableName, [&](zyr_envvar_contents* result) {
+                         int rc = cvGetEnvMap(result->rc);
+                         if (rc == 0 &&
+                             !toLocal(result->value.value_val, result->value.value_len, value))
+                             rc = ZYR_RPC_CLIENT_CONVERSION;
+                         zyrRpcFreeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_envvar_contents),
+                                          result, "zyr_rpc_getenv");
+                         return rc;
+                     });
 }
