@@ -2,6 +2,7 @@
 #include "mining/assoc/SupportDecision.h"
 
 #include "mining/assoc/Apriori.h"
+#include "mining/assoc/AprioriSeq.h"
 #include "mining/assoc/AprioriStat.h"
 #include "mining/assoc/BitMap.h"
 #include "mining/assoc/Db.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <streambuf>
 #include <vector>
 
 Count baseCount(const PatternPar& pp, const DbStat& stat) {
@@ -77,6 +80,70 @@ Count firstGuess(const PatternPar& pp, const DbStat& s) {
     return items[std::min(pos, items.size() - 1)].first;
 }
 
+// Text written to it goes nowhere, and the stream never fails.
+class DiscardBuf : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// While it lives, the result stream discards what it is given. The report
+// lines of the sequence pruning belong after the thresholds of the real
+// run; those of the search's sample runs would land above the statistics.
+class QuietResultStream {
+public:
+    QuietResultStream() : kept_(output_stream), quiet_(&buf_) {
+        // A fatal end inside flushes only the quiet stream.
+        if (kept_ != nullptr) {
+            kept_->flush();
+        }
+        output_stream = &quiet_;
+    }
+    ~QuietResultStream() { output_stream = kept_; }
+    QuietResultStream(const QuietResultStream&) = delete;
+    QuietResultStream& operator=(const QuietResultStream&) = delete;
+
+private:
+    std::ostream* kept_;
+    DiscardBuf buf_;
+    std::ostream quiet_;
+};
+
+// The number of patterns that one mining run on the sample finds at the
+// current minSupCount: sequential patterns in sequence mode, else large
+// itemsets; traces the support and the number.
+long sampleRun(Db& sample, DbStat& sstat, PatternPar& pp, ControlPar& cp) {
+    sstat.calc_nlarge(pp.minSupCount);
+    AprioriStat astat(cp.taxonomy || pp.filter != 0.0 ? 1 : 0);
+    if (!cp.trace) {
+        astat.silent = 1;
+    }
+    long result = 0;
+    Count base = cp.seq ? sstat.ncust : sstat.ntrans;
+    if (cp.seq) {
+        HashTree* sets = nullptr;
+        long count = 0;
+        std::unique_ptr<HashTree> seqs;
+        {
+            QuietResultStream quiet;
+            seqs.reset(
+                AprioriSeq::compute_seq(sample, pp, cp, &sstat, &astat, nullptr, &sets, count));
+        }
+        std::unique_ptr<HashTree> itemsets(sets);
+        result = count;
+    } else {
+        long count = 0;
+        std::unique_ptr<HashTree> tree(
+            Apriori::compute_lits(sample, pp, cp, &sstat, &astat, nullptr, count));
+        result = tree->size();
+    }
+    double b = base > 0 ? static_cast<double>(base) : 1.0;
+    assocTracef("Minimum Support = %ld, (%f%%)", static_cast<long>(pp.minSupCount),
+                100.0 * static_cast<double>(pp.minSupCount) / b);
+    assocTracef(cp.seq ? "Number of Sequences = %ld" : "Number of Itemsets = %ld", result);
+    return result;
+}
+
 } // namespace
 
 void advanced_find_support(PatternPar& pp, ControlPar& cp, const DbStat& stat, Db& db,
@@ -95,19 +162,7 @@ void advanced_find_support(PatternPar& pp, ControlPar& cp, const DbStat& stat, D
     double keptConf = pp.minConf;
     pp.minConf = 1.0;
     for (;;) {
-        sstat.calc_nlarge(pp.minSupCount);
-        AprioriStat astat(cp.taxonomy || pp.filter != 0.0 ? 1 : 0);
-        if (!cp.trace) {
-            astat.silent = 1;
-        }
-        long count = 0;
-        std::unique_ptr<HashTree> tree(
-            Apriori::compute_lits(*sample, pp, cp, &sstat, &astat, nullptr, count));
-        long result = tree->size();
-        double base = sstat.ntrans > 0 ? static_cast<double>(sstat.ntrans) : 1.0;
-        assocTracef("Minimum Support = %ld, (%f%%)", static_cast<long>(pp.minSupCount),
-                    100.0 * static_cast<double>(pp.minSupCount) / base);
-        assocTracef("Number of Itemsets = %ld", result);
+        long result = sampleRun(*sample, sstat, pp, cp);
         Count before = pp.minSupCount;
         bool finished = false;
         if (result < 500) {
@@ -133,11 +188,17 @@ void advanced_find_support(PatternPar& pp, ControlPar& cp, const DbStat& stat, D
             break;
         }
     }
-    double fraction = sstat.ntrans > 0
-                          ? static_cast<double>(pp.minSupCount) / static_cast<double>(sstat.ntrans)
+    // Sequences count customers, itemsets transactions.
+    Count sampleBase = cp.seq ? sstat.ncust : sstat.ntrans;
+    Count wholeBase = cp.seq ? stat.ncust : stat.ntrans;
+    double fraction = sampleBase > 0
+                          ? static_cast<double>(pp.minSupCount) / static_cast<double>(sampleBase)
                           : 0.0;
     pp.minSup = fraction;
-    pp.minSupCount = static_cast<Count>(fraction * static_cast<double>(stat.ntrans));
+    // Truncated, but with a relative tolerance: a sample that is the whole
+    // data gives back the count the search found, not one below it.
+    double whole = fraction * static_cast<double>(wholeBase);
+    pp.minSupCount = static_cast<Count>(whole + 1e-9 * whole);
     pp.minConf = keptConf;
     assocTrace("--------q---------------------------------------------------------------------*/");
     finalCheck(pp);
@@ -146,10 +207,6 @@ void advanced_find_support(PatternPar& pp, ControlPar& cp, const DbStat& stat, D
 void decideSupport(PatternPar& pp, ControlPar& cp, const DbStat& stat, Db& db) {
     Count base = baseCount(pp, stat);
     if (pp.minSup == -0.01) {
-        if (cp.seq) {
-            // Sequential patterns bring their own branch of the search.
-            assocFatal(-1, 8036);
-        }
         unsigned char found = 0;
         advanced_find_support(pp, cp, stat, db, found);
         return;

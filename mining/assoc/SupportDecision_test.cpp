@@ -1,11 +1,15 @@
 // The minimum support decision: counts, fractions and the rule of the item
 // counts.
 #include "mining/assoc/AssocTestSupport.h"
+#include "mining/assoc/AssocUtil.h"
 #include "mining/assoc/Db.h"
 #include "mining/assoc/DbStat.h"
 #include "mining/assoc/SupportDecision.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
 
 using namespace assoctest;
 
@@ -131,4 +135,77 @@ TEST(SupportDecision, AutomaticSearchOnTheSample) {
     EXPECT_GT(pp.minSupCount, 2);
     EXPECT_DOUBLE_EQ(pp.minConf, 0.3);
     EXPECT_NEAR(pp.minSup, static_cast<double>(pp.minSupCount) / 2000.0, 1e-12);
+}
+
+TEST(SupportDecision, AutomaticSearchForSequences) {
+    // 300 customers of four to six transactions over 25 items; the sample
+    // takes every customer.
+    TempDir dir;
+    std::vector<Rec> recs;
+    uint32_t x = 4711;
+    auto draw = [&x](uint32_t n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 16) % n;
+    };
+    for (int c = 1; c <= 300; ++c) {
+        int ntrans = 4 + static_cast<int>(draw(3));
+        for (int t = 1; t <= ntrans; ++t) {
+            std::vector<int32_t> items;
+            for (int32_t item = 1; item <= 25; ++item) {
+                if (draw(25) < 2) {
+                    items.push_back(item);
+                }
+            }
+            if (items.empty()) {
+                items.push_back(1 + static_cast<int32_t>(draw(25)));
+            }
+            recs.push_back({c, t, items});
+        }
+    }
+    writeTransactions(dir.file("d"), recs);
+    Db db(dir.file("d").c_str(), nullptr, dir.path().c_str(), 1);
+    db.set_order_check(true);
+    DbStat stat(db, true, 0);
+    ASSERT_EQ(stat.ncust, 300);
+    traceInto(dir);
+    PatternPar pp;
+    pp.minSup = -0.01;
+    pp.custSupport = 1;
+    ControlPar cp;
+    cp.seq = 1;
+    cp.minLift = 0.01;
+    // The pruning report lines of the sample runs must not reach the
+    // result stream.
+    std::ostringstream result;
+    std::ostream* kept = output_stream;
+    output_stream = &result;
+    decideSupport(pp, cp, stat, db);
+    output_stream = kept;
+    std::vector<std::string> lines = traceTexts(dir);
+    messagesToStderr();
+    EXPECT_EQ(result.str(), "");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(),
+              "/*---------------------------- Find Support ---------------------------------");
+    EXPECT_EQ(lines.back(),
+              "--------q---------------------------------------------------------------------*/");
+    long found = -1;
+    std::string support;
+    for (const std::string& l : lines) {
+        EXPECT_EQ(l.rfind("Number of Itemsets", 0), std::string::npos) << l;
+        if (l.rfind("Number of Sequences = ", 0) == 0) {
+            found = std::stol(l.substr(22));
+        } else if (l.rfind("Minimum Support = ", 0) == 0) {
+            support = l;
+        }
+    }
+    EXPECT_GE(found, 500);
+    EXPECT_LE(found, 1500);
+    // The percentage is of the customers, and the count comes back whole.
+    char want[80];
+    std::snprintf(want, sizeof want, "Minimum Support = %ld, (%f%%)",
+                  static_cast<long>(pp.minSupCount),
+                  100.0 * static_cast<double>(pp.minSupCount) / 300.0);
+    EXPECT_EQ(support, want);
+    EXPECT_NEAR(pp.minSup, static_cast<double>(pp.minSupCount) / 300.0, 1e-12);
 }

@@ -213,6 +213,48 @@ case_auto_support() {
     [[ -n "$n" ]] || fail "-conf -1 wrote no rules section"
 }
 
+# Sequential patterns with the automatic support: customers of four
+# transactions through a parameter file (customer in columns 22-31, the
+# basket number as a simpleInteger time), so that the search's trace lines
+# reach the trace file.
+case_seq_auto_support() {
+    "$TOOLS/zyr_baskets" 5 6000 40 1500 >q.txt || fail "generating q"
+    awk '{ for (i = 3; i <= NF; i++) printf "%-10d %-9s %-10d\n", $2, $i, $1 }' q.txt >q.flat
+    baskets_par q "$WORK/q.res"
+    sed -i -e 's/^recllen 20$/recllen 32/' -e 's/^datafields 2$/datafields 3/' \
+        -e '/^cat single 1 12 20$/a C\ncat single 1 22 31' \
+        -e 's/^sequential-patterns 0$/sequential-patterns 1/' \
+        -e '/^taxonomy-paths 0$/a customer-id-field C' \
+        -e '/^item-id-field I$/a time-format simpleInteger' q.par
+    "$ZYRASSOC" -par q.par -sup -1 -lift 0.01 >q.out 2>q.stderr ||
+        fail "-seq -sup -1: exit $?: $(cat q.stderr q.err 2>/dev/null | head -3)"
+    grep -qxF 'sequential-patterns 1' q.par || fail "parameter file not in sequence mode"
+    local trc
+    trc=$(sed -n 's/^2099 (T) Kernel: //p' q.trc)
+    grep -qxF '/*---------------------------- Find Support ---------------------------------' <<<"$trc" ||
+        fail "no search opening line"
+    grep -q '^Number of Itemsets' <<<"$trc" && fail "the search counted itemsets"
+    local last count pct
+    last=$(sed -n 's/^Number of Sequences = //p' <<<"$trc" | tail -1)
+    [[ -n "$last" && $last -ge 500 && $last -le 1500 ]] ||
+        fail "last sample count not in 500..1500: '$last'"
+    # Percentages of the customers; the sample is the whole data here, so the
+    # run keeps the search's last count.
+    read -r count pct < <(sed -n 's/^Minimum Support = \([0-9]*\), (\([0-9.]*\)%)$/\1 \2/p' <<<"$trc" | tail -1)
+    [[ -n "$count" ]] || fail "no Minimum Support trace"
+    [[ "$pct" == "$(awk -v c="$count" 'BEGIN { printf "%f", 100 * c / 1500 }')" ]] ||
+        fail "support percentage $pct is not of the 1500 customers"
+    grep -q "^Support:  Minimum = $count = [0-9.]*%,  Maximum = 1500 = 100%$" q.res ||
+        fail "support line: $(grep '^Support:' q.res)"
+    grep -q '^[0-9]* sequences:$' q.res || fail "no sequences section"
+    # The report line of the lift pruning once, after the thresholds: the
+    # search's sample runs write none.
+    [[ $(grep -c '^Lift measure pruned ' q.res) -eq 1 ]] || fail "lift report lines: $(grep -c 'Lift measure' q.res)"
+    awk '/^Support:/ { s = NR } /^Lift measure pruned / { l = NR } END { exit !(s && l > s) }' q.res ||
+        fail "the lift report line is not after the thresholds"
+    [[ $(grep -c '^Number of Customers = 1500$' q.res) -eq 1 ]] || fail "statistics lines"
+}
+
 # The generated baskets as (basket, item) records of a flat file and a
 # parameter file over it: par NAME EXTRA-LINES
 par() {
