@@ -262,6 +262,66 @@ equal Apple"
         fail "missing mapping table: exit $rc: $(tail -2 nm.trc)"
 }
 
+# The time-constraint fixture of sequential patterns through a parameter
+# file, its times as simpleInteger transaction ids, against the binary run:
+# the same sections, although the equal-time transactions of c1 (time 4)
+# and c6 (time 3) read as one transaction each.
+case_seq_time_constraints() {
+    local fixture="$ZYR_BUILD_DIR/tests/zyrassoc_fixture"
+    local sections="$ZYR_SOURCE_DIR/tests/assoc/seq_sections.awk"
+    cat >tc.txt <<'DATA'
+1 1 1 2
+1 2 3
+1 4 4
+1 4 1
+2 1 1
+2 3 2 3
+2 5 4
+3 2 1 3
+3 3 2
+3 6 4
+3 7 1
+4 1 2
+4 2 1
+4 3 3 4
+5 1 1 2 3
+5 8 4
+6 3 1
+6 3 2
+6 4 3
+DATA
+    printf '1 a\n2 b\n3 c\n4 d\n' >tc.names.txt
+    "$fixture" data tc.txt tc.data && "$fixture" names tc.names.txt tc.names || fail "fixture"
+    # Customer in columns 1-2, time in 6-7, item in 11.
+    awk '{ for (i = 3; i <= NF; i++) printf "c%-4d%-5d%c\n", $1, $2, 96 + $i }' tc.txt >tc.flat
+    par tc tc.flat 1 "name-mappings 0" "name-mappings 0" "taxonomy-paths 0" "" \
+        "time-format simpleInteger"
+    local opts n=0
+    for opts in "" "-mingap 2" "-maxgap 3" "-slide 1" "-mingap 2 -maxgap 3 -slide 1"; do
+        n=$((n + 1))
+        # shellcheck disable=SC2086
+        "$ZYRASSOC" -data tc.data -names tc.names -seq -supcnt 3 -lit $opts >bin$n.txt 2>err.txt ||
+            fail "binary '$opts': $(cat err.txt)"
+        # shellcheck disable=SC2086
+        "$ZYRASSOC" -par tc.par -supcnt 3 $opts >/dev/null 2>err.txt ||
+            fail "-par '$opts': $(cat err.txt tc.err 2>/dev/null)"
+        cp tc.res par$n.txt
+        diff <(awk -f "$sections" bin$n.txt | LC_ALL=C sort) \
+            <(awk -f "$sections" par$n.txt | LC_ALL=C sort) >sec.diff ||
+            fail "-par '$opts' sections: $(head -8 sec.diff)"
+        diff <(grep '^Support:' bin$n.txt) <(grep '^Support:' par$n.txt) >/dev/null ||
+            fail "-par '$opts' support line: $(grep '^Support:' par$n.txt)"
+    done
+    # The equal-time transactions are one each through -par, and c6's a and
+    # b stay one itemset: <(a)(b)> appears in neither.
+    grep -qxF 'Number of Transactions = 19' bin1.txt || fail "binary transactions"
+    grep -qxF 'Number of Transactions = 17' par1.txt ||
+        fail "-par transactions: $(grep 'Number of Transactions' par1.txt)"
+    grep -q '<< \[a\] >>   << \[b\] >>' par1.txt && fail "<(a)(b)> reported"
+    [[ $(grep -c '<<' par5.txt) -eq 1 ]] && grep -q '<< \[b\] >>   << \[d\] >>' par5.txt ||
+        fail "all constraints: not <(b)(d)> alone: $(grep '<<' par5.txt)"
+}
+
 "case_$1"
 if [[ $failures -gt 0 ]]; then
     echo "$failures failure(s)"
