@@ -12,13 +12,12 @@
 #include "mining/assoc/AprioriStat.h"
 #include "mining/assoc/BitMap.h"
 #include "mining/assoc/Customer.h"
-#include "mining/assoc/DbIter.h"
+#include "mining/assoc/DbCustIter.h"
 #include "mining/assoc/DbStat.h"
 #include "mining/assoc/HashTree.h"
 #include "mining/assoc/ParApriori.h"
 #include "mining/assoc/ParCount.h"
 #include "mining/assoc/PatternPar.h"
-#include "mining/assoc/Transaction.h"
 #include "mining/assoc/WorkingMem.h"
 #include "mining/assoc/XSequence.h"
 
@@ -88,49 +87,6 @@ inline void bump(int32_t* cnt, int32_t* stamp, long cell, int32_t customer) {
     }
 }
 
-// The customers of one scan, assembled from the transactions; transactions
-// without items add no itemset.
-class Histories {
-public:
-    Histories(Db& db, const FlatTax* ftax, const BitMap* filter)
-        : iter_(db, ftax, 0, filter, false), cust_(64) {}
-    Customer* next() {
-        cust_.reset();
-        if (pending_ == nullptr) {
-            pending_ = read();
-        }
-        if (pending_ == nullptr) {
-            return nullptr;
-        }
-        cust_.group = pending_->group;
-        while (pending_ != nullptr && pending_->group == cust_.group) {
-            if (pending_->count > 0) {
-                cust_.add_trans(pending_);
-            }
-            pending_ = read();
-        }
-        return &cust_;
-    }
-    double trans_len() const {
-        return trans_ == 0 ? 0.0 : static_cast<double>(items_) / static_cast<double>(trans_);
-    }
-
-private:
-    Transaction* read() {
-        Transaction* t = iter_();
-        if (t != nullptr) {
-            ++trans_;
-            items_ += t->count;
-        }
-        return t;
-    }
-    DbIter iter_;
-    Customer cust_;
-    Transaction* pending_ = nullptr;
-    Count trans_ = 0;
-    Count items_ = 0;
-};
-
 // One scan over the customers. Without a window an itemset is one time;
 // with one, times at most slide apart. A later itemset lies at least minGap
 // after the first and, with a maximum gap, at most maxGap after it. The
@@ -140,12 +96,11 @@ double countScan(Db& db, DbStat& stats, const int32_t* map, int32_t** sameCnt, i
                  int32_t** seqCnt, int32_t** seqStamp, const FlatTax* ftax, const BitMap* filter,
                  long minGap, long maxGap, long slide) {
     AprioriStat::pinfoMessageId = 8107;
-    Histories customers(db, ftax, filter);
+    DbCustIter customers(db, ftax, filter);
     const int32_t nslots = stats.nitem_slots;
     auto dense = [map, nslots](ItemNo x) { return x >= 0 && x < nslots ? map[at(x)] : 0; };
-    long done = 0;
-    while (Customer* c = customers.next()) {
-        ++done;
+    while (Customer* c = customers()) {
+        const long done = customers.customers();
         AprioriStat::scanProgress(done, static_cast<long>(stats.ncust_total));
         const auto id = static_cast<int32_t>(done);
         const int32_t* times = c->times.get();
