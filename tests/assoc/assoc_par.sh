@@ -269,27 +269,8 @@ equal Apple"
 case_seq_time_constraints() {
     local fixture="$ZYR_BUILD_DIR/tests/zyrassoc_fixture"
     local sections="$ZYR_SOURCE_DIR/tests/assoc/seq_sections.awk"
-    cat >tc.txt <<'DATA'
-1 1 1 2
-1 2 3
-1 4 4
-1 4 1
-2 1 1
-2 3 2 3
-2 5 4
-3 2 1 3
-3 3 2
-3 6 4
-3 7 1
-4 1 2
-4 2 1
-4 3 3 4
-5 1 1 2 3
-5 8 4
-6 3 1
-6 3 2
-6 4 3
-DATA
+    # Customer, time, items; a = 1, b = 2, c = 3, d = 4.
+    cp "$ZYR_SOURCE_DIR/tests/assoc/seq-time.txt" tc.txt
     printf '1 a\n2 b\n3 c\n4 d\n' >tc.names.txt
     "$fixture" data tc.txt tc.data && "$fixture" names tc.names.txt tc.names || fail "fixture"
     # Customer in columns 1-2, time in 6-7, item in 11.

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Sequential patterns of the MPI build zyrassocp against the serial zyrassoc,
+# on the generalized-sequential-patterns fixture and the time-constraint
+# fixture, split by whole customers: binary partitions "<file>.I<k>", or the
+# kernel's partitions of the flat file of a parameter file.
+#   seq_mpi.sh MPIEXEC NP CASE
+# The header, statistics and threshold lines must be equal byte for byte;
+# the sections as sorted sets, the Group column left out and the items of
+# every itemset sorted.
+# Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
+set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/mpi_parity.sh"
+
+MPIEXEC=$1
+NP=$2
+CASE=$3
+SERIAL="$ZYR_BIN_DIR/zyrassoc"
+PARALLEL="$ZYR_BIN_DIR/zyrassocp"
+TOOLS="$ZYR_BUILD_DIR/tests"
+FIXTURES="$ZYR_SOURCE_DIR/tests/assoc"
+SECTIONS="$ZYR_SOURCE_DIR/tests/assoc/seq_sections.awk"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 2
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The fixtures with their support counts: gsp (five customers) at 2, time
+# (six customers, equal times in c1 and c6) at 3.
+FIXTURE_NAMES="gsp time"
+declare -A SUPPORT=([gsp]=2 [time]=3)
+CONSTRAINTS="-mingap 2 -maxgap 3 -slide 1"
+
+# equal LABEL SERIAL PARALLEL
+equal() {
+    if ! diff <(head_lines "$2") <(head_lines "$3") >head.diff; then
+        fail "$1: head lines: $(head -6 head.diff | tr '\n' ' ')"
+    fi
+    awk -f "$SECTIONS" "$2" | LC_ALL=C sort >s.n
+    awk -f "$SECTIONS" "$3" | LC_ALL=C sort >p.n
+    if ! diff s.n p.n >sec.diff; then
+        fail "$1: sections: $(head -6 sec.diff | tr '\n' ' ')"
+    fi
+    grep -q '^S ' s.n || fail "$1: the serial run found no sequence"
+}
+
+case_binary() {
+    local f opts
+    for f in $FIXTURE_NAMES; do
+        cp "$FIXTURES/seq-$f.txt" "$f.txt"
+        "$TOOLS/zyrassoc_fixture" data "$f.txt" "$f.data" || fail "fixture $f"
+        split_binary "$f"
+        for opts in "" "$CONSTRAINTS"; do
+            # shellcheck disable=SC2086
+            "$SERIAL" -data "$f.data" -seq -supcnt "${SUPPORT[$f]}" -lit $opts -out s.txt \
+                >s.stdout 2>s.err || fail "$f '$opts': serial exit $?: $(head -3 s.err)"
+            # shellcheck disable=SC2086
+            mpi -paraQuiet -data "$f.data" -seq -supcnt "${SUPPORT[$f]}" -lit $opts -out p.txt \
+                >p.stdout 2>p.err || fail "$f '$opts': MPI exit $?: $(head -3 p.err)"
+            equal "$f '$opts'" s.txt p.txt
+        done
+    done
+}
+
+# A parameter file over the flat file NAME.flat of (customer, time, item)
+# records: customer "c<n>" in columns 1-4, the time as a simpleInteger
+# transaction id in 6-9, the item in 11-20.
+seq_par() {
+    cat >"$1.par" <<PAR
+Version   6.0
+TB-Version  6.1.0
+settings-name
+Sequences $1
+algorithm assoc-seqpat
+message-file $WORK/$1.err
+last-message-file $WORK/$1.lst
+trace-file $WORK/$1.trc
+trace-level 1
+status-file $WORK/$1.sts
+mining-class-type 1
+value-mappings 0
+discretizations 0
+name-mappings 0
+data-source
+Histories
+datatype UVXFILE
+datafiles 1
+$WORK/$1.flat
+recllen 21
+datafields 3
+C
+cat single 1 1 4
+T
+cat single 1 6 9
+I
+cat single 1 11 20
+computed-fields 0
+record-filter-disjunctions 0
+sequential-patterns 1
+name-mappings 0
+taxonomy-paths 0
+customer-id-field C
+transaction-id-field T
+item-id-field I
+time-format simpleInteger
+result-file $WORK/$1.res
+PAR
+}
+
+case_parameter_file() {
+    local f opts
+    for f in $FIXTURE_NAMES; do
+        # Items 1, 2, ... as the texts a, b, ...
+        awk '{ for (i = 3; i <= NF; i++) printf "c%-3d %-4d %c\n", $1, $2, 96 + $i }' \
+            "$FIXTURES/seq-$f.txt" >"$f.flat"
+        split_flat "$f.flat" 'substr($1, 2)'
+        seq_par "$f"
+        for opts in "" "$CONSTRAINTS"; do
+            # shellcheck disable=SC2086
+            "$SERIAL" -par "$f.par" -supcnt "${SUPPORT[$f]}" $opts >s.stdout 2>s.err ||
+                fail "$f -par '$opts': serial exit $?: $(head -3 s.err "$f.err")"
+            cp "$f.res" s.txt
+            # shellcheck disable=SC2086
+            mpi -paraQuiet -par "$f.par" -supcnt "${SUPPORT[$f]}" $opts >p.stdout 2>p.err ||
+                fail "$f -par '$opts': MPI exit $?: $(head -3 p.err "$f.err")"
+            cp "$f.res" p.txt
+            equal "$f -par '$opts'" s.txt p.txt
+        done
+    done
+}
+
+"case_$CASE"
+if ((failures > 0)); then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "ok"
