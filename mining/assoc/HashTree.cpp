@@ -1,7 +1,9 @@
 // Hash trees: construction, look-ups, removal with pruning and compaction,
-// snapshots, reset, and counting transactions into the stored itemsets.
+// snapshots, reset, and counting transactions into the stored itemsets and
+// customer histories into the stored sequences.
 #include "mining/assoc/HashTree.h"
 
+#include "mining/assoc/Customer.h"
 #include "mining/assoc/StringArr.h"
 #include "mining/assoc/Transaction.h"
 #include "mining/assoc/XString.h"
@@ -225,6 +227,82 @@ void HashTree::incr_sub(Transaction& t, HtNode* n, long depth, unsigned char per
         HtNode* c = n->child(n->slotOf(t.items[static_cast<std::size_t>(i)]));
         if (c != nullptr && c->visit != stamp) {
             incr_sub(t, c, i + 1, perCustomer);
+        }
+    }
+}
+
+namespace {
+
+// The first position that a node reached at depth d hashes in a customer
+// history. The next item of a held sequence lies at a time of at least that
+// of the item hashed last, less the window, so the start moves back to the
+// earliest such position. Without a window this is needed only where two
+// transactions share that time (they form one itemset); otherwise the next
+// item of the same itemset follows in the same transaction and later
+// itemsets lie later. The start never falls as d grows, so the first visit
+// of a node is the one that hashes the most positions, and no held
+// sequence is missed.
+long customerHashStart(const Customer& c, long d, long window) {
+    if (d == 0) {
+        return 0;
+    }
+    const int32_t* t = c.times.get();
+    const int64_t last = t[d - 1];
+    if (window > 0) {
+        const int64_t low = last - window;
+        long s = d - 1;
+        while (s > 0 && t[s - 1] >= low) {
+            --s;
+        }
+        return s;
+    }
+    long b = d - 1;
+    bool shared = false;
+    while (b > 0 && t[b - 1] == last) {
+        shared = shared || c.itemsetStart[static_cast<std::size_t>(b)] != 0;
+        --b;
+    }
+    for (long p = d; !shared && p < c.count && t[p] == last; ++p) {
+        shared = c.itemsetStart[static_cast<std::size_t>(p)] != 0;
+    }
+    return shared ? b : d;
+}
+
+} // namespace
+
+void HashTree::incr_substr(Customer& c, long maxGap, long window) {
+    stamp += 1;
+    if (stamp == 0) {
+        root->reset_visit();
+        stamp += 1;
+    }
+    incr_sub(c, root.get(), 0, maxGap, window);
+}
+
+void HashTree::incr_sub(Customer& c, HtNode* n, long depth, long maxGap, long window) {
+    n->visit = stamp;
+    auto count = [&c](String* s) {
+        if (c.contains(s)) {
+            s->support += 1;
+        }
+    };
+    if (n->endHere.nelems > 0) {
+        ntests += n->endHere.nelems;
+        for (long i = 0; i < n->endHere.nelems; ++i) {
+            count(n->endHere.get(i));
+        }
+    }
+    if (n->isLeaf) {
+        ntests += n->nstrings;
+        for (long i = 0; i < n->nstrings; ++i) {
+            count(n->strings[i]);
+        }
+        return;
+    }
+    for (long i = customerHashStart(c, depth, window); i < c.count; ++i) {
+        HtNode* child = n->child(n->slotOf(c.items[static_cast<std::size_t>(i)]));
+        if (child != nullptr && child->visit != stamp) {
+            incr_sub(c, child, i + 1, maxGap, window);
         }
     }
 }

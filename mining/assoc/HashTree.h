@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class Customer;
 class String;
 class StringArr;
 class Transaction;
@@ -55,6 +56,12 @@ public:
     // perCustomer an itemset counts once per run of transactions of one
     // customer.
     void incr_substr(Transaction& t, unsigned char perCustomer);
+    // Counts c into every stored sequence that its history holds under its
+    // own time constraints. maxGap has no effect here (the customer applies
+    // it); window, the run's sliding window, lets a node hash positions
+    // before the item hashed last, back to the earliest whose time lies
+    // within window of it.
+    void incr_substr(Customer& c, long maxGap, long window);
 
     // Number of stored itemsets (those of length 0 excepted).
     long size() const { return root->nstrings; }
@@ -72,6 +79,7 @@ public:
 
 private:
     void incr_sub(Transaction& t, HtNode* n, long depth, unsigned char perCustomer);
+    void incr_sub(Customer& c, HtNode* n, long depth, long maxGap, long window);
     template <class ItemAt, class InList, class InEnd>
     String* lookup(long n, ItemAt itemAt, InList inList, InEnd inEnd) const;
 };

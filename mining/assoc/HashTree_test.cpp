@@ -1,6 +1,8 @@
 // The candidate hash tree: fan-out, leaf splits, the lists of itemsets that
 // end in a node, look-ups, removal with pruning and compaction, snapshots,
-// batch walks, and counting transactions into the stored itemsets.
+// batch walks, counting transactions into the stored itemsets, and counting
+// customer histories into the stored sequences.
+#include "mining/assoc/Customer.h"
 #include "mining/assoc/HashTree.h"
 #include "mining/assoc/HashTreeIter.h"
 #include "mining/assoc/HashTreePoke.h"
@@ -9,6 +11,8 @@
 #include "mining/assoc/Transaction.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -293,4 +297,181 @@ TEST(HashTreeCounting, StampWrapAndRootLeafTests) {
     countInto(t, {3, 4}, 3, 0);
     EXPECT_EQ(t.stamp, 1);
     EXPECT_EQ(t.root->visit, 1);
+}
+
+namespace {
+
+struct Trans {
+    int32_t time;
+    std::vector<ItemNo> items;
+};
+
+// An indexed history under the constraints, from transactions in time order.
+std::unique_ptr<Customer> history(const std::vector<Trans>& ts, int32_t minGap, int32_t maxGap,
+                                  int32_t slide) {
+    auto c = std::make_unique<Customer>(2);
+    for (const Trans& x : ts) {
+        Transaction t(static_cast<int32_t>(x.items.size()));
+        for (ItemNo i : x.items) {
+            t.append(i);
+        }
+        t.time = x.time;
+        c->add_trans(&t);
+    }
+    c->build_index(256);
+    c->index->set_index(c.get());
+    c->set_constraints(minGap, maxGap, slide);
+    return c;
+}
+
+// itemsets as lists of ascending items.
+Sequence* pattern(const std::vector<std::vector<ItemNo>>& sets) {
+    std::vector<ItemNo> items;
+    std::vector<unsigned char> flags;
+    for (const auto& e : sets) {
+        for (std::size_t i = 0; i < e.size(); ++i) {
+            items.push_back(e[i]);
+            flags.push_back(i == 0 ? 1 : 0);
+        }
+    }
+    return new Sequence(static_cast<int32_t>(items.size()), items.data(), flags.data(), 0);
+}
+
+std::vector<ItemNo> randomSet(std::mt19937& rng, const std::vector<ItemNo>& pool, int most) {
+    std::vector<ItemNo> out;
+    int n = std::uniform_int_distribution<int>(1, most)(rng);
+    for (int i = 0; i < n; ++i) {
+        out.push_back(pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng)]);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST(HashTreeCustomerCounting, WalkGivesTheSupportsOfTheDirectTest) {
+    // Items 64 apart share a child slot, so nodes are reached through items
+    // that differ from those of the sequences stored below them.
+    const std::vector<ItemNo> pool = {1, 2, 3, 4, 65, 66, 129};
+    struct Constraints {
+        int32_t minGap, maxGap, slide;
+    };
+    const Constraints combos[] = {{1, 0, 0}, {2, 0, 0}, {1, 3, 0}, {2, 4, 0},
+                                  {1, 0, 1}, {2, 0, 2}, {1, 3, 1}, {1, 2, 2}};
+    std::mt19937 rng(20231);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    long interior = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const Constraints& k = combos[trial % 8];
+        HashTree tree(pick(1, 3), 1);
+        std::vector<Sequence*> cands;
+        int ncand = pick(10, 40);
+        for (int i = 0; i < ncand; ++i) {
+            std::vector<std::vector<ItemNo>> sets;
+            int len = 0;
+            int want = pick(1, 4);
+            while (len < want) {
+                sets.push_back(randomSet(rng, pool, std::min(3, want - len)));
+                len += static_cast<int>(sets.back().size());
+            }
+            cands.push_back(pattern(sets));
+            tree.add(cands.back());
+        }
+        interior += tree.root->isLeaf ? 0 : 1;
+        std::vector<Count> direct(cands.size(), 0);
+        for (int n = 0; n < 5; ++n) {
+            std::vector<Trans> ts;
+            int32_t time = pick(-1, 2);
+            for (int t = pick(1, 5); t > 0; --t) {
+                ts.push_back({time, randomSet(rng, pool, 3)});
+                // Equal times of two transactions are frequent.
+                time += std::max(0, pick(-2, 3));
+            }
+            auto c = history(ts, k.minGap, k.maxGap, k.slide);
+            for (std::size_t i = 0; i < cands.size(); ++i) {
+                direct[i] += c->contains(cands[i]) ? 1 : 0;
+            }
+            tree.incr_substr(*c, k.maxGap, k.slide);
+        }
+        for (std::size_t i = 0; i < cands.size(); ++i) {
+            ASSERT_EQ(cands[i]->support, direct[i])
+                << "trial " << trial << " candidate " << i << " constraints " << k.minGap << "/"
+                << k.maxGap << "/" << k.slide;
+        }
+    }
+    EXPECT_GT(interior, 350);
+}
+
+TEST(HashTreeCustomerCounting, SequencesReachedOnlyBeforeTheItemHashedLast) {
+    struct Case {
+        const char* name;
+        std::vector<Trans> history;
+        int32_t slide;
+        std::vector<std::vector<std::vector<ItemNo>>> stored;
+        std::vector<Count> support;
+    };
+    const Case cases[] = {
+        // {2} and then {1} at one time hold the itemset (1 2).
+        {"equal times", {{3, {2}}, {3, {1}}}, 0, {{{1, 2}}, {{2}, {1}}, {{5}}}, {1, 0, 0}},
+        // The node of slot 2 is first reached through 130, and 67 lies before
+        // it; 66 comes one time unit later, within the window.
+        {"window behind the item hashed last",
+         {{5, {67, 130, 200}}, {6, {66}}},
+         1,
+         {{{66, 67}}, {{66, 200}}, {{130, 200}}, {{130}, {66}}},
+         {1, 1, 1, 1}},
+        {"equal times behind the item hashed last",
+         {{5, {67, 130, 200}}, {5, {66}}},
+         0,
+         {{{66, 67}}, {{66, 200}}, {{130, 200}}, {{130}, {66}}},
+         {1, 1, 1, 0}},
+    };
+    for (const Case& k : cases) {
+        HashTree tree(1, 1);
+        std::vector<Sequence*> stored;
+        for (const auto& sets : k.stored) {
+            stored.push_back(pattern(sets));
+            tree.add(stored.back());
+        }
+        ASSERT_FALSE(tree.root->isLeaf) << k.name;
+        auto c = history(k.history, 1, 0, k.slide);
+        tree.incr_substr(*c, 0, k.slide);
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(stored[i]->support, k.support[i]) << k.name << " sequence " << i;
+            EXPECT_EQ(stored[i]->support, c->contains(stored[i]) ? 1 : 0) << k.name << " " << i;
+        }
+    }
+}
+
+TEST(HashTreeCustomerCounting, DistinctTimesWithoutWindowWalkAsATransaction) {
+    // Without shared times and without a window a history is hashed from the
+    // next position on, exactly as a transaction of the same items.
+    const std::vector<ItemNo> pool = {1, 2, 3, 65, 66, 129};
+    std::mt19937 rng(77);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int trial = 0; trial < 50; ++trial) {
+        HashTree bySeq(1, 1);
+        HashTree byTrans(1, 1);
+        for (int i = pick(5, 20); i > 0; --i) {
+            std::vector<std::vector<ItemNo>> sets;
+            for (int e = pick(1, 3); e > 0; --e) {
+                sets.push_back(randomSet(rng, pool, 2));
+            }
+            bySeq.add(pattern(sets));
+            byTrans.add(pattern(sets));
+        }
+        std::vector<Trans> ts;
+        for (int t = pick(1, 4), time = 1; t > 0; --t, time += pick(1, 2)) {
+            ts.push_back({time, randomSet(rng, pool, 3)});
+        }
+        auto c = history(ts, 1, 0, 0);
+        bySeq.incr_substr(*c, 0, 0);
+        Transaction t(c->count);
+        for (int32_t i = 0; i < c->count; ++i) {
+            t.append(c->items[static_cast<std::size_t>(i)]);
+        }
+        byTrans.incr_substr(t, 0);
+        EXPECT_EQ(bySeq.ntests, byTrans.ntests) << "trial " << trial;
+    }
 }
