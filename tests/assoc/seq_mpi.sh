@@ -64,6 +64,13 @@ case_binary() {
             equal "$f '$opts'" s.txt p.txt
         done
     done
+    # The automatic support search needs a single task, also for sequences.
+    if ((NP > 1)); then
+        mpi -paraQuiet -data time.data -seq -sup -1 -lit -out r.txt >/dev/null 2>f.err
+        local rc=$?
+        [[ $rc -eq 255 ]] || fail "-seq -sup -1: exit $rc"
+        grep -q '^8039 .*-sup -1' f.err || fail "-seq -sup -1: no 8039: $(head -2 f.err)"
+    fi
 }
 
 # A parameter file over the flat file NAME.flat of (customer, time, item)
