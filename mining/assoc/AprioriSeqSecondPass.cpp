@@ -22,7 +22,7 @@
 #include "mining/assoc/XSequence.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace {
