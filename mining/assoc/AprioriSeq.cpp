@@ -1,75 +1,179 @@
-// The sequential-pattern passes: large items, the pair matrices of the
-// second pass, generated candidates counted per customer, and the split of
-// the results into itemsets and sequences.
+// The sequential-pattern mode: the pass loop over the sequence passes and
+// generators within the memory budget, the recount and the extra pass of
+// item constraints, and the collection of the large sequences into the
+// itemsets and sequences of the result with their statistics and the
+// interest, p-value and lift prunings.
 #include "mining/assoc/AprioriSeq.h"
 
 #include "mining/assoc/Apriori.h"
 #include "mining/assoc/AprioriStat.h"
+#include "mining/assoc/BitMap.h"
 #include "mining/assoc/ControlPar.h"
-#include "mining/assoc/Customer.h"
-#include "mining/assoc/DbIter.h"
+#include "mining/assoc/Db.h"
 #include "mining/assoc/DbStat.h"
+#include "mining/assoc/FlatTax.h"
 #include "mining/assoc/GroupTable.h"
 #include "mining/assoc/HashTree.h"
 #include "mining/assoc/HashTreeIter.h"
+#include "mining/assoc/ItemConstraints.h"
+#include "mining/assoc/ParApriori.h"
+#include "mining/assoc/ParCount.h"
 #include "mining/assoc/PatternPar.h"
+#include "mining/assoc/SeqGen.h"
 #include "mining/assoc/Stat.h"
 #include "mining/assoc/StatisticAttribs.h"
 #include "mining/assoc/StringArr.h"
 #include "mining/assoc/StringArrIter.h"
-#include "mining/assoc/Transaction.h"
+#include "mining/assoc/Taxonomy.h"
+#include "mining/assoc/WorkingMem.h"
 #include "mining/assoc/XSequence.h"
 #include "mining/assoc/XString.h"
 #include "mining/parallel/ParAlg.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
-#include <utility>
+#include <vector>
 
 int64_t AprioriSeq::mem_used = 0;
 
 namespace {
 
-using Key = std::pair<std::vector<ItemNo>, std::vector<unsigned char>>;
-
-Key keyOf(const Sequence& s) {
-    Key k;
-    k.first.assign(s.items.get(), s.items.get() + s.count);
-    k.second.assign(s.itemsetStart.get(), s.itemsetStart.get() + s.count);
-    return k;
+std::size_t at(long i) {
+    return static_cast<std::size_t>(i);
 }
 
-// s without the item at position i; an itemset left empty disappears.
-Key dropAt(const Key& s, std::size_t i) {
-    Key k = s;
-    bool started = k.second[i] == 1;
-    k.first.erase(k.first.begin() + static_cast<std::ptrdiff_t>(i));
-    k.second.erase(k.second.begin() + static_cast<std::ptrdiff_t>(i));
-    if (started && i < k.second.size()) {
-        k.second[i] = 1;
-    }
-    return k;
+void status(long message, float progress) {
+    AprioriStat::pinfoMessageId = message;
+    AprioriStat::updateProgressIndicator(progress);
 }
 
-// Sizes of the itemsets of a key, by position.
-std::vector<int32_t> setSizeAt(const Key& k) {
-    std::vector<int32_t> size(k.first.size(), 0);
-    std::size_t b = 0;
-    while (b < k.first.size()) {
-        std::size_t e = b + 1;
-        while (e < k.first.size() && k.second[e] == 0) {
-            ++e;
-        }
-        for (std::size_t i = b; i < e; ++i) {
-            size[i] = static_cast<int32_t>(e - b);
-        }
-        b = e;
+void progress(float offset, float factor, float value) {
+    AprioriStat::progressOffset = offset;
+    AprioriStat::progressFactor = factor;
+    AprioriStat::updateProgressIndicator(value);
+    AprioriStat::lastProgress = value;
+}
+
+void storeMemory(AprioriStat& astat) {
+    astat.memory[at(astat.npasses)] = static_cast<long>(WorkingMem::memInUse());
+}
+
+// Without a budget nothing stops for memory.
+int64_t freeMem(const WorkingMem* mem) {
+    return mem != nullptr ? mem->freeMem() : INT64_MAX;
+}
+
+void agree(WorkingMem* mem) {
+    if (mem != nullptr) {
+        mem->agree();
     }
-    return size;
+}
+
+bool isEmpty(const HashTree* t) {
+    return t == nullptr || t->size() == 0;
+}
+
+bool selecting(const PatternPar& par) {
+    return (par.constraintMode == 1 || par.constraintMode == 3) && par.itemSelection;
+}
+
+// No room for a batch of the pass after pass last: the completed passes
+// are the result.
+void outOfMemory(long last, AprioriStat& astat) {
+    astat.inc_npasses(1);
+    std::string pass = std::to_string(last);
+    assocWarning(8012, pass.c_str());
+    AprioriStat::pinfoMessageId = 8012;
+    AprioriStat::pMessageParm1 = pass.c_str();
+    AprioriStat::updateProgressIndicator(AprioriStat::lastProgress);
+    AprioriStat::pMessageParm1 = nullptr;
+}
+
+// The passes under item selection ran without the gaps and the window:
+// their sequences are counted again with them, and only the large ones go
+// back into the trees.
+void recount(Db& db, PatternPar& par, HashTree** large, DbStat& stats, AprioriStat& astat,
+             FlatTax*& ftax, const BitMap* filter) {
+    std::unique_ptr<HashTree> all(new_HashTree(stats));
+    for (long k = 2; large[k] != nullptr; ++k) {
+        HashTreeIter it(*large[k]);
+        while (String* s = it()) {
+            s->support = 0;
+            all->add(s);
+        }
+        large[k]->reset();
+    }
+    if (ftax != nullptr) {
+        prune_ftax(ftax, db.taxonomy(), all.get(), stats.nitem_slots);
+    }
+    AprioriStat::pinfoMessageId = 8107;
+    progress(0.1f, 0.8f, 0.1f);
+    AprioriSeq::count_cand(db, *all, stats, astat, ftax, filter, par.minGap, par.maxGap, par.slide);
+    progress(0.9f, 0.1f, 0.9f);
+    ParCount::exchangeCounts(*all);
+    AprioriSeq::consolidate_multiple(*all, large, astat, par.minSupCount);
+    // The large trees hold copies: the counted sequences go with the tree.
+    all.reset();
+    progress(0.0f, 1.0f, 1.0f);
+}
+
+// The item of s that t (one item shorter, contained in s) lacks: the item at
+// the first position where they differ, or s's last item.
+ItemNo missingItem(const String* s, const String* t) {
+    for (int32_t i = 0; i < t->count; ++i) {
+        if (s->items[at(i)] != t->items[at(i)]) {
+            return s->items[at(i)];
+        }
+    }
+    return s->items[at(s->count - 1)];
+}
+
+// The interest measure against the contained sequences one item shorter,
+// as the itemsets' measure without a taxonomy takes it, over a tree of
+// sequences: each sequence whose support lies strictly inside the band of
+// one of them is marked -4.0.
+long interestPruneBySubsequence(HashTree& T, DbStat& stats, double R, unsigned char quiet) {
+    HashTreeIter all(T);
+    std::vector<XSequence*> seqs;
+    while (String* s = all()) {
+        seqs.push_back(static_cast<XSequence*>(s));
+    }
+    long marked = 0;
+    for (XSequence* s : seqs) {
+        if (s->count < 2 || s->lift < 0.0) {
+            continue;
+        }
+        for (XSequence* t : seqs) {
+            if (t->count != s->count - 1 || !s->contains(t)) {
+                continue;
+            }
+            ItemNo x = missingItem(s, t);
+            float E = static_cast<float>(static_cast<double>(t->support) *
+                                         static_cast<double>(stats.count_of(x)) /
+                                         static_cast<double>(stats.ntrans));
+            auto U = static_cast<Count>(E * R);
+            auto D = static_cast<Count>(E / R);
+            if (s->support >= U) {
+                continue;
+            }
+            if (s->support > D) {
+                s->lift = -4.0;
+                ++marked;
+                break;
+            }
+        }
+    }
+    if (!quiet) {
+        assocTracef("Interest measure: %f pruned %ld sets.", R, marked);
+    }
+    return marked;
+}
+
+long levelOrder(XSequence* a, XSequence* b) {
+    return qsort_lvlcmp(a, b);
 }
 
 long seqDisplayOrder(String* a, String* b) {
@@ -78,278 +182,216 @@ long seqDisplayOrder(String* a, String* b) {
 
 } // namespace
 
-void AprioriSeq::for_each_customer(Db& db, DbStat& stats, const PatternPar& par,
-                                   const std::function<void(Customer&, long)>& visit) {
-    Customer cust(64);
-    cust.build_index(stats.nitem_slots);
-    cust.set_constraints(par.minGap, par.maxGap, par.slide);
-    DbIter iter(db, nullptr, 0, nullptr, false);
-    long n = 0;
-    bool open = false;
-    int32_t current = 0;
-    auto flush = [&] {
-        if (open) {
-            cust.index->set_index(&cust);
-            visit(cust, n++);
-            cust.index->reset_index(&cust);
-            cust.reset();
-        }
-    };
-    while (Transaction* t = iter()) {
-        if (!open || t->group != current) {
-            flush();
-            open = true;
-            current = t->group;
-            cust.group = current;
-        }
-        if (t->count > 0) {
-            cust.add_trans(t);
-        }
-    }
-    flush();
-}
+HashTree* AprioriSeq::seq_unified(Db& db, PatternPar& par, HashTree** large, DbStat& stats,
+                                  AprioriStat& astat) {
+    WorkingMem* mem = ParApriori::allocMemory(par.memSize);
+    AprioriStat::pIterationIndex = 1;
+    status(8107, 0.0f);
+    const Taxonomy* tax = db.taxonomy();
+    const BitMap* sel = par.itemSelection.get();
+    const long nslots = stats.nitem_slots;
+    const Count minsup = par.minSupCount;
 
-std::vector<Sequence*> AprioriSeq::second_pass(Db& db, DbStat& stats, const PatternPar& par,
-                                               const std::vector<ItemNo>& largeItems) {
-    std::vector<int32_t> map(static_cast<std::size_t>(stats.nitem_slots), 0);
-    for (std::size_t i = 0; i < largeItems.size(); ++i) {
-        map[static_cast<std::size_t>(largeItems[i])] = static_cast<int32_t>(i + 1);
+    large[1] = mk_first_pass(stats, astat, minsup, sel);
+    storeMemory(astat);
+    astat.inc_npasses(1);
+    if (isEmpty(large[1]) || par.maxPasses < 2) {
+        ParApriori::freeMemory();
+        return nullptr;
     }
-    auto m = static_cast<std::size_t>(largeItems.size() + 1);
-    // Rows of the pair matrices fit the free memory in blocks, one data scan
-    // a block: a row costs four cells of m counts and stamps.
-    const int64_t rowBytes = 16 * static_cast<int64_t>(m);
-    int64_t freeBytes = par.memSize - BaseString::mem_used - mem_used;
-    int64_t rowsFit = freeBytes > 0 ? freeBytes / rowBytes : 0;
-    if (rowsFit < 1) {
-        assocFatal(-1, 8010);
-    }
-    auto perBlock = static_cast<std::size_t>(rowsFit);
-    std::vector<Sequence*> sameOut;
-    std::vector<Sequence*> seqOut;
-    for (std::size_t lo = 1; lo < m; lo += perBlock) {
-        std::size_t hi = std::min(m, lo + perBlock);
-        std::size_t cells = (hi - lo) * m;
-        // Counts of customers and the last customer counted, per cell.
-        std::vector<int32_t> same(cells, 0), sameStamp(cells, -1);
-        std::vector<int32_t> seq(cells, 0), seqStamp(cells, -1);
-        mem_used += static_cast<int64_t>(16 * cells);
-        auto bump = [](std::vector<int32_t>& cnt, std::vector<int32_t>& stamp, std::size_t cell,
-                       int32_t c) {
-            if (stamp[cell] != c) {
-                stamp[cell] = c;
-                ++cnt[cell];
-            }
-        };
-        // Both scans go by times: one itemset is a set of occurrences within
-        // the window (the same time without one), a later itemset starts at
-        // least minGap after and, with a maximum gap, at most maxGap after.
-        for_each_customer(db, stats, par, [&](Customer& c, long ordinal) {
-            auto id = static_cast<int32_t>(ordinal);
-            for (int32_t p = 0; p < c.count; ++p) {
-                ItemNo x = c.items[static_cast<std::size_t>(p)];
-                if (x < 0 || x >= stats.nitem_slots) {
-                    continue;
-                }
-                auto a = static_cast<std::size_t>(map[static_cast<std::size_t>(x)]);
-                if (a < lo || a >= hi) {
-                    continue;
-                }
-                std::size_t row = (a - lo) * m;
-                int32_t t = c.times[static_cast<std::size_t>(p)];
-                for (int32_t q = 0; q < c.count; ++q) {
-                    ItemNo y = c.items[static_cast<std::size_t>(q)];
-                    if (q == p || y < 0 || y >= stats.nitem_slots) {
-                        continue;
-                    }
-                    auto b = static_cast<std::size_t>(map[static_cast<std::size_t>(y)]);
-                    if (b == 0) {
-                        continue;
-                    }
-                    int32_t u = c.times[static_cast<std::size_t>(q)];
-                    if (b > a && u - t <= par.slide && t - u <= par.slide && std::min(t, u) >= 0) {
-                        bump(same, sameStamp, row + b, id);
-                    }
-                    if (u >= t + par.minGap && (par.maxGap == 0 || u - t <= par.maxGap) && t >= 0) {
-                        bump(seq, seqStamp, row + b, id);
-                    }
-                }
-            }
-        });
-        for (std::size_t a = lo; a < hi; ++a) {
-            std::size_t row = (a - lo) * m;
-            for (std::size_t b = a + 1; b < m; ++b) {
-                if (same[row + b] >= par.minSupCount) {
-                    ItemNo items[] = {largeItems[a - 1], largeItems[b - 1]};
-                    unsigned char flags[] = {1, 0};
-                    sameOut.push_back(new Sequence(2, items, flags, same[row + b]));
-                }
-            }
-            for (std::size_t b = 1; b < m; ++b) {
-                if (seq[row + b] >= par.minSupCount) {
-                    ItemNo items[] = {largeItems[a - 1], largeItems[b - 1]};
-                    unsigned char flags[] = {1, 1};
-                    seqOut.push_back(new Sequence(2, items, flags, seq[row + b]));
-                }
-            }
-        }
-        mem_used -= static_cast<int64_t>(16 * cells);
-    }
-    std::vector<Sequence*> out = std::move(sameOut);
-    out.insert(out.end(), seqOut.begin(), seqOut.end());
-    return out;
-}
 
-std::vector<Sequence*> AprioriSeq::generate(const std::vector<Sequence*>& large, int32_t maxGap) {
-    std::set<Key> isLarge;
-    // By the sequence without its first item, the join partners of s2.
-    std::multimap<Key, const Sequence*> byHead;
-    for (const Sequence* s : large) {
-        Key k = keyOf(*s);
-        isLarge.insert(k);
-        byHead.emplace(dropAt(k, k.first.size() - 1), s);
+    std::unique_ptr<BitMap> filter;
+    FlatTax* ftax = nullptr;
+    if (par.filter != 0.0 && tax == nullptr) {
+        if (filter_ratio(stats, large[1]) < par.filter) {
+            filter.reset(create_filter(nslots, large[1]));
+        }
+    } else if (tax != nullptr) {
+        ftax = create_ftax(tax, large[1], nslots);
     }
-    std::vector<Sequence*> out;
-    std::set<Key> made;
-    for (const Sequence* s1 : large) {
-        Key tail = dropAt(keyOf(*s1), 0);
-        auto range = byHead.equal_range(tail);
-        for (auto it = range.first; it != range.second; ++it) {
-            const Sequence* s2 = it->second;
-            auto last = static_cast<std::size_t>(s2->count - 1);
-            unsigned char flag = s2->itemsetStart[last];
-            // Within one itemset the items stay ascending.
-            if (flag == 0 && s2->items[last] <= s1->last()) {
-                continue;
-            }
-            Sequence cand(*s1, s2->items[last], flag);
-            Key ck = keyOf(cand);
-            if (made.count(ck) != 0) {
-                continue;
-            }
-            std::vector<int32_t> size = setSizeAt(ck);
-            bool keep = true;
-            std::size_t firstEnd = 1;
-            while (firstEnd < ck.first.size() && ck.second[firstEnd] == 0) {
-                ++firstEnd;
-            }
-            std::size_t lastBegin = ck.first.size() - 1;
-            while (lastBegin > 0 && ck.second[lastBegin] == 0) {
-                --lastBegin;
-            }
-            for (std::size_t i = 0; i < ck.first.size() && keep; ++i) {
-                // With a maximum gap only contiguous subsequences must be
-                // large: those without an item of the first or last itemset
-                // or of an itemset of two or more items.
-                bool contiguous = maxGap == 0 || size[i] > 1 || i < firstEnd || i >= lastBegin;
-                if (contiguous && isLarge.count(dropAt(ck, i)) == 0) {
-                    keep = false;
-                }
-            }
-            if (keep) {
-                made.insert(ck);
-                out.push_back(new Sequence(cand));
-            }
+
+    AprioriStat::pIterationIndex = 2;
+    AprioriStat::qualityValue = 1.0f / static_cast<float>(stats.max_cust_size);
+    AprioriStat::updateProgressIndicator(0.0f);
+    agree(mem);
+    if (selecting(par)) {
+        large[2] =
+            mk_second_pass_item_const(db, stats, astat, par, mem, ftax, filter.get(), par.minGap);
+    } else {
+        large[2] = mk_second_pass(db, stats, astat, par, mem, ftax, filter.get(), par.minGap,
+                                  par.maxGap, par.slide);
+    }
+    if (tax != nullptr) {
+        prune_l2(*large[2], *tax, &astat);
+    }
+    storeMemory(astat);
+    astat.inc_npasses(1);
+    if (par.filter != 0.0 && tax == nullptr) {
+        if (filter || filter_ratio(stats, large[2]) < par.filter) {
+            filter.reset(create_filter(nslots, large[2]));
         }
     }
-    return out;
+
+    // Under item selection the passes count without the gaps and the
+    // window; the recount below applies them.
+    const int32_t maxGap = selecting(par) ? 0 : par.maxGap;
+    const int32_t slide = selecting(par) ? 0 : par.slide;
+    for (long k = 3; k <= par.maxPasses && !isEmpty(large[k - 1]); ++k) {
+        AprioriStat::progressOffset = 0.0f;
+        AprioriStat::progressFactor = 1.0f;
+        AprioriStat::pinfoMessageId = 8106;
+        AprioriStat::pIterationIndex = k;
+        AprioriStat::qualityValue = 2.0f / static_cast<float>(stats.max_cust_size);
+        AprioriStat::updateProgressIndicator(0.0f);
+        AprioriStat::lastProgress = 0.0f;
+        if (ftax != nullptr) {
+            prune_ftax(ftax, tax, large[k - 1], nslots);
+        }
+        large[k] = new_cHashTree(stats);
+        std::unique_ptr<SeqGen> gen;
+        if (selecting(par)) {
+            gen = std::make_unique<SeqGenNormal>(*large[k - 1], astat, sel, large[1]);
+        } else if (par.maxGap > 0 || par.slide > 0) {
+            gen = std::make_unique<SeqGenMaxGap>(*large[k - 1], astat);
+        } else {
+            gen = std::make_unique<SeqGenNormal>(*large[k - 1], astat);
+        }
+        bool complete = false;
+        for (;;) {
+            // A batch starts: every task takes the same decision.
+            agree(mem);
+            if (freeMem(mem) <= par.memReserve) {
+                break;
+            }
+            std::unique_ptr<HashTree> cand(new_HashTree(stats, k, 1));
+            int more = apriori_gen(gen.get(), *cand, mem);
+            status(8106, 0.1f);
+            storeMemory(astat);
+            if (cand->size() > 0) {
+                if (selecting(par) && tax != nullptr) {
+                    prune_l2(*cand, *tax, nullptr);
+                }
+                AprioriStat::pinfoMessageId = 8106;
+                progress(0.1f, 0.8f, 0.1f);
+                count_cand(db, *cand, stats, astat, ftax, filter.get(), par.minGap, maxGap, slide);
+                progress(0.9f, 0.1f, 0.9f);
+                if (ParApriori::_alg == 1) {
+                    ParCount::exchangeCounts(*cand);
+                }
+                consolidate(*cand, *large[k], astat, minsup);
+            }
+            cand.reset();
+            progress(0.0f, 1.0f, 1.0f);
+            astat.inc_npasses(1);
+            astat.len[at(astat.npasses)] = more == 1 ? k : k + 1;
+            if (more == 0) {
+                complete = true;
+                break;
+            }
+        }
+        gen.reset();
+        if (!complete) {
+            outOfMemory(k - 1, astat);
+            delete large[k];
+            large[k] = nullptr;
+            break;
+        }
+    }
+
+    if (selecting(par) && (par.maxGap >= 1 || par.slide >= 1)) {
+        recount(db, par, large, stats, astat, ftax, filter.get());
+    }
+    HashTree* extra = nullptr;
+    if (selecting(par)) {
+        if (par.constraintMode == 3 && par.condition != nullptr) {
+            check_condition(large, astat.npasses, par.condition, tax);
+        }
+        if (tax != nullptr) {
+            prune_ftax(ftax, tax, large[1], nslots);
+        }
+        extra = mk_extra_pass(db, large, stats, astat, ftax, filter.get(), par.minGap, par.maxGap,
+                              par.slide);
+    }
+    delete ftax;
+    ParApriori::freeMemory();
+    return extra;
 }
 
 HashTree* AprioriSeq::compute_seq(Db& db, PatternPar& par, ControlPar& ctl, DbStat* stats,
                                   AprioriStat* astat, Names*, HashTree** itemsets, long& count) {
-    (void)astat;
-    (void)ctl;
-    if (ParAlg::_gsize > 1) {
-        // The sequence passes do not yet sum their counts over the tasks;
-        // refusing beats reporting one task's share as the support.
-        assocFatal(-1, 8039, "-seq");
-    }
-    Count minsup = par.minSupCount < 1 ? 1 : par.minSupCount;
-    par.minSupCount = minsup;
-    std::vector<std::unique_ptr<Sequence>> found;
-    std::vector<ItemNo> largeItems;
-    for (int32_t i = 0; i < stats->nitem_slots; ++i) {
-        Count c = stats->item_count[static_cast<std::size_t>(i)];
-        if (c >= minsup && (par.constraintMode != 2 || !par.itemSelection)) {
-            largeItems.push_back(i);
-            ItemNo item = i;
-            unsigned char flag = 1;
-            found.push_back(std::make_unique<Sequence>(1, &item, &flag, c));
-        }
-    }
-    std::vector<Sequence*> level;
-    if (par.maxPasses >= 2 && !largeItems.empty()) {
-        level = second_pass(db, *stats, par, largeItems);
-    }
-    for (int32_t k = 3; !level.empty(); ++k) {
-        for (Sequence* s : level) {
-            found.emplace_back(s);
-        }
-        if (k > par.maxPasses) {
-            break;
-        }
-        std::vector<Sequence*> cands = generate(level, par.maxGap);
-        if (cands.empty()) {
-            break;
-        }
-        if (BaseString::mem_used + par.memReserve > par.memSize) {
-            // No room to count this pass: the completed passes are reported.
-            for (Sequence* c : cands) {
-                delete c;
+    const std::size_t slots = at(par.maxPasses) + 10;
+    std::vector<HashTree*> large(slots, nullptr);
+    HashTree* extra = seq_unified(db, par, large.data(), *stats, *astat);
+
+    HashTree* sets = new_HashTree(*stats);
+    HashTree* seqs = new_HashTree(*stats);
+    count = 0;
+    for (std::size_t k = 1; k < slots && large[k] != nullptr; ++k) {
+        HashTreeIter it(*large[k]);
+        while (String* s = it()) {
+            auto* x = static_cast<XSequence*>(s);
+            if (x->num_itemsets() == 1) {
+                // Reported as an itemset; the marked sequence stays for the
+                // expected supports of the longer ones.
+                auto* is = new XString(x->count, x->items.get(), x->support);
+                is->group = x->group;
+                sets->add(is);
+                x->lift = -7.0;
             }
-            std::string last = std::to_string(k - 1);
-            assocWarning(8012, last.c_str());
-            break;
+            seqs->add(x);
+            ++count;
         }
-        for (Sequence* c : cands) {
-            c->support = 0;
-        }
-        for_each_customer(db, *stats, par, [&](Customer& cust, long) {
-            for (Sequence* c : cands) {
-                if (cust.contains(c)) {
-                    ++c->support;
-                }
-            }
-        });
-        level.clear();
-        for (Sequence* c : cands) {
-            if (c->support >= minsup) {
-                level.push_back(c);
-            } else {
-                delete c;
-            }
-        }
+        large[k]->reset();
+        delete large[k];
+        large[k] = nullptr;
     }
-    // One-itemset patterns are reported as itemsets; they stay in the
-    // sequence tree, marked, so that expected supports can be looked up.
-    auto* seqs = new HashTree(4, 64);
-    auto* sets = new HashTree(4, 64);
-    for (auto& s : found) {
-        auto* x = new XSequence(s.get());
-        if (s->num_itemsets() == 1) {
-            auto* is = new XString(s->count, s->items.get(), s->support);
-            is->group = s->group;
-            sets->add(is);
-            x->lift = -7.0;
-        }
-        seqs->add(x);
+    for (HashTree*& t : large) {
+        delete t;
+        t = nullptr;
     }
-    count = static_cast<long>(found.size());
-    found.clear();
-    Count n = par.custSupport ? stats->ncust : stats->ntrans;
-    StatisticAttribs::itemsets_pv_lift_ci(sets, *stats, n, ctl.confLevel);
+    if (extra != nullptr) {
+        HashTreeIter it(*extra);
+        while (String* s = it()) {
+            static_cast<XSequence*>(s)->lift = -3.0;
+            seqs->add(s);
+        }
+        extra->reset();
+        delete extra;
+    }
+    AprioriStat::pKernelPhase = 8102;
+    status(8105, 0.0f);
+    *itemsets = sets;
+    // The other tasks hand back the unpruned trees: only task 0 reports.
+    if (ParAlg::_myrank != 0) {
+        return seqs;
+    }
+
+    const Taxonomy* tax = db.taxonomy();
+    if (ctl.interest != 1.0) {
+        if (tax != nullptr) {
+            interestPruneSeqs(*seqs, tax, *stats, ctl.interest, 0);
+            Apriori::interestPruneSets(*sets, tax, *stats, ctl.interest, 0);
+        }
+        interestPruneBySubsequence(*seqs, *stats, ctl.interest, 0);
+        Apriori::interestPruneSets(*sets, *stats, ctl.interest, 0);
+    }
+    const Count N = par.custSupport ? stats->ncust : stats->ntrans;
+    StatisticAttribs::itemsets_pv_lift_ci(sets, *stats, N, ctl.confLevel);
+    AprioriStat::updateProgressIndicator(0.2f);
     sequences_pv_lift_ci(seqs, *stats, ctl.confLevel);
+    AprioriStat::updateProgressIndicator(0.4f);
     if (ctl.maxPValue != 0.0) {
         pvaluePrune(ctl.maxPValue, seqs, 0);
         Apriori::pvaluePruneSets(ctl.maxPValue, sets, 0);
     }
+    AprioriStat::updateProgressIndicator(0.6f);
     if (ctl.minLift > 0.0) {
         liftPrune(ctl.minLift, seqs, 0);
         Apriori::liftPruneSets(ctl.minLift, sets, 0);
     }
+    AprioriStat::updateProgressIndicator(0.8f);
     sweep(*seqs);
     sweep(*sets);
-    *itemsets = sets;
     return seqs;
 }
 
@@ -419,6 +461,78 @@ void AprioriSeq::sweep(HashTree& tree) {
             delete tree.rm_str(s);
         }
     }
+}
+
+long AprioriSeq::interestPruneSeqs(HashTree& seqs, const Taxonomy* tax, DbStat& stats,
+                                   double interest, unsigned char quiet) {
+    if (tax == nullptr) {
+        return 0;
+    }
+    StringArr* snap = seqs.get_all();
+    for (int32_t i = 0; i < snap->last; ++i) {
+        auto* x = static_cast<XSequence*>((*snap)[i]);
+        x->level = 0;
+        for (int32_t p = 0; p < x->count; ++p) {
+            const TaxNode* node = tax->node(x->items[at(p)]);
+            x->level += node != nullptr ? node->level : 0;
+        }
+    }
+    snap->xssort<XSequence>(&levelOrder);
+    long pruned = 0;
+    int32_t i = 0;
+    if (snap->last > 0) {
+        // The most general sequences have nothing more general to meet.
+        int32_t first = static_cast<XSequence*>((*snap)[0])->level;
+        while (i < snap->last && static_cast<XSequence*>((*snap)[i])->level == first) {
+            ++i;
+        }
+    }
+    for (; i < snap->last; ++i) {
+        auto* s = static_cast<XSequence*>((*snap)[i]);
+        if (s->get_lift() < 0.0 || s->count < 2) {
+            continue;
+        }
+        for (int32_t p = 0; p < s->count; ++p) {
+            if (!interesting(s, seqs, stats, tax, interest, s->items[at(p)], p)) {
+                s->lift = -4.0;
+                ++pruned;
+                break;
+            }
+        }
+    }
+    releaseSnapshot(snap);
+    if (quiet == 0) {
+        *output_stream << "Taxonomy based interest measure pruned " << pruned << " sequences."
+                       << "\n";
+        checkOutputStream();
+    }
+    return pruned;
+}
+
+bool AprioriSeq::interesting(Sequence* s, HashTree& seqs, DbStat& stats, const Taxonomy* tax,
+                             double interest, ItemNo item, long pos) {
+    const TaxNode* node = tax->node(item);
+    if (node == nullptr || node->parents.empty()) {
+        return true;
+    }
+    for (ItemNo parent : node->parents) {
+        Sequence general(*s);
+        general.items[at(pos)] = parent;
+        general.cleanup();
+        if (const String* found = seqs.get_str(&general)) {
+            float e = static_cast<float>(static_cast<double>(found->support) *
+                                         static_cast<double>(stats.count_of(item)) /
+                                         static_cast<double>(stats.count_of(parent)));
+            double sup = static_cast<double>(s->support);
+            if (!(sup >= interest * static_cast<double>(e) ||
+                  sup <= static_cast<double>(e) / interest)) {
+                return false;
+            }
+        } else if (!interesting(s, seqs, stats, tax, interest, parent, pos)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void show_seq(HashTree* seqs, Names* names, ControlPar& ctl) {

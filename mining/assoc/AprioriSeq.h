@@ -7,13 +7,9 @@
 
 #include "mining/assoc/AssocUtil.h"
 
-#include <functional>
-#include <vector>
-
 class AprioriStat;
 class BitMap;
 class ControlPar;
-class Customer;
 class Db;
 class DbStat;
 class FlatTax;
@@ -33,20 +29,6 @@ public:
     static HashTree* compute_seq(Db& db, PatternPar& par, ControlPar& ctl, DbStat* stats,
                                  AprioriStat* astat, Names* names, HashTree** itemsets,
                                  long& count);
-
-    // Candidates of length k + 1 from the large k-sequences (k >= 2): joins
-    // of s1 and s2 where s1 without its first item equals s2 without its
-    // last, kept when every contiguous k-subsequence is large.
-    static std::vector<Sequence*> generate(const std::vector<Sequence*>& large, int32_t maxGap);
-
-    // Large 2-sequences by count matrices over the large items.
-    static std::vector<Sequence*> second_pass(Db& db, DbStat& stats, const PatternPar& par,
-                                              const std::vector<ItemNo>& largeItems);
-
-    // Calls visit for every customer's history, indexed and carrying the
-    // run's constraints.
-    static void for_each_customer(Db& db, DbStat& stats, const PatternPar& par,
-                                  const std::function<void(Customer&, long)>& visit);
 
     // pval, lift and support interval of every unmarked sequence, with
     // expected supports from the one-itemset patterns of the same tree.

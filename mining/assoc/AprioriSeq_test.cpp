@@ -1,11 +1,25 @@
-// Sequence candidate generation and the prunings of the sequential-pattern
-// mode.
+// The sequential-pattern mode: candidates through the pass loop's
+// generators, the second pass under item selection, the extra pass, the
+// taxonomy pruning of 2-sequences, the interest, lift and p-value prunings,
+// and the pass loop when memory runs out.
 #include "mining/assoc/AprioriSeq.h"
+#include "mining/assoc/AprioriStat.h"
+#include "mining/assoc/AssocTestSupport.h"
+#include "mining/assoc/BinaryWriter.h"
+#include "mining/assoc/BitMap.h"
+#include "mining/assoc/Db.h"
+#include "mining/assoc/DbStat.h"
 #include "mining/assoc/HashTree.h"
+#include "mining/assoc/HashTreeIter.h"
+#include "mining/assoc/PatternPar.h"
+#include "mining/assoc/SeqGen.h"
+#include "mining/assoc/Taxonomy.h"
 #include "mining/assoc/XSequence.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,18 +61,27 @@ std::string show(const Sequence& s) {
     return s.count > 0 ? out + ")" : out;
 }
 
+// The candidates that the pass loop's generator for the gap setting puts
+// into a candidate tree, in text form, sorted.
 std::vector<std::string> gen(const std::vector<std::string>& large, int32_t maxGap) {
-    std::vector<Sequence*> in;
+    HashTree tree(4, 8);
     for (const auto& t : large) {
-        in.push_back(parse(t));
+        std::unique_ptr<Sequence> s(parse(t, 5));
+        tree.add(new XSequence(s.get()));
     }
+    AprioriStat astat(0);
+    std::unique_ptr<SeqGen> g;
+    if (maxGap > 0) {
+        g = std::make_unique<SeqGenMaxGap>(tree, astat);
+    } else {
+        g = std::make_unique<SeqGenNormal>(tree, astat);
+    }
+    HashTree cand(4, 8);
+    EXPECT_EQ(AprioriSeq::apriori_gen(g.get(), cand, nullptr), 0);
     std::vector<std::string> out;
-    for (Sequence* c : AprioriSeq::generate(in, maxGap)) {
-        out.push_back(show(*c));
-        delete c;
-    }
-    for (Sequence* s : in) {
-        delete s;
+    HashTreeIter it(cand);
+    while (String* c = it()) {
+        out.push_back(show(*static_cast<Sequence*>(c)));
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -121,4 +144,227 @@ TEST(AprioriSeq, PruningsMarkRemoveAndReport) {
     EXPECT_EQ(tree.size(), 2);
     EXPECT_EQ(out.str(), "Lift measure pruned 1 Sequences\nP-value measure pruned 1 Sequences\n");
     output_stream = saved;
+}
+
+namespace {
+
+using assoctest::Rec;
+using assoctest::TempDir;
+
+// A binary database of customer histories and its statistics by customer.
+struct SeqData {
+    explicit SeqData(const std::vector<Rec>& recs, const std::string& taxLinks = "") {
+        assoctest::writeTransactions(dir.file("d"), recs);
+        std::string tax;
+        if (!taxLinks.empty()) {
+            tax = dir.file("t");
+            BinaryWriter w;
+            w.rewrite(tax);
+            std::istringstream in(taxLinks);
+            int32_t v = 0;
+            while (in >> v) {
+                w.writeInt32(v);
+            }
+            w.close();
+        }
+        db = std::make_unique<Db>(dir.file("d").c_str(), tax.empty() ? nullptr : tax.c_str(),
+                                  nullptr, 0);
+        stat = std::make_unique<DbStat>(*db, true, 0);
+        String::dbsize = stat->ncust;
+    }
+    TempDir dir;
+    std::unique_ptr<Db> db;
+    std::unique_ptr<DbStat> stat;
+};
+
+// c1: {1 2} {2 3} {2}; c2: {2} {1} {3} {2}; c3: {1} {2}.
+std::size_t at(long i) {
+    return static_cast<std::size_t>(i);
+}
+
+std::vector<Rec> histories() {
+    return {{1, 1, {1, 2}}, {1, 2, {2, 3}}, {1, 3, {2}}, {2, 1, {2}}, {2, 2, {1}},
+            {2, 3, {3}},    {2, 4, {2}},    {3, 1, {1}}, {3, 2, {2}}};
+}
+
+std::map<std::string, Count> contents(const HashTree& t) {
+    std::map<std::string, Count> out;
+    HashTreeIter it(t);
+    while (String* s = it()) {
+        out[show(*static_cast<Sequence*>(s))] = s->support;
+    }
+    return out;
+}
+
+XSequence* addSeq(HashTree& tree, const char* text, Count support, double lift = 0.0) {
+    std::unique_ptr<Sequence> s(parse(text, support));
+    auto* x = new XSequence(*s, 0.0, lift, 0.0, 0.0);
+    x->support = support;
+    tree.add(x);
+    return x;
+}
+
+} // namespace
+
+TEST(SeqPasses, SecondPassUnderSelectionPairsEverySelectedItem) {
+    SeqData d(histories());
+    PatternPar par;
+    par.constraintMode = 1;
+    par.itemSelection = std::make_shared<BitMap>(d.stat->nitem_slots);
+    par.itemSelection->set(2);
+    // Selected {2}, the others {1, 3}: every candidate, with its customers.
+    const std::map<std::string, Count> all = {{"(1 2)", 1}, {"(2)(1)", 1}, {"(1)(2)", 3},
+                                              {"(2 3)", 1}, {"(2)(3)", 2}, {"(3)(2)", 2},
+                                              {"(2)(2)", 2}};
+    for (Count minsup : {1, 2}) {
+        par.minSupCount = minsup;
+        AprioriStat astat(0);
+        std::unique_ptr<HashTree> large(AprioriSeq::mk_second_pass_item_const(
+            *d.db, *d.stat, astat, par, nullptr, nullptr, nullptr, 1));
+        std::map<std::string, Count> want;
+        for (const auto& [text, n] : all) {
+            if (n >= minsup) {
+                want[text] = n;
+            }
+        }
+        EXPECT_EQ(contents(*large), want) << minsup;
+        EXPECT_EQ(astat.ncand[0], 7);
+        EXPECT_EQ(astat.cand_sup[0], 12);
+        EXPECT_EQ(astat.nfreq[0], static_cast<long>(want.size()));
+    }
+}
+
+TEST(SeqPasses, ExtraPassCountsOnlyItemsetsMissingFromTheLargeTrees) {
+    SeqData d(histories());
+    std::vector<HashTree*> large(8, nullptr);
+    for (std::size_t k = 1; k <= 3; ++k) {
+        large[k] = new HashTree(4, 8);
+    }
+    addSeq(*large[1], "(1)", 3);
+    addSeq(*large[1], "(2)", 3);
+    addSeq(*large[1], "(3)", 2);
+    addSeq(*large[2], "(1)(3)", 2);
+    addSeq(*large[3], "(1 2)(3)", 1);
+    AprioriStat astat(0);
+    for (int i = 0; i < 3; ++i) {
+        astat.inc_npasses(0);
+    }
+    std::unique_ptr<HashTree> X(
+        AprioriSeq::mk_extra_pass(*d.db, large.data(), *d.stat, astat, nullptr, nullptr, 1, 0, 0));
+    EXPECT_EQ(contents(*X), (std::map<std::string, Count>{{"(1 2)", 1}}));
+    for (HashTree* t : large) {
+        delete t;
+    }
+}
+
+TEST(SeqPasses, TaxonomyPruningLooksAtTheFirstTwoItems) {
+    // Item 4 is the parent of item 1.
+    SeqData d({{1, 1, {1, 2, 4}}}, "1 4");
+    HashTree tree(4, 8);
+    addSeq(tree, "(1 4)", 10);
+    addSeq(tree, "(1)(4)", 5);
+    addSeq(tree, "(1 2)", 3);
+    addSeq(tree, "(1 4)(2)", 2);
+    addSeq(tree, "(2)(1 4)", 2);
+    AprioriStat astat(0);
+    astat.nfreq[0] = 5;
+    astat.freq_sup[0] = 22;
+    AprioriSeq::prune_l2(tree, *d.db->taxonomy(), &astat);
+    EXPECT_EQ(contents(tree),
+              (std::map<std::string, Count>{{"(1)(4)", 5}, {"(1 2)", 3}, {"(2)(1 4)", 2}}));
+    EXPECT_EQ(astat.npruned[0], 2);
+    EXPECT_EQ(astat.nfreq[0], 3);
+    EXPECT_EQ(astat.freq_sup[0], 10);
+}
+
+TEST(SeqInterest, EveryAncestorVersionMustDeviateByTheFactor) {
+    // Item 1 has the parents 5 and 6; 6 has the parent 7.
+    SeqData d({{1, 1, {1, 2, 3, 4, 5, 6, 7}}}, "1 5 1 6 6 7");
+    const Taxonomy* tax = d.db->taxonomy();
+    d.stat->item_count[1] = 10;
+    d.stat->item_count[5] = 20;
+    d.stat->item_count[6] = 40;
+    d.stat->item_count[7] = 80;
+    struct Case {
+        Count s5, s6, s7; // supports of <(5)(2)>, <(6)(2)>, <(7)(2)>; 0: absent
+        bool want;
+    } cases[] = {
+        // Expected 40 and 30 against 10 at the factor 2: both deviate.
+        {80, 120, 0, true},
+        // Expected 10 from parent 6: inside the band.
+        {80, 40, 0, false},
+        // The first parent alone decides.
+        {20, 120, 0, false},
+        // Above the band: expected 4.
+        {8, 120, 0, true},
+        // Parent 6 is not large: its own parent 7 is asked, expected
+        // 320 * 40 / 80 = 160, then 20 * 40 / 80 = 10.
+        {80, 0, 320, true},
+        {80, 0, 20, false},
+        // Neither 6 nor 7 is large: nothing objects.
+        {80, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        HashTree tree(4, 8);
+        XSequence* s = addSeq(tree, "(1)(2)", 10);
+        if (c.s5 > 0) {
+            addSeq(tree, "(5)(2)", c.s5);
+        }
+        if (c.s6 > 0) {
+            addSeq(tree, "(6)(2)", c.s6);
+        }
+        if (c.s7 > 0) {
+            addSeq(tree, "(7)(2)", c.s7);
+        }
+        EXPECT_EQ(AprioriSeq::interesting(s, tree, *d.stat, tax, 2.0, 1, 0), c.want)
+            << c.s5 << " " << c.s6 << " " << c.s7;
+    }
+
+    // The tree's measure: the most general level is never examined, and a
+    // marked sequence is skipped.
+    std::ostringstream out;
+    std::ostream* saved = output_stream;
+    output_stream = &out;
+    HashTree tree(4, 8);
+    XSequence* general = addSeq(tree, "(5)(2)", 80);
+    XSequence* middle = addSeq(tree, "(6)(2)", 40);
+    XSequence* special = addSeq(tree, "(1)(2)", 10);
+    XSequence* marked = addSeq(tree, "(1)(3)", 10, -7.0);
+    addSeq(tree, "(6)(3)", 40);
+    EXPECT_EQ(AprioriSeq::interestPruneSeqs(tree, tax, *d.stat, 2.0, 0), 1);
+    EXPECT_DOUBLE_EQ(special->lift, -4.0);
+    EXPECT_DOUBLE_EQ(general->lift, 0.0);
+    EXPECT_DOUBLE_EQ(middle->lift, 0.0);
+    EXPECT_DOUBLE_EQ(marked->lift, -7.0);
+    EXPECT_EQ(tree.size(), 5);
+    EXPECT_EQ(out.str(), "Taxonomy based interest measure pruned 1 sequences.\n");
+    output_stream = saved;
+}
+
+TEST(SeqPassLoop, NoRoomForTheThirdPassKeepsTheCompletedOnes) {
+    TempDir trace;
+    assoctest::traceInto(trace);
+    SeqData d(histories());
+    PatternPar par;
+    par.minSupCount = 2;
+    // Room for the first two passes, never for a batch of the third.
+    par.memSize = 64 << 20;
+    par.memReserve = int64_t(1) << 40;
+    std::vector<HashTree*> large(at(par.maxPasses) + 10, nullptr);
+    AprioriStat astat(0);
+    HashTree* extra = AprioriSeq::seq_unified(*d.db, par, large.data(), *d.stat, astat);
+    EXPECT_EQ(extra, nullptr);
+    ASSERT_NE(large[2], nullptr);
+    EXPECT_EQ(contents(*large[2]),
+              (std::map<std::string, Count>{
+                  {"(1)(2)", 3}, {"(2)(3)", 2}, {"(3)(2)", 2}, {"(2)(2)", 2}, {"(1)(3)", 2}}));
+    EXPECT_EQ(large[3], nullptr);
+    // Rows: pass 1, pass 2 and the pass that found no room.
+    EXPECT_EQ(astat.npasses, 3);
+    std::string msg = assoctest::readFile(trace.file("msg"));
+    EXPECT_NE(msg.find("8012 (W)"), std::string::npos) << msg;
+    for (HashTree* t : large) {
+        delete t;
+    }
+    assoctest::messagesToStderr();
 }

@@ -208,20 +208,14 @@ int zyrassocMain(int argc, const char* const* argv) {
 
     status(8106, 0.0f);
     std::unique_ptr<HashTree> large;
+    std::unique_ptr<HashTree> seqs;
     std::unique_ptr<StringArr> rules;
     long count = 0;
     if (cp.seq) {
         HashTree* sets = nullptr;
-        std::unique_ptr<HashTree> seqs(AprioriSeq::compute_seq(
-            *db, pp, cp, stat.get(), passStat.get(), names.get(), &sets, count));
+        seqs.reset(AprioriSeq::compute_seq(*db, pp, cp, stat.get(), passStat.get(), names.get(),
+                                           &sets, count));
         large.reset(sets);
-        status(8108, 0.0f);
-        if (!cp.statOnly) {
-            show_lits(large.get(), names.get(), cp);
-            show_seq(seqs.get(), names.get(), cp);
-        }
-        status(8108, 1.0f);
-        return finishRun(cp, resultFile);
     } else if (pp.exact) {
         large.reset(
             Apriori::compute_lits(*db, pp, cp, stat.get(), passStat.get(), names.get(), count));
@@ -246,11 +240,17 @@ int zyrassocMain(int argc, const char* const* argv) {
         if (rules) {
             assocTracef("Number of Rules = %ld", static_cast<long>(rules->last - rules->holes));
         }
+        if (seqs) {
+            assocTracef("Number of Sequential patterns = %ld", seqs->size());
+        }
         if (large && cp.showLits && !cp.statOnly) {
             show_lits(large.get(), names.get(), cp);
         }
         if (rules && !cp.statOnly) {
             RuleGenerator::show_rules(rules.get(), names.get(), cp);
+        }
+        if (seqs && !cp.statOnly) {
+            show_seq(seqs.get(), names.get(), cp);
         }
     }
     status(8108, 1.0f);

@@ -123,11 +123,27 @@ case_passes() {
     # No large item: both sections empty.
     check none "" -data t.data -seq -supcnt 7 -lit
     grep -q '^0 sequences:' out.txt || fail "none: no empty sequences section"
+    # Passes 1 and 2 alone: no sequence of three items.
+    check maxpasses2 "$SETS
+66.6667 << [1] >>   << [3] >>
+83.3333 << [1] >>   << [4] >>
+50.0000 << [2] >>   << [1] >>
+50.0000 << [2] >>   << [3] >>
+83.3333 << [2] >>   << [4] >>
+66.6667 << [3] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -maxpasses 2
     # The pair matrices of the second pass in row blocks: the same result
-    # at a budget of a few rows; no room for one row ends the run (8010).
-    "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit >full.txt 2>/dev/null
-    "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit -mem 0.001 >small.txt 2>err.txt ||
-        fail "small memory: $(cat err.txt)"
+    # at the smallest budget (in steps of 64 bytes) that holds one row,
+    # which leaves room for a few rows only; below it the run ends (8010).
+    "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit -maxpasses 2 >full.txt 2>/dev/null
+    local bytes small=""
+    for ((bytes = 1024; bytes <= 65536; bytes += 64)); do
+        small=$(awk -v b=$bytes 'BEGIN { printf "%.9f", b / 1048576 }')
+        "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit -maxpasses 2 -mem "$small" >small.txt \
+            2>err.txt && break
+        grep -q '^8010 ' err.txt || fail "small memory $bytes: $(cat err.txt)"
+        small=""
+    done
+    [[ -n "$small" ]] || fail "small memory: no budget up to 64 KiB holds a row"
     [[ "$(entries <full.txt)" == "$(entries <small.txt)" ]] || fail "small memory: other result"
     "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit -mem 0.00001 >out.txt 2>err.txt
     local rc=$?
@@ -140,6 +156,61 @@ case_passes() {
     grep -q '^8012 ' err.txt || fail "memory out: no 8012"
     [[ $(grep -c '<<' out.txt) -eq 6 ]] || fail "memory out: not the 2-sequences"
     grep -q '^ .*\[1\] \[2\] \[3\] $' out.txt && fail "memory out: a 3-itemset reported"
+}
+
+# A taxonomy: items 1 and 2 under the category 9. Only the category's
+# pattern is large; an item and its ancestor never form an itemset. The
+# report lines of the prunings come before the listings, interest first.
+case_taxonomy() {
+    printf '1 1 1\n1 2 3\n2 1 2\n2 2 3\n3 1 1\n3 2 2\n' >x.txt
+    printf '1 9\n2 9\n' >xt.txt
+    "$FIXTURE" data x.txt x.data && "$FIXTURE" tax xt.txt x.tax || fail "fixture"
+    check taxonomy "66.6667 [1]
+66.6667 [2]
+66.6667 [3]
+100.0000 [9]
+66.6667 << [9] >>   << [3] >>" -data x.data -tax x.tax -seq -supcnt 2 -lit
+    check "no taxonomy" "66.6667 [1]
+66.6667 [2]
+66.6667 [3]" -data x.data -seq -supcnt 2 -lit
+    check "taxonomy prunings" "66.6667 [1]
+66.6667 [2]
+66.6667 [3]
+100.0000 [9]
+66.6667 << [9] >>   << [3] >>" -data x.data -tax x.tax -seq -supcnt 2 -lit -interest 2 -pvalue 1 -lift 1
+    local reports
+    reports=$(sed -n '/^Support:/,/-- Itemsets --/p' out.txt | grep 'pruned')
+    [[ "$reports" == "Taxonomy based interest measure pruned 0 sequences.
+P-value measure pruned 0 Sequences
+Lift measure pruned 0 Sequences" ]] || fail "report lines:"$'\n'"$reports"
+}
+
+# Item constraints on the fixture of the time constraints (d = 4): mode 1
+# keeps the sequences with d, counted again under the maximum gap; mode 2
+# those without d; mode 3 those with a and d, whose itemsets only the extra
+# pass counts, for the expected supports.
+case_items() {
+    constraints_fixture
+    printf 'NumTerms 1\nor 1 x item 0 "4"\n' >m1.items
+    printf 'not NumTerms 1\nor 1 x item 0 "4"\n' >m2.items
+    printf 'NumTerms 1\nor 2 x item 0 "1" x item 0 "4"\n' >m3.items
+    local SINGLES='100.0000 [1]
+100.0000 [2]
+100.0000 [3]
+83.3333 [4]'
+    check mode1 "$SINGLES
+83.3333 << [1] >>   << [4] >>
+83.3333 << [2] >>   << [4] >>
+66.6667 << [3] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -items m1.items
+    check "mode1 maxgap" "$SINGLES
+66.6667 << [2] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -items m1.items -maxgap 3
+    check mode2 "$SINGLES
+50.0000 [1] [2]
+66.6667 << [1] >>   << [3] >>
+50.0000 << [2] >>   << [1] >>
+50.0000 << [2] >>   << [3] >>" -data t.data -seq -supcnt 3 -lit -items m2.items
+    check mode3 "83.3333 << [1] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -items m3.items
+    grep -q '   3.00  << \[1\] >>   << \[4\] >>$' out.txt || fail "mode3: lift of <(1)(4)>"
 }
 
 # Five customers of two or three transactions: the patterns that a
