@@ -45,23 +45,12 @@ struct Admitted {
 
 // Converts the name and the user record; 0 or 12.
 int decode(char*& name, u_int nameLength, zyr_user& user) {
-    if (!zyrDecodeUser(user) || ZYRServerCodePage::fromUCS(name, nameLength) != 0)
-        return cvConversion;
-    return 0;
+    return zyrDecodeRequest(name, nameLength, user) ? 0 : cvConversion;
 }
 
 // Authenticates the caller of a decoded request; 0 or 7.
 int admit(svc_req* request, zyr_user& user, const char* refusal, Admitted& admitted) {
-    const char* name = zyrFieldText(user.user_name.user_name_val, user.user_name.user_name_len);
-    const int rc = authClient(request, name,
-                              zyrFieldText(user.password.password_val, user.password.password_len),
-                              &admitted.uid, &admitted.gid);
-    zyrWipePassword(user);
-    if (rc != 0) {
-        ZYR_TRACE("%sCannot authenticate user %s\n", refusal, orEmpty(name));
-        return cvRefused;
-    }
-    return 0;
+    return zyrAdmitCaller(request, user, refusal, &admitted.uid, &admitted.gid) ? 0 : cvRefused;
 }
 
 // The operation as the caller: switch, run, switch back. The code of a

@@ -209,25 +209,15 @@ zyr_ft_context* zyr_rpc_openfile_6_svc(zyr_ft_file* argument, svc_req* request) 
     static zyr_ft_context reply;
     reply.handle = -1;
     reply.rc = 0;
-    if (!zyrDecodeUser(argument->user) ||
-        ZYRServerCodePage::fromUCS(argument->name.name_val, argument->name.name_len) != 0) {
+    if (!zyrDecodeRequest(argument->name.name_val, argument->name.name_len, argument->user)) {
         reply.rc = cvConversion;
         return &reply;
     }
     const char* name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    const char* user = zyrFieldText(argument->user.user_name.user_name_val,
-                                    argument->user.user_name.user_name_len);
     ZYR_TRACE("rpc_openfile() called, file=%s\n", name);
-
     uid_t uid = 0;
     gid_t gid = 0;
-    const int admitted = authClient(
-        request, user,
-        zyrFieldText(argument->user.password.password_val, argument->user.password.password_len),
-        &uid, &gid);
-    zyrWipePassword(argument->user);
-    if (admitted != 0) {
-        ZYR_TRACE("Cannot authenticate user %s\n", orEmpty(user));
+    if (!zyrAdmitCaller(request, argument->user, "", &uid, &gid)) {
         reply.rc = cvRefused;
         return &reply;
     }
@@ -483,24 +473,15 @@ zyr_ft_context* zyr_rpc_closefile_6_svc(zyr_ft_context* argument, svc_req* reque
 int* zyr_rpc_createfile_6_svc(zyr_ft_file* argument, svc_req* request) {
     static int reply;
     reply = 0;
-    if (!zyrDecodeUser(argument->user) ||
-        ZYRServerCodePage::fromUCS(argument->name.name_val, argument->name.name_len) != 0) {
+    if (!zyrDecodeRequest(argument->name.name_val, argument->name.name_len, argument->user)) {
         reply = cvConversion;
         return &reply;
     }
     const char* name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    const char* user = zyrFieldText(argument->user.user_name.user_name_val,
-                                    argument->user.user_name.user_name_len);
     ZYR_TRACE("rpc_createfile() called, file=%s\n", name);
     uid_t uid = 0;
     gid_t gid = 0;
-    const int admitted = authClient(
-        request, user,
-        zyrFieldText(argument->user.password.password_val, argument->user.password.password_len),
-        &uid, &gid);
-    zyrWipePassword(argument->user);
-    if (admitted != 0) {
-        ZYR_TRACE("Cannot authenticate user %s\n", orEmpty(user));
+    if (!zyrAdmitCaller(request, argument->user, "", &uid, &gid)) {
         reply = cvRefused;
         return &reply;
     }

@@ -235,3 +235,20 @@ void zyrWipePassword(zyr_user& user) {
     explicit_bzero(user.password.password_val,
                    local > user.password.password_len ? local : user.password.password_len);
 }
+
+bool zyrDecodeRequest(char*& name, u_int nameLength, zyr_user& user) {
+    return zyrDecodeUser(user) && ZYRServerCodePage::fromUCS(name, nameLength) == 0;
+}
+
+bool zyrAdmitCaller(svc_req* request, zyr_user& user, const char* indent, uid_t* uid, gid_t* gid) {
+    const char* name = zyrFieldText(user.user_name.user_name_val, user.user_name.user_name_len);
+    const int rc =
+        authClient(request, name,
+                   zyrFieldText(user.password.password_val, user.password.password_len), uid, gid);
+    zyrWipePassword(user);
+    if (rc != 0) {
+        ZYR_TRACE("%sCannot authenticate user %s\n", indent, name != nullptr ? name : "");
+        return false;
+    }
+    return true;
+}

@@ -53,4 +53,11 @@ const char* zyrFieldText(const char* bytes, u_int length);
 // Overwrites the converted password of the record.
 void zyrWipePassword(zyr_user& user);
 
+// Converts a request's name and user record in place; false when a
+// conversion fails.
+bool zyrDecodeRequest(char*& name, u_int nameLength, zyr_user& user);
+// Authenticates the caller of a decoded request and wipes its password;
+// a refusal is traced after the given indent.
+bool zyrAdmitCaller(svc_req* request, zyr_user& user, const char* indent, uid_t* uid, gid_t* gid);
+
 #endif
