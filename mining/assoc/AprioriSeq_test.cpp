@@ -368,3 +368,64 @@ TEST(SeqPassLoop, NoRoomForTheThirdPassKeepsTheCompletedOnes) {
     }
     assoctest::messagesToStderr();
 }
+
+TEST(SeqPassLoop, MemoryBatchesCountEveryCandidateOnce) {
+    // Two customers for each ordered pair of the items 1..6, a then b: all
+    // those pairs are large, and the 120 candidates <(a)(b)(c)> of the
+    // third pass are all small.
+    std::vector<Rec> recs;
+    int32_t c = 0;
+    for (ItemNo a = 1; a <= 6; ++a) {
+        for (ItemNo b = 1; b <= 6; ++b) {
+            for (int n = 0; a != b && n < 2; ++n) {
+                ++c;
+                recs.push_back({c, 1, {a}});
+                recs.push_back({c, 2, {b}});
+            }
+        }
+    }
+    SeqData d(recs);
+    PatternPar par;
+    par.minSupCount = 2;
+    par.maxPasses = 3;
+    par.memSize = 64 << 20;
+    std::vector<HashTree*> large(20, nullptr);
+    auto clear = [&large] {
+        for (HashTree*& t : large) {
+            delete t;
+            t = nullptr;
+        }
+    };
+    AprioriStat full(0);
+    AprioriSeq::seq_unified(*d.db, par, large.data(), *d.stat, full);
+    long cand3 = full.ncand[2];
+    EXPECT_EQ(cand3, 120);
+    long m2 = full.memory[1];
+    long m3 = full.memory[2];
+    clear();
+
+    // About half the candidates' memory: the pass counts them in batches,
+    // each closing a row of the same length.
+    TempDir trace;
+    assoctest::traceInto(trace);
+    par.memSize = m2 + (m3 - m2) / 2 + 8192;
+    par.memReserve = 4096;
+    AprioriStat batched(0);
+    AprioriSeq::seq_unified(*d.db, par, large.data(), *d.stat, batched);
+    EXPECT_GE(batched.npasses, 4);
+    long counted = 0;
+    for (long r = 2; r < batched.npasses; ++r) {
+        EXPECT_EQ(batched.len[at(r)], 3) << r;
+        counted += batched.ncand[at(r)];
+    }
+    EXPECT_EQ(counted, cand3);
+    ASSERT_NE(large[3], nullptr);
+    EXPECT_EQ(large[3]->size(), 0);
+    EXPECT_EQ(assoctest::readFile(trace.file("msg")).find("8012"), std::string::npos);
+    std::vector<std::string> lines = assoctest::traceTexts(trace);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[4].substr(26, 4), "   3");
+    EXPECT_EQ(lines[5].substr(26, 4), "   .");
+    clear();
+    assoctest::messagesToStderr();
+}

@@ -149,6 +149,10 @@ case_passes() {
     local rc=$?
     [[ $rc -eq 255 ]] || fail "no room for a row: exit $rc"
     grep -q '^8010 ' err.txt || fail "no room for a row: no 8010"
+    # The timing block follows the listings in sequence mode too.
+    "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit -time >out.txt 2>err.txt || fail "-time: exit $?"
+    sed -n '/-- Sequences --/,$p' out.txt | grep -q '^--------------- Timings ---------------$' ||
+        fail "-time: no timings after the sequences"
     # Below the reserve pass 3 cannot be counted: warning 8012, and the
     # patterns of passes 1 and 2 are still reported.
     "$ZYRASSOC" -data t.data -seq -supcnt 3 -lit -slide 1 -mem 0.05 >out.txt 2>err.txt ||
