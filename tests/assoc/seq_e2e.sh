@@ -110,6 +110,16 @@ case_time_constraints() {
 66.6667 << [3] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -slide 1
     check all "$SLIDE_SETS
 66.6667 << [2] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -mingap 2 -maxgap 3 -slide 1
+    # The interest factor 3 against the patterns one item shorter: with
+    # 6 * 6 / 19 expected, a support below 5 is inside the band; with
+    # 6 * 5 / 19, below 4.
+    check interest "100.0000 [1]
+100.0000 [2]
+100.0000 [3]
+83.3333 [4]
+83.3333 << [1] >>   << [4] >>
+83.3333 << [2] >>   << [4] >>
+66.6667 << [3] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -interest 3
 }
 
 case_passes() {
