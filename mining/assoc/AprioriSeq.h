@@ -25,7 +25,8 @@ class AprioriSeq {
 public:
     // The large sequences of two or more itemsets; *itemsets receives the
     // tree of the one-itemset patterns as itemsets. count is the number of
-    // large patterns found.
+    // large patterns found, before any pruning. With several tasks only
+    // task 0 scores and prunes; the others return the unpruned trees.
     static HashTree* compute_seq(Db& db, PatternPar& par, ControlPar& ctl, DbStat* stats,
                                  AprioriStat* astat, Names* names, HashTree** itemsets,
                                  long& count);
@@ -35,8 +36,8 @@ public:
     static void sequences_pv_lift_ci(HashTree* tree, DbStat& stats, double c);
     // Mark -5.0 on every unmarked sequence whose lift is below minLift.
     static long liftPrune(double minLift, HashTree* tree, unsigned char quiet);
-    // Removes every unmarked sequence of two or more items whose p-value is
-    // below maxPValue.
+    // Removes and destroys every unmarked sequence of two or more items
+    // whose p-value is below maxPValue.
     static long pvaluePrune(double maxPValue, HashTree* tree, unsigned char quiet);
     // Removes and destroys every marked entry.
     static void sweep(HashTree& tree);
