@@ -209,3 +209,41 @@ TEST(SupportDecision, AutomaticSearchForSequences) {
     EXPECT_EQ(support, want);
     EXPECT_NEAR(pp.minSup, static_cast<double>(pp.minSupCount) / 300.0, 1e-12);
 }
+
+TEST(SupportDecision, AutomaticSearchKeepsTheCountOfAWholeSample) {
+    // 300 transactions: nine items together in the first 200, twelve items
+    // of 55 transactions each, pairwise rarer, in the last 100. The 21st
+    // largest count, 55, finds 511 + 12 itemsets at once; 55 / 300 * 300 is
+    // just below 55 in floating point, and the count must stay 55.
+    TempDir dir;
+    std::vector<Rec> recs;
+    for (int i = 0; i < 300; ++i) {
+        std::vector<int32_t> items;
+        if (i < 200) {
+            for (int32_t item = 1; item <= 9; ++item) {
+                items.push_back(item);
+            }
+        } else {
+            for (int32_t k = 0; k < 12; ++k) {
+                if ((i - 200 - 8 * k + 100) % 100 < 55) {
+                    items.push_back(10 + k);
+                }
+            }
+        }
+        recs.push_back({i + 1, i + 1, items});
+    }
+    writeTransactions(dir.file("d"), recs);
+    Db db(dir.file("d").c_str(), nullptr, dir.path().c_str(), 1);
+    DbStat stat(db, false, 0);
+    traceInto(dir);
+    PatternPar pp;
+    pp.minSup = -0.01;
+    ControlPar cp;
+    decideSupport(pp, cp, stat, db);
+    std::vector<std::string> lines = traceTexts(dir);
+    messagesToStderr();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "Minimum Support = 55, (18.333333%)");
+    EXPECT_EQ(lines[2], "Number of Itemsets = 523");
+    EXPECT_EQ(pp.minSupCount, 55);
+}
