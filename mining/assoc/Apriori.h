@@ -108,6 +108,8 @@ public:
     static int liftPruneSet(XString* s, double minLift);
     static int pvaluePruneSet(XString* s, double maxPValue);
     static long interestPruneSets(HashTree& T, DbStat& stats, double R, unsigned char quiet);
+    // The same measure over a tree of sequences.
+    static long interestPruneSeqSets(HashTree& T, DbStat& stats, double R, unsigned char quiet);
     static long interestPruneSets(HashTree& T, const Taxonomy* tax, DbStat& stats, double R,
                                   unsigned char quiet);
     static long liftPruneSets(double minLift, HashTree* T, unsigned char quiet);

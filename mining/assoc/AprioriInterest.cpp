@@ -10,6 +10,7 @@
 #include "mining/assoc/Rule.h"
 #include "mining/assoc/StringArr.h"
 #include "mining/assoc/Taxonomy.h"
+#include "mining/assoc/XSequence.h"
 
 #include <memory>
 #include <vector>
@@ -82,18 +83,23 @@ int Apriori::pvaluePruneSet(XString* s, double maxPValue) {
     return 0;
 }
 
-long Apriori::interestPruneSets(HashTree& T, DbStat& stats, double R, unsigned char quiet) {
+namespace {
+
+// The measure against the contained entries one item shorter, over a tree
+// of itemsets (XString) or of sequences (XSequence).
+template <class Entry>
+long pruneByOneShorter(HashTree& T, DbStat& stats, double R, unsigned char quiet) {
     HashTreeIter all(T);
-    std::vector<XString*> sets;
+    std::vector<Entry*> sets;
     while (String* s = all()) {
-        sets.push_back(static_cast<XString*>(s));
+        sets.push_back(static_cast<Entry*>(s));
     }
     long marked = 0;
-    for (XString* s : sets) {
+    for (Entry* s : sets) {
         if (s->count < 2 || s->lift < 0.0) {
             continue;
         }
-        for (XString* t : sets) {
+        for (Entry* t : sets) {
             if (t->count != s->count - 1 || !s->contains(t)) {
                 continue;
             }
@@ -117,6 +123,16 @@ long Apriori::interestPruneSets(HashTree& T, DbStat& stats, double R, unsigned c
         assocTracef("Interest measure: %f pruned %ld sets.", R, marked);
     }
     return marked;
+}
+
+} // namespace
+
+long Apriori::interestPruneSets(HashTree& T, DbStat& stats, double R, unsigned char quiet) {
+    return pruneByOneShorter<XString>(T, stats, R, quiet);
+}
+
+long Apriori::interestPruneSeqSets(HashTree& T, DbStat& stats, double R, unsigned char quiet) {
+    return pruneByOneShorter<XSequence>(T, stats, R, quiet);
 }
 
 int Apriori::interestingSet(const String* s, HashTree& T, DbStat& stats, const Taxonomy* tax,

@@ -120,58 +120,6 @@ void recount(Db& db, PatternPar& par, HashTree** large, DbStat& stats, AprioriSt
     progress(0.0f, 1.0f, 1.0f);
 }
 
-// The item of s that t (one item shorter, contained in s) lacks: the item at
-// the first position where they differ, or s's last item.
-ItemNo missingItem(const String* s, const String* t) {
-    for (int32_t i = 0; i < t->count; ++i) {
-        if (s->items[at(i)] != t->items[at(i)]) {
-            return s->items[at(i)];
-        }
-    }
-    return s->items[at(s->count - 1)];
-}
-
-// The interest measure against the contained sequences one item shorter,
-// as the itemsets' measure without a taxonomy takes it, over a tree of
-// sequences: each sequence whose support lies strictly inside the band of
-// one of them is marked -4.0.
-long interestPruneBySubsequence(HashTree& T, DbStat& stats, double R, unsigned char quiet) {
-    HashTreeIter all(T);
-    std::vector<XSequence*> seqs;
-    while (String* s = all()) {
-        seqs.push_back(static_cast<XSequence*>(s));
-    }
-    long marked = 0;
-    for (XSequence* s : seqs) {
-        if (s->count < 2 || s->lift < 0.0) {
-            continue;
-        }
-        for (XSequence* t : seqs) {
-            if (t->count != s->count - 1 || !s->contains(t)) {
-                continue;
-            }
-            ItemNo x = missingItem(s, t);
-            float E = static_cast<float>(static_cast<double>(t->support) *
-                                         static_cast<double>(stats.count_of(x)) /
-                                         static_cast<double>(stats.ntrans));
-            auto U = static_cast<Count>(E * R);
-            auto D = static_cast<Count>(E / R);
-            if (s->support >= U) {
-                continue;
-            }
-            if (s->support > D) {
-                s->lift = -4.0;
-                ++marked;
-                break;
-            }
-        }
-    }
-    if (!quiet) {
-        assocTracef("Interest measure: %f pruned %ld sets.", R, marked);
-    }
-    return marked;
-}
-
 long levelOrder(XSequence* a, XSequence* b) {
     return qsort_lvlcmp(a, b);
 }
@@ -372,7 +320,7 @@ HashTree* AprioriSeq::compute_seq(Db& db, PatternPar& par, ControlPar& ctl, DbSt
             interestPruneSeqs(*seqs, tax, *stats, ctl.interest, 0);
             Apriori::interestPruneSets(*sets, tax, *stats, ctl.interest, 0);
         }
-        interestPruneBySubsequence(*seqs, *stats, ctl.interest, 0);
+        Apriori::interestPruneSeqSets(*seqs, *stats, ctl.interest, 0);
         Apriori::interestPruneSets(*sets, *stats, ctl.interest, 0);
     }
     const Count N = par.custSupport ? stats->ncust : stats->ntrans;
