@@ -130,7 +130,9 @@ long sampleRun(Db& sample, DbStat& sstat, PatternPar& pp, ControlPar& cp) {
                 AprioriSeq::compute_seq(sample, pp, cp, &sstat, &astat, nullptr, &sets, count));
         }
         std::unique_ptr<HashTree> itemsets(sets);
-        result = count;
+        // The search aims at a number of sequential patterns: those of the
+        // sequences section, as the run on the whole data would list them.
+        result = seqs->size();
     } else {
         long count = 0;
         std::unique_ptr<HashTree> tree(
