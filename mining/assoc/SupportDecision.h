@@ -19,7 +19,8 @@ Count baseCount(const PatternPar& pp, const DbStat& stat);
 void decideSupport(PatternPar& pp, ControlPar& cp, const DbStat& stat, Db& db);
 
 // The automatic support search: mining runs on the database's sample with
-// a support count bisected until they find 500 to 1500 large itemsets.
+// a support count bisected until they find 500 to 1500 large itemsets (in
+// sequence mode, sequential patterns).
 // Sets found to 1, minSupCount and minSup; minConf is left as it was.
 void advanced_find_support(PatternPar& pp, ControlPar& cp, const DbStat& stat, Db& db,
                            unsigned char& found);
