@@ -15,6 +15,7 @@
 #include "mining/assoc/ItemConstraints.h"
 #include "mining/assoc/ParApriori.h"
 #include "mining/assoc/ParCount.h"
+#include "mining/assoc/PassLoop.h"
 #include "mining/assoc/RuleGenerator.h"
 #include "mining/assoc/StatisticAttribs.h"
 #include "mining/assoc/StringArr.h"
@@ -34,45 +35,21 @@ std::size_t at(long i) {
     return static_cast<std::size_t>(i);
 }
 
-void status(long message, float progress) {
-    AprioriStat::pinfoMessageId = message;
-    AprioriStat::updateProgressIndicator(progress);
-}
-
-void progress(float offset, float factor, float value) {
-    AprioriStat::progressOffset = offset;
-    AprioriStat::progressFactor = factor;
-    AprioriStat::lastProgress = value;
-    AprioriStat::updateProgressIndicator(value);
-}
-
-void storeMemory(AprioriStat& astat) {
-    astat.memory[at(astat.npasses)] = static_cast<long>(WorkingMem::memInUse());
-}
-
 double freeMem(const WorkingMem* mem) {
     return static_cast<double>(mem->freeMem());
 }
 
-bool isEmpty(const HashTree* t) {
-    return t == nullptr || t->size() == 0;
-}
-
-bool selecting(const PatternPar& par) {
-    return (par.constraintMode == 1 || par.constraintMode == 3) && par.itemSelection;
-}
+using passloop::isEmpty;
+using passloop::progress;
+using passloop::selecting;
+using passloop::status;
+using passloop::storeMemory;
 
 // Memory ran out before a candidate batch of length k + 1: the run goes on
 // with the lengths up to k.
 void outOfMemory(long k, AprioriStat& astat) {
     std::cerr << "apriori_litemsets: Not enough memory left!!!" << std::endl;
-    astat.inc_npasses(1);
-    std::string pass = std::to_string(k);
-    assocWarning(8012, pass.c_str());
-    AprioriStat::pinfoMessageId = 8012;
-    AprioriStat::pMessageParm1 = pass.c_str();
-    AprioriStat::updateProgressIndicator(AprioriStat::lastProgress);
-    AprioriStat::pMessageParm1 = nullptr;
+    passloop::outOfMemory(k, astat);
 }
 
 // Moves every itemset of the tree into R with the marker, then deletes it.
@@ -164,13 +141,7 @@ HashTree* apriori_lit(Db& db, PatternPar& par, HashTree** large, DbStat& stats, 
 
     std::unique_ptr<BitMap> filter;
     FlatTax* ftax = nullptr;
-    if (par.filter != 0.0 && tax == nullptr) {
-        if (filter_ratio(stats, large[1]) < par.filter) {
-            filter.reset(create_filter(nslots, large[1]));
-        }
-    } else if (tax != nullptr) {
-        ftax = create_ftax(tax, large[1], nslots);
-    }
+    passloop::firstFilter(par, stats, tax, large[1], filter, ftax);
     if (ParApriori::_space) {
         db.set_space(ParApriori::_space->c_str());
     }

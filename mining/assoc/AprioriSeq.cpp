@@ -18,6 +18,7 @@
 #include "mining/assoc/ItemConstraints.h"
 #include "mining/assoc/ParApriori.h"
 #include "mining/assoc/ParCount.h"
+#include "mining/assoc/PassLoop.h"
 #include "mining/assoc/PatternPar.h"
 #include "mining/assoc/SeqGen.h"
 #include "mining/assoc/Stat.h"
@@ -45,21 +46,12 @@ std::size_t at(long i) {
     return static_cast<std::size_t>(i);
 }
 
-void status(long message, float progress) {
-    AprioriStat::pinfoMessageId = message;
-    AprioriStat::updateProgressIndicator(progress);
-}
-
-void progress(float offset, float factor, float value) {
-    AprioriStat::progressOffset = offset;
-    AprioriStat::progressFactor = factor;
-    AprioriStat::updateProgressIndicator(value);
-    AprioriStat::lastProgress = value;
-}
-
-void storeMemory(AprioriStat& astat) {
-    astat.memory[at(astat.npasses)] = static_cast<long>(WorkingMem::memInUse());
-}
+using passloop::isEmpty;
+using passloop::outOfMemory;
+using passloop::progress;
+using passloop::selecting;
+using passloop::status;
+using passloop::storeMemory;
 
 // Without a budget nothing stops for memory.
 int64_t freeMem(const WorkingMem* mem) {
@@ -70,26 +62,6 @@ void agree(WorkingMem* mem) {
     if (mem != nullptr) {
         mem->agree();
     }
-}
-
-bool isEmpty(const HashTree* t) {
-    return t == nullptr || t->size() == 0;
-}
-
-bool selecting(const PatternPar& par) {
-    return (par.constraintMode == 1 || par.constraintMode == 3) && par.itemSelection;
-}
-
-// No room for a batch of the pass after pass last: the completed passes
-// are the result.
-void outOfMemory(long last, AprioriStat& astat) {
-    astat.inc_npasses(1);
-    std::string pass = std::to_string(last);
-    assocWarning(8012, pass.c_str());
-    AprioriStat::pinfoMessageId = 8012;
-    AprioriStat::pMessageParm1 = pass.c_str();
-    AprioriStat::updateProgressIndicator(AprioriStat::lastProgress);
-    AprioriStat::pMessageParm1 = nullptr;
 }
 
 // The passes under item selection ran without the gaps and the window:
@@ -150,13 +122,7 @@ HashTree* AprioriSeq::seq_unified(Db& db, PatternPar& par, HashTree** large, DbS
 
     std::unique_ptr<BitMap> filter;
     FlatTax* ftax = nullptr;
-    if (par.filter != 0.0 && tax == nullptr) {
-        if (filter_ratio(stats, large[1]) < par.filter) {
-            filter.reset(create_filter(nslots, large[1]));
-        }
-    } else if (tax != nullptr) {
-        ftax = create_ftax(tax, large[1], nslots);
-    }
+    passloop::firstFilter(par, stats, tax, large[1], filter, ftax);
 
     AprioriStat::pIterationIndex = 2;
     AprioriStat::qualityValue = 1.0f / static_cast<float>(stats.max_cust_size);
