@@ -188,12 +188,17 @@ void HashTree::reset() {
     root = std::make_unique<HtNode>(leafCap);
 }
 
-void HashTree::incr_substr(Transaction& t, unsigned char perCustomer) {
+void HashTree::nextStamp() {
+    // Stamps in use are never 0: a wrap clears every visit mark first.
     stamp += 1;
     if (stamp == 0) {
         root->reset_visit();
         stamp += 1;
     }
+}
+
+void HashTree::incr_substr(Transaction& t, unsigned char perCustomer) {
+    nextStamp();
     incr_sub(t, root.get(), 0, perCustomer);
 }
 
@@ -210,17 +215,7 @@ void HashTree::incr_sub(Transaction& t, HtNode* n, long depth, unsigned char per
             s->group = t.group;
         }
     };
-    if (n->endHere.nelems > 0) {
-        ntests += n->endHere.nelems;
-        for (long i = 0; i < n->endHere.nelems; ++i) {
-            count(n->endHere.get(i));
-        }
-    }
-    if (n->isLeaf) {
-        ntests += n->nstrings;
-        for (long i = 0; i < n->nstrings; ++i) {
-            count(n->strings[i]);
-        }
+    if (testNode(n, count)) {
         return;
     }
     for (long i = depth; i < t.count; ++i) {
@@ -271,11 +266,7 @@ long customerHashStart(const Customer& c, long d, long window) {
 } // namespace
 
 void HashTree::incr_substr(Customer& c, long maxGap, long window) {
-    stamp += 1;
-    if (stamp == 0) {
-        root->reset_visit();
-        stamp += 1;
-    }
+    nextStamp();
     incr_sub(c, root.get(), 0, maxGap, window);
 }
 
@@ -286,17 +277,7 @@ void HashTree::incr_sub(Customer& c, HtNode* n, long depth, long maxGap, long wi
             s->support += 1;
         }
     };
-    if (n->endHere.nelems > 0) {
-        ntests += n->endHere.nelems;
-        for (long i = 0; i < n->endHere.nelems; ++i) {
-            count(n->endHere.get(i));
-        }
-    }
-    if (n->isLeaf) {
-        ntests += n->nstrings;
-        for (long i = 0; i < n->nstrings; ++i) {
-            count(n->strings[i]);
-        }
+    if (testNode(n, count)) {
         return;
     }
     for (long i = customerHashStart(c, depth, window); i < c.count; ++i) {

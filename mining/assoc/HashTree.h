@@ -78,6 +78,24 @@ public:
     static int64_t mem_used;
 
 private:
+    void nextStamp();
+    // Tests the strings kept at node n with count; true when n is a leaf.
+    template <class Test> bool testNode(HtNode* n, Test count) {
+        if (n->endHere.nelems > 0) {
+            ntests += n->endHere.nelems;
+            for (long i = 0; i < n->endHere.nelems; ++i) {
+                count(n->endHere.get(i));
+            }
+        }
+        if (n->isLeaf) {
+            ntests += n->nstrings;
+            for (long i = 0; i < n->nstrings; ++i) {
+                count(n->strings[i]);
+            }
+            return true;
+        }
+        return false;
+    }
     void incr_sub(Transaction& t, HtNode* n, long depth, unsigned char perCustomer);
     void incr_sub(Customer& c, HtNode* n, long depth, long maxGap, long window);
     template <class ItemAt, class InList, class InEnd>
