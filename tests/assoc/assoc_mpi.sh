@@ -6,49 +6,14 @@
 # Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/assoc_baskets.sh"
-
-MPIEXEC=$1
-NP=$2
-CASE=$3
-SERIAL="$ZYR_BIN_DIR/zyrassoc"
-PARALLEL="$ZYR_BIN_DIR/zyrassocp"
-TOOLS="$ZYR_BUILD_DIR/tests"
+. "$(dirname "${BASH_SOURCE[0]}")/mpi_parity.sh"
 NORMALIZE="$ZYR_SOURCE_DIR/tests/assoc/peer/normalize.awk"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# Runs of the MPI build end well inside the test timeout, also when a task
-# fails.
-mpi() {
-    timeout 120 "$MPIEXEC" -n "$NP" "$PARALLEL" "$@"
-}
 
 # gen NAME SEED BASKETS ITEMS: the baskets, one transaction a line
 # (customer time items...), and the binary file of all of them.
 gen() {
     "$TOOLS/zyr_baskets" "$2" "$3" "$4" >"$1.txt" &&
         "$TOOLS/zyrassoc_fixture" data "$1.txt" "$1.data" || fail "generating $1"
-}
-
-# split NAME: whole customers, dealt round the tasks, as binary partitions.
-split_binary() {
-    local k
-    for ((k = 0; k < NP; k++)); do
-        awk -v k="$k" -v n="$NP" '$1 % n == k' "$1.txt" >"$1.part$k.txt"
-        "$TOOLS/zyrassoc_fixture" data "$1.part$k.txt" "$1.data.I$k" || fail "partition $k"
-    done
-}
-
-# The header, statistics and threshold lines, up to the first section.
-head_lines() {
-    awk '/^-------/ { exit } { print }' "$1"
 }
 
 # The itemsets and rules, normalised and sorted.
@@ -117,10 +82,7 @@ case_binary() {
 # the MPI run reads the kernel's partitions "<flat>.I<k>".
 par() {
     baskets_flat "$1"
-    local k
-    for ((k = 0; k < NP; k++)); do
-        awk -v k="$k" -v n="$NP" '$1 % n == k' "$1.flat" >"$1.flat.I$k"
-    done
+    split_flat "$1.flat"
     baskets_par "$1" "$WORK/$2"
 }
 

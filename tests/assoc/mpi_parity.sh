@@ -1,7 +1,25 @@
-# Sourced by the MPI test scripts of the association program: runs of the
-# MPI build, per-task partitions of whole customers, and the head lines that
-# the serial and the MPI result must share. The sourcing script sets
-# MPIEXEC, NP, PARALLEL, TOOLS and a fail function.
+# Sourced by the MPI test scripts of the association program, with the
+# script's arguments MPIEXEC NP CASE: the programs and a work directory
+# (removed at exit, and the current directory), a failure count, runs of
+# the MPI build, per-task partitions of whole customers, and the head lines
+# that the serial and the MPI result must share.
+# Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
+
+MPIEXEC=$1
+NP=$2
+CASE=$3
+SERIAL="$ZYR_BIN_DIR/zyrassoc"
+PARALLEL="$ZYR_BIN_DIR/zyrassocp"
+TOOLS="$ZYR_BUILD_DIR/tests"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 2
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
 
 # Runs of the MPI build end well inside the test timeout, also when a task
 # fails.

@@ -10,24 +10,8 @@
 # Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/mpi_parity.sh"
-
-MPIEXEC=$1
-NP=$2
-CASE=$3
-SERIAL="$ZYR_BIN_DIR/zyrassoc"
-PARALLEL="$ZYR_BIN_DIR/zyrassocp"
-TOOLS="$ZYR_BUILD_DIR/tests"
 FIXTURES="$ZYR_SOURCE_DIR/tests/assoc"
 SECTIONS="$ZYR_SOURCE_DIR/tests/assoc/seq_sections.awk"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # The fixtures with their support counts: gsp (five customers) at 2, time
 # (six customers, equal times in c1 and c6) at 3.
