@@ -7,15 +7,7 @@ set -uo pipefail
 ZYRASSOC="$ZYR_BIN_DIR/zyrassoc"
 FIXTURE="$ZYR_BUILD_DIR/tests/zyrassoc_fixture"
 HERE="$ZYR_SOURCE_DIR/tests/assoc"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/test_frame.sh"
 
 # Message lines of the error stream reduced to their numbers, so that the
 # comparison does not depend on the catalogue's wording.
@@ -197,9 +189,4 @@ case_names_and_taxonomy() {
         fail "raw transaction size"
 }
 
-"case_$1"
-if [[ $failures -gt 0 ]]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "ok"
+run_case "$1"

@@ -10,15 +10,7 @@ set -uo pipefail
 ZYRASSOC="$ZYR_BIN_DIR/zyrassoc"
 TOOLS="$ZYR_BUILD_DIR/tests"
 NORMALIZE="$ZYR_SOURCE_DIR/tests/assoc/peer/normalize.awk"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/test_frame.sh"
 
 # Generated baskets: gen NAME SEED BASKETS ITEMS
 gen() {
@@ -317,9 +309,4 @@ case_demo_sample() {
     [[ ! -s demo.err ]] || fail "demo error stream: $(cat demo.err)"
 }
 
-"case_$1"
-if [[ $failures -gt 0 ]]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "ok"
+run_case "$1"

@@ -187,9 +187,4 @@ case_failures() {
     grep -q -- '-cand_pass' f.out || fail "-secret of the MPI build lacks the parallel rows"
 }
 
-"case_$CASE"
-if ((failures > 0)); then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "ok"
+run_case "$CASE"

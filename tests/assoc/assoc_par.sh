@@ -6,15 +6,7 @@
 set -uo pipefail
 
 ZYRASSOC="$ZYR_BIN_DIR/zyrassoc"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/test_frame.sh"
 
 # The four records (customer, transaction id, item) of a line-record file.
 printf 'c1   t1   a\nc1   t1   b\nc1   t2   a\nc2   t2   c\n' >four.flat
@@ -303,9 +295,4 @@ case_seq_time_constraints() {
         fail "all constraints: not <(b)(d)> alone: $(grep '<<' par5.txt)"
 }
 
-"case_$1"
-if [[ $failures -gt 0 ]]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "ok"
+run_case "$1"

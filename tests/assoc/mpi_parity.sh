@@ -11,15 +11,7 @@ CASE=$3
 SERIAL="$ZYR_BIN_DIR/zyrassoc"
 PARALLEL="$ZYR_BIN_DIR/zyrassocp"
 TOOLS="$ZYR_BUILD_DIR/tests"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/test_frame.sh"
 
 # Runs of the MPI build end well inside the test timeout, also when a task
 # fails.

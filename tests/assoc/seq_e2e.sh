@@ -6,15 +6,7 @@ set -uo pipefail
 
 ZYRASSOC="$ZYR_BIN_DIR/zyrassoc"
 FIXTURE="$ZYR_BUILD_DIR/tests/zyrassoc_fixture"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 2
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/test_frame.sh"
 
 # The entries of both sections: support, then the items; groups and
 # statistics columns dropped.
@@ -286,5 +278,4 @@ DATA
 40.0000 << [5] >>   << [6] >>" -data g.data -seq -supcnt 2 -lit
 }
 
-"case_$1"
-[[ $failures -eq 0 ]]
+run_case "$1"

@@ -124,9 +124,4 @@ case_parameter_file() {
     done
 }
 
-"case_$CASE"
-if ((failures > 0)); then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "ok"
+run_case "$CASE"
