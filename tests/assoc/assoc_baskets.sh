@@ -2,21 +2,15 @@
 # as (basket, item) records of a flat file, and a kernel parameter file over
 # that flat file.
 
-# baskets_flat NAME: writes NAME.flat from NAME.txt.
-baskets_flat() {
-    awk '{ for (i = 3; i <= NF; i++) printf "%-10d %s\n", $2, $i }' "$1.txt" >"$1.flat"
-}
-
-# baskets_par NAME RESULT-FILE [EXTRA-LINES]: writes NAME.par, reading
-# $WORK/NAME.flat and writing RESULT-FILE; EXTRA-LINES stand before the
-# result file's line.
-baskets_par() {
-    {
-        cat <<PAR
+# par_head NAME SETTINGS-NAME SOURCE-NAME: the start of a parameter file
+# whose message, trace and status files lie in $WORK under NAME, up to the
+# one data file $WORK/NAME.flat.
+par_head() {
+    cat <<PAR
 Version   6.0
 TB-Version  6.1.0
 settings-name
-Generated baskets
+$2
 algorithm assoc-seqpat
 message-file $WORK/$1.err
 last-message-file $WORK/$1.lst
@@ -28,10 +22,25 @@ value-mappings 0
 discretizations 0
 name-mappings 0
 data-source
-Baskets
+$3
 datatype UVXFILE
 datafiles 1
 $WORK/$1.flat
+PAR
+}
+
+# baskets_flat NAME: writes NAME.flat from NAME.txt.
+baskets_flat() {
+    awk '{ for (i = 3; i <= NF; i++) printf "%-10d %s\n", $2, $i }' "$1.txt" >"$1.flat"
+}
+
+# baskets_par NAME RESULT-FILE [EXTRA-LINES]: writes NAME.par, reading
+# $WORK/NAME.flat and writing RESULT-FILE; EXTRA-LINES stand before the
+# result file's line.
+baskets_par() {
+    {
+        par_head "$1" "Generated baskets" Baskets
+        cat <<PAR
 recllen 20
 datafields 2
 T

@@ -9,6 +9,7 @@
 # every itemset sorted.
 # Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/assoc_baskets.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/mpi_parity.sh"
 FIXTURES="$ZYR_SOURCE_DIR/tests/assoc"
 SECTIONS="$ZYR_SOURCE_DIR/tests/assoc/seq_sections.awk"
@@ -61,26 +62,9 @@ case_binary() {
 # records: customer "c<n>" in columns 1-4, the time as a simpleInteger
 # transaction id in 6-9, the item in 11-20.
 seq_par() {
-    cat >"$1.par" <<PAR
-Version   6.0
-TB-Version  6.1.0
-settings-name
-Sequences $1
-algorithm assoc-seqpat
-message-file $WORK/$1.err
-last-message-file $WORK/$1.lst
-trace-file $WORK/$1.trc
-trace-level 1
-status-file $WORK/$1.sts
-mining-class-type 1
-value-mappings 0
-discretizations 0
-name-mappings 0
-data-source
-Histories
-datatype UVXFILE
-datafiles 1
-$WORK/$1.flat
+    {
+        par_head "$1" "Sequences $1" Histories
+        cat <<PAR
 recllen 21
 datafields 3
 C
@@ -100,6 +84,7 @@ item-id-field I
 time-format simpleInteger
 result-file $WORK/$1.res
 PAR
+    } >"$1.par"
 }
 
 case_parameter_file() {
