@@ -225,33 +225,15 @@ short ZYRDPredictionResult::save() const {
 }
 
 short ZYRDPredictionResult::save(std::fstream& fs) const {
-    if (pivResultFile == nullptr || *pivResultFile == '\0') {
-        return ZYRMsg::exception(-2, 0, 2024);
-    }
     // This form writes the named file in place; the texts are checked
     // before it is emptied.
-    short rc = checkBodyTexts(1);
-    if (rc >= 0) {
-        rc = checkTexts();
-    }
-    if (rc < 0) {
-        return rc;
-    }
-    fs.open(pivResultFile, std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
-    fs.imbue(std::locale::classic());
-    fs.precision(16);
-    if (!fs) {
-        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
-    }
-    writeCommonHeader(fs);
-    rc = writeBodyTo(fs);
-    if (rc < 0) {
-        return rc == -2 && !fs ? ZYRMsg::exception(-2, 0, 2023, pivResultFile) : rc;
-    }
-    if (!fs) {
-        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
-    }
-    return 0;
+    return saveInPlace(
+        fs,
+        [this] {
+            short rc = checkBodyTexts(1);
+            return rc >= 0 ? checkTexts() : rc;
+        },
+        [this](std::fstream& out) { return writeBodyTo(out); });
 }
 
 // --- Reading -----------------------------------------------------------------

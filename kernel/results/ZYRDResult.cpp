@@ -325,6 +325,30 @@ void ZYRDResult::loadEmbeddedData(std::istream& is) {
 
 // --- Save sequence ---------------------------------------------------------
 
+short ZYRDResult::saveInPlace(std::fstream& fs, const std::function<short()>& check,
+                              const std::function<short(std::fstream&)>& writeBody) const {
+    if (pivResultFile == nullptr || *pivResultFile == '\0') {
+        return ZYRMsg::exception(-2, 0, 2024);
+    }
+    short rc = check();
+    if (rc < 0) {
+        return rc;
+    }
+    fs.open(pivResultFile, std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
+    fs.imbue(std::locale::classic());
+    fs.precision(16);
+    if (!fs) {
+        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+    }
+    writeCommonHeader(fs);
+    rc = writeBody(fs);
+    // A failed stream is reported as the write failure it is.
+    if (!fs) {
+        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+    }
+    return rc < 0 ? rc : static_cast<short>(0);
+}
+
 short ZYRDResult::saveResultFile(const std::function<short(std::fstream&)>& writeBody) {
     if (pivResultFile == nullptr || *pivResultFile == '\0') {
         return ZYRMsg::exception(-2, 0, 2024);

@@ -106,6 +106,12 @@ public:
     // negative code, which the save returns. Messages: 2024 no file name,
     // 2023 the file cannot be written.
     short saveResultFile(const std::function<short(std::fstream&)>& writeBody);
+    // The in-place form: check (0 or a negative code) runs before the named
+    // file is emptied; then header and body go straight into it through fs.
+    // 0, check's or writeBody's code, 2024 no file name, 2023 the file
+    // cannot be written.
+    short saveInPlace(std::fstream& fs, const std::function<short()>& check,
+                      const std::function<short(std::fstream&)>& writeBody) const;
 
     // 1 when the text holds a line break (it cannot stand on a line of its
     // own in a result file), else 0.
