@@ -245,6 +245,19 @@ bool unusable(const ZYRVantraHandle& stmt) {
     return stmt.noResult || stmt.prepared.has_value();
 }
 
+// The frame of an entry point on one handle: the table's lock, the look-up
+// (a handle that is unknown or of another kind is SQL_INVALID_HANDLE) and
+// the reset of its diagnostics before the call.
+template <class Call> SQLRETURN onHandle(SQLHANDLE handle, Kind kind, Call call) {
+    std::lock_guard<std::mutex> guard(table().mutex());
+    ZYRVantraHandle* h = table().find(handle, kind);
+    if (h == nullptr) {
+        return SQL_INVALID_HANDLE;
+    }
+    clear(*h);
+    return call(h);
+}
+
 } // namespace
 
 ZYR_EXPORT SQLRETURN SQLAllocEnv(SQLHENV* env) {
@@ -265,326 +278,256 @@ ZYR_EXPORT SQLRETURN SQLAllocEnv(SQLHENV* env) {
 }
 
 ZYR_EXPORT SQLRETURN SQLAllocConnect(SQLHENV env, SQLHDBC* dbc) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* e = table().find(env, Kind::Env);
-    if (e == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*e);
-    SQLHDBC handle = SQL_NULL_HDBC;
-    SQLRETURN rc = dm().allocConnect(e->dm, dbc != nullptr ? &handle : nullptr);
-    if (dbc != nullptr) {
-        *dbc = SQL_SUCCEEDED(rc) && handle != SQL_NULL_HDBC
-                   ? ZYRVantraHandleTable::asHandle(
-                         table().add(Kind::Dbc, handle, ZYRVantraHandleTable::asId(env)))
-                   : SQL_NULL_HDBC;
-    }
-    return rc;
+    return onHandle(env, Kind::Env, [&](ZYRVantraHandle* e) -> SQLRETURN {
+        SQLHDBC handle = SQL_NULL_HDBC;
+        SQLRETURN rc = dm().allocConnect(e->dm, dbc != nullptr ? &handle : nullptr);
+        if (dbc != nullptr) {
+            *dbc = SQL_SUCCEEDED(rc) && handle != SQL_NULL_HDBC
+                       ? ZYRVantraHandleTable::asHandle(
+                             table().add(Kind::Dbc, handle, ZYRVantraHandleTable::asId(env)))
+                       : SQL_NULL_HDBC;
+        }
+        return rc;
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLConnect(SQLHDBC dbc, SQLCHAR* server, SQLSMALLINT serverLength,
                                 SQLCHAR* user, SQLSMALLINT userLength, SQLCHAR* password,
                                 SQLSMALLINT passwordLength) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
-    if (d == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*d);
-    std::string name, uid, pwd;
-    if (!text(server, serverLength, name) || !text(user, userLength, uid) ||
-        !text(password, passwordLength, pwd)) {
-        return own(*d, "S1090", "Invalid string or buffer length");
-    }
-    ZYRVantraDataSource source = readSource(name);
-    SQLRETURN rc;
-    if (uid.empty() && pwd.empty() && !source.socketDir.empty()) {
-        // The process's own identity: peer authentication over the socket.
-        const std::string special = ";{}=";
-        if (name.find_first_of(special) != std::string::npos ||
-            source.socketDir.find_first_of(special) != std::string::npos) {
-            return own(*d, "IM002", "Data source name not valid: " + name);
+    return onHandle(dbc, Kind::Dbc, [&](ZYRVantraHandle* d) -> SQLRETURN {
+        std::string name, uid, pwd;
+        if (!text(server, serverLength, name) || !text(user, userLength, uid) ||
+            !text(password, passwordLength, pwd)) {
+            return own(*d, "S1090", "Invalid string or buffer length");
         }
-        std::string conn = "DSN=" + name + ";Servername=" + source.socketDir + ";";
-        rc = dm().driverConnect(d->dm, nullptr, reinterpret_cast<SQLCHAR*>(conn.data()),
-                                static_cast<SQLSMALLINT>(conn.size()), nullptr, 0, nullptr,
-                                SQL_DRIVER_NOPROMPT);
-    } else {
-        rc = dm().connect(d->dm, server, serverLength, user, userLength, password, passwordLength);
-    }
-    if (SQL_SUCCEEDED(rc)) {
-        d->source = source;
-        d->connected = true;
-    }
-    return rc;
+        ZYRVantraDataSource source = readSource(name);
+        SQLRETURN rc;
+        if (uid.empty() && pwd.empty() && !source.socketDir.empty()) {
+            // The process's own identity: peer authentication over the socket.
+            const std::string special = ";{}=";
+            if (name.find_first_of(special) != std::string::npos ||
+                source.socketDir.find_first_of(special) != std::string::npos) {
+                return own(*d, "IM002", "Data source name not valid: " + name);
+            }
+            std::string conn = "DSN=" + name + ";Servername=" + source.socketDir + ";";
+            rc = dm().driverConnect(d->dm, nullptr, reinterpret_cast<SQLCHAR*>(conn.data()),
+                                    static_cast<SQLSMALLINT>(conn.size()), nullptr, 0, nullptr,
+                                    SQL_DRIVER_NOPROMPT);
+        } else {
+            rc = dm().connect(d->dm, server, serverLength, user, userLength, password,
+                              passwordLength);
+        }
+        if (SQL_SUCCEEDED(rc)) {
+            d->source = source;
+            d->connected = true;
+        }
+        return rc;
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLSetConnectOption(SQLHDBC dbc, SQLUSMALLINT option, SQLULEN value) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
-    if (d == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*d);
-    return dm().setConnectOption(d->dm, option, value);
+    return onHandle(dbc, Kind::Dbc, [&](ZYRVantraHandle* d) -> SQLRETURN {
+        return dm().setConnectOption(d->dm, option, value);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLGetInfo(SQLHDBC dbc, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT size,
                                 SQLSMALLINT* length) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
-    if (d == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*d);
-    if (d->connected && d->source.adapted && (type == SQL_DBMS_NAME || type == SQL_DBMS_VER)) {
-        return answer(*d, type == SQL_DBMS_NAME ? d->source.productName : d->source.productRelease,
-                      value, size, length);
-    }
-    return dm().getInfo(d->dm, type, value, size, length);
+    return onHandle(dbc, Kind::Dbc, [&](ZYRVantraHandle* d) -> SQLRETURN {
+        if (d->connected && d->source.adapted && (type == SQL_DBMS_NAME || type == SQL_DBMS_VER)) {
+            return answer(*d,
+                          type == SQL_DBMS_NAME ? d->source.productName : d->source.productRelease,
+                          value, size, length);
+        }
+        return dm().getInfo(d->dm, type, value, size, length);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLDataSources(SQLHENV env, SQLUSMALLINT direction, SQLCHAR* name,
                                     SQLSMALLINT nameSize, SQLSMALLINT* nameLength,
                                     SQLCHAR* description, SQLSMALLINT descriptionSize,
                                     SQLSMALLINT* descriptionLength) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* e = table().find(env, Kind::Env);
-    if (e == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*e);
-    return dm().dataSources(e->dm, direction, name, nameSize, nameLength, description,
-                            descriptionSize, descriptionLength);
+    return onHandle(env, Kind::Env, [&](ZYRVantraHandle* e) -> SQLRETURN {
+        return dm().dataSources(e->dm, direction, name, nameSize, nameLength, description,
+                                descriptionSize, descriptionLength);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLAllocStmt(SQLHDBC dbc, SQLHSTMT* stmt) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
-    if (d == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*d);
-    SQLHSTMT handle = SQL_NULL_HSTMT;
-    SQLRETURN rc = dm().allocStmt(d->dm, stmt != nullptr ? &handle : nullptr);
-    if (stmt != nullptr) {
-        *stmt = SQL_SUCCEEDED(rc) && handle != SQL_NULL_HSTMT
-                    ? ZYRVantraHandleTable::asHandle(
-                          table().add(Kind::Stmt, handle, ZYRVantraHandleTable::asId(dbc)))
-                    : SQL_NULL_HSTMT;
-    }
-    return rc;
+    return onHandle(dbc, Kind::Dbc, [&](ZYRVantraHandle* d) -> SQLRETURN {
+        SQLHSTMT handle = SQL_NULL_HSTMT;
+        SQLRETURN rc = dm().allocStmt(d->dm, stmt != nullptr ? &handle : nullptr);
+        if (stmt != nullptr) {
+            *stmt = SQL_SUCCEEDED(rc) && handle != SQL_NULL_HSTMT
+                        ? ZYRVantraHandleTable::asHandle(
+                              table().add(Kind::Stmt, handle, ZYRVantraHandleTable::asId(dbc)))
+                        : SQL_NULL_HSTMT;
+        }
+        return rc;
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLSetStmtOption(SQLHSTMT stmt, SQLUSMALLINT option, SQLULEN value) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    if (adapted(*s) && option == statementIsolation) {
-        // Uncommitted read: the server reads committed data, which is stricter.
-        s->dmDiags = false;
-        return SQL_SUCCESS;
-    }
-    if (adapted(*s) && option == cursorHold) {
-        // Result sets survive COMMIT with this driver in any case.
-        if (value > 1) {
-            return own(*s, "S1009", "Invalid argument value");
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        if (adapted(*s) && option == statementIsolation) {
+            // Uncommitted read: the server reads committed data, which is stricter.
+            s->dmDiags = false;
+            return SQL_SUCCESS;
         }
-        s->dmDiags = false;
-        return SQL_SUCCESS;
-    }
-    return dm().setStmtOption(s->dm, option, value);
+        if (adapted(*s) && option == cursorHold) {
+            // Result sets survive COMMIT with this driver in any case.
+            if (value > 1) {
+                return own(*s, "S1009", "Invalid argument value");
+            }
+            s->dmDiags = false;
+            return SQL_SUCCESS;
+        }
+        return dm().setStmtOption(s->dm, option, value);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLPrepare(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER length) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    s->prepared.reset();
-    s->noResult = false;
-    std::string statement;
-    SQLRETURN rc;
-    if (!statementText(*s, sql, length, statement, rc)) {
-        return rc;
-    }
-    if (!adapted(*s)) {
-        return dm().prepare(s->dm, sql, length);
-    }
-    ZYRVantraPlan plan = ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe);
-    if (plan.kind == ZYRVantraPlan::Kind::Pass) {
-        return dm().prepare(s->dm, reinterpret_cast<SQLCHAR*>(plan.text.data()),
-                            static_cast<SQLINTEGER>(plan.text.size()));
-    }
-    if (plan.kind == ZYRVantraPlan::Kind::Error) {
-        return own(*s, plan.sqlState.c_str(), plan.message);
-    }
-    s->prepared = std::move(plan);
-    s->dmDiags = false;
-    return SQL_SUCCESS;
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        s->prepared.reset();
+        s->noResult = false;
+        std::string statement;
+        SQLRETURN rc;
+        if (!statementText(*s, sql, length, statement, rc)) {
+            return rc;
+        }
+        if (!adapted(*s)) {
+            return dm().prepare(s->dm, sql, length);
+        }
+        ZYRVantraPlan plan = ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe);
+        if (plan.kind == ZYRVantraPlan::Kind::Pass) {
+            return dm().prepare(s->dm, reinterpret_cast<SQLCHAR*>(plan.text.data()),
+                                static_cast<SQLINTEGER>(plan.text.size()));
+        }
+        if (plan.kind == ZYRVantraPlan::Kind::Error) {
+            return own(*s, plan.sqlState.c_str(), plan.message);
+        }
+        s->prepared = std::move(plan);
+        s->dmDiags = false;
+        return SQL_SUCCESS;
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLBindParameter(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT inout,
                                       SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size,
                                       SQLSMALLINT scale, SQLPOINTER value, SQLLEN valueSize,
                                       SQLLEN* indicator) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    return dm().bindParameter(s->dm, number, inout, cType, sqlType, size, scale, value, valueSize,
-                              indicator);
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        return dm().bindParameter(s->dm, number, inout, cType, sqlType, size, scale, value,
+                                  valueSize, indicator);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLParamOptions(SQLHSTMT stmt, SQLULEN rows, SQLULEN* processed) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    return dm().paramOptions(s->dm, rows, processed);
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        return dm().paramOptions(s->dm, rows, processed);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLExecute(SQLHSTMT stmt) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    if (s->prepared) {
-        ZYRVantraPlan plan = *s->prepared;
-        return run(*s, plan);
-    }
-    s->noResult = false;
-    return dm().execute(s->dm);
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        if (s->prepared) {
+            ZYRVantraPlan plan = *s->prepared;
+            return run(*s, plan);
+        }
+        s->noResult = false;
+        return dm().execute(s->dm);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER length) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    s->prepared.reset();
-    s->noResult = false;
-    std::string statement;
-    SQLRETURN rc;
-    if (!statementText(*s, sql, length, statement, rc)) {
-        return rc;
-    }
-    if (!adapted(*s)) {
-        return dm().execDirect(s->dm, sql, length);
-    }
-    return run(*s, ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe));
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        s->prepared.reset();
+        s->noResult = false;
+        std::string statement;
+        SQLRETURN rc;
+        if (!statementText(*s, sql, length, statement, rc)) {
+            return rc;
+        }
+        if (!adapted(*s)) {
+            return dm().execDirect(s->dm, sql, length);
+        }
+        return run(*s, ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe));
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* columns) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    if (unusable(*s)) {
-        s->dmDiags = false;
-        if (columns != nullptr) {
-            *columns = 0;
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        if (unusable(*s)) {
+            s->dmDiags = false;
+            if (columns != nullptr) {
+                *columns = 0;
+            }
+            return SQL_SUCCESS;
         }
-        return SQL_SUCCESS;
-    }
-    return dm().numResultCols(s->dm, columns);
+        return dm().numResultCols(s->dm, columns);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR* name,
                                     SQLSMALLINT nameSize, SQLSMALLINT* nameLength,
                                     SQLSMALLINT* type, SQLULEN* size, SQLSMALLINT* digits,
                                     SQLSMALLINT* nullable) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    if (unusable(*s)) {
-        return own(*s, "07009", "Invalid descriptor index");
-    }
-    return dm().describeCol(s->dm, column, name, nameSize, nameLength, type, size, digits,
-                            nullable);
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        if (unusable(*s)) {
+            return own(*s, "07009", "Invalid descriptor index");
+        }
+        return dm().describeCol(s->dm, column, name, nameSize, nameLength, type, size, digits,
+                                nullable);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLColAttributes(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field,
                                       SQLPOINTER text, SQLSMALLINT textSize,
                                       SQLSMALLINT* textLength, SQLLEN* number) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    if (unusable(*s)) {
-        return own(*s, "07009", "Invalid descriptor index");
-    }
-    if (adapted(*s) && field == columnDistinctType) {
-        // The driver describes a domain column by its base type: no distinct type.
-        SQLSMALLINT count = 0;
-        SQLRETURN rc = dm().numResultCols(s->dm, &count);
-        if (!SQL_SUCCEEDED(rc)) {
-            return rc;
-        }
-        if (column < 1 || column > count) {
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        if (unusable(*s)) {
             return own(*s, "07009", "Invalid descriptor index");
         }
-        return answer(*s, "", text, textSize, textLength);
-    }
-    return dm().colAttributes(s->dm, column, field, text, textSize, textLength, number);
+        if (adapted(*s) && field == columnDistinctType) {
+            // The driver describes a domain column by its base type: no distinct type.
+            SQLSMALLINT count = 0;
+            SQLRETURN rc = dm().numResultCols(s->dm, &count);
+            if (!SQL_SUCCEEDED(rc)) {
+                return rc;
+            }
+            if (column < 1 || column > count) {
+                return own(*s, "07009", "Invalid descriptor index");
+            }
+            return answer(*s, "", text, textSize, textLength);
+        }
+        return dm().colAttributes(s->dm, column, field, text, textSize, textLength, number);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLBindCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
                                 SQLPOINTER value, SQLLEN size, SQLLEN* indicator) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    return dm().bindCol(s->dm, column, type, value, size, indicator);
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        return dm().bindCol(s->dm, column, type, value, size, indicator);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLFetch(SQLHSTMT stmt) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    if (unusable(*s)) {
-        return own(*s, "24000", "Invalid cursor state");
-    }
-    return dm().fetch(s->dm);
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        if (unusable(*s)) {
+            return own(*s, "24000", "Invalid cursor state");
+        }
+        return dm().fetch(s->dm);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation, SQLLEN offset,
                                       SQLULEN* rows, SQLUSMALLINT* status) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    if (unusable(*s)) {
-        return own(*s, "24000", "Invalid cursor state");
-    }
-    return dm().extendedFetch(s->dm, orientation, offset, rows, status);
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        if (unusable(*s)) {
+            return own(*s, "24000", "Invalid cursor state");
+        }
+        return dm().extendedFetch(s->dm, orientation, offset, rows, status);
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLTransact(SQLHENV env, SQLHDBC dbc, SQLUSMALLINT type) {
@@ -606,66 +549,50 @@ ZYR_EXPORT SQLRETURN SQLTransact(SQLHENV env, SQLHDBC dbc, SQLUSMALLINT type) {
 }
 
 ZYR_EXPORT SQLRETURN SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* s = table().find(stmt, Kind::Stmt);
-    if (s == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*s);
-    SQLRETURN rc = dm().freeStmt(s->dm, option);
-    if (SQL_SUCCEEDED(rc)) {
-        if (option == SQL_DROP) {
-            table().remove(ZYRVantraHandleTable::asId(stmt));
-        } else if (option == SQL_CLOSE) {
-            s->noResult = false;
+    return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        SQLRETURN rc = dm().freeStmt(s->dm, option);
+        if (SQL_SUCCEEDED(rc)) {
+            if (option == SQL_DROP) {
+                table().remove(ZYRVantraHandleTable::asId(stmt));
+            } else if (option == SQL_CLOSE) {
+                s->noResult = false;
+            }
         }
-    }
-    return rc;
+        return rc;
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLDisconnect(SQLHDBC dbc) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
-    if (d == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*d);
-    SQLRETURN rc = dm().disconnect(d->dm);
-    if (SQL_SUCCEEDED(rc)) {
-        // The driver manager has freed the connection's statements.
-        table().removeChildren(ZYRVantraHandleTable::asId(dbc));
-        d->connected = false;
-        d->source = ZYRVantraDataSource();
-    }
-    return rc;
+    return onHandle(dbc, Kind::Dbc, [&](ZYRVantraHandle* d) -> SQLRETURN {
+        SQLRETURN rc = dm().disconnect(d->dm);
+        if (SQL_SUCCEEDED(rc)) {
+            // The driver manager has freed the connection's statements.
+            table().removeChildren(ZYRVantraHandleTable::asId(dbc));
+            d->connected = false;
+            d->source = ZYRVantraDataSource();
+        }
+        return rc;
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLFreeConnect(SQLHDBC dbc) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* d = table().find(dbc, Kind::Dbc);
-    if (d == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*d);
-    SQLRETURN rc = dm().freeConnect(d->dm);
-    if (SQL_SUCCEEDED(rc)) {
-        table().remove(ZYRVantraHandleTable::asId(dbc));
-    }
-    return rc;
+    return onHandle(dbc, Kind::Dbc, [&](ZYRVantraHandle* d) -> SQLRETURN {
+        SQLRETURN rc = dm().freeConnect(d->dm);
+        if (SQL_SUCCEEDED(rc)) {
+            table().remove(ZYRVantraHandleTable::asId(dbc));
+        }
+        return rc;
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLFreeEnv(SQLHENV env) {
-    std::lock_guard<std::mutex> guard(table().mutex());
-    ZYRVantraHandle* e = table().find(env, Kind::Env);
-    if (e == nullptr) {
-        return SQL_INVALID_HANDLE;
-    }
-    clear(*e);
-    SQLRETURN rc = dm().freeEnv(e->dm);
-    if (SQL_SUCCEEDED(rc)) {
-        table().remove(ZYRVantraHandleTable::asId(env));
-    }
-    return rc;
+    return onHandle(env, Kind::Env, [&](ZYRVantraHandle* e) -> SQLRETURN {
+        SQLRETURN rc = dm().freeEnv(e->dm);
+        if (SQL_SUCCEEDED(rc)) {
+            table().remove(ZYRVantraHandleTable::asId(env));
+        }
+        return rc;
+    });
 }
 
 ZYR_EXPORT SQLRETURN SQLError(SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt, SQLCHAR* state,
