@@ -12,6 +12,7 @@
 #include "api/rpc/ZYRCodePage.h"
 #include "api/rpc/ZYRRpcClient.h"
 #include "runner/remote/ZYRRemoteFile.h"
+#include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRRemoteJobScript.h"
 
@@ -28,91 +29,6 @@
 using namespace zyrtest;
 
 namespace {
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string shell(const std::string& command, int* status = nullptr) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int rc = pclose(pipe);
-    if (status != nullptr)
-        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return output;
-}
-
-int countOf(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
-template <class Condition> bool eventually(Condition condition) {
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-}
-
-// A daemon of scripts/zyrsrvd-test: its program number, socket and log.
-struct Instance {
-    std::string program;
-    std::string socket;
-    std::string log;
-};
-
-bool loadInstance(const std::string& name, Instance& instance) {
-    instance = Instance{};
-    std::ifstream in(environment("ZYR_BUILD_DIR") + "/rpc-state/" + name + "/env");
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "ZYR_SERVER_PROGRAM")
-            instance.program = value;
-        else if (key == "ZYR_SERVER_SOCKET")
-            instance.socket = value;
-        else if (key == "log")
-            instance.log = value;
-    }
-    return !instance.program.empty() && !instance.log.empty();
-}
-
-std::string script() {
-    return environment("ZYR_SOURCE_DIR") + "/scripts/zyrsrvd-test";
-}
-
-bool startInstance(const std::string& name, const std::string& arguments, Instance& instance) {
-    int status = 0;
-    const std::string out = shell(script() + " start " + name + " " + arguments + " 2>&1", &status);
-    if (status != 0) {
-        ADD_FAILURE() << out;
-        return false;
-    }
-    return loadInstance(name, instance);
-}
-
-std::map<std::string, std::string> testPasswords() {
-    std::map<std::string, std::string> result;
-    std::ifstream in("/run/zyr-test-users/passwords");
-    std::string user, password;
-    while (in >> user >> password)
-        result[user] = password;
-    return result;
-}
 
 std::string skipReason() {
     if (getuid() != 0)
@@ -473,7 +389,7 @@ TEST_F(RemoteFiles, TransfersAcrossADaemonRestart) {
     EXPECT_EQ(result, 204);
     EXPECT_FALSE(fs::exists(remote_ / "c"));
     EXPECT_EQ(countOf(readFile(own.log), "rpc_writefile() called..."), 0);
-    shell(script() + " stop files >/dev/null 2>&1");
+    stopInstance("files");
 }
 
 } // namespace

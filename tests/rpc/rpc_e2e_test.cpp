@@ -8,6 +8,7 @@
 #include "api/rpc/ZYRPassword.h"
 #include "api/rpc/ZYRRemoteCalls.h"
 #include "api/rpc/ZYRRpcClient.h"
+#include "tests/support/api/ZYRDaemonTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace zyrtest;
 
 namespace {
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 std::string buildDir() {
     return environment("ZYR_BUILD_DIR");
-}
-
-std::string sourceDir() {
-    return environment("ZYR_SOURCE_DIR");
 }
 
 std::string readFile(const std::string& path) {
@@ -60,97 +53,11 @@ void writeFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
-// Output and exit status of a shell command (the tests' own commands only).
-std::string shell(const std::string& command, int* status = nullptr) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int rc = pclose(pipe);
-    if (status != nullptr)
-        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return output;
-}
-
-int countOf(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 std::string quoted(const std::string& text) {
     std::string out = "'";
     for (char c : text)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-// A daemon started by scripts/zyrsrvd-test.
-struct Instance {
-    std::string name;
-    std::string dir;
-    std::string program;
-    std::string socket;
-    std::string log;
-    std::string bin;
-    // Copies of the programs that run as a test user.
-    std::string exec;
-    int port = 0;
-    pid_t pid = 0;
-};
-
-bool loadInstance(const std::string& name, Instance& instance) {
-    instance = Instance{};
-    instance.name = name;
-    instance.dir = buildDir() + "/rpc-state/" + name;
-    std::ifstream in(instance.dir + "/env");
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "ZYR_SERVER_PROGRAM")
-            instance.program = value;
-        else if (key == "ZYR_SERVER_SOCKET")
-            instance.socket = value;
-        else if (key == "port")
-            instance.port = std::atoi(value.c_str());
-        else if (key == "pid")
-            instance.pid = std::atoi(value.c_str());
-        else if (key == "log")
-            instance.log = value;
-        else if (key == "bin")
-            instance.bin = value;
-        else if (key == "exec")
-            instance.exec = value;
-    }
-    return instance.port > 0 && instance.pid > 0;
-}
-
-std::string script() {
-    return sourceDir() + "/scripts/zyrsrvd-test";
-}
-
-bool startInstance(const std::string& name, const std::string& arguments, Instance& instance) {
-    int status = 0;
-    const std::string out = shell(script() + " start " + name + " " + arguments + " 2>&1", &status);
-    if (status != 0) {
-        ADD_FAILURE() << out;
-        return false;
-    }
-    return loadInstance(name, instance);
-}
-
-void stopInstance(const std::string& name) {
-    shell(script() + " stop " + name + " >/dev/null 2>&1");
 }
 
 // A free TCP port of the loopback address (for a daemon to bind next).
@@ -164,15 +71,6 @@ int freePort() {
     getsockname(fd, reinterpret_cast<sockaddr*>(&in), &length);
     close(fd);
     return ntohs(in.sin_port);
-}
-
-std::map<std::string, std::string> testPasswords() {
-    std::map<std::string, std::string> result;
-    std::ifstream in("/run/zyr-test-users/passwords");
-    std::string user, password;
-    while (in >> user >> password)
-        result[user] = password;
-    return result;
 }
 
 std::string skipReason() {
@@ -217,16 +115,6 @@ bool hasTemporary(const std::string& directory) {
         if (name.rfind(".zyr_", 0) == 0)
             return true;
     return false;
-}
-
-// Waits for a condition the daemon brings about after a reply has gone.
-template <class Condition> bool eventually(Condition condition) {
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
 }
 
 // Converted request strings, freed with the holder.
