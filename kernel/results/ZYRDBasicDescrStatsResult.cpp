@@ -54,6 +54,17 @@ void skipRestOfLine(std::istream& is) {
     is.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
+// The name line and the kind of the next field definition of a body.
+long readFieldHead(std::istream& is, std::unique_ptr<char[]>& name) {
+    skipRestOfLine(is, 100);
+    char* line = nullptr;
+    ZYRBuffer::getLine(is, line, 0, 0);
+    name.reset(line);
+    long kind = -1;
+    is >> kind;
+    return kind;
+}
+
 void freeTexts(ZYRArray<char*>* texts) {
     if (texts != nullptr) {
         for (long k = 0; k < texts->numberOfElements(); ++k) {
@@ -633,7 +644,7 @@ long ZYRDBasicDescrStatsResult::loadBodyHead(std::istream& is, bool emptyLists, 
                                              ZYRArray<char*>*& partitionNames,
                                              ContinuousStatisticsLists*& continuous,
                                              DiscreteStatisticsLists*& discrete,
-                                             long& numberOfFields) {
+                                             long& numberOfFields, ZYRArray<long>& counts) {
     is.imbue(std::locale::classic());
     resetMembers();
     delete pivPartitions;
@@ -678,6 +689,11 @@ long ZYRDBasicDescrStatsResult::loadBodyHead(std::istream& is, bool emptyLists, 
         partitionNames->addAsLast(name);
         continuous->addAsLast(new ZYRArray<ZYRContinuousStatistics*>(nullptr, numberOfFields));
         discrete->addAsLast(new ZYRArray<ZYRDiscreteStatistics*>(nullptr, numberOfFields));
+    }
+    for (long i = 0; i <= p; ++i) {
+        long frequency = 0;
+        is >> frequency;
+        counts.addAsLast(frequency);
     }
     return p;
 }
@@ -746,23 +762,18 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
                                              long& numberOfFields) {
     CNumericLocale cLocale;
     const char* file = text(pivResultFile);
-    long p = loadBodyHead(is, true, value, partitionNames, continuous, discrete, numberOfFields);
-    for (long i = 0; i <= p; ++i) {
-        long frequency = 0;
-        is >> frequency;
-    }
+    ZYRArray<long> counts(0, 2);
+    long p =
+        loadBodyHead(is, true, value, partitionNames, continuous, discrete, numberOfFields, counts);
     if (!is) {
         return ZYRMsg::exception(-2, 0, 2038, file);
     }
 
     short rc = 0;
     for (long field = 0; field < numberOfFields && rc == 0; ++field) {
-        skipRestOfLine(is, 100);
-        char* fieldName = nullptr;
-        ZYRBuffer::getLine(is, fieldName, 0, 0);
-        std::unique_ptr<char[]> nameHolder(fieldName);
-        long kind = -1;
-        is >> kind;
+        std::unique_ptr<char[]> nameHolder;
+        long kind = readFieldHead(is, nameHolder);
+        const char* fieldName = nameHolder.get();
         if (kind == ZYR_FT_CONTINUOUS) {
             auto* f = new ZYRNumericField(fieldName, ZYR_FT_CONTINUOUS, nullptr);
             pivFields->addAsLast(f);
@@ -927,26 +938,19 @@ short ZYRDBasicDescrStatsResult::loadResultsV1(std::istream& is, long version, d
     CNumericLocale cLocale;
     const char* file = text(pivResultFile);
     bool ownCounts = version == 1;
-    long p = loadBodyHead(is, false, value, partitionNames, continuous, discrete, numberOfFields);
     // The frequency line gives the record counts of the older files.
-    ZYRArray<long> counts(0, p + 1);
-    for (long i = 0; i <= p; ++i) {
-        long frequency = 0;
-        is >> frequency;
-        counts.addAsLast(frequency);
-    }
+    ZYRArray<long> counts(0, 2);
+    long p = loadBodyHead(is, false, value, partitionNames, continuous, discrete, numberOfFields,
+                          counts);
     if (!is) {
         return ZYRMsg::exception(-2, 0, 2038, file);
     }
 
     short rc = 0;
     for (long field = 0; field < numberOfFields && rc == 0; ++field) {
-        skipRestOfLine(is, 100);
-        char* fieldName = nullptr;
-        ZYRBuffer::getLine(is, fieldName, 0, 0);
-        std::unique_ptr<char[]> nameHolder(fieldName);
-        long kind = -1;
-        is >> kind;
+        std::unique_ptr<char[]> nameHolder;
+        long kind = readFieldHead(is, nameHolder);
+        const char* fieldName = nameHolder.get();
         if (kind == ZYR_FT_CONTINUOUS) {
             auto* f = new ZYRNumericField(fieldName, ZYR_FT_CONTINUOUS, nullptr);
             pivFields->addAsLast(f);

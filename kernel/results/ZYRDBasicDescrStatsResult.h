@@ -95,11 +95,12 @@ public:
                         DiscreteStatisticsLists*& discrete, long& numberOfFields);
     // What both formats share at the start of a body: its name, the counts,
     // the derived result's number, the indicator lists (left null when
-    // empty unless emptyLists) and the partition names. Gives the number of
-    // partitions.
+    // empty unless emptyLists), the partition names and the frequency line
+    // (into counts). Gives the number of partitions.
     long loadBodyHead(std::istream& is, bool emptyLists, double& value,
                       ZYRArray<char*>*& partitionNames, ContinuousStatisticsLists*& continuous,
-                      DiscreteStatisticsLists*& discrete, long& numberOfFields);
+                      DiscreteStatisticsLists*& discrete, long& numberOfFields,
+                      ZYRArray<long>& counts);
     // A discrete field's definition, value range and descriptions: the new
     // field (also in the field lists) and its number of values. 0 or the
     // read error's code.
