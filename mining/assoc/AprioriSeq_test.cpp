@@ -17,6 +17,8 @@
 #include "mining/assoc/XSequence.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -144,6 +146,27 @@ TEST(AprioriSeq, PruningsMarkRemoveAndReport) {
     EXPECT_EQ(tree.size(), 2);
     EXPECT_EQ(out.str(), "Lift measure pruned 1 Sequences\nP-value measure pruned 1 Sequences\n");
     output_stream = saved;
+}
+
+// A report line that cannot be written ends the run with 8040.
+TEST(AprioriSeq, UnwritableReportLineEndsTheRun) {
+    using Pruning = long (*)(HashTree*);
+    const Pruning prunings[] = {
+        [](HashTree* t) { return AprioriSeq::liftPrune(1.5, t, 0); },
+        [](HashTree* t) { return AprioriSeq::pvaluePrune(1.0, t, 0); },
+    };
+    for (Pruning prune : prunings) {
+        EXPECT_EXIT(
+            {
+                std::ostringstream failed;
+                failed.setstate(std::ios::badbit);
+                output_stream = &failed;
+                HashTree tree(4, 8);
+                prune(&tree);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(254), "8040");
+    }
 }
 
 namespace {
