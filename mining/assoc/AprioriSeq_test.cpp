@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
