@@ -37,6 +37,8 @@ TEST(StatResults, RegressionFileWithoutOptionalItems) {
                     "LINR regression durbin-watson probability,array,real,2\n"
                     "3,0.25\n"
                     "LINR through origin,int,1\n"
+                    "LINR matrix names,array,string,1\n"
+                    "replaced\n"
                     "LINR matrix names,array,string,2\n"
                     "x,x**2\n"
                     "LINR matrix,matrix,real,2,5\n"

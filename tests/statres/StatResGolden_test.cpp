@@ -26,17 +26,20 @@ std::string goldenPath(const char* name) {
 // step's bytes and values are compared.
 void roundTrip(const StatFigures::Kind& kind, const ScratchDir& dir) {
     SCOPED_TRACE(kind.golden);
+    const std::string locale = std::setlocale(LC_NUMERIC, nullptr);
     std::string golden = readFile(goldenPath(kind.golden));
     ASSERT_FALSE(golden.empty());
     std::string file = dir.file(kind.golden);
     auto figures = StatFigures::filled(kind.type, file.c_str());
     ASSERT_EQ(figures->save(), 0);
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), locale);
     EXPECT_EQ(readFile(file), golden);
 
     std::string copy = dir.file(std::string("loaded-") + kind.golden);
     writeFile(copy, golden);
     auto loaded = StatFigures::empty(kind.type, copy.c_str());
     ASSERT_EQ(loaded->load(), 0);
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), locale);
     EXPECT_EQ(StatListing::listing(*loaded), StatListing::listing(*figures));
     ASSERT_EQ(loaded->updateResultFile(dir.file("again.cf").c_str()), 0);
     ASSERT_EQ(loaded->save(), 0);
