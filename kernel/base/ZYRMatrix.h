@@ -2,11 +2,13 @@
 // and data samples write to files and read back.
 //
 // ZYRBaseMatrix<T> carries everything; ZYRMatrix<T> numbers rows and columns
-// from 1, ZYRMatrix0<T> from 0. The kernel library instantiates them for
-// double (similarity matrices, numeric sample tables) and char* (text sample
-// tables, matrix data sources). For char* the elements are pointers: the
-// matrix stores and copies the pointers and never frees the texts; texts read
-// by load belong to whoever uses the matrix (delete[] each).
+// from 1, ZYRMatrix0<T> from 0. The element forms of double, long and
+// std::string are inline here, so a library that does not link the kernel
+// (the statistics results) can instantiate those matrices itself. The char*
+// instance and its line reader live in the kernel library: for char* the
+// elements are pointers, the matrix stores and copies the pointers and never
+// frees the texts; texts read by load belong to whoever uses the matrix
+// (delete[] each).
 //
 // Operations return the number of the matching message: 0 success, 1003 no
 // memory, 1030 rows below 1, 1031 columns below 1, 1032 row outside, 1033
@@ -14,6 +16,7 @@
 #ifndef ZYR_KERNEL_BASE_ZYRMATRIX_H
 #define ZYR_KERNEL_BASE_ZYRMATRIX_H
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,15 +29,65 @@
 
 // Element readers and writers of the text form. Numbers are written so that
 // they read back to the same value; texts one per line.
-std::istream& ZYRMatrixRead(std::istream& is, double& value);
+inline std::istream& ZYRMatrixRead(std::istream& is, double& value) {
+    return is >> value;
+}
+inline std::istream& ZYRMatrixRead(std::istream& is, long& value) {
+    return is >> value;
+}
+// One whole line, blanks kept.
+inline std::istream& ZYRMatrixRead(std::istream& is, std::string& text) {
+    return std::getline(is, text);
+}
 std::istream& ZYRMatrixRead(std::istream& is, char*& text);
-void ZYRMatrixWrite(std::ostream& os, long position, double value);
+
+// The shortest text that reads back to the same double, in the C form.
+inline void ZYRMatrixWrite(std::ostream& os, long position, double value) {
+    char buffer[64];
+    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (position > 0) {
+        os << " ";
+    }
+    os.write(buffer, r.ptr - buffer);
+}
+inline void ZYRMatrixWrite(std::ostream& os, long position, long value) {
+    char buffer[32];
+    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (position > 0) {
+        os << " ";
+    }
+    os.write(buffer, r.ptr - buffer);
+}
+inline void ZYRMatrixWrite(std::ostream& os, long position, const std::string& text) {
+    if (position > 0) {
+        os << "\n";
+    }
+    os << text;
+}
 void ZYRMatrixWrite(std::ostream& os, long position, char* text);
 
 // Element forms of the listings (print, show_self, operator<<).
-void ZYRMatrixShow(std::ostream& os, double value);
+inline void ZYRMatrixShow(std::ostream& os, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4f", value);
+    os << buffer;
+}
+inline void ZYRMatrixShow(std::ostream& os, long value) {
+    os << value;
+}
+inline void ZYRMatrixShow(std::ostream& os, const std::string& text) {
+    os << text;
+}
 void ZYRMatrixShow(std::ostream& os, char* text);
-void ZYRMatrixList(std::ostream& os, double value);
+inline void ZYRMatrixList(std::ostream& os, double value) {
+    os << value;
+}
+inline void ZYRMatrixList(std::ostream& os, long value) {
+    os << value;
+}
+inline void ZYRMatrixList(std::ostream& os, const std::string& text) {
+    os << text;
+}
 void ZYRMatrixList(std::ostream& os, char* text);
 
 template <class T> class ZYRBaseMatrix {
@@ -293,11 +346,10 @@ template <class T> std::ostream& operator<<(std::ostream& os, const ZYRBaseMatri
     return os;
 }
 
-extern template class ZYRBaseMatrix<double>;
+// The char* instance is the kernel library's; the others are instantiated
+// where they are used.
 extern template class ZYRBaseMatrix<char*>;
-extern template class ZYRMatrix<double>;
 extern template class ZYRMatrix<char*>;
-extern template class ZYRMatrix0<double>;
 extern template class ZYRMatrix0<char*>;
 
 #endif

@@ -6,6 +6,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUError.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -34,54 +35,6 @@ char* newCopy(const std::string& s) {
 
 void skipThroughLineEnd(std::istream& is, std::streamsize max) {
     is.ignore(max, '\n');
-}
-
-// The file a path finally names, following symbolic links, so that a save
-// replaces the file and keeps the link.
-std::string finalTarget(const std::string& path) {
-    std::string current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st;
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            break;
-        }
-        char buf[PATH_MAX];
-        ssize_t n = readlink(current.c_str(), buf, sizeof(buf) - 1);
-        if (n <= 0) {
-            break;
-        }
-        buf[n] = '\0';
-        if (buf[0] == '/') {
-            current = buf;
-        } else {
-            std::string::size_type slash = current.rfind('/');
-            current =
-                (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + buf;
-        }
-    }
-    return current;
-}
-
-std::string directoryOf(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
-}
-
-// Mode of the file being replaced, or what a plain create would give.
-mode_t modeFor(const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
-        return st.st_mode & 07777;
-    }
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 } // namespace
@@ -353,54 +306,35 @@ short ZYRDResult::saveResultFile(const std::function<short(std::fstream&)>& writ
     if (pivResultFile == nullptr || *pivResultFile == '\0') {
         return ZYRMsg::exception(-2, 0, 2024);
     }
-    std::string target = finalTarget(pivResultFile);
-    mode_t mode = modeFor(target);
-    std::string dir = directoryOf(target);
-    char* temp = ZYRUFile::newTempDirFileName(dir.c_str(), ".zyrres");
-    if (temp == nullptr) {
+    ZYRUReplaceFile replace;
+    if (replace.begin(pivResultFile) != 0) {
         if (ZYRUError::cvErrorId != 0) {
             ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
                               ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
         }
         return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
     }
-    // A signal during the save must not leave the half-written file behind.
-    ZYRUFile::onTriggerRemove(temp, 1);
-    short rc = 0;
-    {
-        std::fstream fs(temp, std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
-        fs.imbue(std::locale::classic());
-        fs.precision(16);
-        if (!fs) {
-            rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
-        } else {
-            writeCommonHeader(fs);
-            rc = writeBody(fs);
-            if (rc >= 0) {
-                saveResultRest(fs);
-                short erc = saveEmbeddedData(fs);
-                if (erc < 0) {
-                    rc = erc;
-                }
-            }
-            if (rc >= 0) {
-                fs.flush();
-                if (!fs) {
-                    rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
-                }
-            }
-            fs.close();
-            if (rc >= 0 && fs.fail()) {
-                rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
-            }
+    std::fstream fs(replace.temporaryName(),
+                    std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
+    fs.imbue(std::locale::classic());
+    fs.precision(16);
+    if (!fs) {
+        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+    }
+    writeCommonHeader(fs);
+    short rc = writeBody(fs);
+    if (rc >= 0) {
+        saveResultRest(fs);
+        short erc = saveEmbeddedData(fs);
+        if (erc < 0) {
+            rc = erc;
         }
     }
-    if (rc >= 0 && (chmod(temp, mode) != 0 || std::rename(temp, target.c_str()) != 0)) {
-        rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
-    }
     if (rc < 0) {
-        unlink(temp);
+        return rc;
     }
-    delete[] temp;
-    return rc;
+    if (replace.commit(fs) != 0) {
+        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+    }
+    return 0;
 }
