@@ -232,11 +232,16 @@ bool statementText(ZYRVantraHandle& stmt, SQLCHAR* sql, SQLINTEGER length, std::
         rc = own(stmt, "S1090", "Invalid string or buffer length");
         return false;
     }
-    if (ZYRVantraTokenizer::holdsSeveralStatements(ZYRVantraTokenizer::tokenize(out), out)) {
+    if (ZYRVantraTokenizer::holdsSeveralStatements(out)) {
         rc = own(stmt, "42601",
                  "Syntax error: the text holds more than one statement; one statement is run per "
                  "execution");
         return false;
+    }
+    // The driver appends text of its own to some statements; a line comment
+    // at the end would swallow it.
+    if (ZYRVantraTokenizer::endsInLineComment(ZYRVantraTokenizer::tokenize(out), out)) {
+        out += '\n';
     }
     return true;
 }
@@ -255,7 +260,12 @@ template <class Call> SQLRETURN onHandle(SQLHANDLE handle, Kind kind, Call call)
         return SQL_INVALID_HANDLE;
     }
     clear(*h);
-    return call(h);
+    try {
+        return call(h);
+    } catch (const std::exception& e) {
+        // Nothing may unwind into the caller's C frames.
+        return own(*h, "HY001", std::string("Internal error of the call-level layer: ") + e.what());
+    }
 }
 
 } // namespace
@@ -396,7 +406,8 @@ ZYR_EXPORT SQLRETURN SQLPrepare(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER length) 
             return rc;
         }
         if (!adapted(*s)) {
-            return dm().prepare(s->dm, sql, length);
+            return dm().prepare(s->dm, reinterpret_cast<SQLCHAR*>(statement.data()),
+                                static_cast<SQLINTEGER>(statement.size()));
         }
         ZYRVantraPlan plan = ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe);
         if (plan.kind == ZYRVantraPlan::Kind::Pass) {
@@ -449,7 +460,8 @@ ZYR_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER lengt
             return rc;
         }
         if (!adapted(*s)) {
-            return dm().execDirect(s->dm, sql, length);
+            return dm().execDirect(s->dm, reinterpret_cast<SQLCHAR*>(statement.data()),
+                                   static_cast<SQLINTEGER>(statement.size()));
         }
         return run(*s, ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe));
     });

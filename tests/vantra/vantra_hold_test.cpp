@@ -1,0 +1,119 @@
+// The stand-in against hostile and careless statements: texts that try to
+// smuggle a second statement past the one-statement rule, numbers that do
+// not fit a rewritten clause, statements that end in a comment, and seeded
+// samples read beside another scan.
+#include "tests/vantra/VantraTestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class VantraHold : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(loadEnvironment()) << "the cluster is not running";
+        ASSERT_TRUE(db.connect("ZYRDB").ok());
+    }
+
+    // A fresh committed table "ZYRTEST".<name> made by the given statement.
+    void table(const std::string& name, const std::string& create) {
+        db.exec("DROP TABLE \"ZYRTEST\".\"" + name + "\"");
+        db.commit();
+        ASSERT_TRUE(db.exec(create).ok()) << create;
+        ASSERT_TRUE(db.commit().ok());
+    }
+
+    bool exists(const std::string& name) {
+        db.rollback();
+        return db.exec("SELECT COUNT(*) FROM SYSKOV.SYSTABLES WHERE NAME = '" + name +
+                       "' AND CREATOR = 'ZYRTEST'")
+                   .text() == "1\n";
+    }
+
+    VantraTestConnection db;
+};
+
+TEST_F(VantraHold, SecondStatementsHiddenFromTheCheckAreRefused) {
+    table("KEEP", "CREATE TABLE \"ZYRTEST\".\"KEEP\" (\"A\" INTEGER)");
+    const std::string drop = "DROP TABLE \"ZYRTEST\".\"KEEP\"";
+    for (const std::string& text : {
+             // The server ends a line comment at a carriage return too.
+             "SELECT 42 --x\r; " + drop,
+             // A session without standard strings reads \' as a quote.
+             "SELECT 'x\\' ' ; " + drop + "; -- '",
+             "SELECT N'x\\' ' ; " + drop + "; -- '",
+         }) {
+        for (const char* dsn : {"ZYRDB", "ZYRDBPG"}) {
+            VantraTestConnection c;
+            ASSERT_TRUE(c.connect(dsn).ok());
+            c.exec("SET standard_conforming_strings = off");
+            VantraResult r = c.exec(text);
+            EXPECT_EQ(r.rc, SQL_ERROR) << dsn << ": " << text;
+            EXPECT_EQ(r.state, "42601") << dsn << ": " << text;
+            c.commit();
+        }
+        EXPECT_TRUE(exists("KEEP")) << text;
+    }
+    // One statement under both readings still runs, and a carriage return
+    // inside a literal is no comment end.
+    for (const std::string& text : {std::string("SELECT 'a\\b', ';' FROM \"ZYRTEST\".\"KEEP\""),
+                                    std::string("SELECT 'x\r\n; y' FROM \"ZYRTEST\".\"KEEP\""),
+                                    std::string("SELECT 1 -- a\r\n")}) {
+        EXPECT_TRUE(db.exec(text).ok()) << text;
+    }
+    db.exec(drop);
+    db.commit();
+}
+
+TEST_F(VantraHold, AnOversizedClauseNumberIsAnSqlErrorNotAnAbort) {
+    db.exec("DROP TABLE \"ZYRTEST\".\"PCT\"");
+    db.commit();
+    ASSERT_TRUE(db.exec("CREATE TABLE \"ZYRTEST\".\"PCT\" (\"A\" INTEGER)").ok());
+    for (const char* pct : {"99999999999999999999999", "101"}) {
+        VantraResult r = db.exec(std::string("CREATE INDEX \"ZYRTEST\".\"PCTI\" ON "
+                                             "\"ZYRTEST\".\"PCT\" (\"A\") PCTFREE ") +
+                                 pct);
+        EXPECT_EQ(r.rc, SQL_ERROR) << pct;
+        EXPECT_EQ(r.state, "42601") << pct;
+    }
+    // The process and the connection go on.
+    EXPECT_TRUE(db.exec("CREATE INDEX \"ZYRTEST\".\"PCTI\" ON \"ZYRTEST\".\"PCT\" (\"A\") "
+                        "PCTFREE 10")
+                    .ok());
+    db.rollback();
+}
+
+TEST_F(VantraHold, AStatementEndingInALineCommentRuns) {
+    for (const char* dsn : {"ZYRDB", "ZYRDBPG"}) {
+        VantraTestConnection c;
+        ASSERT_TRUE(c.connect(dsn).ok());
+        VantraResult r = c.exec("SELECT 7 AS \"N\" -- the answer");
+        EXPECT_TRUE(r.ok()) << dsn << ": " << r.message;
+        EXPECT_EQ(r.text(), "7\n") << dsn;
+    }
+}
+
+TEST_F(VantraHold, ASeededSampleIsTheSameBesideAConcurrentScan) {
+    table("SAMPLE", "CREATE TABLE \"ZYRTEST\".\"SAMPLE\" (\"K\" INTEGER, \"PAD\" CHAR(500))");
+    ASSERT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SAMPLE\" SELECT g, 'x' FROM "
+                        "generate_series(1, 100000) g")
+                    .ok());
+    ASSERT_TRUE(db.commit().ok());
+    const std::string sample = "SELECT COUNT(*), SUM(\"K\") FROM (SELECT \"K\", RAND(7) AS R FROM "
+                               "\"ZYRTEST\".\"SAMPLE\") S WHERE R <= 0.25";
+    const std::string first = db.exec(sample).text();
+    ASSERT_NE(first, "");
+    // A scan of the same table held open midway, in the same unit of work.
+    ASSERT_TRUE(db.exec("DECLARE HELD CURSOR FOR SELECT \"K\" FROM \"ZYRTEST\".\"SAMPLE\"").ok());
+    VantraResult held = db.exec("FETCH 20000 FROM HELD");
+    ASSERT_TRUE(held.ok()) << held.message;
+    ASSERT_EQ(held.rows.size(), 20000u);
+    EXPECT_EQ(db.exec(sample).text(), first);
+    db.rollback();
+    db.exec("DROP TABLE \"ZYRTEST\".\"SAMPLE\"");
+    db.commit();
+}
+
+} // namespace
