@@ -117,3 +117,28 @@ TEST_F(VantraHold, ASeededSampleIsTheSameBesideAConcurrentScan) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VantraHold, DecimalOfAnIntegerKeepsEveryDigit) {
+    EXPECT_EQ(
+        db.exec("SELECT DECIMAL(9007199254740993, 19, 0), DECIMAL(CAST(7 AS SMALLINT), 3, 1), "
+                "DECIMAL(2147483647, 10)")
+            .text(),
+        "9007199254740993 7.0 2147483647\n");
+    EXPECT_EQ(db.exec("SELECT DECIMAL(123456, 5)").state, "22003");
+}
+
+TEST_F(VantraHold, CharOfATimestampOrTimeIsTheDriversText) {
+    for (const char* value :
+         {"TIMESTAMP '2024-01-02 03:04:05'", "TIMESTAMP '2024-01-02 03:04:05.5'",
+          "TIMESTAMP '2024-01-02 03:04:05.123456'", "TIMESTAMP '1999-12-31 23:59:59.000001'",
+          "TIME '03:04:05'", "TIME '03:04:05.25'", "TIME '23:59:59.999999'"}) {
+        VantraResult r = db.exec(std::string("SELECT ") + value + ", CHAR(" + value + ")");
+        ASSERT_TRUE(r.ok()) << value << ": " << r.message;
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][1], r.rows[0][0]) << value;
+    }
+}
+
+} // namespace
