@@ -36,8 +36,8 @@ protected:
 };
 
 TEST_F(VantraHold, SecondStatementsHiddenFromTheCheckAreRefused) {
-    table("KEEP", "CREATE TABLE \"ZYRTEST\".\"KEEP\" (\"A\" INTEGER)");
-    const std::string drop = "DROP TABLE \"ZYRTEST\".\"KEEP\"";
+    table("HOLDKEEP", "CREATE TABLE \"ZYRTEST\".\"HOLDKEEP\" (\"A\" INTEGER)");
+    const std::string drop = "DROP TABLE \"ZYRTEST\".\"HOLDKEEP\"";
     for (const std::string& text : {
              // The server ends a line comment at a carriage return too.
              "SELECT 42 --x\r; " + drop,
@@ -54,12 +54,12 @@ TEST_F(VantraHold, SecondStatementsHiddenFromTheCheckAreRefused) {
             EXPECT_EQ(r.state, "42601") << dsn << ": " << text;
             c.commit();
         }
-        EXPECT_TRUE(exists("KEEP")) << text;
+        EXPECT_TRUE(exists("HOLDKEEP")) << text;
     }
     // One statement under both readings still runs, and a carriage return
     // inside a literal is no comment end.
-    for (const std::string& text : {std::string("SELECT 'a\\b', ';' FROM \"ZYRTEST\".\"KEEP\""),
-                                    std::string("SELECT 'x\r\n; y' FROM \"ZYRTEST\".\"KEEP\""),
+    for (const std::string& text : {std::string("SELECT 'a\\b', ';' FROM \"ZYRTEST\".\"HOLDKEEP\""),
+                                    std::string("SELECT 'x\r\n; y' FROM \"ZYRTEST\".\"HOLDKEEP\""),
                                     std::string("SELECT 1 -- a\r\n")}) {
         EXPECT_TRUE(db.exec(text).ok()) << text;
     }
@@ -139,6 +139,58 @@ TEST_F(VantraHold, CharOfATimestampOrTimeIsTheDriversText) {
         ASSERT_EQ(r.rows.size(), 1u);
         EXPECT_EQ(r.rows[0][1], r.rows[0][0]) << value;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VantraHold, AFailedStatementKeepsTheUnitOfWork) {
+    table("SVP", "CREATE TABLE \"ZYRTEST\".\"SVP\" (\"A\" INTEGER NOT NULL PRIMARY KEY)");
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVP\" VALUES (1)").ok());
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVP\" VALUES (2)").ok());
+    // A syntax error that only the server sees.
+    EXPECT_EQ(db.exec("INSERT INTO \"ZYRTEST\".\"SVP\" VALUES (3) RETURNING RETURNING").state,
+              "42601");
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVP\" VALUES (4)").ok());
+    EXPECT_TRUE(db.exec("COMMIT").ok());
+    EXPECT_EQ(db.exec("SELECT \"A\" FROM \"ZYRTEST\".\"SVP\" ORDER BY 1").text(), "1\n2\n4\n");
+    db.exec("DROP TABLE \"ZYRTEST\".\"SVP\"");
+    db.commit();
+}
+
+TEST_F(VantraHold, ACursorOutlivesAFailedStatementBesideIt) {
+    table("SVC", "CREATE TABLE \"ZYRTEST\".\"SVC\" (\"A\" INTEGER NOT NULL PRIMARY KEY)");
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVC\" VALUES (1)").ok());
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQLAllocStmt(db.dbc(), &s), SQL_SUCCESS);
+    const char* q = "SELECT g FROM generate_series(1, 2500) AS g ORDER BY 1";
+    ASSERT_EQ(SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(q)), SQL_NTS),
+              SQL_SUCCESS);
+    SQLINTEGER value = 0;
+    SQLLEN ind = 0;
+    ASSERT_EQ(SQLBindCol(s, 1, SQL_C_LONG, &value, 4, &ind), SQL_SUCCESS);
+    long rows = 0, sum = 0;
+    // Past the first block of rows the driver fetches.
+    for (; rows < 1500 && SQLFetch(s) == SQL_SUCCESS; ++rows) {
+        sum += value;
+    }
+    ASSERT_EQ(rows, 1500);
+    EXPECT_EQ(db.exec("INSERT INTO \"ZYRTEST\".\"SVC\" VALUES (1)").state, "23505");
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVC\" VALUES (2)").ok());
+    SQLRETURN rc;
+    while ((rc = SQLFetch(s)) == SQL_SUCCESS) {
+        ++rows;
+        sum += value;
+    }
+    EXPECT_EQ(rc, SQL_NO_DATA_FOUND);
+    EXPECT_EQ(rows, 2500);
+    EXPECT_EQ(sum, 2500L * 2501 / 2);
+    SQLFreeStmt(s, SQL_DROP);
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec("SELECT \"A\" FROM \"ZYRTEST\".\"SVC\" ORDER BY 1").text(), "1\n2\n");
+    db.exec("DROP TABLE \"ZYRTEST\".\"SVC\"");
+    db.commit();
 }
 
 } // namespace
