@@ -194,3 +194,32 @@ TEST_F(VantraHold, ACursorOutlivesAFailedStatementBesideIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VantraHold, CharactersAreBytes) {
+    table("LAT", "CREATE TABLE \"ZYRTEST\".\"LAT\" (\"C\" CHAR(4))");
+    // Four characters of code page 819, one byte each.
+    const std::string value = "\xe9\xe9\xe9\xe9";
+    ASSERT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"LAT\" VALUES ('" + value + "')").ok());
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQLAllocStmt(db.dbc(), &s), SQL_SUCCESS);
+    const char* q = "SELECT \"C\", LENGTH(\"C\") FROM \"ZYRTEST\".\"LAT\"";
+    ASSERT_EQ(SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(q)), SQL_NTS),
+              SQL_SUCCESS);
+    char text[5] = {0};
+    SQLINTEGER length = 0;
+    SQLLEN ind = 0, lengthInd = 0;
+    ASSERT_EQ(SQLBindCol(s, 1, SQL_C_CHAR, text, sizeof text, &ind), SQL_SUCCESS);
+    ASSERT_EQ(SQLBindCol(s, 2, SQL_C_LONG, &length, 4, &lengthInd), SQL_SUCCESS);
+    EXPECT_EQ(SQLFetch(s), SQL_SUCCESS);
+    EXPECT_EQ(std::string(text), value);
+    EXPECT_EQ(ind, 4);
+    EXPECT_EQ(length, 4);
+    SQLFreeStmt(s, SQL_DROP);
+    db.rollback();
+    db.exec("DROP TABLE \"ZYRTEST\".\"LAT\"");
+    db.commit();
+}
+
+} // namespace
