@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -220,6 +221,77 @@ TEST_F(VantraHold, CharactersAreBytes) {
     db.rollback();
     db.exec("DROP TABLE \"ZYRTEST\".\"LAT\"");
     db.commit();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VantraHold, ADroppedColumnKeepsTheTablesPlacement) {
+    table("DCOL", "CREATE TABLE \"ZYRTEST\".\"DCOL\" (\"A\" INTEGER, \"B\" INTEGER, \"C\" INTEGER) "
+                  "IN \"ZYRTS\" PARTITIONING KEY(\"A\", \"C\")");
+    const std::string placement =
+        "SELECT TBSPACE FROM SYSKOV.SYSTABLES WHERE NAME = 'DCOL' AND CREATOR = 'ZYRTEST'";
+    const std::string keys = "SELECT NAME, PARTKEYSEQ FROM SYSKOV.SYSCOLUMNS WHERE TBNAME = "
+                             "'DCOL' AND TBCREATOR = 'ZYRTEST' AND PARTKEYSEQ > 0 ORDER BY 2";
+    ASSERT_EQ(db.exec(placement).text(), "ZYRTS\n");
+    ASSERT_TRUE(db.exec("ALTER TABLE \"ZYRTEST\".\"DCOL\" DROP COLUMN \"B\"").ok());
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec(placement).text(), "ZYRTS\n");
+    EXPECT_EQ(db.exec(keys).text(), "A 1\nC 2\n");
+    ASSERT_TRUE(db.exec("ALTER TABLE \"ZYRTEST\".\"DCOL\" DROP COLUMN \"C\"").ok());
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec(placement).text(), "ZYRTS\n");
+    EXPECT_EQ(db.exec(keys).text(), "A 1\n");
+    db.exec("DROP TABLE \"ZYRTEST\".\"DCOL\"");
+    db.commit();
+}
+
+} // namespace
+
+namespace {
+
+int vantraDb(const std::string& args) {
+    const char* src = std::getenv("ZYR_SOURCE_DIR");
+    std::string cmd =
+        std::string(src != nullptr ? src : VANTRA_SOURCE_DIR) + "/scripts/vantra-db " + args;
+    return std::system(cmd.c_str());
+}
+
+TEST_F(VantraHold, APartitionedTableSpaceHoldsOneTableAndOnePartitioningIndex) {
+    ASSERT_EQ(vantraDb("stogroups ZYRSG"), 0);
+    VantraTestConnection mf;
+    ASSERT_TRUE(mf.connect("ZYRDBORV").ok());
+    mf.exec("DROP TABLESPACE \"DBH\".\"TSH\"");
+    mf.commit();
+    auto ok = [&](const std::string& sql) {
+        VantraResult r = mf.exec(sql);
+        EXPECT_TRUE(r.ok()) << sql << "\n" << r.state << " " << r.message;
+    };
+    ok("CREATE TABLESPACE \"TSH\" IN \"DBH\" NUMPARTS 2 ( PART 1 USING STOGROUP \"ZYRSG\", "
+       "PART 2 USING STOGROUP \"ZYRSG\")");
+    ok("CREATE TABLE \"ZYRTEST\".\"MFH1\" (\"K\" INTEGER NOT NULL) IN \"DBH\".\"TSH\"");
+    ok("CREATE INDEX \"ZYRTEST\".\"MFH1X\" ON \"ZYRTEST\".\"MFH1\" (\"K\" ASC) CLUSTER ( PART 1 "
+       "VALUES (100), PART 2 VALUES (200))");
+    ok("COMMIT");
+    VantraResult second =
+        mf.exec("CREATE TABLE \"ZYRTEST\".\"MFH2\" (\"K\" INTEGER) IN \"DBH\".\"TSH\"");
+    EXPECT_EQ(second.rc, SQL_ERROR);
+    EXPECT_EQ(second.state, "42601") << second.message;
+    mf.rollback();
+    VantraResult index = mf.exec("CREATE INDEX \"ZYRTEST\".\"MFH1Y\" ON \"ZYRTEST\".\"MFH1\" "
+                                 "(\"K\" DESC) CLUSTER ( PART 1 VALUES (50), PART 2 VALUES (300))");
+    EXPECT_EQ(index.rc, SQL_ERROR);
+    EXPECT_EQ(index.state, "42601") << index.message;
+    mf.rollback();
+    // Each partition is listed once.
+    EXPECT_EQ(mf.exec("SELECT PARTITION FROM SYSKOV.SYSINDEXPART WHERE IXCREATOR = 'ZYRTEST' AND "
+                      "IXNAME LIKE 'MFH1%' ORDER BY 1")
+                  .text(),
+              "1\n2\n");
+    mf.exec("DROP TABLESPACE \"DBH\".\"TSH\"");
+    mf.commit();
+    vantraDb("stogroups");
 }
 
 } // namespace
