@@ -295,3 +295,25 @@ TEST_F(VantraHold, APartitionedTableSpaceHoldsOneTableAndOnePartitioningIndex) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VantraHold, CatalogEdgeValuesAreOnesTheSystemCanHold) {
+    table("EDGE", "CREATE TABLE \"ZYRTEST\".\"EDGE\" (\"N1\" NUMERIC(5, -2), \"N2\" NUMERIC(2, 5), "
+                  "\"N3\" NUMERIC(7, 3), \"V\" VARCHAR(100000), \"C\" CHAR(10), \"K\" INTEGER)");
+    ASSERT_TRUE(db.exec("CREATE INDEX \"EDGEH\" ON \"ZYRTEST\".\"EDGE\" USING HASH (\"K\")").ok());
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec("SELECT NAME, COLTYPE, LENGTH, SCALE, CODEPAGE FROM SYSKOV.SYSCOLUMNS WHERE "
+                      "TBNAME = 'EDGE' AND TBCREATOR = 'ZYRTEST' ORDER BY COLNO")
+                  .text(),
+              "N1 NUMERIC  0 0 0\nN2 NUMERIC  0 0 0\nN3 DECIMAL  7 3 0\nV CHARACTE 0 0 0\n"
+              "C CHAR     10 0 819\nK INTEGER  4 0 0\n");
+    EXPECT_EQ(db.exec("SELECT PCTFREE FROM SYSCAT.INDEXES WHERE INDNAME = 'EDGEH' AND "
+                      "INDSCHEMA = 'ZYRTEST'")
+                  .text(),
+              "25\n");
+    db.exec("DROP TABLE \"ZYRTEST\".\"EDGE\"");
+    db.commit();
+}
+
+} // namespace
