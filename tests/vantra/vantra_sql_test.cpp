@@ -78,7 +78,7 @@ TEST_F(VantraSql, ScalarFunctions) {
            "SECOND (TIME('13:14:15'))")
             .rows,
         (std::vector<std::vector<std::string>>{{"1", "730180", "2024-02-29", "07:08:09",
-                                                "2024-02-29 07:08:09.500000", "2024-02-29 07:08:09",
+                                                "2024-02-29 07:08:09.5", "2024-02-29 07:08:09",
                                                 "0.1", "12.50", "00007", "-2", "13", "14", "15"}}));
     // Out of range is an error, not a wrapped value.
     EXPECT_EQ(db.exec("SELECT INTEGER(3000000000.5)").state, "22003");

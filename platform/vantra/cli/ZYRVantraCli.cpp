@@ -17,6 +17,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -225,6 +226,64 @@ SQLRETURN run(ZYRVantraHandle& stmt, const ZYRVantraPlan& plan) {
                            static_cast<SQLINTEGER>(plan.text.size()));
 }
 
+// Statements that open or end a unit of work or a savepoint run as they are.
+bool controlsTransaction(const std::string& text) {
+    for (const ZYRVantraToken& t : ZYRVantraTokenizer::tokenize(text)) {
+        if (!ZYRVantraTokenizer::isSignificant(t)) {
+            continue;
+        }
+        if (t.kind != ZYRVantraTokenKind::Word) {
+            return false;
+        }
+        std::string word = text.substr(t.begin, t.end - t.begin);
+        for (char& c : word) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        for (const char* control : {"COMMIT", "ROLLBACK", "BEGIN", "START", "END", "ABORT",
+                                    "SAVEPOINT", "RELEASE", "PREPARE"}) {
+            if (word == control) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+// Inside a unit of work, a failed statement undoes only itself: each
+// execution runs in a savepoint of its own, rolled back when it fails and
+// released when it succeeds. Cursors opened by earlier statements stay open.
+// One statement of the layer's own without parameters or result, run
+// directly: a server-side plan of a freed statement handle could collide
+// with the next one's name.
+SQLRETURN plain(ZYRVantraHandle& dbc, const char* sql) {
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLRETURN rc = dm().allocStmt(dbc.dm, &s);
+    if (!SQL_SUCCEEDED(rc)) {
+        return rc;
+    }
+    rc = dm().execDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
+    dm().freeStmt(s, SQL_DROP);
+    return rc;
+}
+
+template <class Exec>
+SQLRETURN inStatementSavepoint(ZYRVantraHandle& stmt, const std::string& text, Exec exec) {
+    ZYRVantraHandle* dbc = connectionOf(stmt);
+    if (dbc == nullptr || dbc->autocommit || controlsTransaction(text)) {
+        return exec();
+    }
+    if (plain(*dbc, "SAVEPOINT ZYR_STATEMENT") != SQL_SUCCESS) {
+        return exec();
+    }
+    SQLRETURN rc = exec();
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA_FOUND) {
+        plain(*dbc, "ROLLBACK TO SAVEPOINT ZYR_STATEMENT");
+    }
+    plain(*dbc, "RELEASE SAVEPOINT ZYR_STATEMENT");
+    return rc;
+}
+
 // The statement text, refused when it holds a second statement.
 bool statementText(ZYRVantraHandle& stmt, SQLCHAR* sql, SQLINTEGER length, std::string& out,
                    SQLRETURN& rc) {
@@ -232,11 +291,16 @@ bool statementText(ZYRVantraHandle& stmt, SQLCHAR* sql, SQLINTEGER length, std::
         rc = own(stmt, "S1090", "Invalid string or buffer length");
         return false;
     }
-    if (ZYRVantraTokenizer::holdsSeveralStatements(ZYRVantraTokenizer::tokenize(out), out)) {
+    if (ZYRVantraTokenizer::holdsSeveralStatements(out)) {
         rc = own(stmt, "42601",
                  "Syntax error: the text holds more than one statement; one statement is run per "
                  "execution");
         return false;
+    }
+    // The driver appends text of its own to some statements; a line comment
+    // at the end would swallow it.
+    if (ZYRVantraTokenizer::endsInLineComment(ZYRVantraTokenizer::tokenize(out), out)) {
+        out += '\n';
     }
     return true;
 }
@@ -255,7 +319,12 @@ template <class Call> SQLRETURN onHandle(SQLHANDLE handle, Kind kind, Call call)
         return SQL_INVALID_HANDLE;
     }
     clear(*h);
-    return call(h);
+    try {
+        return call(h);
+    } catch (const std::exception& e) {
+        // Nothing may unwind into the caller's C frames.
+        return own(*h, "HY001", std::string("Internal error of the call-level layer: ") + e.what());
+    }
 }
 
 } // namespace
@@ -327,7 +396,11 @@ ZYR_EXPORT SQLRETURN SQLConnect(SQLHDBC dbc, SQLCHAR* server, SQLSMALLINT server
 
 ZYR_EXPORT SQLRETURN SQLSetConnectOption(SQLHDBC dbc, SQLUSMALLINT option, SQLULEN value) {
     return onHandle(dbc, Kind::Dbc, [&](ZYRVantraHandle* d) -> SQLRETURN {
-        return dm().setConnectOption(d->dm, option, value);
+        SQLRETURN rc = dm().setConnectOption(d->dm, option, value);
+        if (option == SQL_AUTOCOMMIT && SQL_SUCCEEDED(rc)) {
+            d->autocommit = value != SQL_AUTOCOMMIT_OFF;
+        }
+        return rc;
     });
 }
 
@@ -395,8 +468,10 @@ ZYR_EXPORT SQLRETURN SQLPrepare(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER length) 
         if (!statementText(*s, sql, length, statement, rc)) {
             return rc;
         }
+        s->preparedText = statement;
         if (!adapted(*s)) {
-            return dm().prepare(s->dm, sql, length);
+            return dm().prepare(s->dm, reinterpret_cast<SQLCHAR*>(statement.data()),
+                                static_cast<SQLINTEGER>(statement.size()));
         }
         ZYRVantraPlan plan = ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe);
         if (plan.kind == ZYRVantraPlan::Kind::Pass) {
@@ -430,12 +505,14 @@ ZYR_EXPORT SQLRETURN SQLParamOptions(SQLHSTMT stmt, SQLULEN rows, SQLULEN* proce
 
 ZYR_EXPORT SQLRETURN SQLExecute(SQLHSTMT stmt) {
     return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
-        if (s->prepared) {
-            ZYRVantraPlan plan = *s->prepared;
-            return run(*s, plan);
-        }
-        s->noResult = false;
-        return dm().execute(s->dm);
+        return inStatementSavepoint(*s, s->preparedText, [&]() -> SQLRETURN {
+            if (s->prepared) {
+                ZYRVantraPlan plan = *s->prepared;
+                return run(*s, plan);
+            }
+            s->noResult = false;
+            return dm().execute(s->dm);
+        });
     });
 }
 
@@ -448,10 +525,13 @@ ZYR_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER lengt
         if (!statementText(*s, sql, length, statement, rc)) {
             return rc;
         }
-        if (!adapted(*s)) {
-            return dm().execDirect(s->dm, sql, length);
-        }
-        return run(*s, ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe));
+        return inStatementSavepoint(*s, statement, [&]() -> SQLRETURN {
+            if (!adapted(*s)) {
+                return dm().execDirect(s->dm, reinterpret_cast<SQLCHAR*>(statement.data()),
+                                       static_cast<SQLINTEGER>(statement.size()));
+            }
+            return run(*s, ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe));
+        });
     });
 }
 

@@ -49,10 +49,12 @@ struct ZYRVantraHandle {
     // Connections.
     ZYRVantraDataSource source;
     bool connected = false;
+    bool autocommit = true;
     // Statements: an emulated statement prepared for SQLExecute, and whether
     // the last execution left no result at the driver.
     std::optional<ZYRVantraPlan> prepared;
     bool noResult = false;
+    std::string preparedText; // what SQLPrepare was given, for SQLExecute
 };
 
 class ZYRVantraHandleTable {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -562,7 +563,13 @@ bool Statement::createIndex(ZYRVantraPlan& plan) {
             clustered = true;
             next = k + 1;
         } else if (isWord(k, "PCTFREE") && isInteger(k + 1)) {
-            long pct = std::stol(std::string(text(k + 1)));
+            long pct = 0;
+            std::string_view digits = text(k + 1);
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pct);
+            if (ec != std::errc() || end != digits.data() + digits.size() || pct > 100) {
+                plan = error("PCTFREE value out of range: " + std::string(digits));
+                return true;
+            }
             fillfactor = std::to_string(std::clamp(100L - pct, 10L, 100L));
             next = k + 2;
         } else if (isWord(k, "MINPCTUSED") && isInteger(k + 1)) {

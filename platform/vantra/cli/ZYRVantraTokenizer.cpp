@@ -115,7 +115,8 @@ std::size_t dollarTagLength(std::string_view t, std::size_t i) {
 
 } // namespace
 
-std::vector<ZYRVantraToken> ZYRVantraTokenizer::tokenize(std::string_view t) {
+std::vector<ZYRVantraToken> ZYRVantraTokenizer::tokenize(std::string_view t,
+                                                         bool backslashInPlainStrings) {
     std::vector<ZYRVantraToken> out;
     std::size_t i = 0;
     auto add = [&](ZYRVantraTokenKind kind, std::size_t end) {
@@ -133,19 +134,21 @@ std::vector<ZYRVantraToken> ZYRVantraTokenizer::tokenize(std::string_view t) {
             }
             add(ZYRVantraTokenKind::Space, j);
         } else if (c == '-' && n == '-') {
-            std::size_t j = t.find('\n', i);
+            // The server's lexer ends a line comment at either line-end byte.
+            std::size_t j = t.find_first_of("\r\n", i);
             add(ZYRVantraTokenKind::Comment, j == std::string_view::npos ? t.size() : j);
         } else if (c == '/' && n == '*') {
             add(ZYRVantraTokenKind::Comment, blockCommentEnd(t, i));
         } else if (c == '\'') {
-            add(ZYRVantraTokenKind::String, quotedEnd(t, i, false));
+            add(ZYRVantraTokenKind::String, quotedEnd(t, i, backslashInPlainStrings));
         } else if (c == '"') {
             add(ZYRVantraTokenKind::QuotedIdent, identEnd(t, i));
         } else if ((c == 'E' || c == 'e') && n == '\'') {
             add(ZYRVantraTokenKind::String, quotedEnd(t, i + 1, true));
         } else if ((c == 'B' || c == 'b' || c == 'X' || c == 'x' || c == 'N' || c == 'n') &&
                    n == '\'') {
-            add(ZYRVantraTokenKind::String, quotedEnd(t, i + 1, false));
+            add(ZYRVantraTokenKind::String,
+                quotedEnd(t, i + 1, (c == 'N' || c == 'n') && backslashInPlainStrings));
         } else if ((c == 'U' || c == 'u') && n == '&' && n2 == '\'') {
             add(ZYRVantraTokenKind::String, quotedEnd(t, i + 2, false));
         } else if ((c == 'U' || c == 'u') && n == '&' && n2 == '"') {
@@ -231,4 +234,20 @@ bool ZYRVantraTokenizer::holdsSeveralStatements(const std::vector<ZYRVantraToken
         }
     }
     return false;
+}
+
+bool ZYRVantraTokenizer::holdsSeveralStatements(std::string_view text) {
+    // A session may turn standard_conforming_strings off, and then a backslash
+    // escapes a quote in a plain literal; the text must hold one statement
+    // under either reading.
+    return holdsSeveralStatements(tokenize(text, false), text) ||
+           holdsSeveralStatements(tokenize(text, true), text);
+}
+
+bool ZYRVantraTokenizer::endsInLineComment(const std::vector<ZYRVantraToken>& tokens,
+                                           std::string_view text) {
+    // A line comment stops before its line end, so it is the last token only
+    // when nothing closes it.
+    return !tokens.empty() && tokens.back().kind == ZYRVantraTokenKind::Comment &&
+           text.compare(tokens.back().begin, 2, "--") == 0;
 }

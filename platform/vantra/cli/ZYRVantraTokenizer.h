@@ -34,11 +34,21 @@ struct ZYRVantraToken {
 class ZYRVantraTokenizer {
 public:
     // Splits the whole text; an unterminated literal or comment runs to the end.
-    static std::vector<ZYRVantraToken> tokenize(std::string_view text);
+    // backslashInPlainStrings reads '...' as a session with
+    // standard_conforming_strings off does.
+    static std::vector<ZYRVantraToken> tokenize(std::string_view text,
+                                                bool backslashInPlainStrings = false);
 
     // True when a top-level ";" is followed by anything but blanks or comments.
     static bool holdsSeveralStatements(const std::vector<ZYRVantraToken>& tokens,
                                        std::string_view text);
+
+    // The same test under both readings of backslashes in plain literals.
+    static bool holdsSeveralStatements(std::string_view text);
+
+    // True when the text ends inside a "--" comment, so that anything
+    // appended to it would be commented out.
+    static bool endsInLineComment(const std::vector<ZYRVantraToken>& tokens, std::string_view text);
 
     static bool isSignificant(const ZYRVantraToken& token) {
         return token.kind != ZYRVantraTokenKind::Space && token.kind != ZYRVantraTokenKind::Comment;

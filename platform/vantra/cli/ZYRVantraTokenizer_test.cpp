@@ -8,7 +8,7 @@
 namespace {
 
 bool several(const std::string& text) {
-    return ZYRVantraTokenizer::holdsSeveralStatements(ZYRVantraTokenizer::tokenize(text), text);
+    return ZYRVantraTokenizer::holdsSeveralStatements(text);
 }
 
 TEST(ZYRVantraTokenizer, StatementBreaks) {
@@ -32,9 +32,29 @@ TEST(ZYRVantraTokenizer, StatementBreaks) {
         {"CREATE FUNCTION f() RETURNS int AS $b$ SELECT 1; $b$ LANGUAGE sql; SELECT 2", true},
         {"SELECT 1 -- ; DROP\n", false},
         {"SELECT 'unterminated; DROP", false},
+        {"SELECT 42 --x\r; DROP TABLE T", true},
+        {"SELECT 'x\\' ' ; DROP TABLE T; -- '", true},
+        {"SELECT 'a\\b', ';' FROM T", false},
+        {"SELECT 'x\r\n; y' FROM T", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(several(c.text), c.several) << c.text;
+    }
+}
+
+TEST(ZYRVantraTokenizer, TrailingLineComments) {
+    struct Case {
+        const char* text;
+        bool open;
+    } cases[] = {
+        {"SELECT 1 -- end", true},     {"SELECT 1 -- end\n", false}, {"SELECT 1 -- end\r", false},
+        {"SELECT 1 /* end */", false}, {"SELECT '--'", false},       {"SELECT 1", false},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(ZYRVantraTokenizer::endsInLineComment(ZYRVantraTokenizer::tokenize(text), text),
+                  c.open)
+            << text;
     }
 }
 

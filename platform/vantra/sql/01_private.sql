@@ -119,11 +119,22 @@ CREATE FUNCTION zyrvantra.typemap(typ oid, typmod integer,
         OUT skov_type varchar(8), OUT cat_type varchar(18), OUT len integer, OUT scale smallint,
         OUT is_char boolean, OUT known boolean)
     LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    -- The scale of a numeric modifier is an 11-bit signed number.
+    nscale integer := CASE WHEN typ = 1700 AND typmod >= 4 THEN
+                          ((((typmod - 4) & 2047) # 1024) - 1024) END;
+    nprec  integer := CASE WHEN typ = 1700 AND typmod >= 4 THEN ((typmod - 4) >> 16) & 65535 END;
 BEGIN
     scale := 0;
     is_char := false;
     known := true;
-    IF typ = 21 THEN
+    IF typ = 1700 AND typmod >= 4 AND (nscale < 0 OR nscale > nprec) THEN
+        -- No decimal type of the catalogs has this scale.
+        known := false;
+    ELSIF typ IN (1042, 1043) AND typmod - 4 > 32767 THEN
+        -- A length the catalogs' 16-bit column cannot hold.
+        known := false;
+    ELSIF typ = 21 THEN
         skov_type := 'SMALLINT'; cat_type := 'SMALLINT'; len := 2;
     ELSIF typ = 23 THEN
         skov_type := 'INTEGER'; cat_type := 'INTEGER'; len := 4;
@@ -135,8 +146,8 @@ BEGIN
         skov_type := 'FLOAT'; cat_type := 'DOUBLE'; len := 8;
     ELSIF typ = 1700 THEN
         skov_type := 'DECIMAL'; cat_type := 'DECIMAL';
-        len := ((typmod - 4) >> 16) & 65535;
-        scale := (typmod - 4) & 2047;
+        len := nprec;
+        scale := nscale;
     ELSIF typ = 1042 AND typmod >= 4 THEN
         skov_type := 'CHAR'; cat_type := 'CHARACTER'; len := typmod - 4; is_char := true;
     ELSIF typ = 1043 AND typmod >= 4 THEN
@@ -150,11 +161,14 @@ BEGIN
     ELSIF typ = 1114 THEN
         skov_type := 'TIMESTMP'; cat_type := 'TIMESTAMP'; len := 10;
     ELSE
+        known := false;
+    END IF;
+    IF NOT known THEN
         -- Unknown to the system: the PostgreSQL name, cut to the column's width.
         skov_type := left(upper(pg_catalog.format_type(typ, NULL)), 8);
         cat_type := left(upper(pg_catalog.format_type(typ, NULL)), 18);
         len := greatest((SELECT t.typlen FROM pg_catalog.pg_type t WHERE t.oid = typ), 0);
-        known := false;
+        is_char := false;
     END IF;
 END
 $$;
@@ -273,9 +287,12 @@ SELECT i.indexrelid AS indexoid,
        i.indisunique AS is_unique,
        i.indisclustered AS is_clustered,
        COALESCE((SELECT substr(o, 12)::integer FROM unnest(ic.reloptions) AS o
-                 WHERE o LIKE 'fillfactor=%'), 90) AS fillfactor
+                 WHERE o LIKE 'fillfactor=%'),
+                CASE am.amname WHEN 'hash' THEN 75 WHEN 'spgist' THEN 80 ELSE 90 END)
+           AS fillfactor
 FROM pg_catalog.pg_index i
 JOIN pg_catalog.pg_class ic ON ic.oid = i.indexrelid
+JOIN pg_catalog.pg_am am ON am.oid = ic.relam
 JOIN pg_catalog.pg_namespace ns ON ns.oid = ic.relnamespace
 JOIN zyrvantra.tables t ON t.oid = i.indrelid AND t.type = 'T'
 WHERE i.indexprs IS NULL AND i.indpred IS NULL;

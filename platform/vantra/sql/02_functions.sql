@@ -111,6 +111,17 @@ BEGIN
     RETURN r;
 END
 $$;
+-- Integers go to numeric directly: through double precision a bigint would
+-- lose its last digits.
+CREATE FUNCTION zyrvantra."decimal"(v smallint, p integer DEFAULT 5, s integer DEFAULT 0)
+    RETURNS numeric LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT zyrvantra."decimal"(v::numeric, p, s) $$;
+CREATE FUNCTION zyrvantra."decimal"(v integer, p integer DEFAULT 5, s integer DEFAULT 0)
+    RETURNS numeric LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT zyrvantra."decimal"(v::numeric, p, s) $$;
+CREATE FUNCTION zyrvantra."decimal"(v bigint, p integer DEFAULT 5, s integer DEFAULT 0)
+    RETURNS numeric LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+    AS $$ SELECT zyrvantra."decimal"(v::numeric, p, s) $$;
 CREATE FUNCTION zyrvantra."decimal"(v double precision, p integer DEFAULT 5, s integer DEFAULT 0)
     RETURNS numeric LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
     AS $$ SELECT zyrvantra."decimal"(v::numeric, p, s) $$;
@@ -171,12 +182,16 @@ CREATE FUNCTION zyrvantra."char"(real) RETURNS text
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT zyrvantra.float_text($1) $$;
 CREATE FUNCTION zyrvantra."char"(date) RETURNS text
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char($1, 'YYYY-MM-DD') $$;
+-- Fractions of a second as the driver delivers them: without trailing zeros.
 CREATE FUNCTION zyrvantra."char"(time) RETURNS text
-    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char($1, 'HH24:MI:SS') $$;
+    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    SELECT to_char($1, 'HH24:MI:SS')
+           || CASE WHEN date_trunc('second', $1) = $1 THEN '' ELSE rtrim(to_char($1, '.US'), '0') END
+$$;
 CREATE FUNCTION zyrvantra."char"(timestamp) RETURNS text
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
     SELECT to_char($1, 'YYYY-MM-DD HH24:MI:SS')
-           || CASE WHEN date_trunc('second', $1) = $1 THEN '' ELSE to_char($1, '.US') END
+           || CASE WHEN date_trunc('second', $1) = $1 THEN '' ELSE rtrim(to_char($1, '.US'), '0') END
 $$;
 CREATE FUNCTION zyrvantra."char"(text, integer) RETURNS text
     LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$

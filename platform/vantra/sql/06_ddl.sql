@@ -97,6 +97,13 @@ BEGIN
             RAISE EXCEPTION 'table space "%"."%" does not exist', v_dbname, v_tsname
                 USING ERRCODE = '42704';
         END IF;
+        -- A partitioned table space holds one table.
+        IF EXISTS (SELECT 1 FROM zyrvantra.mf_tablespaces m
+                   JOIN zyrvantra.placement p ON p.dbname = m.dbname AND p.tsname = m.tsname
+                   WHERE m.dbname = v_dbname AND m.tsname = v_tsname AND m.numparts > 0) THEN
+            RAISE EXCEPTION 'partitioned table space "%"."%" already holds a table', v_dbname,
+                v_tsname USING ERRCODE = '42601';
+        END IF;
     ELSIF in1 IS NOT NULL THEN
         IF EXISTS (SELECT 1 FROM zyrvantra.tablespaces ts WHERE ts.tbspace = in1) THEN
             v_tbspace := in1;
@@ -158,6 +165,14 @@ BEGIN
             RAISE EXCEPTION 'index schema "%" is not the schema of table %', idxschema, tablename
                 USING ERRCODE = '42601';
         END IF;
+    END IF;
+    -- A table has one partitioning index.
+    IF parts IS NOT NULL AND rel IS NOT NULL
+       AND EXISTS (SELECT 1 FROM zyrvantra.ix_parts x
+                   JOIN pg_catalog.pg_index i ON i.indexrelid = x.indexoid
+                   WHERE i.indrelid = rel) THEN
+        RAISE EXCEPTION 'table % already has a partitioning index', tablename
+            USING ERRCODE = '42601';
     END IF;
     PERFORM zyrvantra.check_stogroup(stogroup);
     IF partgroups IS NOT NULL THEN
@@ -272,14 +287,17 @@ $$;
 CREATE FUNCTION zyrvantra.on_sql_drop() RETURNS event_trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
+    -- A dropped column comes as its table with the column's number as the
+    -- sub-object: only that column's key row goes.
     DELETE FROM zyrvantra.placement p USING pg_event_trigger_dropped_objects() d
-    WHERE d.classid = 'pg_class'::regclass AND d.objid = p.reloid;
+    WHERE d.classid = 'pg_class'::regclass AND d.objid = p.reloid AND d.objsubid = 0;
     DELETE FROM zyrvantra.partkey k USING pg_event_trigger_dropped_objects() d
-    WHERE d.classid = 'pg_class'::regclass AND d.objid = k.reloid;
+    WHERE d.classid = 'pg_class'::regclass AND d.objid = k.reloid
+      AND (d.objsubid = 0 OR d.objsubid = k.attnum);
     DELETE FROM zyrvantra.ix_options o USING pg_event_trigger_dropped_objects() d
-    WHERE d.classid = 'pg_class'::regclass AND d.objid = o.indexoid;
+    WHERE d.classid = 'pg_class'::regclass AND d.objid = o.indexoid AND d.objsubid = 0;
     DELETE FROM zyrvantra.ix_parts x USING pg_event_trigger_dropped_objects() d
-    WHERE d.classid = 'pg_class'::regclass AND d.objid = x.indexoid;
+    WHERE d.classid = 'pg_class'::regclass AND d.objid = x.indexoid AND d.objsubid = 0;
 END
 $$;
 CREATE EVENT TRIGGER zyrvantra_sql_drop ON sql_drop EXECUTE FUNCTION zyrvantra.on_sql_drop();

@@ -1,0 +1,319 @@
+// The stand-in against hostile and careless statements: texts that try to
+// smuggle a second statement past the one-statement rule, numbers that do
+// not fit a rewritten clause, statements that end in a comment, and seeded
+// samples read beside another scan.
+#include "tests/vantra/VantraTestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class VantraHold : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(loadEnvironment()) << "the cluster is not running";
+        ASSERT_TRUE(db.connect("ZYRDB").ok());
+    }
+
+    // A fresh committed table "ZYRTEST".<name> made by the given statement.
+    void table(const std::string& name, const std::string& create) {
+        db.exec("DROP TABLE \"ZYRTEST\".\"" + name + "\"");
+        db.commit();
+        ASSERT_TRUE(db.exec(create).ok()) << create;
+        ASSERT_TRUE(db.commit().ok());
+    }
+
+    bool exists(const std::string& name) {
+        db.rollback();
+        return db.exec("SELECT COUNT(*) FROM SYSKOV.SYSTABLES WHERE NAME = '" + name +
+                       "' AND CREATOR = 'ZYRTEST'")
+                   .text() == "1\n";
+    }
+
+    VantraTestConnection db;
+};
+
+TEST_F(VantraHold, SecondStatementsHiddenFromTheCheckAreRefused) {
+    table("HOLDKEEP", "CREATE TABLE \"ZYRTEST\".\"HOLDKEEP\" (\"A\" INTEGER)");
+    const std::string drop = "DROP TABLE \"ZYRTEST\".\"HOLDKEEP\"";
+    for (const std::string& text : {
+             // The server ends a line comment at a carriage return too.
+             "SELECT 42 --x\r; " + drop,
+             // A session without standard strings reads \' as a quote.
+             "SELECT 'x\\' ' ; " + drop + "; -- '",
+             "SELECT N'x\\' ' ; " + drop + "; -- '",
+         }) {
+        for (const char* dsn : {"ZYRDB", "ZYRDBPG"}) {
+            VantraTestConnection c;
+            ASSERT_TRUE(c.connect(dsn).ok());
+            c.exec("SET standard_conforming_strings = off");
+            VantraResult r = c.exec(text);
+            EXPECT_EQ(r.rc, SQL_ERROR) << dsn << ": " << text;
+            EXPECT_EQ(r.state, "42601") << dsn << ": " << text;
+            c.commit();
+        }
+        EXPECT_TRUE(exists("HOLDKEEP")) << text;
+    }
+    // One statement under both readings still runs, and a carriage return
+    // inside a literal is no comment end.
+    for (const std::string& text : {std::string("SELECT 'a\\b', ';' FROM \"ZYRTEST\".\"HOLDKEEP\""),
+                                    std::string("SELECT 'x\r\n; y' FROM \"ZYRTEST\".\"HOLDKEEP\""),
+                                    std::string("SELECT 1 -- a\r\n")}) {
+        EXPECT_TRUE(db.exec(text).ok()) << text;
+    }
+    db.exec(drop);
+    db.commit();
+}
+
+TEST_F(VantraHold, AnOversizedClauseNumberIsAnSqlErrorNotAnAbort) {
+    db.exec("DROP TABLE \"ZYRTEST\".\"PCT\"");
+    db.commit();
+    ASSERT_TRUE(db.exec("CREATE TABLE \"ZYRTEST\".\"PCT\" (\"A\" INTEGER)").ok());
+    for (const char* pct : {"99999999999999999999999", "101"}) {
+        VantraResult r = db.exec(std::string("CREATE INDEX \"ZYRTEST\".\"PCTI\" ON "
+                                             "\"ZYRTEST\".\"PCT\" (\"A\") PCTFREE ") +
+                                 pct);
+        EXPECT_EQ(r.rc, SQL_ERROR) << pct;
+        EXPECT_EQ(r.state, "42601") << pct;
+    }
+    // The process and the connection go on.
+    EXPECT_TRUE(db.exec("CREATE INDEX \"ZYRTEST\".\"PCTI\" ON \"ZYRTEST\".\"PCT\" (\"A\") "
+                        "PCTFREE 10")
+                    .ok());
+    db.rollback();
+}
+
+TEST_F(VantraHold, AStatementEndingInALineCommentRuns) {
+    for (const char* dsn : {"ZYRDB", "ZYRDBPG"}) {
+        VantraTestConnection c;
+        ASSERT_TRUE(c.connect(dsn).ok());
+        VantraResult r = c.exec("SELECT 7 AS \"N\" -- the answer");
+        EXPECT_TRUE(r.ok()) << dsn << ": " << r.message;
+        EXPECT_EQ(r.text(), "7\n") << dsn;
+    }
+}
+
+TEST_F(VantraHold, ASeededSampleIsTheSameBesideAConcurrentScan) {
+    table("SAMPLE", "CREATE TABLE \"ZYRTEST\".\"SAMPLE\" (\"K\" INTEGER, \"PAD\" CHAR(500))");
+    ASSERT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SAMPLE\" SELECT g, 'x' FROM "
+                        "generate_series(1, 100000) g")
+                    .ok());
+    ASSERT_TRUE(db.commit().ok());
+    const std::string sample = "SELECT COUNT(*), SUM(\"K\") FROM (SELECT \"K\", RAND(7) AS R FROM "
+                               "\"ZYRTEST\".\"SAMPLE\") S WHERE R <= 0.25";
+    const std::string first = db.exec(sample).text();
+    ASSERT_NE(first, "");
+    // A scan of the same table held open midway, in the same unit of work.
+    ASSERT_TRUE(db.exec("DECLARE HELD CURSOR FOR SELECT \"K\" FROM \"ZYRTEST\".\"SAMPLE\"").ok());
+    VantraResult held = db.exec("FETCH 20000 FROM HELD");
+    ASSERT_TRUE(held.ok()) << held.message;
+    ASSERT_EQ(held.rows.size(), 20000u);
+    EXPECT_EQ(db.exec(sample).text(), first);
+    db.rollback();
+    db.exec("DROP TABLE \"ZYRTEST\".\"SAMPLE\"");
+    db.commit();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VantraHold, DecimalOfAnIntegerKeepsEveryDigit) {
+    EXPECT_EQ(
+        db.exec("SELECT DECIMAL(9007199254740993, 19, 0), DECIMAL(CAST(7 AS SMALLINT), 3, 1), "
+                "DECIMAL(2147483647, 10)")
+            .text(),
+        "9007199254740993 7.0 2147483647\n");
+    EXPECT_EQ(db.exec("SELECT DECIMAL(123456, 5)").state, "22003");
+}
+
+TEST_F(VantraHold, CharOfATimestampOrTimeIsTheDriversText) {
+    for (const char* value :
+         {"TIMESTAMP '2024-01-02 03:04:05'", "TIMESTAMP '2024-01-02 03:04:05.5'",
+          "TIMESTAMP '2024-01-02 03:04:05.123456'", "TIMESTAMP '1999-12-31 23:59:59.000001'",
+          "TIME '03:04:05'", "TIME '03:04:05.25'", "TIME '23:59:59.999999'"}) {
+        VantraResult r = db.exec(std::string("SELECT ") + value + ", CHAR(" + value + ")");
+        ASSERT_TRUE(r.ok()) << value << ": " << r.message;
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][1], r.rows[0][0]) << value;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VantraHold, AFailedStatementKeepsTheUnitOfWork) {
+    table("SVP", "CREATE TABLE \"ZYRTEST\".\"SVP\" (\"A\" INTEGER NOT NULL PRIMARY KEY)");
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVP\" VALUES (1)").ok());
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVP\" VALUES (2)").ok());
+    // A syntax error that only the server sees.
+    EXPECT_EQ(db.exec("INSERT INTO \"ZYRTEST\".\"SVP\" VALUES (3) RETURNING RETURNING").state,
+              "42601");
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVP\" VALUES (4)").ok());
+    EXPECT_TRUE(db.exec("COMMIT").ok());
+    EXPECT_EQ(db.exec("SELECT \"A\" FROM \"ZYRTEST\".\"SVP\" ORDER BY 1").text(), "1\n2\n4\n");
+    db.exec("DROP TABLE \"ZYRTEST\".\"SVP\"");
+    db.commit();
+}
+
+TEST_F(VantraHold, ACursorOutlivesAFailedStatementBesideIt) {
+    table("SVC", "CREATE TABLE \"ZYRTEST\".\"SVC\" (\"A\" INTEGER NOT NULL PRIMARY KEY)");
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVC\" VALUES (1)").ok());
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQLAllocStmt(db.dbc(), &s), SQL_SUCCESS);
+    const char* q = "SELECT g FROM generate_series(1, 2500) AS g ORDER BY 1";
+    ASSERT_EQ(SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(q)), SQL_NTS),
+              SQL_SUCCESS);
+    SQLINTEGER value = 0;
+    SQLLEN ind = 0;
+    ASSERT_EQ(SQLBindCol(s, 1, SQL_C_LONG, &value, 4, &ind), SQL_SUCCESS);
+    long rows = 0, sum = 0;
+    // Past the first block of rows the driver fetches.
+    for (; rows < 1500 && SQLFetch(s) == SQL_SUCCESS; ++rows) {
+        sum += value;
+    }
+    ASSERT_EQ(rows, 1500);
+    EXPECT_EQ(db.exec("INSERT INTO \"ZYRTEST\".\"SVC\" VALUES (1)").state, "23505");
+    EXPECT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"SVC\" VALUES (2)").ok());
+    SQLRETURN rc;
+    while ((rc = SQLFetch(s)) == SQL_SUCCESS) {
+        ++rows;
+        sum += value;
+    }
+    EXPECT_EQ(rc, SQL_NO_DATA_FOUND);
+    EXPECT_EQ(rows, 2500);
+    EXPECT_EQ(sum, 2500L * 2501 / 2);
+    SQLFreeStmt(s, SQL_DROP);
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec("SELECT \"A\" FROM \"ZYRTEST\".\"SVC\" ORDER BY 1").text(), "1\n2\n");
+    db.exec("DROP TABLE \"ZYRTEST\".\"SVC\"");
+    db.commit();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VantraHold, CharactersAreBytes) {
+    table("LAT", "CREATE TABLE \"ZYRTEST\".\"LAT\" (\"C\" CHAR(4))");
+    // Four characters of code page 819, one byte each.
+    const std::string value = "\xe9\xe9\xe9\xe9";
+    ASSERT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"LAT\" VALUES ('" + value + "')").ok());
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    ASSERT_EQ(SQLAllocStmt(db.dbc(), &s), SQL_SUCCESS);
+    const char* q = "SELECT \"C\", LENGTH(\"C\") FROM \"ZYRTEST\".\"LAT\"";
+    ASSERT_EQ(SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(q)), SQL_NTS),
+              SQL_SUCCESS);
+    char text[5] = {0};
+    SQLINTEGER length = 0;
+    SQLLEN ind = 0, lengthInd = 0;
+    ASSERT_EQ(SQLBindCol(s, 1, SQL_C_CHAR, text, sizeof text, &ind), SQL_SUCCESS);
+    ASSERT_EQ(SQLBindCol(s, 2, SQL_C_LONG, &length, 4, &lengthInd), SQL_SUCCESS);
+    EXPECT_EQ(SQLFetch(s), SQL_SUCCESS);
+    EXPECT_EQ(std::string(text), value);
+    EXPECT_EQ(ind, 4);
+    EXPECT_EQ(length, 4);
+    SQLFreeStmt(s, SQL_DROP);
+    db.rollback();
+    db.exec("DROP TABLE \"ZYRTEST\".\"LAT\"");
+    db.commit();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VantraHold, ADroppedColumnKeepsTheTablesPlacement) {
+    table("DCOL", "CREATE TABLE \"ZYRTEST\".\"DCOL\" (\"A\" INTEGER, \"B\" INTEGER, \"C\" INTEGER) "
+                  "IN \"ZYRTS\" PARTITIONING KEY(\"A\", \"C\")");
+    const std::string placement =
+        "SELECT TBSPACE FROM SYSKOV.SYSTABLES WHERE NAME = 'DCOL' AND CREATOR = 'ZYRTEST'";
+    const std::string keys = "SELECT NAME, PARTKEYSEQ FROM SYSKOV.SYSCOLUMNS WHERE TBNAME = "
+                             "'DCOL' AND TBCREATOR = 'ZYRTEST' AND PARTKEYSEQ > 0 ORDER BY 2";
+    ASSERT_EQ(db.exec(placement).text(), "ZYRTS\n");
+    ASSERT_TRUE(db.exec("ALTER TABLE \"ZYRTEST\".\"DCOL\" DROP COLUMN \"B\"").ok());
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec(placement).text(), "ZYRTS\n");
+    EXPECT_EQ(db.exec(keys).text(), "A 1\nC 2\n");
+    ASSERT_TRUE(db.exec("ALTER TABLE \"ZYRTEST\".\"DCOL\" DROP COLUMN \"C\"").ok());
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec(placement).text(), "ZYRTS\n");
+    EXPECT_EQ(db.exec(keys).text(), "A 1\n");
+    db.exec("DROP TABLE \"ZYRTEST\".\"DCOL\"");
+    db.commit();
+}
+
+} // namespace
+
+namespace {
+
+int vantraDb(const std::string& args) {
+    const char* src = std::getenv("ZYR_SOURCE_DIR");
+    std::string cmd =
+        std::string(src != nullptr ? src : VANTRA_SOURCE_DIR) + "/scripts/vantra-db " + args;
+    return std::system(cmd.c_str());
+}
+
+TEST_F(VantraHold, APartitionedTableSpaceHoldsOneTableAndOnePartitioningIndex) {
+    ASSERT_EQ(vantraDb("stogroups ZYRSG"), 0);
+    VantraTestConnection mf;
+    ASSERT_TRUE(mf.connect("ZYRDBORV").ok());
+    mf.exec("DROP TABLESPACE \"DBH\".\"TSH\"");
+    mf.commit();
+    auto ok = [&](const std::string& sql) {
+        VantraResult r = mf.exec(sql);
+        EXPECT_TRUE(r.ok()) << sql << "\n" << r.state << " " << r.message;
+    };
+    ok("CREATE TABLESPACE \"TSH\" IN \"DBH\" NUMPARTS 2 ( PART 1 USING STOGROUP \"ZYRSG\", "
+       "PART 2 USING STOGROUP \"ZYRSG\")");
+    ok("CREATE TABLE \"ZYRTEST\".\"MFH1\" (\"K\" INTEGER NOT NULL) IN \"DBH\".\"TSH\"");
+    ok("CREATE INDEX \"ZYRTEST\".\"MFH1X\" ON \"ZYRTEST\".\"MFH1\" (\"K\" ASC) CLUSTER ( PART 1 "
+       "VALUES (100), PART 2 VALUES (200))");
+    ok("COMMIT");
+    VantraResult second =
+        mf.exec("CREATE TABLE \"ZYRTEST\".\"MFH2\" (\"K\" INTEGER) IN \"DBH\".\"TSH\"");
+    EXPECT_EQ(second.rc, SQL_ERROR);
+    EXPECT_EQ(second.state, "42601") << second.message;
+    mf.rollback();
+    VantraResult index = mf.exec("CREATE INDEX \"ZYRTEST\".\"MFH1Y\" ON \"ZYRTEST\".\"MFH1\" "
+                                 "(\"K\" DESC) CLUSTER ( PART 1 VALUES (50), PART 2 VALUES (300))");
+    EXPECT_EQ(index.rc, SQL_ERROR);
+    EXPECT_EQ(index.state, "42601") << index.message;
+    mf.rollback();
+    // Each partition is listed once.
+    EXPECT_EQ(mf.exec("SELECT PARTITION FROM SYSKOV.SYSINDEXPART WHERE IXCREATOR = 'ZYRTEST' AND "
+                      "IXNAME LIKE 'MFH1%' ORDER BY 1")
+                  .text(),
+              "1\n2\n");
+    mf.exec("DROP TABLESPACE \"DBH\".\"TSH\"");
+    mf.commit();
+    vantraDb("stogroups");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VantraHold, CatalogEdgeValuesAreOnesTheSystemCanHold) {
+    table("EDGE", "CREATE TABLE \"ZYRTEST\".\"EDGE\" (\"N1\" NUMERIC(5, -2), \"N2\" NUMERIC(2, 5), "
+                  "\"N3\" NUMERIC(7, 3), \"V\" VARCHAR(100000), \"C\" CHAR(10), \"K\" INTEGER)");
+    ASSERT_TRUE(db.exec("CREATE INDEX \"EDGEH\" ON \"ZYRTEST\".\"EDGE\" USING HASH (\"K\")").ok());
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec("SELECT NAME, COLTYPE, LENGTH, SCALE, CODEPAGE FROM SYSKOV.SYSCOLUMNS WHERE "
+                      "TBNAME = 'EDGE' AND TBCREATOR = 'ZYRTEST' ORDER BY COLNO")
+                  .text(),
+              "N1 NUMERIC  0 0 0\nN2 NUMERIC  0 0 0\nN3 DECIMAL  7 3 0\nV CHARACTE 0 0 0\n"
+              "C CHAR     10 0 819\nK INTEGER  4 0 0\n");
+    EXPECT_EQ(db.exec("SELECT PCTFREE FROM SYSCAT.INDEXES WHERE INDNAME = 'EDGEH' AND "
+                      "INDSCHEMA = 'ZYRTEST'")
+                  .text(),
+              "25\n");
+    db.exec("DROP TABLE \"ZYRTEST\".\"EDGE\"");
+    db.commit();
+}
+
+} // namespace
