@@ -89,7 +89,8 @@ case_installed_example() {
         { fail "the example does not build"; cat cc.log; return; }
     LD_LIBRARY_PATH="$WORK/inst/lib" ./listrules b5.res >rules.txt 2>&1 || fail "listrules"
     same "the example's rules" "$DATA/baskets5.listrules" rules.txt
-    LD_LIBRARY_PATH="$WORK/inst/lib" ldd listrules | grep -q "$WORK/inst/lib/libzyrassocres.so" ||
+    LD_LIBRARY_PATH="$WORK/inst/lib" ldd listrules >ldd.txt 2>&1
+    grep -q "$WORK/inst/lib/libzyrassocres.so" ldd.txt ||
         fail "listrules does not run with the installed library"
 }
 
