@@ -317,3 +317,53 @@ TEST_F(VantraHold, CatalogEdgeValuesAreOnesTheSystemCanHold) {
 }
 
 } // namespace
+
+namespace {
+
+// Rows that a plan read from pg_attribute, from EXPLAIN ANALYZE output.
+long attributeRowsRead(const VantraResult& plan) {
+    long total = 0;
+    for (const auto& row : plan.rows) {
+        const std::string& line = row[0];
+        if (line.find("on pg_attribute") == std::string::npos) {
+            continue;
+        }
+        std::size_t r = line.find("rows="), l = line.find("loops=");
+        if (r != std::string::npos && l != std::string::npos) {
+            total += std::stol(line.substr(r + 5)) * std::stol(line.substr(l + 6));
+        }
+    }
+    return total;
+}
+
+TEST_F(VantraHold, ACatalogQueryAboutOneTableReadsOnlyItsColumns) {
+    VantraTestConnection pg;
+    ASSERT_TRUE(pg.connect("ZYRDBPG").ok());
+    // Three thousand columns of other tables.
+    ASSERT_TRUE(pg.exec("DO $$ BEGIN FOR i IN 1..300 LOOP EXECUTE format('CREATE TABLE "
+                        "\"ZYRTEST\".\"HOLDFILL%s\" (a int, b int, c int, d int, e int, f int, "
+                        "g int, h int, i int, j int)', i); END LOOP; END $$")
+                    .ok());
+    ASSERT_TRUE(
+        pg.exec("CREATE TABLE \"ZYRTEST\".\"HOLDONE\" (\"A\" INTEGER, \"B\" CHAR(3))").ok());
+    ASSERT_TRUE(pg.commit().ok());
+    for (const char* query :
+         {"SELECT * FROM syskov.syscolumns WHERE tbname = 'HOLDONE' AND tbcreator = 'ZYRTEST'",
+          "SELECT * FROM syscat.columns WHERE tabname = 'HOLDONE' AND tabschema = 'ZYRTEST'",
+          "SELECT * FROM xcat2.syscolumns WHERE tbname = 'HOLDONE' AND sys_dname = 'ZYRTEST'"}) {
+        VantraResult plan =
+            pg.exec(std::string("EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) ") + query);
+        ASSERT_TRUE(plan.ok()) << plan.message;
+        EXPECT_LE(attributeRowsRead(plan), 2) << query << "\n" << plan.text();
+    }
+    EXPECT_EQ(db.exec("SELECT NAME, COLNO, COLTYPE, LENGTH, PARTKEYSEQ FROM SYSKOV.SYSCOLUMNS "
+                      "WHERE TBNAME = 'HOLDONE' AND TBCREATOR = 'ZYRTEST' ORDER BY COLNO")
+                  .text(),
+              "A 0 INTEGER  4 1\nB 1 CHAR     3 0\n");
+    pg.exec("DO $$ BEGIN FOR i IN 1..300 LOOP EXECUTE format('DROP TABLE "
+            "\"ZYRTEST\".\"HOLDFILL%s\"', i); END LOOP; END $$");
+    pg.exec("DROP TABLE \"ZYRTEST\".\"HOLDONE\"");
+    pg.commit();
+}
+
+} // namespace

@@ -100,7 +100,8 @@ CREATE FUNCTION zyrvantra.default_database() RETURNS varchar
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 'HSTQ07'::varchar $$;
 
 -- The innermost base type of a domain and the type modifier that applies to it.
-CREATE FUNCTION zyrvantra.basetype(typ oid, typmod integer, OUT btyp oid, OUT btypmod integer)
+CREATE FUNCTION zyrvantra.basetype(typ oid, typmod integer)
+    RETURNS TABLE (btyp oid, btypmod integer)
     LANGUAGE sql STABLE PARALLEL SAFE AS $$
     WITH RECURSIVE r(t, m, depth) AS (
         SELECT typ, typmod, 0
@@ -115,62 +116,59 @@ $$;
 -- A PostgreSQL type as the Vantra catalogs name it: the type name of the
 -- workstation and mainframe catalogs (SYSKOV, XCAT2), the one of SYSCAT,
 -- length and scale, whether it holds characters, and whether it is known.
-CREATE FUNCTION zyrvantra.typemap(typ oid, typmod integer,
-        OUT skov_type varchar(8), OUT cat_type varchar(18), OUT len integer, OUT scale smallint,
-        OUT is_char boolean, OUT known boolean)
-    LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
-DECLARE
-    -- The scale of a numeric modifier is an 11-bit signed number.
-    nscale integer := CASE WHEN typ = 1700 AND typmod >= 4 THEN
-                          ((((typmod - 4) & 2047) # 1024) - 1024) END;
-    nprec  integer := CASE WHEN typ = 1700 AND typmod >= 4 THEN ((typmod - 4) >> 16) & 65535 END;
-BEGIN
-    scale := 0;
-    is_char := false;
-    known := true;
-    IF typ = 1700 AND typmod >= 4 AND (nscale < 0 OR nscale > nprec) THEN
-        -- No decimal type of the catalogs has this scale.
-        known := false;
-    ELSIF typ IN (1042, 1043) AND typmod - 4 > 32767 THEN
-        -- A length the catalogs' 16-bit column cannot hold.
-        known := false;
-    ELSIF typ = 21 THEN
-        skov_type := 'SMALLINT'; cat_type := 'SMALLINT'; len := 2;
-    ELSIF typ = 23 THEN
-        skov_type := 'INTEGER'; cat_type := 'INTEGER'; len := 4;
-    ELSIF typ = 20 THEN
-        skov_type := 'BIGINT'; cat_type := 'BIGINT'; len := 8;
-    ELSIF typ = 700 THEN
-        skov_type := 'REAL'; cat_type := 'REAL'; len := 4;
-    ELSIF typ = 701 OR (typ = 1700 AND typmod < 4) THEN
-        skov_type := 'FLOAT'; cat_type := 'DOUBLE'; len := 8;
-    ELSIF typ = 1700 THEN
-        skov_type := 'DECIMAL'; cat_type := 'DECIMAL';
-        len := nprec;
-        scale := nscale;
-    ELSIF typ = 1042 AND typmod >= 4 THEN
-        skov_type := 'CHAR'; cat_type := 'CHARACTER'; len := typmod - 4; is_char := true;
-    ELSIF typ = 1043 AND typmod >= 4 THEN
-        skov_type := 'VARCHAR'; cat_type := 'VARCHAR'; len := typmod - 4; is_char := true;
-    ELSIF typ IN (25, 1042, 1043) THEN
-        skov_type := 'LONGVAR'; cat_type := 'LONG VARCHAR'; len := 32700; is_char := true;
-    ELSIF typ = 1082 THEN
-        skov_type := 'DATE'; cat_type := 'DATE'; len := 4;
-    ELSIF typ = 1083 THEN
-        skov_type := 'TIME'; cat_type := 'TIME'; len := 3;
-    ELSIF typ = 1114 THEN
-        skov_type := 'TIMESTMP'; cat_type := 'TIMESTAMP'; len := 10;
-    ELSE
-        known := false;
-    END IF;
-    IF NOT known THEN
-        -- Unknown to the system: the PostgreSQL name, cut to the column's width.
-        skov_type := left(upper(pg_catalog.format_type(typ, NULL)), 8);
-        cat_type := left(upper(pg_catalog.format_type(typ, NULL)), 18);
-        len := greatest((SELECT t.typlen FROM pg_catalog.pg_type t WHERE t.oid = typ), 0);
-        is_char := false;
-    END IF;
-END
+-- Plain SQL returning a table, so that the planner inlines it into the
+-- catalog views and a query about one table maps only that table's columns.
+CREATE FUNCTION zyrvantra.typemap(typ oid, typmod integer)
+    RETURNS TABLE (skov_type varchar(8), cat_type varchar(18), len integer, scale smallint,
+                   is_char boolean, known boolean)
+    LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT (CASE WHEN k.known THEN k.skov
+                 ELSE left(upper(pg_catalog.format_type(typ, NULL)), 8) END)::varchar(8),
+           (CASE WHEN k.known THEN k.cat
+                 ELSE left(upper(pg_catalog.format_type(typ, NULL)), 18) END)::varchar(18),
+           CASE WHEN k.known THEN k.len
+                ELSE greatest((SELECT t.typlen FROM pg_catalog.pg_type t WHERE t.oid = typ), 0)::integer
+           END,
+           (CASE WHEN k.known THEN k.sc ELSE 0 END)::smallint,
+           k.known AND k.ch,
+           k.known
+    FROM (SELECT x.*,
+                 -- No decimal type of the catalogs has a scale below zero or
+                 -- above its precision, and no 16-bit length holds more than
+                 -- 32767.
+                 x.skov IS NOT NULL
+                 AND NOT (typ = 1700 AND typmod >= 4 AND (x.sc < 0 OR x.sc > x.len))
+                 AND NOT (typ IN (1042, 1043) AND typmod - 4 > 32767) AS known
+          FROM (SELECT
+                    CASE WHEN typ = 21 THEN 'SMALLINT' WHEN typ = 23 THEN 'INTEGER'
+                         WHEN typ = 20 THEN 'BIGINT' WHEN typ = 700 THEN 'REAL'
+                         WHEN typ = 701 OR (typ = 1700 AND typmod < 4) THEN 'FLOAT'
+                         WHEN typ = 1700 THEN 'DECIMAL'
+                         WHEN typ = 1042 AND typmod >= 4 THEN 'CHAR'
+                         WHEN typ = 1043 AND typmod >= 4 THEN 'VARCHAR'
+                         WHEN typ IN (25, 1042, 1043) THEN 'LONGVAR'
+                         WHEN typ = 1082 THEN 'DATE' WHEN typ = 1083 THEN 'TIME'
+                         WHEN typ = 1114 THEN 'TIMESTMP' END AS skov,
+                    CASE WHEN typ = 21 THEN 'SMALLINT' WHEN typ = 23 THEN 'INTEGER'
+                         WHEN typ = 20 THEN 'BIGINT' WHEN typ = 700 THEN 'REAL'
+                         WHEN typ = 701 OR (typ = 1700 AND typmod < 4) THEN 'DOUBLE'
+                         WHEN typ = 1700 THEN 'DECIMAL'
+                         WHEN typ = 1042 AND typmod >= 4 THEN 'CHARACTER'
+                         WHEN typ = 1043 AND typmod >= 4 THEN 'VARCHAR'
+                         WHEN typ IN (25, 1042, 1043) THEN 'LONG VARCHAR'
+                         WHEN typ = 1082 THEN 'DATE' WHEN typ = 1083 THEN 'TIME'
+                         WHEN typ = 1114 THEN 'TIMESTAMP' END AS cat,
+                    CASE WHEN typ = 21 THEN 2 WHEN typ IN (23, 700) THEN 4
+                         WHEN typ IN (20, 701) OR (typ = 1700 AND typmod < 4) THEN 8
+                         WHEN typ = 1700 THEN ((typmod - 4) >> 16) & 65535
+                         WHEN typ IN (1042, 1043) AND typmod >= 4 THEN typmod - 4
+                         WHEN typ IN (25, 1042, 1043) THEN 32700
+                         WHEN typ = 1082 THEN 4 WHEN typ = 1083 THEN 3 WHEN typ = 1114 THEN 10
+                    END AS len,
+                    -- The scale of a numeric modifier is an 11-bit signed number.
+                    CASE WHEN typ = 1700 AND typmod >= 4 THEN (((typmod - 4) & 2047) # 1024) - 1024
+                         ELSE 0 END AS sc,
+                    typ IN (25, 1042, 1043) AS ch) AS x) AS k
 $$;
 
 -- Tables and views of every schema but PostgreSQL's own and the stand-in's.
@@ -209,40 +207,38 @@ LEFT JOIN zyrvantra.placement p ON p.reloid = o.oid;
 
 -- Columns of the objects: dense numbers from 0, mapped types, partitioning
 -- key positions (recorded, else the first column of a known type that is no
--- long string; views have none).
+-- long string; views have none). The numbering runs per table inside a
+-- lateral subquery, so that a filter on the table's name or schema is
+-- applied before any column is read.
 CREATE VIEW zyrvantra.columns AS
-WITH c AS (
-    SELECT o.oid AS reloid, o.creator, o.name AS tbname, o.type AS tbtype,
-           a.attnum, a.attname::varchar(128) AS colname,
-           (row_number() OVER (PARTITION BY o.oid ORDER BY a.attnum) - 1)::smallint AS colno,
-           (t.typtype = 'd') AS is_domain,
-           tn.nspname::varchar(128) AS dom_schema,
-           t.typname::varchar(128) AS dom_name,
-           m.skov_type, m.cat_type, m.len, m.scale, m.is_char, m.known,
-           (CASE WHEN a.attnotnull OR (t.typtype = 'd' AND t.typnotnull) THEN 'N' ELSE 'Y' END)::char(1)
-               AS nulls
-    FROM zyrvantra.objects o
-    JOIN pg_catalog.pg_attribute a ON a.attrelid = o.oid AND a.attnum > 0 AND NOT a.attisdropped
-    JOIN pg_catalog.pg_type t ON t.oid = a.atttypid
-    JOIN pg_catalog.pg_namespace tn ON tn.oid = t.typnamespace
-    CROSS JOIN LATERAL zyrvantra.basetype(a.atttypid, a.atttypmod) b
-    CROSS JOIN LATERAL zyrvantra.typemap(b.btyp, b.btypmod) m
-), d AS (
-    SELECT c.*,
-           min(c.attnum) FILTER (WHERE c.known AND c.skov_type <> 'LONGVAR')
-               OVER (PARTITION BY c.reloid) AS default_key,
-           EXISTS (SELECT 1 FROM zyrvantra.partkey k WHERE k.reloid = c.reloid) AS has_key
-    FROM c
-)
-SELECT d.reloid, d.creator, d.tbname, d.tbtype, d.attnum, d.colname, d.colno,
-       d.is_domain, d.dom_schema, d.dom_name, d.skov_type, d.cat_type, d.len, d.scale,
-       d.is_char, d.known, d.nulls,
-       (CASE WHEN d.tbtype <> 'T' THEN 0
+SELECT o.oid AS reloid, o.creator, o.name AS tbname, o.type AS tbtype,
+       d.attnum, d.colname, d.colno, d.is_domain, d.dom_schema, d.dom_name, d.skov_type,
+       d.cat_type, d.len, d.scale, d.is_char, d.known, d.nulls,
+       (CASE WHEN o.type <> 'T' THEN 0
              WHEN d.has_key THEN COALESCE((SELECT k.keyseq FROM zyrvantra.partkey k
-                                           WHERE k.reloid = d.reloid AND k.attnum = d.attnum), 0)
+                                           WHERE k.reloid = o.oid AND k.attnum = d.attnum), 0)
              WHEN d.attnum = d.default_key THEN 1
              ELSE 0 END)::smallint AS partkeyseq
-FROM d;
+FROM zyrvantra.objects o
+CROSS JOIN LATERAL (
+    SELECT c.*,
+           min(c.attnum) FILTER (WHERE c.known AND c.skov_type <> 'LONGVAR') OVER () AS default_key,
+           EXISTS (SELECT 1 FROM zyrvantra.partkey k WHERE k.reloid = o.oid) AS has_key
+    FROM (SELECT a.attnum, a.attname::varchar(128) AS colname,
+                 (row_number() OVER (ORDER BY a.attnum) - 1)::smallint AS colno,
+                 (t.typtype = 'd') AS is_domain,
+                 tn.nspname::varchar(128) AS dom_schema,
+                 t.typname::varchar(128) AS dom_name,
+                 m.skov_type, m.cat_type, m.len, m.scale, m.is_char, m.known,
+                 (CASE WHEN a.attnotnull OR (t.typtype = 'd' AND t.typnotnull) THEN 'N' ELSE 'Y' END)::char(1)
+                     AS nulls
+          FROM pg_catalog.pg_attribute a
+          JOIN pg_catalog.pg_type t ON t.oid = a.atttypid
+          JOIN pg_catalog.pg_namespace tn ON tn.oid = t.typnamespace
+          CROSS JOIN LATERAL zyrvantra.basetype(a.atttypid, a.atttypmod) b
+          CROSS JOIN LATERAL zyrvantra.typemap(b.btyp, b.btypmod) m
+          WHERE a.attrelid = o.oid AND a.attnum > 0 AND NOT a.attisdropped) AS c
+) AS d;
 
 -- Domains of the listed schemas, with their base types mapped.
 CREATE VIEW zyrvantra.domains AS
