@@ -727,6 +727,8 @@ long gmSyncCheck(int value) {
         std::cerr << total << "1=" << expected << std::endl;
         const std::string sum = std::to_string(total), want = std::to_string(expected);
         ZYRMsg::exception(-2, kKernel, 4452, sum.c_str(), want.c_str());
+        // Every task has reported before any of them ends the run.
+        KQRTaskExchange::minimum(0);
         ZYRDMPI::abort();
     }
     return 1;

@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     out->precision(17);
 
     ZYRRAgent agent("ValuePredictionAgent");
-    agent.ivUseMode =
-        useModeOverride >= 0 ? useModeOverride : static_cast<long>(ZYRClusPredParameters::cvUseMode);
+    agent.ivUseMode = useModeOverride >= 0 ? useModeOverride
+                                           : static_cast<long>(ZYRClusPredParameters::cvUseMode);
     if (agent.checkUseMode() < 0) {
         *out << "use mode refused\n";
         return finish(2);
