@@ -1,0 +1,147 @@
+// BackPropNetwork: the multilayer feed-forward network of the neural value
+// prediction and classification, with zero to three hidden layers and
+// optional context units fed back from the first hidden layer or from the
+// outputs. All units are numbered in one activation vector: inputs, context
+// units, hidden layers 1 to 3, outputs. Every hidden and output unit is
+// logistic.
+//
+// It learns by back-propagation: per record it judges the outputs against
+// the targets (with a tolerance), accumulates the error derivatives of every
+// weight and threshold, and updates them after every record or in batches,
+// with learning rate, momentum and per-class factors. In the MPI build every
+// task starts from task 0's weights and every update sums the derivatives of
+// all tasks, so the tasks keep the same weights.
+#ifndef ZYR_MINING_NEURAL_BACKPROPNETWORK_H
+#define ZYR_MINING_NEURAL_BACKPROPNETWORK_H
+
+#include "mining/neural/KQRNetwork.h"
+
+#include <vector>
+
+// Largest number of units of a layer and of weights of one matrix.
+constexpr long KQR_MAX_LAYER_SIZE = 4194304;
+
+double Logistic(double x);
+
+class BackPropNetwork : public KQRNetwork {
+public:
+    explicit BackPropNetwork(const char* name);
+
+    // 0, or 4201 (invalid layer sizes) or 4451 (too many weights), both
+    // reported through the framework's error handler.
+    long setNetArchitecture(int numInputs, int numHidden1, int numHidden2, int numHidden3,
+                            int numOutputs, int feedbackType);
+    void initWeights();
+    long initialize() override;
+    long reset() override;
+    // 1, or 0 when the stream is damaged or its sizes do not fit together;
+    // then nothing is sized.
+    long restore(std::istream& in) override;
+    long beginEpoch() override;
+    long process() override;
+    // 0; in the MPI build 99 while other tasks still process records.
+    long endEpoch() override;
+
+    void calcOutputs();
+    void calcError();
+    void adjustWeights();
+    void setErrorFactor(int c, double f);
+    void resetErrorFactors(int n);
+    long computeIndices();
+    void readAnInput();
+    void clipValues();
+    void mpi_deriv_update();
+    void processSyncWeights();
+    void mpi_cum_update();
+    void mpi_array_sum(double* values, long n, double f);
+
+    // Attributes, in the order of the stream.
+    KQRDiscreteParameter NumInputs;
+    KQRDiscreteParameter NumHidden1;
+    KQRDiscreteParameter NumHidden2;
+    KQRDiscreteParameter NumHidden3;
+    KQRDiscreteParameter NumOutputs;
+    KQRDiscreteParameter NumUnits;
+    KQRDiscreteParameter NumWeights1;
+    KQRDiscreteParameter NumWeights2;
+    KQRDiscreteParameter NumWeights3;
+    KQRDiscreteParameter NumWeights4;
+    KQRDiscreteParameter NumHidLayers;
+    KQRContinuousParameter LearnRate;
+    KQRDiscreteParameter ActivationFunction;
+    KQRContinuousParameter Momentum;
+    KQRDiscreteParameter EpochUpdates;
+    KQRContinuousParameter Tolerance;
+    KQRContinuousParameter LastRMSError;
+    KQRContinuousParameter AveRMSError;
+    KQRContinuousParameter LastNumBadOut;
+    KQRContinuousParameter MaxRMSError;
+    KQRContinuousParameter BadPatRatio;
+    KQRDiscreteParameter ComputeSensitivity;
+    KQRContinuousParameter PercentCorrect;
+    KQRContinuousParameter PercentIncorrect;
+    KQRContinuousParameter PercentUnknown;
+    KQRDiscreteParameter Unknown;
+    KQRContinuousParameter DecayFactor;
+    KQRDiscreteParameter FeedbackType;
+    KQRDiscreteParameter AdaptLearnRate;
+    KQRContinuousParameter Confidence;
+    KQRDiscreteParameter RecsPerUpdate;
+    KQRFloatBuffer Weights1;
+    KQRFloatBuffer Weights2;
+    KQRFloatBuffer Weights3;
+    KQRFloatBuffer Weights4;
+    KQRFloatBuffer Threshold;
+    KQRFloatBuffer Teach;
+    KQRFloatBuffer Error;
+    KQRFloatBuffer InputSensitivity;
+    KQRFloatBuffer CumErrorIndex;
+
+    // Working buffers, never saved.
+    std::vector<double> Delta;
+    std::vector<double> WgtDeltas1, WgtDeltas2, WgtDeltas3, WgtDeltas4;
+    std::vector<double> ThrDeltas;
+    std::vector<double> WgtDeriv1, WgtDeriv2, WgtDeriv3, WgtDeriv4;
+    std::vector<double> ThrDeriv1;
+    std::vector<double> ErrorFactors;
+
+    int ivFirstHidden1 = 0;
+    int ivFirstHidden2 = 0;
+    int ivFirstHidden3 = 0;
+    int ivFirstOutput = 0;
+    int ivNumFeedback = 0;
+    double ivSumRMSError = 0;
+    double ivMaxRMSError = 0;
+    double ivNumCorrect = 0;
+    double ivNumIncorrect = 0;
+    double ivNumUnknown = 0;
+    int ivBestOutput = 0;
+    double ivBestOutputActivation = 0;
+    int ivBestTarget = 0;
+
+    // Whether the last training epoch's mean RMS error did not rise; shared
+    // by every network of the process.
+    static bool cvLastEpochNotWorse;
+
+private:
+    // One layer of connections: source units s0 .. d0-1, destination units
+    // d0 .. d1-1, its weights, their derivatives and last changes.
+    struct Layer {
+        long s0, d0, d1;
+        KQRFloatBuffer* weights;
+        std::vector<double>* deriv;
+        std::vector<double>* deltas;
+    };
+    // Bottom to top; empty for a layer count outside 0 to 3.
+    std::vector<Layer> layers();
+    long feedbackUnits(long type, long hidden1, long outputs) const;
+    // The learning-rate factor of the record just judged.
+    double recordFactor() const;
+    void resizeWorkingBuffers();
+};
+
+// MPI build: 1 after checking that every task gives the same value; on a
+// difference every task reports 4452 and the run is aborted.
+long gmSyncCheck(int value);
+
+#endif
