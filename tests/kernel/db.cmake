@@ -7,3 +7,9 @@ zyr_add_unit_test(kernel_pdb_exec_test
     LIBS zyrkern vantratestdb
     LABELS pdb-managers db
     FIXTURES vantra_db)
+zyr_add_unit_test(kernel_pdb_catalog_test
+    SOURCES ${pdb_db_dir}/pdb_catalog_test.cpp
+    LIBS zyrkern vantratestdb
+    LABELS pdb-managers db
+    FIXTURES vantra_db
+    LOCKS vantra_nodes)
