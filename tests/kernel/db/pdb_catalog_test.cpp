@@ -554,6 +554,21 @@ TEST_F(PDbCatalog, PerColumnIndexForms) {
     ASSERT_TRUE(con.open("ZYRDBS2"));
     using Cols = std::vector<std::pair<std::string, std::string>>;
     {
+        // A column list that does not match its count leaves out only its
+        // own index.
+        PDbTestLog log(0);
+        ZYRPDbSVSVersion2 m(con.henv(), con.hdbc());
+        std::vector<ZYRPIndexInfo> list;
+        EXPECT_EQ(
+            m.getIndexesUsingQuery(
+                list, "T", 0, "VALUES ('I1', 'S', 2, 'U', '+A+B+C'), ('I2', 'S', 1, 'D', '-C')", 5),
+            0);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].name, "I2");
+        EXPECT_EQ(columnsOf(list[0]), (Cols{{"C", "DESC"}}));
+        EXPECT_EQ(log.numbers(), std::vector<long>{4797});
+    }
+    {
         PDbTestLog log(0);
         ZYRPDbSVSVersion2 m(con.henv(), con.hdbc());
         std::vector<ZYRPIndexInfo> list;
