@@ -8,10 +8,13 @@ set(ZYR_TEST_TIMEOUT 120 CACHE STRING "Default time limit of one test in seconds
 # What every test finds in its environment.
 set(ZYR_TEST_ENV "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR}")
 
-# zyr_add_unit_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
+# zyr_add_unit_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s]
+#                   [FIXTURES ...] [LOCKS ...])
 # One GoogleTest program; every test case it holds becomes a CTest entry.
+# FIXTURES names the service fixtures its tests need (vantra_db), LOCKS the
+# resource locks they hold (vantra_nodes).
 function(zyr_add_unit_test name)
-    cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES;LOCKS" ${ARGN})
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT ${ZYR_TEST_TIMEOUT})
     endif()
@@ -27,10 +30,18 @@ function(zyr_add_unit_test name)
     # semicolon, so labels and environment are set on the discovered tests
     # by a file of our own that CTest reads after the discovered list.
     set(props ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    set(extra "")
+    if(A_FIXTURES)
+        string(APPEND extra "        FIXTURES_REQUIRED \"${A_FIXTURES}\"\n")
+    endif()
+    if(A_LOCKS)
+        string(APPEND extra "        RESOURCE_LOCK \"${A_LOCKS}\"\n")
+    endif()
     file(WRITE ${props}
         "foreach(t IN LISTS ${name}_TESTS)\n"
         "    set_tests_properties(\"\${t}\" PROPERTIES\n"
         "        LABELS \"${A_LABELS}\"\n"
+        "${extra}"
         "        ENVIRONMENT \"${ZYR_TEST_ENV}\")\n"
         "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})

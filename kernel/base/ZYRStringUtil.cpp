@@ -135,3 +135,32 @@ const char* zyrSkipLeadingBlanksF(const char* text) {
 char* zyrSkipLeadingBlanksF(char* text) {
     return const_cast<char*>(zyrSkipLeadingBlanksF(static_cast<const char*>(text)));
 }
+
+namespace {
+bool isWhite(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+} // namespace
+
+std::string zyrStripTrailing(const std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && isWhite(text[end - 1]))
+        --end;
+    return text.substr(0, end);
+}
+
+std::string zyrStrip(const std::string& text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && isWhite(text[begin]))
+        ++begin;
+    return zyrStripTrailing(text.substr(begin));
+}
+
+std::string zyrUpperCase(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}

@@ -6,6 +6,8 @@
 #ifndef ZYR_KERNEL_BASE_ZYRSTRINGUTIL_H
 #define ZYR_KERNEL_BASE_ZYRSTRINGUTIL_H
 
+#include <string>
+
 // New copy of text; null for null.
 char* zyrNewStr(const char* text);
 
@@ -31,5 +33,12 @@ char* zyrRemoveLeadingTrailingBlanks(char* text);
 // The first character that is not white space.
 const char* zyrSkipLeadingBlanksF(const char* text);
 char* zyrSkipLeadingBlanksF(char* text);
+
+// Copies without the white space at both ends, or at the end only.
+std::string zyrStrip(const std::string& text);
+std::string zyrStripTrailing(const std::string& text);
+
+// Copy with the letters in upper case (C locale).
+std::string zyrUpperCase(const std::string& text);
 
 #endif

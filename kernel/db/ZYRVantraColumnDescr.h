@@ -1,0 +1,50 @@
+// ZYRVantraColumnDescr: the kernel's description of one column of a Vantra
+// table: its catalog facts (name, type name, distinct type, nullability,
+// length, scale) and how its values travel into a kernel field (field type,
+// buffer width, CLI C and SQL types).
+#ifndef ZYR_KERNEL_DB_ZYRVANTRACOLUMNDESCR_H
+#define ZYR_KERNEL_DB_ZYRVANTRACOLUMNDESCR_H
+
+#include "kernel/fields/ZYRFieldTypes.h"
+
+class ZYRVantraColumnDescr {
+public:
+    // All eleven members. Texts are copied; null stays null.
+    ZYRVantraColumnDescr(const char* name, const char* typeName, const char* distinctType,
+                         const char* distinctTypeSchema, char nullable, short length, short scale,
+                         ZYR_FieldType fieldType, short width, short cType, short sqlType);
+    // The catalog facts only; field type, width and CLI types start at
+    // ZYR_FT_NONE and 0.
+    ZYRVantraColumnDescr(const char* name, const char* typeName, const char* distinctType,
+                         const char* distinctTypeSchema, char nullable, short length, short scale);
+    ~ZYRVantraColumnDescr();
+    ZYRVantraColumnDescr(const ZYRVantraColumnDescr&) = delete;
+    ZYRVantraColumnDescr& operator=(const ZYRVantraColumnDescr&) = delete;
+
+    const char* getName() const { return ivName; }
+    const char* getTypeName() const { return ivTypeName; }
+    const char* getDistinctType() const { return ivDistinctType; }
+    const char* getDistinctTypeSchema() const { return ivDistinctTypeSchema; }
+    char getNullable() const { return ivNullable; }
+    short getLength() const { return ivLength; }
+    short getScale() const { return ivScale; }
+    ZYR_FieldType getFieldType() const { return ivFieldType; }
+    short getWidth() const { return ivWidth; }
+    short getCType() const { return ivCType; }
+    short getSQLType() const { return ivSQLType; }
+
+protected:
+    char* ivName;
+    char* ivTypeName;
+    char* ivDistinctType;
+    char* ivDistinctTypeSchema;
+    char ivNullable;
+    short ivLength;
+    short ivScale;
+    ZYR_FieldType ivFieldType;
+    short ivWidth;
+    short ivCType;
+    short ivSQLType;
+};
+
+#endif
