@@ -166,7 +166,13 @@ template <class T> void Array<T>::concat(long n, const T* p) {
         return;
     }
     if (capacity_ - count_ < n) {
+        // Appending an array to itself: its elements move with the growth.
+        bool own = buffer_ != nullptr && p >= buffer_ && p < buffer_ + capacity_;
+        long offset = own ? static_cast<long>(p - buffer_) : 0;
         growBy(n, init_);
+        if (own) {
+            p = buffer_ + offset;
+        }
     }
     for (long i = 0; i < n; ++i) {
         buffer_[count_ + i] = p[i];

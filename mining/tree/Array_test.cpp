@@ -57,6 +57,14 @@ TEST(Array, GrowthRuleAndBytesCounted) {
     }
 }
 
+TEST(Array, ConcatOfItself) {
+    Array<char> a('.', 0);
+    fill(a, std::string(20, 'x'));
+    a.concat(a);
+    EXPECT_EQ(a.count(), 40);
+    EXPECT_EQ(a[39], 'x');
+}
+
 TEST(Array, GrowFillsNewSlotsWithItsValue) {
     Array<int> a(-1, 2);
     a.insert(7);

@@ -6,6 +6,7 @@
 #include "mining/parallel/ParAlg.h"
 #include "mining/tree/TreeRun.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <ostream>
@@ -236,6 +237,9 @@ void HashTable::synchronize(int mode, const char* name) {
     bool collected = filled && !failNextCollect && buf.collect() == 1;
     failNextCollect = false;
     if (!collected) {
+        // Not a failure of the system: an error number left by an earlier call
+        // would be reported with the message.
+        errno = 0;
         ZYRMsg::exception(-2, 2, 8516, name != nullptr ? name : "");
         ZYRLAbort(-2);
     }

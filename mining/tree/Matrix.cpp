@@ -6,6 +6,7 @@
 #include "mining/tree/TreeMemory.h"
 #include "mining/tree/TreeRun.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -90,6 +91,9 @@ Matrix::~Matrix() {
 }
 
 void Matrix::ReportMatrixError() {
+    // Not a failure of the system: an error number left by an earlier call
+    // would be reported with the message.
+    errno = 0;
     ZYRMsg::exception(-2, 2, 8507);
     ZYRLAbort(-2);
 }

@@ -4,6 +4,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "mining/tree/TreeRun.h"
 
+#include <cerrno>
 #include <string>
 
 namespace zyr::tree {
@@ -18,6 +19,9 @@ constexpr ZYR_Component kComponent = 2;
 void reportBudget(short severity, long number) {
     std::string budget = std::to_string(BufSize);
     std::string used = std::to_string(MemUsed);
+    // Not a failure of the system: an error number left by an earlier call
+    // would be reported with the message.
+    errno = 0;
     ZYRMsg::exception(severity, kComponent, number, budget.c_str(), used.c_str());
 }
 

@@ -179,6 +179,20 @@ TEST(Subset, GreedyFirstMoveAlreadyBest) {
     EXPECT_DOUBLE_EQ(node.test->rating(), 0.0);
 }
 
+TEST(Subset, GreedyBackwardPhaseImproves) {
+    Strategy s(1);
+    auto f = categories(6);
+    // Three categories move forward ({5, 3, 2}, GINI -0.50028); moving 5
+    // back then gives {0, 1, 4, 5} against {3, 2}, GINI -0.48824, as the
+    // separate simulation testdata/greedy_search.py prints.
+    Table t({{3, 7, 2}, {1, 8, 4}, {6, 0, 0}, {9, 0, 0}, {3, 5, 0}, {4, 0, 9}});
+    RecordingNode node(3);
+    greedy(node, *f, t);
+    ASSERT_EQ(node.sets.size(), 1u);
+    EXPECT_EQ(node.sets[0], (std::vector<int>{0, 1, 4, 5}));
+    EXPECT_NEAR(node.test->rating(), -0.48823948681397017, 1e-12);
+}
+
 TEST(Subset, RegressionSumsFollowTheCategories) {
     Strategy s(0);
     int savedR = Regression;
