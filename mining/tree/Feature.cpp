@@ -1,0 +1,101 @@
+// Statistics, validity and the printed head of an attribute description.
+#include "mining/tree/Feature.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#include <ostream>
+#include <sstream>
+
+namespace zyr::tree {
+
+namespace {
+
+constexpr std::size_t kMaxInvalid = 256;
+
+// Numbers in the data are read in the C locale whatever LC_NUMERIC is.
+locale_t cLocale() {
+    static locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
+} // namespace
+
+Feature::Feature(std::string n, FtrType t) : type(t), name(std::move(n)) {}
+
+Feature::~Feature() = default;
+
+void Feature::print(std::ostream& out) const {
+    out << name << '\n' << static_cast<int>(type) << ' ';
+}
+
+std::string Feature::typeString(int t) {
+    switch (t) {
+    case FtrContinuous:
+        return "Continuous";
+    case FtrCategorical:
+        return "Categorical";
+    case FtrClassification:
+        return "Classification";
+    case FtrRegression:
+        return "Regression";
+    default:
+        return "0";
+    }
+}
+
+void Feature::updateStats(float value) {
+    if (value > maxValue) {
+        maxValue = value;
+    }
+    sum += value;
+    count += 1;
+    if (value < minValue) {
+        minValue = value;
+    }
+}
+
+int Feature::valid(const std::string& value) const {
+    if (type == FtrContinuous) {
+        // Like atof with errno cleared: out of range is invalid, text that
+        // is not a number reads as 0 and is valid.
+        int saved = errno;
+        errno = 0;
+        locale_t c = cLocale();
+        if (c != static_cast<locale_t>(0)) {
+            (void)strtod_l(value.c_str(), nullptr, c);
+        } else {
+            (void)std::strtod(value.c_str(), nullptr);
+        }
+        bool ok = errno == 0;
+        errno = saved;
+        return ok ? 1 : 0;
+    }
+    if (value.empty()) {
+        return 0;
+    }
+    std::size_t first = value.find_first_not_of(' ');
+    std::size_t last = value.find_last_not_of(' ');
+    std::string stripped =
+        first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    for (int i = 0; i < numInvalid && i < static_cast<int>(invalidValues.size()); ++i) {
+        if (stripped.find(invalidValues[static_cast<std::size_t>(i)]) != std::string::npos) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void Feature::readInvalidValues(const std::string& text) {
+    invalidValues.clear();
+    numInvalid = 0;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word && invalidValues.size() < kMaxInvalid) {
+        invalidValues.push_back(word);
+        ++numInvalid;
+    }
+}
+
+} // namespace zyr::tree
