@@ -66,8 +66,8 @@ double logBeta(double a, double b) {
         return std::lgamma(a) + diff;
     }
     corr += stirlingCorrection(a);
-    return halfLog2Pi - 0.5 * std::log(b) + (a - 0.5) * std::log(a / s) +
-           b * std::log1p(-a / s) + corr;
+    return halfLog2Pi - 0.5 * std::log(b) + (a - 0.5) * std::log(a / s) + b * std::log1p(-a / s) +
+           corr;
 }
 
 // Continued fraction of the incomplete beta function (modified Lentz).

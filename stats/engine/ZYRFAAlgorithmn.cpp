@@ -79,8 +79,8 @@ void ZYRFAAlgorithmn::variance(ZYRStRVector& eigenvalues, long n, long k, ZYRStR
     }
 }
 
-void ZYRFAAlgorithmn::factorMatrix(ZYRStMatrix& vectors, ZYRStRVector& eigenvalues, long n,
-                                   long k, ZYRStMatrix& a, ZYRStRVector& h) {
+void ZYRFAAlgorithmn::factorMatrix(ZYRStMatrix& vectors, ZYRStRVector& eigenvalues, long n, long k,
+                                   ZYRStMatrix& a, ZYRStRVector& h) {
     // The positive eigenvalues come first: the decomposition sorts them and
     // sets the negative ones to 0.
     for (long c = 0; c < k; ++c) {
@@ -120,9 +120,8 @@ double criterion(const ZYRStMatrix& b, long n, long k, double gamma) {
 
 void ZYRFAAlgorithmn::rotatedFactorMatrix(ZYRStMatrix& a, ZYRStRVector& h, long n, long k,
                                           ZYR_StFactorRotation type, long& iterations,
-                                          ZYRStRVector& criteria, ZYRStMatrix& ar,
-                                          ZYRStRVector& pv, ZYRStRVector& hr,
-                                          ZYRStRVector& difference) {
+                                          ZYRStRVector& criteria, ZYRStMatrix& ar, ZYRStRVector& pv,
+                                          ZYRStRVector& hr, ZYRStRVector& difference) {
     double gamma = type == ZYR_ST_ROTATION_VRM ? 1.0 : 0.0;
     double dn = static_cast<double>(n);
     // A variable without communality has nothing to normalise; its row stays
@@ -292,6 +291,6 @@ short ZYRFAAlgorithmn::writeScores(ZYRDataSourceInput* input, ZYRArray<char*>* v
         getFactorName(static_cast<int>(j + 1), prefix, names[j]);
         scoreNames.addAsLast(names[j].data());
     }
-    return ZYRStScores::write("zyrssfaa", input, variables, additional, scoreNames, b, sigma,
-                              means, n, k, output);
+    return ZYRStScores::write("zyrssfaa", input, variables, additional, scoreNames, b, sigma, means,
+                              n, k, output);
 }

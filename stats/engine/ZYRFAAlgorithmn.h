@@ -44,9 +44,8 @@ public:
                           ZYRStRVector& variableNumber, ZYRStMatrix& s);
     // b = inverse(r0) * l and the factor-regression part; 7220 when r0
     // cannot be inverted.
-    static short regression(ZYRArray<char*>* names, char* prefix, ZYRStMatrix& l,
-                            ZYRStMatrix& r0, long n, long k, ZYRStMatrix& b,
-                            ZYRStatFactorAnalysisResult& result);
+    static short regression(ZYRArray<char*>* names, char* prefix, ZYRStMatrix& l, ZYRStMatrix& r0,
+                            long n, long k, ZYRStMatrix& b, ZYRStatFactorAnalysisResult& result);
     static short writeScores(ZYRDataSourceInput* input, ZYRArray<char*>* variables,
                              ZYRArray<char*>* additional, char* prefix, ZYRStMatrix& b,
                              ZYRStMatrix& c, ZYRStRVector& means, long n, long k,

@@ -26,10 +26,10 @@ std::string factorName(const char* prefix, long j) {
 
 } // namespace
 
-void ZYRFAFunction::writeInputAnalysis(ZYRStatFactorAnalysisResult& result,
-                                       ZYRArray<char*>* names, long n,
-                                       ZYR_StDiagonalChange diagonal, ZYRStRVector& eigenvalues,
-                                       ZYRStRVector& means, ZYRStMatrix& r, ZYRStMatrix& c) {
+void ZYRFAFunction::writeInputAnalysis(ZYRStatFactorAnalysisResult& result, ZYRArray<char*>* names,
+                                       long n, ZYR_StDiagonalChange diagonal,
+                                       ZYRStRVector& eigenvalues, ZYRStRVector& means,
+                                       ZYRStMatrix& r, ZYRStMatrix& c) {
     if (n < 1) {
         return;
     }
@@ -72,10 +72,9 @@ void ZYRFAFunction::writeFactorStatistic(ZYRStatFactorAnalysisResult& result,
     result.set(&part);
 }
 
-void ZYRFAFunction::writeFactorRotation(ZYRStatFactorAnalysisResult& result,
-                                        ZYRArray<char*>* names, char* prefix, long n, long k,
-                                        ZYR_StFactorRotation type, ZYRStRVector& h,
-                                        ZYRStRVector& hr, ZYRStRVector& difference,
+void ZYRFAFunction::writeFactorRotation(ZYRStatFactorAnalysisResult& result, ZYRArray<char*>* names,
+                                        char* prefix, long n, long k, ZYR_StFactorRotation type,
+                                        ZYRStRVector& h, ZYRStRVector& hr, ZYRStRVector& difference,
                                         ZYRStRVector& pv, ZYRStMatrix& ar, long iterations,
                                         ZYRStRVector& criteria) {
     if (n < 1 || k < 1 || iterations < 1) {
@@ -153,8 +152,8 @@ short ZYRFAFunction::readFactorRegression(char* file, ZYRStMatrix& b, ZYRStMatri
     }
     rc = result.load();
     if (rc != 0) {
-        ZYRStatTrace::trace(Source, std::string("Error reading result file: ") + file + " rc =" +
-                                        std::to_string(rc));
+        ZYRStatTrace::trace(Source, std::string("Error reading result file: ") + file +
+                                        " rc =" + std::to_string(rc));
         return rc;
     }
     ZYRStatFactorRegression* regression = result.getFactorRegression();

@@ -16,9 +16,8 @@ public:
     ZYRFAFunction() = delete;
 
     static void writeInputAnalysis(ZYRStatFactorAnalysisResult& result, ZYRArray<char*>* names,
-                                   long n, ZYR_StDiagonalChange diagonal,
-                                   ZYRStRVector& eigenvalues, ZYRStRVector& means,
-                                   ZYRStMatrix& r, ZYRStMatrix& c);
+                                   long n, ZYR_StDiagonalChange diagonal, ZYRStRVector& eigenvalues,
+                                   ZYRStRVector& means, ZYRStMatrix& r, ZYRStMatrix& c);
     static void writeFactorStatistic(ZYRStatFactorAnalysisResult& result, ZYRArray<char*>* names,
                                      char* prefix, long n, long k, ZYRStRVector& h,
                                      ZYRStRVector& pct, ZYRStRVector& cum, ZYRStMatrix& vectors,

@@ -6,9 +6,9 @@
 
 #include <string>
 
-void ZYRPRFunction::writeCorrelation(ZYRStatPrinComAnalysisResult& result,
-                                     ZYR_StPrinComFrom from, long n, long m,
-                                     ZYRArray<char*>* names, char* prefix, ZYRStMatrix& matrix) {
+void ZYRPRFunction::writeCorrelation(ZYRStatPrinComAnalysisResult& result, ZYR_StPrinComFrom from,
+                                     long n, long m, ZYRArray<char*>* names, char* prefix,
+                                     ZYRStMatrix& matrix) {
     if (n < 1 || m < 1) {
         return;
     }

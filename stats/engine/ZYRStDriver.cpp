@@ -39,7 +39,9 @@ short ZYRStDriver::readCommon(long argc, char** argv, std::istream*& stream, con
     return 0;
 }
 
-void ZYRStDriver::closeStream() { cvStream.reset(); }
+void ZYRStDriver::closeStream() {
+    cvStream.reset();
+}
 
 void ZYRStDriver::readUseMode(std::istream& in, int& useMode) {
     char* word = nullptr;

@@ -193,10 +193,9 @@ short ZYRStFactorAnalysis::run() {
     ZYROutputCursor* output = ZYRMiningParameters::pcvOutputCursor;
     short rc;
     if (ivUseMode == ZYR_USE_TRAINING) {
-        rc = runTrainingMode(input, output, pcvSelectedFields, pcvAddOutputFields,
-                             ivDiagonalChange, ivHowNumberOfFactor, rvPEV, ivRetain,
-                             ivFactorRotation, ivFactorStructure, pcvResultFile,
-                             pcvFactorFieldPrefix);
+        rc = runTrainingMode(input, output, pcvSelectedFields, pcvAddOutputFields, ivDiagonalChange,
+                             ivHowNumberOfFactor, rvPEV, ivRetain, ivFactorRotation,
+                             ivFactorStructure, pcvResultFile, pcvFactorFieldPrefix);
     } else if (ivUseMode == ZYR_USE_APPLICATION) {
         rc = runApplicationMode(input, output, pcvSelectedFields, pcvAddOutputFields,
                                 ivFactorStructure, pcvTrainingResultFile, pcvFactorFieldPrefix);
@@ -297,8 +296,8 @@ short ZYRStFactorAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutputC
         ZYRStRVector pv(k);
         ZYRStRVector hr(n);
         ZYRStRVector difference(n);
-        ZYRFAAlgorithmn::rotatedFactorMatrix(a, h, n, k, rotation, iterations, criteria, ar, pv,
-                                             hr, difference);
+        ZYRFAAlgorithmn::rotatedFactorMatrix(a, h, n, k, rotation, iterations, criteria, ar, pv, hr,
+                                             difference);
         ZYRFAFunction::writeFactorRotation(result, selected, prefix, n, k, rotation, h, hr,
                                            difference, pv, ar, iterations, criteria);
         rotated = true;
@@ -351,8 +350,8 @@ short ZYRStFactorAnalysis::runApplicationMode(ZYRDataSourceInput* input, ZYROutp
     long n = 0;
     long k = 0;
     Names trained;
-    short rc = ZYRFAFunction::readFactorRegression(trainingResultFile, b, c, means, n, k,
-                                                   trained.list);
+    short rc =
+        ZYRFAFunction::readFactorRegression(trainingResultFile, b, c, means, n, k, trained.list);
     if (rc != 0) {
         endTrace("End of runApp: rc = ", rc);
         return rc;

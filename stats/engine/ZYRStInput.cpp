@@ -95,8 +95,8 @@ short ZYRStInput::getDataMatrix(ZYRDataSourceInput* input, ZYRArray<char*>* name
     return 0;
 }
 
-short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* names,
-                                 long& records, ZYRStMatrix& r, ZYRStMatrix& c, ZYRStMatrix& w,
+short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* names, long& records,
+                                 ZYRStMatrix& r, ZYRStMatrix& c, ZYRStMatrix& w,
                                  ZYRStRVector& means) {
     long n = names != nullptr ? names->numberOfElements() : 0;
     r.DefineRowColumn(n, n);
@@ -132,8 +132,8 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
             ZYRStatTrace::trace(Source, "START input record: ");
             ZYRStatTrace::trace(Source, "Record No =" + std::to_string(records));
             for (long j = 0; j < n; ++j) {
-                ZYRStatTrace::trace(Source, std::string((*names)[j]) + "=" +
-                                                ZYRStatTrace::number(x[j]));
+                ZYRStatTrace::trace(Source,
+                                    std::string((*names)[j]) + "=" + ZYRStatTrace::number(x[j]));
             }
             ZYRStatTrace::trace(Source, "END input record: ");
         }
@@ -215,9 +215,9 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
     return 0;
 }
 
-short ZYRStInput::getCorrelationWithoutConstants(ZYRDataSourceInput* input,
-                                                 ZYRArray<char*>* names, long& n, long& records,
-                                                 ZYRStMatrix& r, ZYRStMatrix& c, ZYRStMatrix& w,
+short ZYRStInput::getCorrelationWithoutConstants(ZYRDataSourceInput* input, ZYRArray<char*>* names,
+                                                 long& n, long& records, ZYRStMatrix& r,
+                                                 ZYRStMatrix& c, ZYRStMatrix& w,
                                                  ZYRStRVector& means) {
     n = names != nullptr ? names->numberOfElements() : 0;
     short rc = getCorrelation(input, names, records, r, c, w, means);

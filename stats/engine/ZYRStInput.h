@@ -29,9 +29,9 @@ public:
                                 ZYRStRVector& means);
     // The pass, then fields with missing values and constant fields removed
     // from names and the pass repeated over the rest; n the final count.
-    static short getCorrelationWithoutConstants(ZYRDataSourceInput* input,
-                                                ZYRArray<char*>* names, long& n, long& records,
-                                                ZYRStMatrix& r, ZYRStMatrix& c, ZYRStMatrix& w,
+    static short getCorrelationWithoutConstants(ZYRDataSourceInput* input, ZYRArray<char*>* names,
+                                                long& n, long& records, ZYRStMatrix& r,
+                                                ZYRStMatrix& c, ZYRStMatrix& w,
                                                 ZYRStRVector& means);
 
     // The input's fields for the names, in their order, into fields (a new

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-ZYRStMatrix::ZYRStMatrix(long rows, long cols) { DefineRowColumn(rows, cols); }
+ZYRStMatrix::ZYRStMatrix(long rows, long cols) {
+    DefineRowColumn(rows, cols);
+}
 
 ZYRStMatrix::ZYRStMatrix(const ZYRStMatrix& other) {
     DefineRowColumn(other.ivRows, other.ivCols);

@@ -17,8 +17,7 @@ void rotate(double& x, double& y, double s, double tau) {
 
 } // namespace
 
-int ZYRStMatrixOp::eigenValues(ZYRStMatrix& a, long n, ZYRStMatrix& vectors,
-                               ZYRStRVector& values) {
+int ZYRStMatrixOp::eigenValues(ZYRStMatrix& a, long n, ZYRStMatrix& vectors, ZYRStRVector& values) {
     ZYRStMatrix w(n, n);
     ZYRStRVector b(n);
     ZYRStRVector z(n);

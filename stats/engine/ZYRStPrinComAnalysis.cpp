@@ -108,18 +108,18 @@ void ZYRStPrinComAnalysis::show() {
 
 short ZYRStPrinComAnalysis::run() {
     ZYRStDriver::startRun(StartPhase);
-    short rc = runTrainingMode(ZYRMiningParameters::getDataCursor(),
-                               ZYRMiningParameters::pcvOutputCursor, pcvSelectedFields,
-                               pcvAddOutputFields, ivPrinComFrom, pcvResultFile,
-                               pcvPrincipalFieldPrefix);
+    short rc =
+        runTrainingMode(ZYRMiningParameters::getDataCursor(), ZYRMiningParameters::pcvOutputCursor,
+                        pcvSelectedFields, pcvAddOutputFields, ivPrinComFrom, pcvResultFile,
+                        pcvPrincipalFieldPrefix);
     ZYRMsg::updateStatusPhase(EndPhase, 1, 0.0);
     return rc;
 }
 
 short ZYRStPrinComAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutputCursor* output,
-                                            ZYRArray<char*>* selected,
-                                            ZYRArray<char*>* additional, ZYR_StPrinComFrom from,
-                                            char* resultFile, char* prefix) {
+                                            ZYRArray<char*>* selected, ZYRArray<char*>* additional,
+                                            ZYR_StPrinComFrom from, char* resultFile,
+                                            char* prefix) {
     ZYRStatTrace::trace(Source, "Run statistic");
     short rc = 0;
     ZYRStatPrinComAnalysisResult result(rc, resultFile, ZYR_USE_TRAINING);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-ZYRStRVector::ZYRStRVector(long n) { Define(n); }
+ZYRStRVector::ZYRStRVector(long n) {
+    Define(n);
+}
 
 ZYRStRVector::ZYRStRVector(const ZYRStRVector& other) {
     Define(other.ivLength);

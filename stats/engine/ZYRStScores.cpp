@@ -18,11 +18,10 @@ std::string ZYRStScores::scoreName(int number, const char* prefix) {
     return std::string(prefix != nullptr ? prefix : "") + digits;
 }
 
-short ZYRStScores::write(const char* source, ZYRDataSourceInput* input,
-                         ZYRArray<char*>* variables, ZYRArray<char*>* additional,
-                         const ZYRArray<char*>& scoreNames, ZYRStMatrix& coefficients,
-                         ZYRStRVector& scale, ZYRStRVector& means, long n, long k,
-                         ZYROutputCursor* output) {
+short ZYRStScores::write(const char* source, ZYRDataSourceInput* input, ZYRArray<char*>* variables,
+                         ZYRArray<char*>* additional, const ZYRArray<char*>& scoreNames,
+                         ZYRStMatrix& coefficients, ZYRStRVector& scale, ZYRStRVector& means,
+                         long n, long k, ZYROutputCursor* output) {
     if (output == nullptr) {
         return 0;
     }

@@ -20,11 +20,10 @@ public:
     // Score j of a record is the sum over variables i of
     // (x_i - means[i]) / scale[i] * coefficients(i, j), a missing x_i counting
     // as its mean; a record without any value gets missing scores.
-    static short write(const char* source, ZYRDataSourceInput* input,
-                       ZYRArray<char*>* variables, ZYRArray<char*>* additional,
-                       const ZYRArray<char*>& scoreNames, ZYRStMatrix& coefficients,
-                       ZYRStRVector& scale, ZYRStRVector& means, long n, long k,
-                       ZYROutputCursor* output);
+    static short write(const char* source, ZYRDataSourceInput* input, ZYRArray<char*>* variables,
+                       ZYRArray<char*>* additional, const ZYRArray<char*>& scoreNames,
+                       ZYRStMatrix& coefficients, ZYRStRVector& scale, ZYRStRVector& means, long n,
+                       long k, ZYROutputCursor* output);
     // The prefix and the number with at least three digits.
     static std::string scoreName(int number, const char* prefix);
 };

@@ -16,7 +16,9 @@ void* grabvec(long n, int size) {
     return std::calloc(static_cast<size_t>(n), static_cast<size_t>(size));
 }
 
-void* hgrabvec(long n, int size) { return grabvec(n, size); }
+void* hgrabvec(long n, int size) {
+    return grabvec(n, size);
+}
 
 double** grabmat(long rows, long cols) {
     auto** m = static_cast<double**>(grabvec(rows, sizeof(double*)));
@@ -33,9 +35,13 @@ double** grabmat(long rows, long cols) {
     return m;
 }
 
-void freevec(void* p) { std::free(p); }
+void freevec(void* p) {
+    std::free(p);
+}
 
-void hfreevec(void* p) { std::free(p); }
+void hfreevec(void* p) {
+    std::free(p);
+}
 
 void freemat(double** m, long rows) {
     if (m == nullptr) {
@@ -73,16 +79,16 @@ const double D1[] = {1,
                      -1.714887182301168,
                      0.06929108687616727,
                      1.5e-09};
-const double N2[] = {0.8416212335733377,  -6.002063030711376, -0.4722617278101355,
-                     68.25030402764662,   -96.23966784668191, -10.47655255702662};
+const double N2[] = {0.8416212335733377, -6.002063030711376, -0.4722617278101355,
+                     68.25030402764662,  -96.23966784668191, -10.47655255702662};
 const double D2[] = {1,
                      -11.37563668160269,
                      41.33878042998575,
                      -43.59278882675467,
                      -21.25589975172773,
                      25.0861060307781};
-const double N3[] = {-3.012472607913056, 2.982419254309647,     22.70676420727861,
-                     7.670763790822552,  0.5519186629029667,    0.007985443046076538,
+const double N3[] = {-3.012472607913056,   2.982419254309647,  22.70676420727861,
+                     7.670763790822552,    0.5519186629029667, 0.007985443046076538,
                      4.150184151574655e-06};
 const double D3[] = {1,
                      1.239758125817922,
@@ -176,4 +182,6 @@ double tdev(double p, long df, int* err) {
     return p < 0.5 ? -magnitude : magnitude;
 }
 
-double fpcum(double f, long m, long n) { return ZYRDFTestResult::fpcum(f, m, n); }
+double fpcum(double f, long m, long n) {
+    return ZYRDFTestResult::fpcum(f, m, n);
+}

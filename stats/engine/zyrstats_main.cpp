@@ -2,4 +2,6 @@
 // method number.
 #include "stats/engine/ZYRStatsProgram.h"
 
-int main(int argc, char** argv) { return ZYRStatsProgram::main(argc, argv); }
+int main(int argc, char** argv) {
+    return ZYRStatsProgram::main(argc, argv);
+}
