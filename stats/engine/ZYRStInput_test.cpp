@@ -114,6 +114,24 @@ TEST(StInput, ConstantsAndMissingAreRemoved) {
     EXPECT_EQ(list.list->numberOfElements(), 1);
 }
 
+TEST(StInput, TwoFieldsOneWithAGapLeaveTooFew) {
+    Fixture f("   1   2   5\n   2   x   5\n   3   5   5\n");
+    Names list{names({"A", "B"})};
+    long n = 0;
+    long records = 0;
+    ZYRStMatrix r, c, w;
+    ZYRStRVector means;
+    EXPECT_EQ(ZYRStInput::getCorrelationWithoutConstants(f.input.get(), list.list, n, records, r, c,
+                                                         w, means),
+              -2);
+    auto messages = f.reported();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].first, 7228);
+    EXPECT_EQ(messages[1].first, 7230);
+    EXPECT_NE(messages[1].second.find("B,"), std::string::npos);
+    EXPECT_EQ(messages[2].first, 7212);
+}
+
 TEST(StInput, OneConstantAmongThreeRepeatsThePass) {
     Fixture f("   1   2   5\n   2   3   5\n   3   5   5\n");
     Names list{names({"A", "B", "C"})};

@@ -293,6 +293,18 @@ def group_pca(directory):
         check(same_up_to_sign(scores[n], reference[j], 1e-9 * largest),
               "covariance scores of %s" % n)
 
+    # A duplicated column gives an eigenvalue of exactly 0, which is no
+    # component: two of three.
+    path = write_data(directory, "dup.dat", [("r%d" % k, [k, k, c]) for k, c in
+                                              zip(range(1, 6), [2, 1, 4, 3, 6])])
+    par = parameter_file(directory, pca_part(["A", "B", "C"], result="dup.cf"),
+                         data_source(path, ["A", "B", "C"]), name="dup")
+    run = zyrstats(directory, par, 2, "dup")
+    cf = read_cf(os.path.join(directory, "dup.cf"))
+    check(run.rc == 0 and len(cf["PRIN principal attributes"]) == 2, "m = 2 of 3 components")
+    check("COMP_002" in run.text(".out.par") and "COMP_003" not in run.text(".out.par"),
+          "two score fields")
+
     # No output part: the result and no records.
     source = data_source(os.path.join(DATA, "usarrests.dat"), COLUMNS["usarrests.dat"])
     par = parameter_file(directory, pca_part(COLUMNS["usarrests.dat"], result="plain.cf"),
@@ -406,6 +418,13 @@ def group_fa(directory):
     check(not os.path.exists(os.path.join(directory, "unused.cf")),
           "application writes no result file")
 
+    # A use word other than the three known ones trains.
+    par = parameter_file(directory, fa_part(FA_FIELDS, mode="exercise", result="word.cf"),
+                         mtcars_source(directory), name="word")
+    run = zyrstats(directory, par, 1, "word")
+    check(run.rc == 0 and os.path.exists(os.path.join(directory, "word.cf")),
+          "an unknown use word trains")
+
     # Missing values when scoring: all missing gives missing scores, one
     # missing scores that variable at its mean.
     rows = load_rows("mtcars.dat")[:3]
@@ -499,6 +518,9 @@ def group_failures(directory):
             check(len(removed) == 1 and "Z,Y," in removed[0], "7231 names Z,Y,")
             check(any("End of run: can not get correlation matrix" in line
                       for line in run.trace_lines()), "the trace says why")
+        if name == "one":
+            check(any("zyrsstat: Component :3 error id :7213 message :" in line
+                      for line in run.trace_lines()), "the closing trace names the error")
         if name == "keyword":
             check(run.numbers()[:2] == [2001, 7345], "2001, then 7345: %s" % run.numbers())
         if name == "untrained":
