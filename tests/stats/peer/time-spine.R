@@ -5,7 +5,8 @@
 for (records in c(10000, 100000, 1000000)) {
     file <- file.path("zyrstats_bench_data", paste0("bench_", format(records, scientific = FALSE),
                                                     ".dat"))
-    X <- as.matrix(read.fwf(file, widths = rep(12, 8)))
+    # The 12-character columns always hold a blank before the number.
+    X <- matrix(scan(file, what = double(), quiet = TRUE), ncol = 8, byrow = TRUE)
     reps <- if (records < 1e6) 10 else 3
     t_cor <- system.time(for (i in 1:reps) cor(X))[["elapsed"]] / reps
     cat(sprintf("cor        %8d records: %10.3f ms\n", records, 1000 * t_cor))
