@@ -497,6 +497,8 @@ def group_failures(directory):
          7345),
         ("nodir", 2, pca_part(FA_FIELDS, result=os.path.join(directory, "no", "dir", "r.cf")),
          mtcars_source(directory), 2023),
+        ("fanodir", 1, fa_part(FA_FIELDS, result=os.path.join(directory, "no", "fa.cf")),
+         mtcars_source(directory), 2023),
         ("notraining", 1, fa_part(FA_FIELDS, mode="application", result="x.cf", training=""),
          mtcars_source(directory), 7347),
     ]
@@ -527,7 +529,7 @@ def group_failures(directory):
             check(any(n == 7349 and "mpg," in line for n, line in run.messages()), "7349 names mpg,")
         if name == "absent":
             check(any("nosuch" in line for line in run.trace_lines()), "the absent name is traced")
-        if name == "nodir":
+        if name in ("nodir", "fanodir"):
             check(run.text(".out.dat") == "", "no score records after a failed save")
 
 
