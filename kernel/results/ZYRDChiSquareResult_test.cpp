@@ -273,7 +273,8 @@ TEST(results_tests, FDistribution) {
         // Cut-offs.
         {5e-8, 3, 3, 0.0},
         {10.5, 30, 30, 1.0},
-        {320001.0, 3, 2, 1.0},
+        // Large F with few denominator degrees of freedom is no longer cut at 1.
+        {320001.0, 3, 2, 0.999996875017904},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(ZYRDFTestResult::fpcum(c.f, c.m, c.n), c.p, 1e-10)
@@ -304,6 +305,8 @@ TEST(results_tests, FTests) {
         {1.2, 201, 1.0, 4, 1.2, 0.9539497709405118, 1e-10},
         // iris Sepal.Length over Sepal.Width.
         {0.6856935123042506, 150, 0.189979418344519, 150, 3.609304198735763, 3.597e-14, 1e-10},
+        // Large samples with nearly equal variances (R var.test).
+        {1.001, 1000000, 1.0, 1000000, 1.001, 0.617251275109053, 1e-9},
     };
     for (const Case& c : cases) {
         ZYRDFTestResult test;

@@ -40,6 +40,92 @@ double risingSeries(double a, double x, long terms, double first) {
     return sum;
 }
 
+const long MaxSeriesTerms = 10000;
+
+// Stirling's series of log Gamma(x) without its leading terms, x >= 10.
+double stirlingCorrection(double x) {
+    double r = 1.0 / (x * x);
+    return (1.0 / 12.0 - r * (1.0 / 360.0 - r * (1.0 / 1260.0 - r / 1680.0))) / x;
+}
+
+// log B(a, b). The large arguments go through Stirling's series arranged
+// so that the big logarithms cancel analytically rather than in rounding.
+double logBeta(double a, double b) {
+    if (a > b) {
+        std::swap(a, b);
+    }
+    const double halfLog2Pi = 0.91893853320467274178;
+    if (b < 10.0) {
+        return std::lgamma(a) + std::lgamma(b) - std::lgamma(a + b);
+    }
+    double s = a + b;
+    double corr = stirlingCorrection(b) - stirlingCorrection(s);
+    if (a < 10.0) {
+        // log Gamma(b) - log Gamma(a + b)
+        double diff = -(b - 0.5) * std::log1p(a / b) - a * std::log(s) + a + corr;
+        return std::lgamma(a) + diff;
+    }
+    corr += stirlingCorrection(a);
+    return halfLog2Pi - 0.5 * std::log(b) + (a - 0.5) * std::log(a / s) + b * std::log1p(-a / s) +
+           corr;
+}
+
+// Continued fraction of the incomplete beta function (modified Lentz).
+double betaFraction(double a, double b, double x) {
+    const double tiny = 1e-300;
+    double c = 1.0;
+    double d = 1.0 - (a + b) * x / (a + 1.0);
+    if (std::fabs(d) < tiny) {
+        d = tiny;
+    }
+    d = 1.0 / d;
+    double h = d;
+    for (long k = 1; k <= 1000000; ++k) {
+        double kk = static_cast<double>(k);
+        double even = kk * (b - kk) * x / ((a + 2.0 * kk - 1.0) * (a + 2.0 * kk));
+        d = 1.0 + even * d;
+        d = std::fabs(d) < tiny ? tiny : d;
+        c = 1.0 + even / c;
+        c = std::fabs(c) < tiny ? tiny : c;
+        d = 1.0 / d;
+        h *= d * c;
+        double odd = -(a + kk) * (a + b + kk) * x / ((a + 2.0 * kk) * (a + 2.0 * kk + 1.0));
+        d = 1.0 + odd * d;
+        d = std::fabs(d) < tiny ? tiny : d;
+        c = 1.0 + odd / c;
+        c = std::fabs(c) < tiny ? tiny : c;
+        d = 1.0 / d;
+        double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1.0) < 1e-16) {
+            break;
+        }
+    }
+    return h;
+}
+
+// I_x(a, b) with x and 1 - x given apart, so that neither loses digits.
+double incompleteBeta(double a, double b, double x, double y) {
+    if (x <= 0.0) {
+        return 0.0;
+    }
+    if (y <= 0.0) {
+        return 1.0;
+    }
+    double front = std::exp(a * std::log(x) + b * std::log(y) - logBeta(a, b));
+    if (x < (a + 1.0) / (a + b + 2.0)) {
+        return front * betaFraction(a, b, x) / a;
+    }
+    return 1.0 - front * betaFraction(b, a, y) / b;
+}
+
+// P(X <= f) for X ~ F(m, n): I_x(m / 2, n / 2) with x = m f / (m f + n).
+double fByIncompleteBeta(double f, long m, long n) {
+    double mf = static_cast<double>(m) * f;
+    double dn = static_cast<double>(n);
+    return incompleteBeta(0.5 * static_cast<double>(m), 0.5 * dn, mf / (mf + dn), dn / (mf + dn));
+}
+
 } // namespace
 
 ZYRDFTestResult::ZYRDFTestResult() = default;
@@ -110,8 +196,16 @@ double ZYRDFTestResult::fpcum(double f, long m, long n) {
     if (f < 1e-7) {
         return 0.0;
     }
-    if ((m > 24 && n > 24 && f > 10.0) || f > 640000.0 / static_cast<double>(n)) {
+    if (m > 24 && n > 24 && f > 10.0) {
         return 1.0;
+    }
+    // The exact series takes about one term per two degrees of freedom; past
+    // that its rounding and underflow grow, so large samples go through the
+    // incomplete beta function instead.
+    long terms = m % 2 == 0 ? m / 2 : (n % 2 == 0 ? n / 2 : (m + n) / 2);
+    if (terms > MaxSeriesTerms) {
+        double p = fByIncompleteBeta(f, m, n);
+        return p > 1.0 ? 1.0 : p;
     }
     double w = static_cast<double>(m) * f / static_cast<double>(n);
     double c = 1.0 / (1.0 + w);

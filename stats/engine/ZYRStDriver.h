@@ -1,0 +1,48 @@
+// ZYRStDriver: the steps that every method driver of the statistics
+// program shares: the common part of the parameter file up to the method
+// keyword, the readers of the method part's items, the settings report's
+// lists, and the status around a run.
+#ifndef ZYR_STATS_ENGINE_ZYRSTDRIVER_H
+#define ZYR_STATS_ENGINE_ZYRSTDRIVER_H
+
+#include "kernel/base/ZYRArray.h"
+
+#include <istream>
+
+class ZYRStDriver {
+public:
+    ZYRStDriver() = delete;
+
+    // Opens the parameter file, reads the kernel's part (algorithm
+    // "statistics-algo") and the method keyword. 0, or the code to return;
+    // a wrong keyword raises invalidMessage.
+    static short readCommon(long argc, char** argv, std::istream*& stream, const char* source,
+                            const char* keyword, long invalidMessage);
+    // The stream of the parameter file that readCommon opened.
+    static void closeStream();
+
+    // The use-mode word: "test" 1, "training" 0, "application" 2; another
+    // word leaves useMode as it is.
+    static void readUseMode(std::istream& in, int& useMode);
+    // A count, then that many names one a line. 0; 1 when the count cannot
+    // be read; 2 when a name line cannot be read. list is replaced.
+    static int readNames(std::istream& in, ZYRArray<char*>*& list);
+    // Numbers by stream extraction; 0, or 1 when none can be read.
+    static int readNumber(std::istream& in, long& value);
+    static int readNumber(std::istream& in, double& value);
+    // One line, blanks trimmed; skipEmpty passes over empty lines. 0, or 1 at
+    // the end of the input. text is replaced.
+    static int readLine(std::istream& in, char*& text, int skipEmpty);
+
+    // A label alone on its line, then each name indented by five blanks.
+    static void showNames(const char* label, const ZYRArray<char*>* list);
+    // "Additional output fields: " and the names on one line, each followed
+    // by ",", when the list is not empty.
+    static void showAdditional(const ZYRArray<char*>* list);
+
+    // The run's start status, and the all-values-valid flags of the input
+    // set to 0.
+    static void startRun(long phase);
+};
+
+#endif

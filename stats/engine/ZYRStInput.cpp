@@ -1,0 +1,260 @@
+// ZYRStInput: the input passes of the statistics program. The correlation
+// pass updates means and sums of squared deviations record by record
+// (pairwise over the records where both fields are valid), so one pass
+// gives stable covariances without holding the data.
+#include "stats/engine/ZYRStInput.h"
+
+#include "kernel/fields/ZYRField.h"
+#include "kernel/input/ZYRDataSourceInput.h"
+#include "stats/engine/ZYRStatTrace.h"
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const Source = "zyrssmux";
+
+short openInput(ZYRDataSourceInput* input) {
+    short rc = input->open();
+    if (rc < 0) {
+        ZYRStatTrace::trace(Source, "Error reading input data ");
+    }
+    return rc;
+}
+
+} // namespace
+
+const double ZYRStInput::cvMissing = DBL_MAX;
+
+int ZYRStInput::isNumeric(const ZYRField* field) {
+    if (field == nullptr) {
+        return 0;
+    }
+    ZYR_FieldType type = field->getFieldType();
+    return type == ZYR_FT_CONTINUOUS || type == ZYR_FT_DISCRETE_NUMERIC || type == ZYR_FT_NUMERIC;
+}
+
+short ZYRStInput::lookupFields(ZYRDataSourceInput* input, ZYRArray<char*>* names,
+                               ZYRArray<ZYRField*>*& fields, const char* source) {
+    fields = nullptr;
+    long count = names != nullptr ? names->numberOfElements() : 0;
+    ZYRArray<char*> none(nullptr, 2);
+    std::unique_ptr<ZYRArray<ZYRField*>> found(input->getFields(names != nullptr ? *names : none));
+    long got = found ? found->numberOfElements() : 0;
+    if (got != count) {
+        // The kernel leaves absent names out; name each one that is absent.
+        for (long i = 0; i < count; ++i) {
+            ZYRField* field = nullptr;
+            input->getField((*names)[i], field);
+            if (field == nullptr) {
+                ZYRStatTrace::trace(source, std::string("Input field not found: ") + (*names)[i]);
+            }
+        }
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvFieldNotUsable);
+    }
+    fields = found.release();
+    return 0;
+}
+
+short ZYRStInput::getDataMatrix(ZYRDataSourceInput* input, ZYRArray<char*>* names, long& n,
+                                int& missing, double** rows) {
+    if (n < 1) {
+        return 0;
+    }
+    ZYRArray<ZYRField*>* raw = nullptr;
+    short rc = lookupFields(input, names, raw, Source);
+    if (rc != 0) {
+        return rc;
+    }
+    std::unique_ptr<ZYRArray<ZYRField*>> fields(raw);
+    rc = openInput(input);
+    if (rc < 0) {
+        return rc;
+    }
+    long count = fields->numberOfElements();
+    for (long r = 1; r <= n && input->getNextRecord(); ++r) {
+        for (long j = 0; j < count; ++j) {
+            ZYRField* field = (*fields)[j];
+            if (!isNumeric(field)) {
+                input->close();
+                return ZYRStatTrace::message(-2, ZYRStatTrace::cvFieldNotUsable);
+            }
+            double x = 0.0;
+            if (field->getRealValue(x)) {
+                rows[j][r] = x;
+            } else {
+                rows[j][r] = cvMissing;
+                missing = 1;
+            }
+        }
+    }
+    input->close();
+    return 0;
+}
+
+short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* names, long& records,
+                                 ZYRStMatrix& r, ZYRStMatrix& c, ZYRStMatrix& w,
+                                 ZYRStRVector& means) {
+    long n = names != nullptr ? names->numberOfElements() : 0;
+    r.DefineRowColumn(n, n);
+    c.DefineRowColumn(n, n);
+    w.DefineRowColumn(n, n);
+    means.Define(n);
+    records = 0;
+    ZYRArray<ZYRField*>* raw = nullptr;
+    short rc = lookupFields(input, names, raw, Source);
+    if (rc != 0) {
+        return rc;
+    }
+    std::unique_ptr<ZYRArray<ZYRField*>> fields(raw);
+    rc = openInput(input);
+    if (rc < 0) {
+        return rc;
+    }
+    std::vector<double> x(static_cast<size_t>(n));
+    std::vector<char> valid(static_cast<size_t>(n));
+    while (input->getNextRecord()) {
+        for (long j = 0; j < n; ++j) {
+            ZYRField* field = (*fields)[j];
+            if (!isNumeric(field)) {
+                input->close();
+                return ZYRStatTrace::message(-2, ZYRStatTrace::cvFieldNotUsable);
+            }
+            double value = 0.0;
+            valid[j] = field->getRealValue(value) ? 1 : 0;
+            x[j] = valid[j] ? value : cvMissing;
+        }
+        ++records;
+        if (ZYRMsg::cvTraceLevel >= 9 && (records == 1 || records == 1000)) {
+            ZYRStatTrace::trace(Source, "START input record: ");
+            ZYRStatTrace::trace(Source, "Record No =" + std::to_string(records));
+            for (long j = 0; j < n; ++j) {
+                ZYRStatTrace::trace(Source,
+                                    std::string((*names)[j]) + "=" + ZYRStatTrace::number(x[j]));
+            }
+            ZYRStatTrace::trace(Source, "END input record: ");
+        }
+        for (long i = 0; i < n; ++i) {
+            if (!valid[i]) {
+                continue;
+            }
+            if (w(i, i) > 0.0) {
+                double k = w(i, i);
+                double d = (x[i] - r(i, i)) / (k + 1.0);
+                c(i, i) += k * (k + 1.0) * d * d;
+                r(i, i) += d;
+                w(i, i) = k + 1.0;
+            } else {
+                w(i, i) = 1.0;
+                r(i, i) = x[i];
+            }
+            for (long j = i + 1; j < n; ++j) {
+                if (!valid[j]) {
+                    continue;
+                }
+                if (w(i, j) > 0.0) {
+                    double k = w(i, j);
+                    double di = (x[i] - r(j, i)) / (k + 1.0);
+                    double dj = (x[j] - r(i, j)) / (k + 1.0);
+                    w(i, j) = k + 1.0;
+                    w(j, i) += k * (k + 1.0) * di * di;
+                    c(i, j) += k * (k + 1.0) * dj * dj;
+                    c(j, i) += k * (k + 1.0) * di * dj;
+                    r(i, j) += dj;
+                    r(j, i) += di;
+                } else {
+                    w(i, j) = 1.0;
+                    r(i, j) = x[j];
+                    r(j, i) = x[i];
+                }
+            }
+        }
+    }
+    input->close();
+    if (records < 2) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewRecords);
+    }
+    for (long i = 0; i < n; ++i) {
+        means[i] = r(i, i);
+        if (c(i, i) < 0.0 || w(i, i) - 1.0 < 0.5) {
+            c(i, i) = 0.0;
+            r(i, i) = 0.0;
+        } else {
+            c(i, i) = c(i, i) / (w(i, i) - 1.0);
+            r(i, i) = 1.0;
+        }
+        for (long j = i + 1; j < n; ++j) {
+            double p = c(i, j) * w(j, i);
+            if (p > 0.0 && w(i, j) >= 1.5) {
+                r(j, i) = c(j, i) / std::sqrt(p);
+                c(j, i) = c(j, i) / (w(i, j) - 1.0);
+            } else {
+                r(j, i) = 0.0;
+                c(j, i) = 0.0;
+            }
+            r(i, j) = r(j, i);
+            c(i, j) = c(j, i);
+            w(j, i) = w(i, j);
+        }
+    }
+    std::string list;
+    for (long i = 0; i < n; ++i) {
+        if (w(i, i) < static_cast<double>(records)) {
+            list += (*names)[i];
+            list += ",";
+        }
+    }
+    if (!list.empty()) {
+        ZYRStatTrace::trace(Source, "Input fields with missing values:" + list);
+        ZYRStatTrace::message(1, ZYRStatTrace::cvMissingValues, list.c_str());
+        ZYRMsg::updateStatusMessage(ZYRStatTrace::cvMissingValues, list.c_str());
+    }
+    return 0;
+}
+
+short ZYRStInput::getCorrelationWithoutConstants(ZYRDataSourceInput* input, ZYRArray<char*>* names,
+                                                 long& n, long& records, ZYRStMatrix& r,
+                                                 ZYRStMatrix& c, ZYRStMatrix& w,
+                                                 ZYRStRVector& means) {
+    n = names != nullptr ? names->numberOfElements() : 0;
+    short rc = getCorrelation(input, names, records, r, c, w, means);
+    if (rc != 0) {
+        return rc;
+    }
+    std::string missing;
+    std::string constants;
+    for (long i = n - 1; i >= 0; --i) {
+        if (w(i, i) < static_cast<double>(records)) {
+            missing += (*names)[i];
+            missing += ",";
+        } else if (c(i, i) == 0.0) {
+            constants += (*names)[i];
+            constants += ",";
+        } else {
+            continue;
+        }
+        delete[] names->removeAtPosition(i);
+    }
+    if (!constants.empty() && !missing.empty()) {
+        ZYRStatTrace::message(1, ZYRStatTrace::cvConstantsAndMissing, constants.c_str(),
+                              missing.c_str());
+        ZYRMsg::updateStatusMessage(ZYRStatTrace::cvConstantsAndMissing, constants.c_str(),
+                                    missing.c_str());
+    } else if (!missing.empty()) {
+        ZYRStatTrace::message(1, ZYRStatTrace::cvMissingRemoved, missing.c_str());
+        ZYRMsg::updateStatusMessage(ZYRStatTrace::cvMissingRemoved, missing.c_str());
+    } else if (!constants.empty()) {
+        ZYRStatTrace::message(1, ZYRStatTrace::cvConstantsRemoved, constants.c_str());
+        ZYRMsg::updateStatusMessage(ZYRStatTrace::cvConstantsRemoved, constants.c_str());
+    } else {
+        return rc;
+    }
+    n = names->numberOfElements();
+    if (n < 2) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewFields);
+    }
+    return getCorrelation(input, names, records, r, c, w, means);
+}

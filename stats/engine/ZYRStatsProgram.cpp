@@ -1,0 +1,63 @@
+// ZYRStatsProgram: main of zyrstats. Methods 1 (factor analysis) and 2
+// (principal components) are computed here; 3 and 4 belong to other
+// programs, and 5 and 6 are not part of this build, so all four are refused.
+#include "stats/engine/ZYRStatsProgram.h"
+
+#include "kernel/base/ZYRMsg.h"
+#include "stats/engine/ZYRStFactorAnalysis.h"
+#include "stats/engine/ZYRStPrinComAnalysis.h"
+#include "stats/engine/ZYRStatTrace.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* const Source = "zyrsstat";
+
+const long RunSucceeded = 7401;
+
+} // namespace
+
+int ZYRStatsProgram::main(int argc, char** argv) {
+    ZYRMsg::setNewHandler();
+    if (argc < 3) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewArguments);
+    }
+    int method = std::atoi(argv[2]);
+    if (method != 1 && method != 2) {
+        long number = method >= 3 && method <= 6 ? ZYRStatTrace::cvMethodRefused
+                                                 : ZYRStatTrace::cvUnknownMethod;
+        return ZYRStatTrace::message(-2, number);
+    }
+    short rc = method == 1 ? ZYRStFactorAnalysis::readParameterFile(argc, argv)
+                           : ZYRStPrinComAnalysis::readParameterFile(argc, argv);
+    if (rc != 0) {
+        return rc;
+    }
+    ZYRMsg::updateStatusProgress(0.1);
+    if (method == 1) {
+        ZYRStFactorAnalysis::show();
+        rc = ZYRStFactorAnalysis::run();
+    } else {
+        ZYRStPrinComAnalysis::show();
+        rc = ZYRStPrinComAnalysis::run();
+    }
+    ZYRMsg::updateStatusProgress(1.0);
+    if (rc == 0) {
+        // The closing message reaches the last-message file even after warnings.
+        ZYRMsg::cvSeverestReturnCode = 0;
+        ZYRStatTrace::message(0, RunSucceeded);
+    } else {
+        ZYR_Component component = 0;
+        long number = 0;
+        const char* text = nullptr;
+        if (ZYRMsg::getLastException(component, number, text)) {
+            ZYRStatTrace::trace(Source, "Component :" + std::to_string(component) +
+                                            " error id :" + std::to_string(number) +
+                                            " message :" + (text != nullptr ? text : ""));
+        }
+    }
+    ZYRStatTrace::trace(Source, "End statistic");
+    return rc;
+}
