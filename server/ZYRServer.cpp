@@ -3,6 +3,7 @@
 
 #include "api/rpc/ZYRRpcProgram.h"
 #include "api/rpc/zyr_rpc.h"
+#include "server/ZYRClientPath.h"
 #include "server/ZYRConnection.h"
 #include "server/ZYRFileProcs.h"
 #include "server/ZYRServerAuth.h"
@@ -314,6 +315,8 @@ const Procedure* find(unsigned long number) {
 } // namespace
 
 void exit_rpc(int status, int exitFlag) {
+    // Uploads under way are dropped with their temporaries.
+    zyrDropAllFiles();
     if (gvPortMapped) {
         pmap_unset(gvProgram, cvVersion);
         svc_unregister(gvProgram, cvVersion);
@@ -391,6 +394,9 @@ void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
 }
 
 int zyrsrvdMain(int argc, char** argv) {
+    // A descriptor inherited from whoever started the daemon would be
+    // reachable by every client.
+    zyrCloseInheritedDescriptors();
     if (argc > 0 && argv[0] != nullptr)
         gvProgramName = argv[0];
     if (!parseOptions(argc, argv)) {
