@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <crypt.h>
-#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -230,6 +230,73 @@ TEST_F(DaemonHold, AnUploadPastWhatTheUserMayUseFails) {
     EXPECT_TRUE(rc == 6 || closed == 6) << rc << " " << closed;
     EXPECT_FALSE(fs::exists(disk + "/big.dat"));
     EXPECT_FALSE(hasTemporary(disk));
+}
+
+// A TCP connection of the test's own to the daemon.
+int rawConnection(const Instance& instance) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    in.sin_port = htons(static_cast<unsigned short>(instance.port));
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The number of descriptors a process holds.
+size_t descriptorsOf(pid_t pid) {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+        ++n;
+    return n;
+}
+
+TEST_F(DaemonHold, SlowAndSilentClientsHoldUpNoOneElse) {
+    // Half a record: a header that promises 100 bytes, and one of them.
+    const int slow = rawConnection(main_);
+    ASSERT_GE(slow, 0);
+    const unsigned char half[] = {0x00, 0x00, 0x00, 0x64, 0x00};
+    ASSERT_EQ(send(slow, half, sizeof half, 0), static_cast<ssize_t>(sizeof half));
+    // Calls sent, replies never read: a getenv record repeated.
+    CLIENT* probeClient = tcpClient(main_);
+    ClientCloser closeProbe{probeClient};
+    const int silent = rawConnection(main_);
+    ASSERT_GE(silent, 0);
+    const int small = 4096;
+    setsockopt(silent, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    // Another client is answered while both are connected; a stalled daemon
+    // would let the call time out.
+    for (int i = 0; i < 20; ++i) {
+        const unsigned char call[] = {
+            0x80, 0x00, 0x00, 0x28, 0, 0, 0, static_cast<unsigned char>(i), 0, 0, 0, 0, 0, 0, 0, 2};
+        send(silent, call, sizeof call, MSG_NOSIGNAL | MSG_DONTWAIT);
+        answers(main_);
+    }
+    close(slow);
+    close(silent);
+    answers(main_);
+}
+
+TEST_F(DaemonHold, AFloodOfConnectionsIsCappedAndServingGoesOn) {
+    const size_t before = descriptorsOf(main_.pid);
+    std::vector<int> flood;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = rawConnection(main_);
+        if (fd >= 0)
+            flood.push_back(fd);
+    }
+    // A caller from another peer is still served, and the daemon keeps a
+    // bounded share of the flood.
+    EXPECT_EQ(probe("zyrt1", main_, "raw ZYR_MNB_DIR"), "0 " + homeOf("zyrt1") + "\n");
+    EXPECT_LE(descriptorsOf(main_.pid), before + 20);
+    for (const int fd : flood)
+        close(fd);
+    EXPECT_TRUE(eventually([&] { return descriptorsOf(main_.pid) <= before + 1; }));
+    answers(main_);
 }
 
 TEST_F(DaemonHold, OneUserCannotTakeEveryHandle) {
