@@ -1,6 +1,7 @@
 // Connection records of the daemon.
 #include "server/ZYRConnection.h"
 
+#include <cstdint>
 #include <map>
 #include <sys/socket.h>
 #include <vector>
@@ -23,9 +24,16 @@ ZYRConnection& ZYRConnection::of(svc_req* request) {
     SVCXPRT* transport = request->rq_xprt;
     const int fd = transport->xp_fd;
     auto found = records().find(fd);
-    // A descriptor served by another transport than the one recorded is a
-    // new connection; the old one cannot be trusted any more.
-    if (found != records().end() && found->second.transport != transport) {
+    // A descriptor served by another transport or socket than the one
+    // recorded is a new connection; the old one cannot be trusted any more.
+    // The socket's cookie tells even when a new transport took the old
+    // one's address.
+    std::uint64_t cookie = 0;
+    socklen_t cookieLength = sizeof cookie;
+    if (getsockopt(fd, SOL_SOCKET, SO_COOKIE, &cookie, &cookieLength) != 0)
+        cookie = 0;
+    if (found != records().end() &&
+        (found->second.transport != transport || found->second.cookie != cookie)) {
         closed(fd);
         found = records().end();
     }
@@ -36,6 +44,7 @@ ZYRConnection& ZYRConnection::of(svc_req* request) {
     record.id = gvNextId++;
     record.fd = fd;
     record.transport = transport;
+    record.cookie = cookie;
     int domain = AF_UNSPEC;
     socklen_t length = sizeof domain;
     if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 && domain == AF_LOCAL) {

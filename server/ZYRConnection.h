@@ -10,6 +10,7 @@
 #ifndef ZYR_SERVER_ZYRCONNECTION_H
 #define ZYR_SERVER_ZYRCONNECTION_H
 
+#include <cstdint>
 #include <functional>
 #include <rpc/rpc.h>
 #include <sys/types.h>
@@ -21,11 +22,19 @@ struct ZYRConnection {
     unsigned long long id = 0;
     int fd = -1;
     const SVCXPRT* transport = nullptr;
+    // The kernel's cookie of the socket, never reused while the system runs.
+    std::uint64_t cookie = 0;
     Kind kind = tcp;
     bool hasPeerUid = false;
     uid_t peerUid = 0;
     bool loggedIn = false;
     uid_t loginUid = 0;
+    // Requests of this connection whose caller was refused.
+    unsigned long refusals = 0;
+
+    // Counts a refusal; true for the first of the connection, the one that
+    // is traced.
+    bool noteRefusal() { return ++refusals == 1; }
 
     // The record of the request's connection, made on first use.
     static ZYRConnection& of(svc_req* request);

@@ -1,6 +1,7 @@
 // The daemon's directory, environment and platform procedures (10 to 19):
 // small facts of the server host and operations on its directories, each
 // as the authenticated caller.
+#include "server/ZYRClientPath.h"
 #include "server/ZYRServerAuth.h"
 #include "server/ZYRServerCodePage.h"
 #include "server/ZYRServerTrace.h"
@@ -11,9 +12,11 @@
 #include <cstring>
 #include <cwchar>
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,11 +68,25 @@ template <class Operation> int asCaller(const Admitted& caller, Operation operat
     return rc;
 }
 
-// Only the system's own variables are told, and none that holds a password.
+// Only the variables that clients ask for are told; any other (a secret
+// above all) answers as unset.
 bool mayBeTold(const std::string& name) {
-    if (name == "TEMP")
-        return true;
-    return name.compare(0, 4, "ZYR_") == 0 && name.find("PASSWORD") == std::string::npos;
+    return name == "ZYR_MNB_DIR" || name == "ZYR_RES_DIR" || name == "ZYR_BIN_DIR" ||
+           name == "TEMP";
+}
+
+// A directory stream of a client path, off procfs; null with errno.
+DIR* openClientDir(const char* path) {
+    const int fd = zyrOpenClientPath(path, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return nullptr;
+    DIR* stream = fdopendir(fd);
+    if (stream == nullptr) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return stream;
 }
 
 size_t characters(const std::string& value) {
@@ -108,7 +125,7 @@ zyr_envvar_contents* zyr_rpc_getenv_6_svc(zyr_envvar_name* argument, svc_req* re
     }
     const std::string name =
         orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_getenv() called for %s ...\n", name.c_str());
+    ZYR_TRACE("rpc_getenv() called for %s ...\n", zyrTraceText(name).c_str());
     Admitted caller;
     if ((reply.rc = admit(request, argument->user, "  ", caller)) != 0)
         return &reply;
@@ -117,9 +134,8 @@ zyr_envvar_contents* zyr_rpc_getenv_6_svc(zyr_envvar_name* argument, svc_req* re
     std::string value;
     if (set != nullptr) {
         value = set;
-        ZYR_TRACE("  $%s=%s\n", name.c_str(), set);
     } else if (name != "ZYR_MNB_DIR" && name != "ZYR_RES_DIR") {
-        ZYR_TRACE("  Environment var $%s is not defined...\n", name.c_str());
+        ZYR_TRACE("  Environment var $%s is not defined...\n", zyrTraceText(name).c_str());
         reply.rc = cvNotSet;
         return &reply;
     } else {
@@ -163,11 +179,11 @@ zyr_rc_int* zyr_rpc_checkdir_6_svc(zyr_dir_name* argument, svc_req* request) {
         return &gvRcInt;
     Admitted caller;
     caller.name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_checkdir() called for dir=%s\n", caller.name);
+    ZYR_TRACE("rpc_checkdir() called for dir=%s\n", zyrTraceText(caller.name).c_str());
     if ((gvRcInt.rc = admit(request, argument->user, "  ", caller)) != 0)
         return &gvRcInt;
     gvRcInt.rc = asCaller(caller, [&caller] {
-        DIR* directory = opendir(caller.name);
+        DIR* directory = openClientDir(caller.name);
         if (directory == nullptr)
             return cvCannotOpenDir;
         while (const dirent* entry = readdir(directory)) {
@@ -189,7 +205,7 @@ int* zyr_rpc_makedir_6_svc(zyr_dir_name* argument, svc_req* request) {
         return &gvIntReply;
     Admitted caller;
     caller.name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_makedir() called for dir=%s\n", caller.name);
+    ZYR_TRACE("rpc_makedir() called for dir=%s\n", zyrTraceText(caller.name).c_str());
     if ((gvIntReply = admit(request, argument->user, "", caller)) != 0)
         return &gvIntReply;
     gvIntReply = asCaller(caller, [&caller] {
@@ -212,13 +228,13 @@ int* zyr_rpc_checkfile_6_svc(zyr_file_name* argument, svc_req* request) {
         return &gvIntReply;
     Admitted caller;
     caller.name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_checkfile() called for file %s\n", caller.name);
+    ZYR_TRACE("rpc_checkfile() called for file %s\n", zyrTraceText(caller.name).c_str());
     if ((gvIntReply = admit(request, argument->user, "", caller)) != 0)
         return &gvIntReply;
     gvIntReply = asCaller(caller, [&caller] {
         struct stat status;
-        if (stat(caller.name, &status) != 0) {
-            ZYR_TRACE("stat() failed for file \"%s\", Msg: %s\n", caller.name,
+        if (zyrStatClientPath(caller.name, status) != 0) {
+            ZYR_TRACE("stat() failed for file \"%s\", Msg: %s\n", zyrTraceText(caller.name).c_str(),
                       std::strerror(errno));
             return cvNoStatus;
         }
@@ -234,14 +250,15 @@ int* zyr_rpc_deletefile_6_svc(zyr_file_name* argument, svc_req* request) {
         return &gvIntReply;
     Admitted caller;
     caller.name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_deletefile_() called for file %s\n", caller.name);
+    ZYR_TRACE("rpc_deletefile_() called for file %s\n", zyrTraceText(caller.name).c_str());
     if ((gvIntReply = admit(request, argument->user, "", caller)) != 0)
         return &gvIntReply;
     gvIntReply = asCaller(caller, [&caller] {
         if (std::remove(caller.name) == 0)
             return 0;
         const int error = errno;
-        ZYR_TRACE("cannot remove file \"%s\", Msg: %s\n", caller.name, std::strerror(error));
+        ZYR_TRACE("cannot remove file \"%s\", Msg: %s\n", zyrTraceText(caller.name).c_str(),
+                  std::strerror(error));
         return (error == EACCES || error == EPERM) ? cvSwitchOrDenied : cvCannotRemove;
     });
     ZYR_TRACE("leaving rpc_deletefile()...\n");
@@ -254,7 +271,7 @@ int* zyr_rpc_deletefiles_6_svc(zyr_file_name* argument, svc_req* request) {
         return &gvIntReply;
     Admitted caller;
     caller.name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_deletefiles() called for files %s\n", caller.name);
+    ZYR_TRACE("rpc_deletefiles() called for files %s\n", zyrTraceText(caller.name).c_str());
     if ((gvIntReply = admit(request, argument->user, "", caller)) != 0)
         return &gvIntReply;
     const std::string path = caller.name;
@@ -268,9 +285,9 @@ int* zyr_rpc_deletefiles_6_svc(zyr_file_name* argument, svc_req* request) {
         return &gvIntReply;
     }
     gvIntReply = asCaller(caller, [&directory, &prefix] {
-        DIR* stream = directory.empty() ? nullptr : opendir(directory.c_str());
+        DIR* stream = directory.empty() ? nullptr : openClientDir(directory.c_str());
         if (stream == nullptr) {
-            ZYR_TRACE("cannot open directory \"%s\"\n", directory.c_str());
+            ZYR_TRACE("cannot open directory \"%s\"\n", zyrTraceText(directory).c_str());
             return cvCannotOpenDir;
         }
         std::vector<std::string> matching;
@@ -283,13 +300,13 @@ int* zyr_rpc_deletefiles_6_svc(zyr_file_name* argument, svc_req* request) {
         int rc = 0;
         for (const std::string& name : matching) {
             const std::string file = (directory == "/" ? "" : directory) + "/" + name;
-            ZYR_TRACE("Removing file:  %s\n", file.c_str());
+            ZYR_TRACE("Removing file:  %s\n", zyrTraceText(file).c_str());
             const int removed = std::remove(file.c_str());
             const int error = errno;
             ZYR_TRACE("  remove() rc is: %d\n", removed);
             if (removed != 0) {
                 rc = (error == EACCES || error == EPERM) ? cvSwitchOrDenied : cvCannotRemove;
-                ZYR_TRACE("  cannot remove file \"%s\", Msg: %s\n", file.c_str(),
+                ZYR_TRACE("  cannot remove file \"%s\", Msg: %s\n", zyrTraceText(file).c_str(),
                           std::strerror(error));
             }
         }
@@ -333,7 +350,7 @@ zyr_rc_int* zyr_rpc_fl_partitions_6_svc(zyr_file_name* argument, svc_req* reques
         return &gvRcInt;
     Admitted caller;
     caller.name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_fl_partitions() called for file %s\n", caller.name);
+    ZYR_TRACE("rpc_fl_partitions() called for file %s\n", zyrTraceText(caller.name).c_str());
     if ((gvRcInt.rc = admit(request, argument->user, " ", caller)) != 0)
         return &gvRcInt;
     // A quoted data-set name keeps its closing quote after the number.
@@ -347,11 +364,12 @@ zyr_rc_int* zyr_rpc_fl_partitions_6_svc(zyr_file_name* argument, svc_req* reques
     int found = 0;
     gvRcInt.rc = asCaller(caller, [&] {
         for (;;) {
+            // Only regular files count; opening a FIFO would block the daemon.
             const std::string file = base + std::to_string(found) + closing;
-            FILE* stream = std::fopen(file.c_str(), "r");
-            if (stream == nullptr)
+            struct stat status;
+            if (zyrStatClientPath(file.c_str(), status) != 0 || !S_ISREG(status.st_mode) ||
+                access(file.c_str(), R_OK) != 0)
                 return 0;
-            std::fclose(stream);
             ++found;
         }
     });
@@ -381,24 +399,30 @@ zyr_dir_result* zyr_rpc_listdir_6_svc(zyr_dir_name* argument, svc_req* request) 
         return &reply;
     Admitted caller;
     caller.name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_listdir() called for dir=%s\n", caller.name);
+    ZYR_TRACE("rpc_listdir() called for dir=%s\n", zyrTraceText(caller.name).c_str());
     if ((reply.rc = admit(request, argument->user, "  ", caller)) != 0)
         return &reply;
     std::vector<std::pair<std::string, unsigned>> listed;
     reply.rc = asCaller(caller, [&caller, &listed] {
-        DIR* directory = opendir(caller.name);
+        DIR* directory = openClientDir(caller.name);
         if (directory == nullptr)
             return cvCannotOpenDir;
+        int rc = 0;
         while (const dirent* entry = readdir(directory)) {
-            const std::string path = std::string(caller.name) + "/" + entry->d_name;
+            // One reply holds a bounded number of entries.
+            if (listed.size() >= ZYR_DIR_LIST_MAX) {
+                ZYR_TRACE("  more than %u entries\n", static_cast<unsigned>(ZYR_DIR_LIST_MAX));
+                rc = cvCannotOpenDir;
+                break;
+            }
             struct stat status;
             unsigned kind = 0;
-            if (stat(path.c_str(), &status) == 0)
+            if (fstatat(dirfd(directory), entry->d_name, &status, 0) == 0)
                 kind = S_ISDIR(status.st_mode) ? 2 : 1;
             listed.emplace_back(entry->d_name, kind);
         }
         closedir(directory);
-        return 0;
+        return rc;
     });
     if (reply.rc != 0)
         return &reply;

@@ -1,6 +1,7 @@
 // The daemon's file procedures (1 to 5).
 #include "server/ZYRFileProcs.h"
 
+#include "server/ZYRClientPath.h"
 #include "server/ZYRConnection.h"
 #include "server/ZYRServerAuth.h"
 #include "server/ZYRServerCodePage.h"
@@ -13,6 +14,7 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <new>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,41 +54,72 @@ private_context* lookup(int handle, svc_req* request, int& slot) {
     return record;
 }
 
-// The temporary file of an upload: "<dir>/.zyr_XXXXXX" beside the target,
-// relative names relative to the daemon's working directory.
-std::string temporaryTemplate(const std::string& finalName) {
+// The directory and base name of an upload's target; relative names are
+// relative to the daemon's working directory.
+void splitTarget(const std::string& finalName, std::string& directory, std::string& base) {
     const size_t slash = finalName.rfind('/');
-    if (slash == std::string::npos)
-        return "./.zyr_XXXXXX";
-    if (slash == 0)
-        return "/.zyr_XXXXXX";
-    const std::string directory = finalName.substr(0, slash);
-    if (directory[0] != '/')
-        return "./" + directory + "/.zyr_XXXXXX";
-    return directory + "/.zyr_XXXXXX";
+    if (slash == std::string::npos) {
+        directory = ".";
+        base = finalName;
+    } else {
+        directory = slash == 0 ? "/" : finalName.substr(0, slash);
+        base = finalName.substr(slash + 1);
+    }
 }
 
-// Creates the temporary file as the current (switched) identity; it takes
-// the mode of the file it will replace, else that of a new file.
+// A fresh name ".zyr_" and six random letters or digits.
+std::string temporaryBase() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[6];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+        for (unsigned char& r : random)
+            r = static_cast<unsigned char>(std::rand());
+    std::string name = ".zyr_";
+    for (unsigned char r : random)
+        name += letters[r % (sizeof letters - 1)];
+    return name;
+}
+
+// Creates the temporary file as the current (switched) identity in the
+// target's directory. It takes the permission bits of the file it will
+// replace when the caller owns that file, else those of a new file: a file
+// another user planted gives neither its set-id bits nor its mode.
 FILE* openTemporary(private_context& record) {
-    std::string name = temporaryTemplate(record.finalName);
-    std::vector<char> path(name.begin(), name.end());
-    path.push_back('\0');
-    const int fd = mkstemp(path.data());
-    if (fd < 0)
+    std::string directory;
+    splitTarget(record.finalName, directory, record.finalBase);
+    if (record.finalBase.empty()) {
+        errno = EISDIR;
         return nullptr;
-    record.tempName = path.data();
+    }
+    record.directory = zyrOpenClientPath(directory.c_str(), O_PATH | O_DIRECTORY);
+    if (record.directory < 0)
+        return nullptr;
     struct stat target;
-    const mode_t mode = stat(record.finalName.c_str(), &target) == 0 && S_ISREG(target.st_mode)
-                            ? (target.st_mode & 07777)
+    const mode_t mode = fstatat(record.directory, record.finalBase.c_str(), &target, 0) == 0 &&
+                                S_ISREG(target.st_mode) && target.st_uid == record.uid
+                            ? (target.st_mode & 0777)
                             : (0666 & ~gvUmask);
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        record.tempBase = temporaryBase();
+        fd = openat(record.directory, record.tempBase.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        record.tempBase.clear();
+        return nullptr;
+    }
+    record.tempName = directory + "/" + record.tempBase;
     FILE* stream = nullptr;
     if (fchmod(fd, mode) == 0)
         stream = fdopen(fd, record.kind == 1 ? "w" : "wb");
     if (stream == nullptr) {
         const int error = errno;
         close(fd);
-        unlink(record.tempName.c_str());
+        unlinkat(record.directory, record.tempBase.c_str(), 0);
+        record.tempBase.clear();
         record.tempName.clear();
         errno = error;
     }
@@ -94,14 +127,28 @@ FILE* openTemporary(private_context& record) {
 }
 
 // Removes a temporary file as the user who made it.
-void removeTemporary(const private_context& record) {
-    if (record.tempName.empty())
+void removeTemporary(private_context& record) {
+    if (record.tempBase.empty() || record.directory < 0)
         return;
     ZYRSavedIdentity saved;
     if (switchUser(record.uid, record.gid, saved) != 0)
         return;
-    unlink(record.tempName.c_str());
+    unlinkat(record.directory, record.tempBase.c_str(), 0);
+    record.tempBase.clear();
     restoreUser(saved);
+}
+
+// The number of open files of a user and of a connection.
+void countOpenFiles(uid_t uid, unsigned long long connection, int& ofUser, int& ofConnection) {
+    ofUser = ofConnection = 0;
+    for (int slot = 0; slot < ZYRFileHandle.maxNumberOfHandles(); ++slot) {
+        const private_context* record =
+            ZYRFileHandle.isHandle(slot) ? ZYRFileHandle.get(slot) : nullptr;
+        if (record == nullptr)
+            continue;
+        ofUser += record->uid == uid;
+        ofConnection += record->connection == connection;
+    }
 }
 
 // Reads the next text block: at most 4095 characters, and no more than fit
@@ -176,7 +223,7 @@ void dropConnectionFiles(const ZYRConnection& connection) {
         }
         if (record->output != nullptr) {
             ZYR_TRACE("  connection closed, dropping temporary file \"%s\"\n",
-                      record->tempName.c_str());
+                      zyrTraceText(record->tempName).c_str());
             fclose(record->output);
             record->output = nullptr;
             removeTemporary(*record);
@@ -185,6 +232,20 @@ void dropConnectionFiles(const ZYRConnection& connection) {
     }
 }
 } // namespace
+
+void zyrDropAllFiles() {
+    for (int slot = 0; slot < ZYRFileHandle.maxNumberOfHandles(); ++slot) {
+        private_context* record = ZYRFileHandle.isHandle(slot) ? ZYRFileHandle.get(slot) : nullptr;
+        if (record == nullptr)
+            continue;
+        if (record->output != nullptr) {
+            fclose(record->output);
+            record->output = nullptr;
+        }
+        removeTemporary(*record);
+        free_context(slot, record);
+    }
+}
 
 void init_rfile() {
     gvUmask = umask(0);
@@ -200,6 +261,8 @@ void free_context(int slot, private_context* record) {
             fclose(record->output);
         if (record->input != nullptr)
             fclose(record->input);
+        if (record->directory >= 0)
+            close(record->directory);
         delete record;
     }
     ZYRFileHandle.free(slot);
@@ -214,11 +277,18 @@ zyr_ft_context* zyr_rpc_openfile_6_svc(zyr_ft_file* argument, svc_req* request) 
         return &reply;
     }
     const char* name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_openfile() called, file=%s\n", name);
+    ZYR_TRACE("rpc_openfile() called, file=%s\n", zyrTraceText(name).c_str());
     uid_t uid = 0;
     gid_t gid = 0;
     if (!zyrAdmitCaller(request, argument->user, "", &uid, &gid)) {
         reply.rc = cvRefused;
+        return &reply;
+    }
+    int ofUser = 0, ofConnection = 0;
+    countOpenFiles(uid, ZYRConnection::of(request).id, ofUser, ofConnection);
+    if (ofUser >= cvFilesPerUser || ofConnection >= cvFilesPerConnection) {
+        ZYR_TRACE("  Cannot alloc handle for context...\n");
+        reply.rc = cvOtherFailure;
         return &reply;
     }
 
@@ -261,14 +331,16 @@ zyr_ft_context* zyr_rpc_openfile_6_svc(zyr_ft_file* argument, svc_req* request) 
     }
     int error = 0;
     if (argument->mode == 1) {
-        record->input = std::fopen(name, argument->kind == 1 ? "r" : "rb");
+        const int fd = zyrOpenRegularFile(name, O_RDONLY);
+        if (fd >= 0 && (record->input = fdopen(fd, argument->kind == 1 ? "r" : "rb")) == nullptr)
+            close(fd);
         error = errno;
     } else {
         record->finalName = name;
         record->output = openTemporary(*record);
         error = errno;
         if (record->output != nullptr)
-            ZYR_TRACE("  Temporary filename is \"%s\"\n", record->tempName.c_str());
+            ZYR_TRACE("  Temporary filename is \"%s\"\n", zyrTraceText(record->tempName).c_str());
     }
     const bool restored = restoreUser(saved) == 0;
 
@@ -278,7 +350,8 @@ zyr_ft_context* zyr_rpc_openfile_6_svc(zyr_ft_file* argument, svc_req* request) 
         ZYR_TRACE("leaving rpc_openfile()...\n");
         return &reply;
     }
-    ZYR_TRACE("  Cannot open file \"%s\", Msg: %s\n", name, std::strerror(error));
+    ZYR_TRACE("  Cannot open file \"%s\", Msg: %s\n", zyrTraceText(name).c_str(),
+              std::strerror(error));
     free_context(slot, record);
     reply.rc = error == EACCES ? cvDenied : error == ENOENT ? cvMissing : cvOtherFailure;
     return &reply;
@@ -401,8 +474,23 @@ zyr_ft_context* zyr_rpc_writefile_6_svc(zyr_ft_context_buffer* argument, svc_req
         bytes = block.zyr_buffertype_u.binary.binary_val;
         length = static_cast<size_t>(count);
     }
-    if (length > 0 &&
-        (std::fwrite(bytes, 1, length, record->output) != length || std::ferror(record->output))) {
+    // Written as the caller, so that the caller's quota and the disk's
+    // reserve for root apply.
+    bool written = true;
+    if (length > 0) {
+        ZYRSavedIdentity saved;
+        if (switchUser(record->uid, record->gid, saved) != 0) {
+            reply.rc = cvDenied;
+            return &reply;
+        }
+        written =
+            std::fwrite(bytes, 1, length, record->output) == length && !std::ferror(record->output);
+        if (restoreUser(saved) != 0) {
+            reply.rc = cvDenied;
+            return &reply;
+        }
+    }
+    if (!written) {
         ZYR_TRACE("  file write error (filesystem full ?), bytes to be written= %d\n",
                   static_cast<int>(length));
         record->writeFailed = true;
@@ -431,6 +519,14 @@ zyr_ft_context* zyr_rpc_closefile_6_svc(zyr_ft_context* argument, svc_req* reque
         return &reply;
     }
 
+    // Everything from here runs as the caller, so that the caller's quota
+    // and the disk's reserve for root apply to the last blocks too.
+    ZYRSavedIdentity saved;
+    if (switchUser(record->uid, record->gid, saved) != 0) {
+        free_context(slot, record);
+        reply.rc = cvDenied;
+        return &reply;
+    }
     // The data is complete only when every write, the flush, the sync and
     // the close worked.
     FILE* output = record->output;
@@ -440,29 +536,24 @@ zyr_ft_context* zyr_rpc_closefile_6_svc(zyr_ft_context* argument, svc_req* reque
         complete = false;
     if (std::fclose(output) != 0)
         complete = false;
-
-    ZYRSavedIdentity saved;
-    if (switchUser(record->uid, record->gid, saved) != 0) {
-        free_context(slot, record);
-        reply.rc = cvDenied;
-        return &reply;
-    }
     if (!complete) {
         ZYR_TRACE("  writing to file \"%s\" failed, may be file system full\n",
-                  record->tempName.c_str());
-        unlink(record->tempName.c_str());
+                  zyrTraceText(record->tempName).c_str());
+        unlinkat(record->directory, record->tempBase.c_str(), 0);
         reply.rc = cvWriteError;
     } else {
-        ZYR_TRACE("  renaming file \"%s\" to \"%s\"\n", record->tempName.c_str(),
-                  record->finalName.c_str());
-        if (std::rename(record->tempName.c_str(), record->finalName.c_str()) != 0) {
+        ZYR_TRACE("  renaming file \"%s\" to \"%s\"\n", zyrTraceText(record->tempName).c_str(),
+                  zyrTraceText(record->finalName).c_str());
+        if (renameat(record->directory, record->tempBase.c_str(), record->directory,
+                     record->finalBase.c_str()) != 0) {
             ZYR_TRACE("   failed, Msg: %s\n", std::strerror(errno));
-            unlink(record->tempName.c_str());
+            unlinkat(record->directory, record->tempBase.c_str(), 0);
             reply.rc = cvRenameFailed;
         } else {
             ZYR_TRACE("   success...\n");
         }
     }
+    record->tempBase.clear();
     if (restoreUser(saved) != 0)
         reply.rc = cvDenied;
     free_context(slot, record);
@@ -478,7 +569,7 @@ int* zyr_rpc_createfile_6_svc(zyr_ft_file* argument, svc_req* request) {
         return &reply;
     }
     const char* name = orEmpty(zyrFieldText(argument->name.name_val, argument->name.name_len));
-    ZYR_TRACE("rpc_createfile() called, file=%s\n", name);
+    ZYR_TRACE("rpc_createfile() called, file=%s\n", zyrTraceText(name).c_str());
     uid_t uid = 0;
     gid_t gid = 0;
     if (!zyrAdmitCaller(request, argument->user, "", &uid, &gid)) {
@@ -490,16 +581,17 @@ int* zyr_rpc_createfile_6_svc(zyr_ft_file* argument, svc_req* request) {
         reply = cvDenied;
         return &reply;
     }
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int fd =
+        zyrOpenClientPath(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         if (errno == EEXIST) {
             reply = cvExists;
         } else {
-            ZYR_TRACE("cannot open file \"%s\"\n", name);
+            ZYR_TRACE("cannot open file \"%s\"\n", zyrTraceText(name).c_str());
             reply = cvWriteError;
         }
     } else if (close(fd) != 0) {
-        ZYR_TRACE("cannot close file \"%s\"\n", name);
+        ZYR_TRACE("cannot close file \"%s\"\n", zyrTraceText(name).c_str());
         reply = cvWriteError;
     }
     if (restoreUser(saved) != 0)

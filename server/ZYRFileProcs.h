@@ -2,8 +2,9 @@
 // of the server host in blocks, as the caller.
 //
 // A file written by a client exists under a temporary name (".zyr_" and a
-// unique part, made by mkstemp in the target's directory, with the mode of
-// the file it replaces) until its close has flushed and synced it; then it
+// unique part, made in the target's directory, with the permission bits of
+// the file it replaces when the caller owns that file, else those of a new
+// file) until its close has flushed and synced it; then it
 // is renamed over the target, so a reader never sees a half-written file
 // and a failed upload never costs the old one. An open file belongs to the
 // connection that opened it: other connections are told its handle is not
@@ -29,6 +30,12 @@ struct private_context {
     FILE* output = nullptr;
     std::string tempName;
     std::string finalName;
+    // An upload's directory, opened once: the temporary is made, renamed
+    // and removed relative to it, so that the names cannot be sent
+    // elsewhere after the open.
+    int directory = -1;
+    std::string tempBase;
+    std::string finalBase;
     // A write of this file failed: its close must not rename it.
     bool writeFailed = false;
     short kind = 0;
@@ -48,5 +55,14 @@ void init_rfile();
 
 // Releases an open-file record and its handle (slot).
 void free_context(int slot, private_context* record);
+
+// Drops every open file, removing the temporaries of uploads as their
+// owners; run when the daemon ends.
+void zyrDropAllFiles();
+
+// Limits of open files, well below the table's size, so that no user and
+// no connection can take every handle.
+constexpr int cvFilesPerUser = 64;
+constexpr int cvFilesPerConnection = 32;
 
 #endif

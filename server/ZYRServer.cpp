@@ -3,6 +3,7 @@
 
 #include "api/rpc/ZYRRpcProgram.h"
 #include "api/rpc/zyr_rpc.h"
+#include "server/ZYRClientPath.h"
 #include "server/ZYRConnection.h"
 #include "server/ZYRFileProcs.h"
 #include "server/ZYRServerAuth.h"
@@ -16,9 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <map>
 #include <netinet/in.h>
 #include <poll.h>
 #include <rpc/pmap_clnt.h>
+#include <rpc/rpc_com.h>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -28,6 +33,13 @@
 
 namespace {
 constexpr unsigned long cvVersion = 6;
+// The largest request record: a written block and its frame.
+constexpr int cvMaxRecord = 64 * 1024;
+// Connections served at once, in all and from one peer (an address, or a
+// uid on the local socket), kept below the descriptor limit so that the
+// listener never meets EMFILE.
+constexpr size_t cvMaxConnections = 256;
+constexpr size_t cvMaxPerPeer = 16;
 constexpr const char* cvDefaultSocket = "/run/zyrsrvd.sock";
 
 std::string gvProgramName = "zyrsrvd";
@@ -153,6 +165,10 @@ void init_rpc() {
             ZYR_TRACE("Warning: pmap_unset failed. %s\n", std::strerror(errno));
     }
 
+    // Transports of bounded records that never block the loop: a client
+    // that sends half a record, or reads no reply, holds up no one else.
+    int maxRecord = cvMaxRecord;
+    rpc_control(RPC_SVC_CONNMAXREC_SET, &maxRecord);
     const int tcp = listenTcp();
     gvTcp = tcp >= 0 ? svctcp_create(tcp, 0, 0) : nullptr;
     if (gvTcp == nullptr) {
@@ -205,6 +221,56 @@ bool isServed(int fd) {
     return false;
 }
 
+// The peer a connection comes from: its address, or its uid on the local
+// socket.
+std::string peerOf(int fd) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return "?";
+    if (address.ss_family == AF_INET) {
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+        return text;
+    }
+    ucred peer{};
+    length = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0)
+        return "uid " + std::to_string(peer.uid);
+    return "?";
+}
+
+// The connections being served, by descriptor, with their peers.
+std::map<int, std::string> gvServed;
+
+// Takes note of connections the RPC library accepted since the last look;
+// one past a cap is shut down at once (the library then drops it as a
+// connection its client closed).
+void capConnections() {
+    std::set<int> current;
+    for (int i = 0; i < svc_max_pollfd; ++i) {
+        const int fd = svc_pollfd[i].fd;
+        if (fd >= 0 && (gvTcp == nullptr || fd != gvTcp->xp_fd) &&
+            (gvLocal == nullptr || fd != gvLocal->xp_fd))
+            current.insert(fd);
+    }
+    for (auto it = gvServed.begin(); it != gvServed.end();)
+        it = current.count(it->first) != 0 ? std::next(it) : gvServed.erase(it);
+    for (const int fd : current) {
+        if (gvServed.count(fd) != 0)
+            continue;
+        const std::string peer = peerOf(fd);
+        size_t fromPeer = 0;
+        for (const auto& [other, otherPeer] : gvServed)
+            fromPeer += otherPeer == peer;
+        if (gvServed.size() >= cvMaxConnections || fromPeer >= cvMaxPerPeer) {
+            ZYR_TRACE("too many connections, refusing one from %s\n", peer.c_str());
+            shutdown(fd, SHUT_RDWR);
+        }
+        gvServed.emplace(fd, peer);
+    }
+}
+
 // The service loop: one request at a time; after each descriptor is
 // served, a connection the RPC library has let go is dropped with what was
 // bound to it.
@@ -228,6 +294,7 @@ void serve(const sigset_t& waitMask) {
             if (!isServed(descriptor.fd))
                 ZYRConnection::closed(descriptor.fd);
         }
+        capConnections();
     }
 }
 
@@ -314,6 +381,8 @@ const Procedure* find(unsigned long number) {
 } // namespace
 
 void exit_rpc(int status, int exitFlag) {
+    // Uploads under way are dropped with their temporaries.
+    zyrDropAllFiles();
     if (gvPortMapped) {
         pmap_unset(gvProgram, cvVersion);
         svc_unregister(gvProgram, cvVersion);
@@ -391,6 +460,9 @@ void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
 }
 
 int zyrsrvdMain(int argc, char** argv) {
+    // A descriptor inherited from whoever started the daemon would be
+    // reachable by every client.
+    zyrCloseInheritedDescriptors();
     if (argc > 0 && argv[0] != nullptr)
         gvProgramName = argv[0];
     if (!parseOptions(argc, argv)) {

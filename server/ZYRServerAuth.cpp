@@ -15,6 +15,7 @@
 #include <memory>
 #include <pwd.h>
 #include <shadow.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -29,18 +30,46 @@ bool rootAllowed() {
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+bool expired(const spwd& entry) {
+    if (entry.sp_expire > 0) {
+        const long today = static_cast<long>(std::time(nullptr) / 86400);
+        if (today >= entry.sp_expire)
+            return true;
+    }
+    return false;
+}
+
 // A shadow entry that can take a password login: a hash is set, the account
 // is not locked and has not expired.
 bool loginPossible(const spwd& entry) {
     const char* hash = entry.sp_pwdp;
     if (isEmpty(hash) || hash[0] == '!' || hash[0] == '*')
         return false;
-    if (entry.sp_expire > 0) {
-        const long today = static_cast<long>(std::time(nullptr) / 86400);
-        if (today >= entry.sp_expire)
-            return false;
-    }
-    return true;
+    return !expired(entry);
+}
+
+// An account that is locked or has expired takes no login of any kind.
+bool lockedOrExpired(const char* user) {
+    const spwd* entry = getspnam(user);
+    if (entry == nullptr)
+        return false;
+    return (entry->sp_pwdp != nullptr && entry->sp_pwdp[0] == '!') || expired(*entry);
+}
+
+// A hash of the system's default method, made once, that the password of an
+// unknown or unusable account is checked against: the refusal then costs
+// one hashing like that of a real account, and its time tells nothing.
+const char* dummyHash() {
+    static std::string hash = [] {
+        char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+        if (crypt_gensalt_rn(nullptr, 0, nullptr, 0, setting, sizeof setting) == nullptr)
+            return std::string();
+        auto data = std::make_unique<crypt_data>();
+        std::memset(data.get(), 0, sizeof(crypt_data));
+        const char* hashed = crypt_rn("zyr-no-account", setting, data.get(), sizeof(crypt_data));
+        return std::string(hashed != nullptr && hashed[0] != '*' ? hashed : "");
+    }();
+    return hash.c_str();
 }
 
 int accept(svc_req* request, uid_t uid, gid_t gid, uid_t* uidOut, gid_t* gidOut) {
@@ -91,21 +120,15 @@ std::vector<gid_t> loginGroups(uid_t uid, gid_t gid) {
 int authClient(svc_req* request, const char* user, const char* password, uid_t* uid, gid_t* gid) {
     if (!isEmpty(password)) {
         const passwd* entry = isEmpty(user) ? nullptr : getpwnam(user);
-        if (entry == nullptr) {
-            ZYR_TRACE("Cannot getpwnam() for user %s\n", user != nullptr ? user : "");
+        const uid_t userUid = entry != nullptr ? entry->pw_uid : 0;
+        const gid_t userGid = entry != nullptr ? entry->pw_gid : 0;
+        const spwd* shadow = entry != nullptr ? getspnam(user) : nullptr;
+        // Unknown and unusable accounts are hashed too, so that the time of
+        // the answer does not tell which names exist.
+        const bool usable = shadow != nullptr && loginPossible(*shadow);
+        const bool valid = isValidPwd(usable ? shadow->sp_pwdp : dummyHash(), password);
+        if (!usable || !valid)
             return -1;
-        }
-        const uid_t userUid = entry->pw_uid;
-        const gid_t userGid = entry->pw_gid;
-        const spwd* shadow = getspnam(user);
-        if (shadow == nullptr) {
-            ZYR_TRACE("Password validation unsuccessful\n");
-            return -1;
-        }
-        if (!loginPossible(*shadow) || !isValidPwd(shadow->sp_pwdp, password)) {
-            ZYR_TRACE("Password validation unsuccessful for uid=%d\n", static_cast<int>(userUid));
-            return -1;
-        }
         return accept(request, userUid, userGid, uid, gid);
     }
 
@@ -140,6 +163,10 @@ int authClient(svc_req* request, const char* user, const char* password, uid_t* 
     const passwd* entry = getpwuid(claimed);
     if (entry == nullptr) {
         ZYR_TRACE("Cannot getpwuid() for uid %d\n", static_cast<int>(claimed));
+        return -1;
+    }
+    if (lockedOrExpired(entry->pw_name)) {
+        ZYR_TRACE("Account of uid=%d is locked or expired\n", static_cast<int>(claimed));
         return -1;
     }
     return accept(request, claimed, entry->pw_gid, uid, gid);
@@ -247,7 +274,10 @@ bool zyrAdmitCaller(svc_req* request, zyr_user& user, const char* indent, uid_t*
                    zyrFieldText(user.password.password_val, user.password.password_len), uid, gid);
     zyrWipePassword(user);
     if (rc != 0) {
-        ZYR_TRACE("%sCannot authenticate user %s\n", indent, name != nullptr ? name : "");
+        // The name a refused caller gave is not shown, and a connection that
+        // keeps being refused writes one line only.
+        if (ZYRConnection::of(request).noteRefusal())
+            ZYR_TRACE("%sCannot authenticate the caller\n", indent);
         return false;
     }
     return true;
