@@ -216,13 +216,17 @@ void ZYRRRBFModel::checkSamplingCounts() {
     const long out = ZYRPredictionParameters::cvOutFraction;
     ivInCount = in;
     ivOutCount = out;
-    if (in > 0 && out > 0 && in / out <= 10 && out / in <= 10) {
+    // The in count is checked by its integer quotient, the out count against
+    // ten times the in count: 21/2 is kept, 2/21 is not.
+    const bool inTooLarge = in > 0 && out > 0 && in / out > 10;
+    const bool outTooLarge = in > 0 && out > 0 && out > 10 * in;
+    if (in > 0 && out > 0 && !inTooLarge && !outTooLarge) {
         return;
     }
     ivInCount = 200;
     ivOutCount = 100;
-    if (in > 0 && out > 0) {
-        ZYRMsg::exception(1, K, in / out > 10 ? 3218 : 3219, "200", "100");
+    if (inTooLarge || outTooLarge) {
+        ZYRMsg::exception(1, K, inTooLarge ? 3218 : 3219, "200", "100");
     }
 }
 

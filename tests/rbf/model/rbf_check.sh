@@ -1,0 +1,173 @@
+#!/bin/bash
+# Runs the RBF model driver on one case and checks what it prints and the
+# messages of its run. Usage: rbf_check.sh <driver> <case>
+set -u
+driver=$1
+case=$2
+fix=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+fail=0
+
+# Writes run.par. Settings come from variables with defaults.
+par() {
+    local source
+    if [ "${PIPE:-0}" = 1 ]; then
+        source="datatype PIPE
+command
+cat $fix/$DATA"
+    else
+        source="datatype UVXFILE
+datafiles 1
+$fix/$DATA"
+    fi
+    {
+        printf 'Version   6.0\nTB-Version  6.1.0\nsettings-name\nRBF test\n'
+        printf 'algorithm value-prediction\nmessage-file run.err\nlast-message-file run.lst\n'
+        printf 'trace-file run.trc\ntrace-level 0\nstatus-file run.sts\nmining-class-type 13\n'
+        [ -n "${WORKDIR:-}" ] && printf 'working-directory %s\n' "$WORKDIR"
+        [ -n "${OPTIONS:-}" ] && printf 'options 0\n%s\n' "$OPTIONS"
+        printf 'value-mappings 0\ndiscretizations 0\nname-mappings 0\ndata-source\nD\n'
+        printf '%s\nrecllen %s\n' "$source" "$RECLEN"
+        printf '%s\n' "$FIELDS"
+        printf 'computed-fields 0\nrecord-filter-disjunctions 0\n'
+        printf 'use-mode %s\n' "${USEMODE:-training}"
+        set -- $ACTIVE
+        printf 'active-fields %d\n' $#
+        for n in "$@"; do printf '%s\n' "$n"; done
+        set -- ${SUPP:-}
+        printf 'supplementary-fields %d\n' $#
+        for n in "$@"; do printf '%s\n' "$n"; done
+        set -- ${OUTPUT:-}
+        printf 'output-fields %d\n' $#
+        for n in "$@"; do printf '%s\n' "$n"; done
+        printf 'max-number-of-passes %s\nresult-file run.res\n' "${MAXP:-0}"
+        [ "${USEMODE:-training}" != application ] && printf 'predicted-field %s\n' "$PRED"
+        printf 'in-fraction %s\nout-fraction %s\n' "${IN:-200}" "${OUT:-100}"
+        printf 'produce-gain-chart 0\ncompute-quantiles 0\nquantiles 0\n'
+        printf 'max-number-of-centers %s\nmin-number-of-passes %s\n' "${CENTRES:-0}" "${MINP:-0}"
+        printf 'min-region-size %s\naccuracy %s\npredicted-values 0\n' "${SIZE:-0}" "${ACC:-0}"
+    } > run.par
+}
+
+run() {
+    "$driver" run.par "$@" > out.txt 2> err.txt
+    echo $? > exit.txt
+}
+
+want() { # a line of the output
+    if ! grep -qxF -- "$1" out.txt; then
+        echo "FAIL [$case]: output lacks: $1"
+        fail=1
+    fi
+}
+lacks() {
+    if grep -qF -- "$1" out.txt; then
+        echo "FAIL [$case]: output has: $1"
+        fail=1
+    fi
+}
+# Message number, severity tag and inserts (each must appear in its line).
+msg() {
+    local n=$1 sev=$2
+    shift 2
+    local line
+    line=$(grep -E "^$n \\($sev\\)" run.err | head -1)
+    if [ -z "$line" ]; then
+        echo "FAIL [$case]: message $n ($sev) missing"
+        fail=1
+        return
+    fi
+    for ins in "$@"; do
+        case "$line" in
+        *"$ins"*) ;;
+        *) echo "FAIL [$case]: message $n lacks insert '$ins': $line"; fail=1 ;;
+        esac
+    done
+}
+nomsg() {
+    if grep -qE "^$1 " run.err 2>/dev/null; then
+        echo "FAIL [$case]: message $1 present"
+        fail=1
+    fi
+}
+
+F4="datafields 4
+a
+cont single 1 1 6
+b
+cont single 1 8 13
+c
+cont single 1 15 20
+y
+cont single 1 22 28"
+
+case $case in
+defaults)
+    DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y IN=200 OUT=100 par
+    run
+    want "min-region-size 15"; want "passes 2 3"; want "max-centres 8"; want "rc 0"
+    msg 3210 I 15; nomsg 3277
+    ;;
+defaults-pipe)
+    PIPE=1 DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y IN=200 OUT=100 par
+    run
+    msg 3277 I; msg 3278 I 8 4
+    want "sampling 8 4"; want "min-region-size 15"; want "passes 2 3"; want "max-centres 8"
+    ;;
+defaults-accuracy)
+    DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y ACC=0.1 par
+    run
+    want "passes 2 7"; want "max-centres 128"
+    ;;
+sampling)
+    for c in "0 0 200 100 -" "25 2 200 100 3218" "2 21 200 100 3219" "21 2 21 2 -"; do
+        set -- $c
+        rm -f run.err
+        DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y IN=$1 OUT=$2 par
+        run
+        want "sampling $3 $4"
+        if [ "$5" = - ]; then nomsg 3218; nomsg 3219; else msg "$5" W 200 100; fi
+    done
+    rm -f run.err
+    DATA=small150.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y par
+    run
+    want "sampling 100 50"; msg 3278 I 100 50
+    ;;
+names)
+    DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b a" SUPP="c y" PRED=y par
+    run
+    msg 3205 W a; want "continuous-active a b"; msg 3207 W y; want "continuous-supplementary c"
+    rm -f run.err
+    DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a y b" PRED=y par
+    run
+    msg 3206 W y; want "continuous-active a b"
+    rm -f run.err
+    DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b" PRED=y USEMODE=application par
+    run
+    msg 3279 E; want "rc -2"
+    ;;
+options)
+    DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y ACC=3 OPTIONS="-outliers Foo NORMALIZED_ERROR=12.5" par
+    run
+    want "accuracy 12.5"; want "outliers 0"
+    rm -f run.err
+    DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y OPTIONS="-outliers MinMax" par
+    run
+    want "outliers 3"
+    rm -f run.err
+    DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y OPTIONS="-quantiles 50;10" par
+    run
+    msg 3228 E "50;10"; want "rc -2"
+    ;;
+*)
+    echo "unknown case $case"
+    exit 2
+    ;;
+esac
+if [ $fail -ne 0 ]; then
+    echo "--- output"; cat out.txt; echo "--- messages"; cat run.err 2>/dev/null
+    exit 1
+fi
+echo "ok $case"
