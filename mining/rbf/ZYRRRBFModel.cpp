@@ -709,20 +709,24 @@ short ZYRRRBFModel::setErrorLimits(int makeAbsolute, int setMean) {
 }
 
 short ZYRRRBFModel::deleteInvalidFields() {
-    for (long i = pivContActFields->numberOfElements() - 1; i >= 0; --i) {
+    for (long i = 0; i < pivContActFields->numberOfElements();) {
         ZYRNumericField* f = pivContActFields->get(i);
         ZYRContinuousStatistics* s = f->getContinuousStatistics();
         if (s == nullptr || s->getMinimum() == s->getMaximum()) {
             ZYRMsg::exception(1, K, 3249, f->getName());
             pivContActFields->removeAtPosition(i);
+        } else {
+            ++i;
         }
     }
-    for (long i = pivDiscrNumActFields->numberOfElements() - 1; i >= 0; --i) {
+    for (long i = 0; i < pivDiscrNumActFields->numberOfElements();) {
         ZYRNumericField* f = pivDiscrNumActFields->get(i);
         ZYRDiscreteStatistics* s = f->getDiscreteStatistics();
         if (s == nullptr || s->getNumberOfValues() < 2) {
             ZYRMsg::exception(1, K, 3249, f->getName());
             pivDiscrNumActFields->removeAtPosition(i);
+        } else {
+            ++i;
         }
     }
     long third = ivTrainingRecords;
@@ -731,7 +735,7 @@ short ZYRRRBFModel::deleteInvalidFields() {
         third = size >= 0 ? size : ivTrainingRecords;
     }
     third /= 3;
-    for (long i = pivCatActFields->numberOfElements() - 1; i >= 0; --i) {
+    for (long i = 0; i < pivCatActFields->numberOfElements();) {
         ZYRCategoricalField* f = pivCatActFields->get(i);
         ZYRDiscreteStatistics* s = f->getDiscreteStatistics();
         const long values = s != nullptr ? s->getNumberOfValues() : 0;
@@ -742,10 +746,10 @@ short ZYRRRBFModel::deleteInvalidFields() {
             ZYRMsg::exception(1, K, 3238, f->getName());
             ZYRMsg::updateStatusMessage(3238, f->getName());
             pivCatActFields->removeAtPosition(i);
+        } else {
+            ++i;
         }
     }
-    // Ascending order of the removals above keeps the list order; a second
-    // walk is not needed since removal from the back keeps indexes valid.
 
     ZYRNumericField* cont = nullptr;
     ZYRNumericField* discr = nullptr;

@@ -103,6 +103,46 @@ cont single 1 15 20
 y
 cont single 1 22 28"
 
+FD="datafields 2
+x
+cont single 1 1 3
+y
+cont single 1 5 7"
+
+FC="datafields 9
+K31
+cat single 1 1 3
+K30
+cat single 1 5 7
+X
+cont single 1 9 13
+Z
+cont single 1 15 19
+S
+cont single 1 21 25
+T
+cat single 1 27 29
+P5
+cont single 1 31 35
+PM
+cont single 1 37 41
+y
+cont single 1 43 49"
+
+FL="datafields 6
+c1
+cont single 1 1 5
+c2
+cont single 1 7 11
+d
+discr-num single 1 13 14
+k3
+cat single 1 16 16
+k4
+cat single 1 18 18
+y
+cont single 1 20 25"
+
 case $case in
 defaults)
     DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y IN=200 OUT=100 par
@@ -160,6 +200,63 @@ options)
     DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y OPTIONS="-quantiles 50;10" par
     run
     msg 3228 E "50;10"; want "rc -2"
+    ;;
+decompose)
+    DATA=decomp.dat RECLEN=8 FIELDS=$FD ACTIVE=x PRED=y IN=2 OUT=1 SIZE=5 MINP=3 MAXP=3 CENTRES=8 par
+    run --decompose
+    msg 3234 I 3; want "rc 0"
+    order=$(grep -o '^region [0-9]*' out.txt | cut -d' ' -f2 | tr '\n' ' ')
+    if [ "$order" != "1 2 4 5 3 " ]; then echo "FAIL [$case]: pre-order $order"; fail=1; fi
+    # The status record's message and its insert: 3296 with 4 regions.
+    if ! grep -qx 3296 run.sts || [ "$(grep -A1 -x 3296 run.sts | tail -1)" != 4 ]; then
+        echo "FAIL [$case]: status lacks 3296 with 4"
+        fail=1
+    fi
+    if ! bash "$fix/compare_expected.sh" out.txt "$fix/decompose.expected" 1e-12; then
+        fail=1
+    fi
+    ;;
+peer-outputs)
+    /usr/bin/python3 "$fix/peer_rbf.py" peer.expected
+    rc=$?
+    [ $rc -eq 77 ] && exit 77
+    if [ $rc -ne 0 ] || ! bash "$fix/compare_expected.sh" peer.expected "$fix/decompose.expected" 1e-12; then
+        fail=1
+    fi
+    ;;
+checks-categorical)
+    DATA=checks.dat RECLEN=50 FIELDS=$FC ACTIVE="K31 K30 X" PRED=y IN=2 OUT=1 par
+    run
+    msg 3238 W K31; nomsg 3249
+    want "categorical-active K30"
+    if ! grep -q "3238" run.sts; then echo "FAIL [$case]: status lacks 3238"; fail=1; fi
+    ;;
+checks-constant)
+    DATA=checks.dat RECLEN=50 FIELDS=$FC ACTIVE="Z X T" SUPP="S" PRED=y IN=2 OUT=1 par
+    run
+    msg 3249 W Z; want "continuous-active X"; want "continuous-supplementary S"
+    want "range T b a"; lacks "tst"
+    ;;
+checks-predicted)
+    DATA=checks.dat RECLEN=50 FIELDS=$FC ACTIVE="X" PRED=P5 IN=2 OUT=1 par
+    run
+    msg 3272 E P5 5.000; want "rc -2"
+    rm -f run.err
+    DATA=checks.dat RECLEN=50 FIELDS=$FC ACTIVE="X" PRED=PM IN=2 OUT=1 par
+    run
+    msg 3270 E; want "rc -2"
+    ;;
+checks-none-left)
+    DATA=checks.dat RECLEN=50 FIELDS=$FC ACTIVE="Z S" PRED=y IN=2 OUT=1 par
+    run
+    msg 3249 W Z; msg 3227 E; want "rc -2"
+    if [ "$(grep -c '^3249 ' run.err)" != 2 ]; then echo "FAIL [$case]: 3249 not twice"; fail=1; fi
+    ;;
+layout)
+    DATA=layout.dat RECLEN=26 FIELDS=$FL ACTIVE="c1 c2 d k3 k4" PRED=y IN=2 OUT=1 par
+    run
+    want "vector-size 10"; want "block-starts 3 6"; want "category-counts 3 4"
+    want "range d 0 1 3 4 2"
     ;;
 *)
     echo "unknown case $case"
