@@ -525,9 +525,14 @@ short ZYRRRBFModel::extraPassForMissingOutliers() {
         pivInputChain = keptHead;
         return code;
     };
+    // The data source is open already: it starts again from its first
+    // record under the new filters.
     rc = pivDataSourceInput->getState() == 0 || pivDataSourceInput->getState() == 1
-             ? stats->rewind()
-             : stats->open();
+             ? pivDataSourceInput->rewind()
+             : 0;
+    if (rc == 0) {
+        rc = stats->open();
+    }
     if (rc < 0) {
         return restore(rc);
     }
@@ -570,9 +575,13 @@ short ZYRRRBFModel::doPrePass() {
         if (rc < 0 || rc == 2) {
             return rc;
         }
-        // The extra pass left the data source at its end; the chain starts
-        // again from the first record.
-        rc = pivInputChain->rewind();
+        // The extra pass left the data source at its end. The inputs below
+        // the statistics filter start again from the first record; the
+        // filter itself has not seen a pass yet and must not end one.
+        ZYRDataInput* below = pivStatisticsFilter != nullptr
+                                  ? pivStatisticsFilter->getLowerLevelInput()
+                                  : pivInputChain;
+        rc = below->rewind();
         if (rc != 0) {
             return ZYRMsg::exception(-2, K, 3212, dec(rc).c_str());
         }

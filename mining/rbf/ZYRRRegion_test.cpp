@@ -5,6 +5,7 @@
 
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
+#include "kernel/input/ZYRDataInput.h"
 #include "mining/rbf/ZYRRRBFModel.h"
 #include "mining/rbf/ZYRRStatus.h"
 #include "tests/rbf/rbf_test_support.h"
@@ -196,6 +197,39 @@ TEST(rbf_region, SplitOvertrainingAndErrors) {
     EXPECT_DOUBLE_EQ(rel.ivTrainSumRel, 0.75);
     rel.updateErrors(3.0, 2.0, 1);
     EXPECT_DOUBLE_EQ(rel.ivTrainSumRel, 1.25);
+}
+
+// A cyclic discrete field whose values straddle the cycle end has its mean
+// near the end, unwrapped towards the most frequent value.
+TEST(rbf_region, CyclicMean) {
+    RbfRun run;
+    RbfSpec s;
+    s.data = " 11   1\n 11   2\n  0   3\n  1   4\n";
+    s.reclen = 8;
+    s.fields = "datafields 2\nd\ndiscr-num single 1 1 3\ny\ncont single 1 5 7";
+    s.active = {"d"};
+    s.predicted = "y";
+    ASSERT_GE(run.start(s), 0);
+    ZYRRRBFModel& m = *run.model;
+    ZYRNumericField* d = m.pivDiscrNumActFields->get(0);
+    d->setCycle(12, 0);
+    ZYRDataInput* source = m.pivDataSourceInput;
+    while (source->getNextRecord()) {
+        m.computeVectorSize();
+        m.setEffectiveDimensions();
+    }
+    ASSERT_EQ(d->getNbValues(), 3);
+    ZYRRRegion r(1, 0);
+    ASSERT_EQ(source->rewind(), 0);
+    while (source->getNextRecord()) {
+        m.setEffectiveDimensions();
+        r.incrementActStatistics(1.0);
+    }
+    EXPECT_DOUBLE_EQ(r.getDNMean(0), (11 + 11 + 12 + 13) / 4.0);
+    // The variance over the unwrapped values, n - 1.
+    EXPECT_NEAR(r.getDNVariance(0), (121 + 121 + 144 + 169) / 3.0 - 47.0 * 47.0 / 12.0, 1e-12);
+    d->setCycle(0, 0);
+    EXPECT_DOUBLE_EQ(r.getDNMean(0), (11 + 11 + 0 + 1) / 4.0);
 }
 
 TEST(rbf_region, Gaussian) {

@@ -85,6 +85,10 @@ void printModel(const ZYRRRBFModel& m) {
     std::printf("accuracy %s\n", g(m.ivAccuracy).c_str());
     std::printf("outliers %ld\n", m.ivOutlierTreatment);
     std::printf("predicted-values %ld\n", m.ivNbPredictedValues);
+    if (m.pivPredictedField != nullptr) {
+        std::printf("predicted-field %s fixed %d\n", m.pivPredictedField->getName(),
+                    m.pivPredictedField->hasValueRange());
+    }
     std::printf("predicted-mean %s\n", g(m.ivPredictedMean).c_str());
     std::printf("predicted-range %s %s\n", g(m.ivPredictedMin).c_str(),
                 g(m.ivPredictedMax).c_str());

@@ -47,7 +47,10 @@ $fix/$DATA"
         printf 'in-fraction %s\nout-fraction %s\n' "${IN:-200}" "${OUT:-100}"
         printf 'produce-gain-chart 0\ncompute-quantiles 0\nquantiles 0\n'
         printf 'max-number-of-centers %s\nmin-number-of-passes %s\n' "${CENTRES:-0}" "${MINP:-0}"
-        printf 'min-region-size %s\naccuracy %s\npredicted-values 0\n' "${SIZE:-0}" "${ACC:-0}"
+        printf 'min-region-size %s\naccuracy %s\n' "${SIZE:-0}" "${ACC:-0}"
+        set -- ${PVALS:-}
+        printf 'predicted-values %d\n' $#
+        for n in "$@"; do printf '%s\n' "$n"; done
     } > run.par
 }
 
@@ -200,6 +203,10 @@ options)
     DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y OPTIONS="-quantiles 50;10" par
     run
     msg 3228 E "50;10"; want "rc -2"
+    rm -f run.err
+    DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y OPTIONS="-outliers MissingValues" par
+    run
+    want "outliers 2"; want "rc 0"; want "continuous-active a b c"
     ;;
 decompose)
     DATA=decomp.dat RECLEN=8 FIELDS=$FD ACTIVE=x PRED=y IN=2 OUT=1 SIZE=5 MINP=3 MAXP=3 CENTRES=8 par
@@ -257,6 +264,10 @@ layout)
     run
     want "vector-size 10"; want "block-starts 3 6"; want "category-counts 3 4"
     want "range d 0 1 3 4 2"
+    rm -f run.err
+    DATA=layout.dat RECLEN=26 FIELDS=$FL ACTIVE="c1 c2 d k3" PRED=k4 PVALS="q p" IN=2 OUT=1 par
+    run
+    want "predicted-values 2"; want "predicted-field k4 fixed 0"; want "rc 0"
     ;;
 *)
     echo "unknown case $case"
