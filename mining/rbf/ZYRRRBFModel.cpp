@@ -314,7 +314,7 @@ short ZYRRRBFModel::initialize() {
         sortFields.addAsLast(pivQuantileField);
         pivQuantileSortFilter->setSortValueFields(&sortFields);
     }
-    ZYRMsg::cvTraceLevel = ivTraceLevel > 0 ? ivTraceLevel : ZYRMsg::cvTraceLevel;
+    ZYRHRTraceLevel = ivTraceLevel;
 
     retrievFieldArrays();
     const long nCat = pivCatActFields->numberOfElements();

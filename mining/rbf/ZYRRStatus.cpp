@@ -12,6 +12,7 @@ double gvQualityValue = 0.0;
 long gvInfoMessageId = 3291;
 long gvRecordNumber = 0;
 long gvNumberOfRecords = -1;
+long ZYRHRTraceLevel = 0;
 
 void checkProgressIndicator() {
     if (gvNumberOfRecords == 0) {

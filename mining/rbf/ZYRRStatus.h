@@ -12,6 +12,8 @@ extern double gvQualityValue;
 extern long gvInfoMessageId;
 extern long gvRecordNumber;
 extern long gvNumberOfRecords;
+// Trace level of the run, copied from the parameters by the model.
+extern long ZYRHRTraceLevel;
 
 // Component number of the program's messages (Kernel).
 constexpr int kRBFComponent = 2;

@@ -152,6 +152,14 @@ defaults)
     run
     want "min-region-size 15"; want "passes 2 3"; want "max-centres 8"; want "rc 0"
     msg 3210 I 15; nomsg 3277
+    # The same through the look-aside buffer in a working directory, which
+    # keeps no buffer file after the run.
+    mkdir lab
+    rm -f run.err
+    WORKDIR=$work/lab DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y IN=200 OUT=100 par
+    run --decompose
+    want "min-region-size 15"; want "passes 2 3"; want "max-centres 8"; want "rc 0"
+    if [ -n "$(ls lab)" ]; then echo "FAIL [$case]: files left in the working directory"; fail=1; fi
     ;;
 defaults-pipe)
     PIPE=1 DATA=defaults.dat RECLEN=29 FIELDS=$F4 ACTIVE="a b c" PRED=y IN=200 OUT=100 par
