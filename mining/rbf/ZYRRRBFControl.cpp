@@ -142,7 +142,9 @@ short ZYRRRBFControl::doInitialDecomposition() {
     short rc = 0;
     for (long p = 2 - m->ivMinPasses; p <= 0; ++p) {
         const short s = prepareForStatistics(p);
-        if (s < 0) {
+        // A read error leaves the statistics incomplete: nothing is refined
+        // on them.
+        if (s < 0 || s == 2) {
             return s;
         }
         ++m->ivPassCounter;
