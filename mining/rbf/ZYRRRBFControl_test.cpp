@@ -18,7 +18,7 @@
 #include <string>
 
 using zyrtest::RbfRun;
-using zyrtest::RbfSpec;
+using zyrtest::RbfSetup;
 
 TEST(rbf_control, StatisticsPass) {
     // x = i, z = i but missing in every fifth record, y = 2 i; every third
@@ -40,7 +40,7 @@ TEST(rbf_control, StatisticsPass) {
         mean += train ? 2.0 * i / 20 : 0.0;
     }
     RbfRun run;
-    RbfSpec s;
+    RbfSetup s;
     s.data = data;
     s.reclen = 12;
     s.fields = "datafields 3\nx\ncont single 1 1 3\nz\ncont single 1 5 7\ny\ncont single 1 9 11";

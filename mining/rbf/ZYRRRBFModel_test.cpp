@@ -17,7 +17,7 @@
 
 using zyrtest::MessageLog;
 using zyrtest::RbfRun;
-using zyrtest::RbfSpec;
+using zyrtest::RbfSetup;
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(rbf_model, TrainingFilterPasses) {
     };
     for (const Case& c : cases) {
         RbfRun run;
-        RbfSpec s;
+        RbfSetup s;
         s.data = kFourData;
         s.reclen = 20;
         s.fields = kFour;
@@ -126,7 +126,7 @@ TEST(rbf_model, TrainingFilterPasses) {
 // keeps it and clips a value above the limit.
 TEST(rbf_model, OutlierTreatmentsAtTheUpperLimit) {
     RbfRun run;
-    RbfSpec s;
+    RbfSetup s;
     s.data = kFourData;
     s.reclen = 20;
     s.fields = kFour;
@@ -171,7 +171,7 @@ TEST(rbf_model, OutlierTreatmentsAtTheUpperLimit) {
 // 1, anything else a read error.
 TEST(rbf_model, ReadConditionByState) {
     RbfRun run;
-    RbfSpec s;
+    RbfSetup s;
     s.data = kFourData;
     s.reclen = 20;
     s.fields = kFour;
@@ -193,7 +193,7 @@ TEST(rbf_model, ReadConditionByState) {
 // A predicted field without any value is refused by the field checks.
 TEST(rbf_model, PredictedFieldWithoutValues) {
     RbfRun run;
-    RbfSpec s;
+    RbfSetup s;
     s.data = kFourData;
     s.reclen = 20;
     s.fields = kFour;
@@ -209,7 +209,7 @@ TEST(rbf_model, PredictedFieldWithoutValues) {
 // The missing flags and the effective dimension of the current record.
 TEST(rbf_model, EffectiveDimensions) {
     RbfRun run;
-    RbfSpec s;
+    RbfSetup s;
     s.data = kFourData;
     s.reclen = 20;
     s.fields = kFour;

@@ -17,7 +17,7 @@
 #include <vector>
 
 using zyrtest::RbfRun;
-using zyrtest::RbfSpec;
+using zyrtest::RbfSetup;
 
 namespace {
 
@@ -29,7 +29,7 @@ const char* kFields = "datafields 6\na\ncont single 1 1 3\nb\ncont single 1 5 7\
                       "y\ncont single 1 21 23";
 
 short start(RbfRun& run, std::vector<std::string> active, const std::string& data) {
-    RbfSpec s;
+    RbfSetup s;
     s.data = data;
     s.reclen = 24;
     s.fields = kFields;

@@ -16,7 +16,7 @@
 #include <string>
 
 using zyrtest::RbfRun;
-using zyrtest::RbfSpec;
+using zyrtest::RbfSetup;
 
 namespace {
 
@@ -26,7 +26,7 @@ const char* kFields = "datafields 5\nx\ncont single 1 1 3\nd\ndiscr-num single 1
 
 // One record; k1 given or blank.
 short startOne(RbfRun& run, const std::vector<std::string>& active, const char* record) {
-    RbfSpec s;
+    RbfSetup s;
     s.data = std::string(record) + "\n";
     s.reclen = 15;
     s.fields = kFields;
@@ -203,7 +203,7 @@ TEST(rbf_region, SplitOvertrainingAndErrors) {
 // near the end, unwrapped towards the most frequent value.
 TEST(rbf_region, CyclicMean) {
     RbfRun run;
-    RbfSpec s;
+    RbfSetup s;
     s.data = " 11   1\n 11   2\n  0   3\n  1   4\n";
     s.reclen = 8;
     s.fields = "datafields 2\nd\ndiscr-num single 1 1 3\ny\ncont single 1 5 7";

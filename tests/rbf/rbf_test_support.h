@@ -17,7 +17,7 @@
 
 namespace zyrtest {
 
-struct RbfSpec {
+struct RbfSetup {
     std::string data;   // records, one a line
     long reclen = 0;    // record length with the line end
     std::string fields; // the "datafields" block
@@ -43,7 +43,7 @@ public:
 
     // Reads the parameters and runs initialize and openDataCursor; the
     // worst code of the steps that ran.
-    short start(const RbfSpec& s) {
+    short start(const RbfSetup& s) {
         writeFile(dir.file("data.dat"), s.data);
         std::ostringstream p;
         p << "Version   6.0\nTB-Version  6.1.0\nsettings-name\nunit\n"
