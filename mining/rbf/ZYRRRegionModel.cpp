@@ -34,6 +34,18 @@ double relativeTestError(const ZYRRRegion* root) {
     return 25 * std::sqrt(root->testSquaredErrorSum() / root->ivTestCount / v);
 }
 
+// Removes element i and keeps every other value, a 0.0 at the end included
+// (the array's own removal drops trailing initial values).
+void removeValue(ZYRArray<double>* values, long i) {
+    ZYRArray<double> kept(0.0, values->numberOfElements());
+    for (long k = 0; k < values->numberOfElements(); ++k) {
+        if (k != i) {
+            kept.addAsLast(values->get(k));
+        }
+    }
+    *values = kept;
+}
+
 } // namespace
 
 ZYRRRegionModel::ZYRRRegionModel() : pivCursor(pivTree), pivSecondCursor(pivTree) {
@@ -359,10 +371,10 @@ void ZYRRRegionModel::eliminateEmptyQuantiles() {
         const long boundary = last ? i - 1 : i;
         if (boundary >= 0) {
             if (pivQuantileLabels != nullptr) {
-                pivQuantileLabels->removeAtPosition(boundary);
+                removeValue(pivQuantileLabels, boundary);
             }
             if (pivQuantileValues != nullptr) {
-                pivQuantileValues->removeAtPosition(boundary);
+                removeValue(pivQuantileValues, boundary);
             }
         }
     }

@@ -284,4 +284,23 @@ TEST(rbf_region_model, QuantileBands) {
     EXPECT_EQ(rm.pivQuantileValues->get(0), 1.5);
     EXPECT_EQ(rm.pivQuantileRegions->numberOfElements(), 2);
     EXPECT_EQ(rm.pivQuantileValuesBefore->numberOfElements(), 2);
+
+    // An empty last band loses its lower boundary, a label of 0 included.
+    rm.pivQuantileLabels->removeAll();
+    rm.pivQuantileLabels->addAsLast(0.0);
+    rm.pivQuantileLabels->addAsLast(10.0);
+    rm.pivQuantileValues->removeAll();
+    rm.pivQuantileValues->addAsLast(0.0);
+    rm.pivQuantileValues->addAsLast(1.0);
+    rm.ivNbQuantiles = 2;
+    ASSERT_EQ(rm.initializeQuantiles(), 0);
+    for (long q : {0L, 1L}) {
+        rm.pivQuantileRegions->get(q)->ivTrainCount = 3;
+        rm.pivQuantileRegions->get(q)->ivTestCount = 1;
+    }
+    rm.eliminateEmptyQuantiles();
+    ASSERT_EQ(rm.pivQuantileLabels->numberOfElements(), 1);
+    EXPECT_EQ(rm.pivQuantileLabels->get(0), 0.0);
+    EXPECT_EQ(rm.pivQuantileValues->numberOfElements(), 1);
+    EXPECT_EQ(rm.pivQuantileRegions->numberOfElements(), 2);
 }
