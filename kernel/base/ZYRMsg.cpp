@@ -312,8 +312,17 @@ short ZYRMsg::init(const char*, const char* messageFile, const char* lastMessage
         umask(mask);
         s.fileMode = 0666 & ~mask;
         std::string blanks(cvLastMessageBlanks, ' ');
-        unlink(lastMessageFile);
-        bool ok = replaceLastMessageFile(s, blanks.data(), blanks.size());
+        // Only a regular file (or a link) is replaced: a device, a FIFO or a
+        // directory of that name is refused, never removed.
+        struct stat existing;
+        bool ok = lstat(lastMessageFile, &existing) != 0 || S_ISREG(existing.st_mode) ||
+                  S_ISLNK(existing.st_mode);
+        if (ok) {
+            unlink(lastMessageFile);
+            ok = replaceLastMessageFile(s, blanks.data(), blanks.size());
+        } else {
+            s.lastMessageFile.clear();
+        }
         errno = saved;
         if (!ok)
             return exception(-2, 0, 2097, lastMessageFile);

@@ -221,6 +221,20 @@ TEST_F(MsgTest, MessageLinesCopiesAndSourceTaggedTrace) {
     EXPECT_EQ(readFile(t).find("2099 (T) Data Access API: src.cpp: hi\n"), line.size() + 2);
 }
 
+TEST_F(MsgTest, ALastMessageFileThatIsNoRegularFileIsRefusedAndKept) {
+    const std::string fifo = ivDir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string dir = ivDir.file("dir");
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    for (const std::string& path : {fifo, dir}) {
+        EXPECT_EQ(ZYRMsg::init(nullptr, nullptr, path.c_str(), 0, nullptr), -2) << path;
+        struct stat status;
+        ASSERT_EQ(lstat(path.c_str(), &status), 0) << path;
+        EXPECT_TRUE(S_ISFIFO(status.st_mode) || S_ISDIR(status.st_mode)) << path;
+    }
+    errno = 0;
+}
+
 TEST_F(MsgTest, LastMessageRule) {
     struct Row {
         short before;

@@ -69,7 +69,7 @@ std::string dataSource(const std::string& path) {
 void correlationPass(benchmark::State& state) {
     long records = state.range(0);
     std::string path = dataFile(records);
-    ZYRMsg::init(nullptr, "/dev/null", "/dev/null", 0, nullptr);
+    ZYRMsg::init(nullptr, "/dev/null", nullptr, 0, nullptr);
     std::istringstream in(dataSource(path));
     ZYRBuffer::cvTokenInAuxBuffer = 0;
     ZYRDataSourceInput* raw = nullptr;
