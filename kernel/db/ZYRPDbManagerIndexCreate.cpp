@@ -154,7 +154,9 @@ short ZYRPDbManager::alterTable(ZYRPTableInfo& newTable,
     if (rc >= 0) {
         if (commit != 0)
             doCommit();
-    } else {
+    } else if (ivSavepointLost == 0) {
+        // Inside a sub-unit whose savepoint the server lost, the failure is
+        // not a warning: the caller's new table is gone too.
         ZYRMsg::cvSeverestReturnCode = 0;
         ZYRMsg::exception(1, 1, 2321, failed.c_str(), newTable.schema.c_str(),
                           newTable.name.c_str());

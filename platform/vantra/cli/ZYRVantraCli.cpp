@@ -544,7 +544,10 @@ ZYR_EXPORT SQLRETURN SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* columns) {
             }
             return SQL_SUCCESS;
         }
-        return dm().numResultCols(s->dm, columns);
+        // The driver parses a prepared statement only here; a statement it
+        // cannot parse undoes only itself, as when it is executed.
+        return inStatementSavepoint(
+            *s, s->preparedText, [&]() -> SQLRETURN { return dm().numResultCols(s->dm, columns); });
     });
 }
 
