@@ -270,7 +270,8 @@ short ZYRPDbOrvan::getZYRStorageGroups(std::vector<std::string>& groups, int com
         zyrpTrace(CN, method, returnCode(0));
         return 0;
     }
-    // The prefix is matched literally: its % and _ are no wildcards.
+    // The prefix is matched literally: its % and _ are no wildcards. The
+    // groups come in name order, so that every run places alike.
     auto escaped = [](const std::string& text) {
         std::string out;
         for (char ch : text) {
@@ -285,7 +286,7 @@ short ZYRPDbOrvan::getZYRStorageGroups(std::vector<std::string>& groups, int com
     const std::string sql = "SELECT NAME FROM " + sqlSysSchema() + ".SYSSTOGROUP WHERE NAME LIKE " +
                             asSQLConstant(escaped(prefix) + "%", ZYRP_NONE) +
                             " ESCAPE '\\' AND NAME NOT LIKE " + literal(escaped(padded)) +
-                            " ESCAPE '\\' FOR FETCH ONLY";
+                            " ESCAPE '\\' ORDER BY NAME FOR FETCH ONLY";
     zyrpTrace(CN, method, "SQL for STOGROUP names:  " + sql);
     short rc = getNamesUsingQuery(groups, commit, sql, 1);
     if (commit != 0)
