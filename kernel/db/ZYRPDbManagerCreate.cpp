@@ -115,9 +115,13 @@ short ZYRPDbManager::checkPartExisting(ZYR_PARTINFO_SRC& source, ZYRPIndexInfo& 
                                        const std::vector<std::string>& columnNames,
                                        const ZYRPTableSpaceInfo& tableSpace) const {
     if (exists != 0 && source == ZYR_PARTINFO_NONE && existing.isPartitioned != 0) {
-        if (isPartitioningKeyOK(existing, columnNames, key, 0) != 0 &&
-            (ivSupportsTablespaces == 0 || isPartitioningInfoOK(key, tableSpace) != 0))
+        // A key that does not fit the new columns is not written either.
+        ZYRPIndexInfo found;
+        if (isPartitioningKeyOK(existing, columnNames, found, 0) != 0 &&
+            (ivSupportsTablespaces == 0 || isPartitioningInfoOK(found, tableSpace) != 0)) {
             source = ZYR_PARTINFO_EXISTING;
+            key = found;
+        }
     }
     zyrpTrace(CN, "checkPartExisting", returnCode(0));
     return 0;
@@ -353,10 +357,13 @@ short ZYRPDbManager::createTableSteps(const CreateRequest& req, ZYRPTableInfo& n
     if (rc >= 0 && partitionOption != ZYR_NO_PARTITIONING_KEY && newTable.isPartitioned != 0) {
         if (req.entry == BasedOnTable) {
             zyrpTrace(CN, "createTable", "Check the 'based on' table's partitioning key.");
+            ZYRPIndexInfo found;
             if (basedOn.isPartitioned != 0 &&
-                isPartitioningKeyOK(basedOn, columnNames, key, 0) != 0 &&
-                (ivSupportsTablespaces == 0 || isPartitioningInfoOK(key, tableSpace) != 0))
+                isPartitioningKeyOK(basedOn, columnNames, found, 0) != 0 &&
+                (ivSupportsTablespaces == 0 || isPartitioningInfoOK(found, tableSpace) != 0)) {
                 source = ZYR_PARTINFO_BASED_ON;
+                key = found;
+            }
         } else if (req.entry == BasedOnTableSpace) {
             const ZYRPIndexInfo& given = *req.callerKey;
             bool all = !given.columns.empty();

@@ -763,3 +763,45 @@ TEST_F(PDbOutput, FailuresKeepWhatTheyMust) {
     for (const std::string& n : {t, base, v})
         drop(n);
 }
+
+TEST_F(PDbOutput, PlacementAndKeys) {
+    const std::string t = pdbName("T");
+    drop(t);
+    const std::string q = pdbQualified(t);
+    ZYRPDbFerronVersion6 f6(db.henv(), db.hdbc());
+    auto create = [&](const std::vector<ZYRPColumnInfo>& cols, const ZYRPIndexInfo& key,
+                      ZYR_OutputOption option, ZYRPTableInfo& table) {
+        table = newTable(t, schema);
+        table.tablespace = "ZYRTS";
+        return f6.createTable(table, cols, key, ZYRPTableSpaceInfo(), option, ZYR_PARTITIONING_KEY,
+                              "", 1);
+    };
+    ZYRPIndexInfo keyA;
+    keyA.columns.push_back({"A", "ASC"});
+    const std::vector<ZYRPColumnInfo> ab = {columnOf("A", "INTEGER"), columnOf("B", "INTEGER")};
+    const std::vector<ZYRPColumnInfo> bOnly = {columnOf("B", "INTEGER")};
+    ZYRPTableInfo table;
+    {
+        // A table space on one node and no known key: not partitioned.
+        ASSERT_EQ(pdbVantraDb("nodes 0"), 0);
+        PDbTestLog log(1);
+        ASSERT_EQ(create(ab, ZYRPIndexInfo(), ZYR_CREATE_TABLE, table), 0) << log.messageText();
+        EXPECT_EQ(ddl(log).back(), "CREATE TABLE " + q +
+                                       " (\"A\" INTEGER, \"B\" INTEGER) IN \"ZYRTS\" NOT LOGGED "
+                                       "INITIALLY");
+    }
+    ASSERT_EQ(pdbVantraDb("nodes 0 1 2 3"), 0);
+    {
+        // The replaced table's key is kept while all its columns remain.
+        PDbTestLog log(1);
+        ASSERT_EQ(create(ab, keyA, ZYR_REPLACE_TABLE, table), 0) << log.messageText();
+        ASSERT_EQ(create(ab, ZYRPIndexInfo(), ZYR_REPLACE_TABLE, table), 0) << log.messageText();
+        EXPECT_NE(ddl(log).back().find("PARTITIONING KEY(\"A\" )"), std::string::npos)
+            << ddl(log).back();
+        ASSERT_EQ(create(bOnly, ZYRPIndexInfo(), ZYR_REPLACE_TABLE, table), 0) << log.messageText();
+        EXPECT_EQ(ddl(log).back(),
+                  "CREATE TABLE " + q + " (\"B\" INTEGER) IN \"ZYRTS\" NOT LOGGED INITIALLY");
+        EXPECT_EQ(table.isPartitioned, 1);
+    }
+    drop(t);
+}
