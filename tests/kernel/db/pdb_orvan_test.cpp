@@ -197,12 +197,41 @@ TEST_F(PDbOrvan, PartitionedTableConditionsAndDrop) {
     EXPECT_EQ(m.getParallelWhereClause(table, "", "\"V\" = 'v'", 3, 1, clause), 0);
     EXPECT_EQ(clause.rfind(" AND  ((", 0), 0u);
 
+    // Replacing a plain table: not into its implicit table space (4811), not
+    // into a partitioned one that holds a table already (4806).
+    ZYRPTableInfo check;
+    const std::string x = pdbName("X");
+    db.tryRun("DROP TABLE " + pdbQualified(x));
+    db.run("CREATE TABLE " + pdbQualified(x) + " (\"K\" INTEGER)");
+    ZYRPTableInfo plain;
+    ASSERT_EQ(m.queryTable(rc, plain, x, schema, 0), 1);
+    struct Into {
+        std::string space, database;
+        long message;
+    } intos[] = {{plain.tablespace, plain.database, 4811}, {space, "DBX", 4806}};
+    for (const Into& into : intos) {
+        ZYRPTableInfo replacement;
+        replacement.name = x;
+        replacement.schema = schema;
+        replacement.type = 'T';
+        replacement.tablespace = into.space;
+        replacement.database = into.database;
+        ZYRPIndexInfo k;
+        k.columns.push_back({"K", "ASC"});
+        k.numberOfPartitions = 3;
+        EXPECT_EQ(m.createTable(replacement, cols, k, ZYRPTableSpaceInfo(), ZYR_REPLACE_TABLE,
+                                ZYR_PARTITIONING_KEY, "", 1),
+                  -2);
+        EXPECT_EQ(log.numbers().back(), into.message);
+    }
+    EXPECT_EQ(m.queryTable(rc, check, x, schema, 0), 1);
+    db.tryRun("DROP TABLE " + pdbQualified(x));
+
     // A forged record naming another table space drops nothing.
     ZYRPTableInfo forged = table;
     forged.tablespace = "OTHER";
     EXPECT_EQ(m.dropTableView(forged, 1), -2);
     EXPECT_EQ(log.numbers().back(), 4801);
-    ZYRPTableInfo check;
     EXPECT_EQ(m.queryTable(rc, check, tp, schema, 0), 1);
 
     // Replacing into its own table space drops and recreates the space.
