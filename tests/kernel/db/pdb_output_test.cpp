@@ -805,3 +805,31 @@ TEST_F(PDbOutput, PlacementAndKeys) {
     }
     drop(t);
 }
+
+TEST_F(PDbOutput, MidrangeCatalog) {
+    const std::string t = pdbName("T"), ix = pdbName("I");
+    drop(t);
+    db.run("CREATE TABLE " + pdbQualified(t) + " (\"A\" INTEGER NOT NULL, \"B\" VARCHAR(8))");
+    db.run("CREATE UNIQUE INDEX " + asSQLIdentifier(schema) + "." + asSQLIdentifier(ix) + " ON " +
+           pdbQualified(t) + " (\"A\" ASC, \"B\" DESC)");
+    PDbTestLog log(1);
+    ZYRPDbQuillet q(db.henv(), db.hdbc());
+    ZYRPTableInfo table;
+    short rc = 9;
+    EXPECT_EQ(q.queryTable(rc, table, t, schema, 0), 1) << log.messageText();
+    EXPECT_EQ(table.type, 'T');
+    std::vector<std::string> names;
+    EXPECT_EQ(q.getIndexNames(names, schema, 0), 0);
+    EXPECT_NE(std::find(names.begin(), names.end(), ix), names.end());
+    std::vector<ZYRPIndexInfo> indexes;
+    ASSERT_EQ(q.getIndexes(indexes, t, schema, 0), 0) << log.messageText();
+    ASSERT_EQ(indexes.size(), 1u);
+    EXPECT_EQ(indexes[0].name, ix);
+    ASSERT_EQ(indexes[0].columns.size(), 2u);
+    EXPECT_EQ(indexes[0].columns[1].name, "B");
+    EXPECT_EQ(indexes[0].columns[1].order, "DESC");
+    std::vector<ZYRPColumnInfo> cols;
+    ASSERT_EQ(q.getColumnDefs(cols, t, schema, 0), 0);
+    EXPECT_EQ(cols.at(1).definition, "\"B\" VARCHAR(8)");
+    drop(t);
+}
