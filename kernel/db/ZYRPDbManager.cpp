@@ -133,10 +133,8 @@ short ZYRPDbManager::executeSql(const std::string& sql, int commit) const {
     rc = processSQLRETURN(ivHenv, ivHdbc, r, hstmt);
     if (rc < 0) {
         zyrpTrace(CN, "executeSql", "Call to SQLExecDirect failed.");
-        zyrpTrace(CN, "doRollback", "ROLLBACK being issued.");
-        processSQLRETURN(ivHenv, ivHdbc,
-                         SQLTransact(zyrpCliHandle(ivHenv), zyrpCliHandle(ivHdbc), SQL_ROLLBACK),
-                         0);
+        // Inside a sub-unit (a savepoint is set) only the sub-unit is undone.
+        rollbackWork();
     } else if (commit != 0 && avoidCommits() == 0) {
         zyrpTrace(CN, "doCommit", "COMMIT being issued.");
         rc = processSQLRETURN(ivHenv, ivHdbc,

@@ -13,6 +13,7 @@
 #ifndef ZYR_KERNEL_DB_ZYRPDBMANAGER_H
 #define ZYR_KERNEL_DB_ZYRPDBMANAGER_H
 
+#include "kernel/base/ZYRArray.h"
 #include "kernel/db/ZYRPCatalogInfo.h"
 #include "kernel/db/ZYRPDbTypes.h"
 #include "kernel/db/ZYRVantraColumnDescr.h"
@@ -65,6 +66,8 @@ public:
                                      int commit) const = 0;
     virtual int isPartitioningInfoOK(const ZYRPIndexInfo& key,
                                      const ZYRPTableSpaceInfo& tableSpace) const;
+    // DROP VIEW or DROP TABLE of table, run with commit.
+    virtual short dropTableView(const ZYRPTableInfo& table, int commit) const;
     // The condition that restricts a scan of table to task of tasks; the base
     // refuses and leaves clause unchanged.
     virtual short getParallelWhereClause(const ZYRPTableInfo& table, const std::string& column,
@@ -106,6 +109,18 @@ public:
                                       std::string& sql, long& columns) const;
     virtual int isImplicitTableSpace(const std::string& database,
                                      const std::string& tablespace) const;
+    // The table space the new table goes into, read into tableSpace.
+    virtual short checkTableSpace(const ZYRPTableInfo& newTable, ZYR_PARTITION_OPTION option,
+                                  const ZYRPTableSpaceInfo& basedOnTableSpace,
+                                  const ZYRPTableInfo& basedOnTable,
+                                  ZYRPTableSpaceInfo& tableSpace) const;
+    // Whether a table with no known key stays partitioned.
+    virtual short checkPartDefault(ZYRPTableInfo& newTable, ZYR_PARTINFO_SRC source,
+                                   const ZYRPTableSpaceInfo& tableSpace) const;
+    // Drops the object that the new table replaces.
+    virtual short internalDropTableView(const ZYRPTableInfo& newTable, ZYR_PARTINFO_SRC source,
+                                        const ZYRPTableInfo& existing,
+                                        const ZYRPTableSpaceInfo& tableSpace) const;
     virtual short collocate(ZYRPTableInfo& newTable, const ZYRPTableInfo& basedOn) const;
     virtual short addCreateTableInfo(std::string& sql, const ZYRPTableInfo& table,
                                      const ZYRPIndexInfo& key,
@@ -128,6 +143,77 @@ public:
     short doRollback() const;
     short allocStmt(long& hstmt) const;
     short freeStmt(long& hstmt) const;
+
+    // ---- Output tables ----
+
+    // From the kernel's column descriptions (columns must not be null or
+    // empty).
+    short createTable(ZYRPTableInfo& newTable, ZYRArray<ZYRVantraColumnDescr*>* columns,
+                      ZYR_OutputOption option, ZYR_PARTITION_OPTION partitionOption,
+                      const std::string& remark, int commit) const;
+    // From column records, a caller's key and a based-on table space.
+    short createTable(ZYRPTableInfo& newTable, const std::vector<ZYRPColumnInfo>& columns,
+                      const ZYRPIndexInfo& partitioningKey,
+                      const ZYRPTableSpaceInfo& basedOnTableSpace, ZYR_OutputOption option,
+                      ZYR_PARTITION_OPTION partitionOption, const std::string& remark,
+                      int commit) const;
+    // From column records and a based-on table whose placement, key and
+    // (with APPEND over a view) indexes the new table copies.
+    short createTable(ZYRPTableInfo& newTable, const std::vector<ZYRPColumnInfo>& columns,
+                      const std::string& basedOnSchema, const std::string& basedOnName,
+                      ZYR_OutputOption option, ZYR_PARTITION_OPTION partitionOption,
+                      const std::string& remark, int commit) const;
+    short checkOutputOption(ZYR_OutputOption option, ZYRPTableInfo& newTable, int& create,
+                            int& exists, ZYRPTableInfo& existing, std::string& qualifiedName) const;
+    short checkPartExisting(ZYR_PARTINFO_SRC& source, ZYRPIndexInfo& key,
+                            const ZYRPTableInfo& newTable, int exists,
+                            const ZYRPTableInfo& existing,
+                            const std::vector<std::string>& columnNames,
+                            const ZYRPTableSpaceInfo& tableSpace) const;
+    short executeCreateTable(const std::string& statement, const std::string& qualifiedName,
+                             const std::string& remark) const;
+    short activateNotLoggedInitially(const ZYRPTableInfo& table) const;
+
+    // ---- Indexes ----
+
+    short createIndex(const ZYRPTableInfo& table, ZYRPIndexInfo& index,
+                      std::vector<std::string>& existingNames) const;
+    short internalCreateIndex(const ZYRPTableInfo& table, ZYRPIndexInfo& index,
+                              ZYR_INDEX_OPTION option,
+                              std::vector<std::string>& existingNames) const;
+    // name with a suffix "_n" that existingNames does not hold.
+    std::string createUniqueName(const std::vector<std::string> existingNames,
+                                 std::string& name) const;
+    short alterTable(ZYRPTableInfo& newTable, const std::vector<std::string>& columnNames,
+                     const std::string& basedOnSchema, const std::string& basedOnName,
+                     ZYR_OutputOption option, int commit) const;
+
+    // ---- Columns ----
+
+    short getColumnDefs(std::vector<ZYRPColumnInfo>& columns, const std::string& table,
+                        const std::string& schema, int commit) const;
+    short getColumnDefs(std::vector<ZYRPColumnInfo>& columns, int commit, const std::string& schema,
+                        const std::string& table, const std::string& column) const;
+    short getColumnDef(ZYRPColumnInfo& column, const std::string& columnName,
+                       const std::string& table, const std::string& schema, int commit) const;
+    short getColumnNames(std::vector<std::string>& names, const std::string& table,
+                         const std::string& schema, int commit) const;
+    short getColumnDefsUsingQuery(std::vector<ZYRPColumnInfo>& columns, int commit,
+                                  const std::string& sql, long columnCount,
+                                  const std::vector<std::string>& names) const;
+    // Describes the result columns of statement without running it.
+    short getResultColumnDefs(std::vector<ZYRPColumnInfo>& columns, const std::string& statement,
+                              const std::string&, const std::string&, int commit) const;
+    short asColumnInfo(ZYRPColumnInfo& column, ZYRVantraColumnDescr* descriptor) const;
+    void processSQLColumnInfo(ZYRPColumnInfo& column, const std::string& name,
+                              const std::string& baseTypeName, const long& length,
+                              const long& scale, const char& nulls, char subtype,
+                              const char& metaType, const std::string& typeSchema,
+                              const std::string& typeName) const;
+    void processSQLColumnInfoFromCLI(ZYRPColumnInfo& column, const std::string& name,
+                                     const std::string& typeName, long sqlType, long precision,
+                                     long scale, char nullable,
+                                     const std::string& distinctType) const;
 
     // ---- Types ----
 
@@ -245,6 +331,25 @@ protected:
     mutable char ivEscapeChar = 0;
     mutable long ivSupportsEscapeChars = 0;
     mutable std::string ivCurrentUser;
+    // While set, a failed statement rolls back to this savepoint only, not
+    // the whole unit of work; ivSavepointLost records that the rollback to
+    // it failed (the server then lost the unit).
+    mutable std::string ivSavepoint;
+    mutable int ivSavepointLost = 0;
+
+    // Rolls back to the savepoint while one is set, else the unit of work.
+    short rollbackWork() const;
+    // The steps that the three createTable entry points share.
+    struct CreateRequest;
+    short createTableSteps(const CreateRequest& req, ZYRPTableInfo& newTable,
+                           ZYR_OutputOption option, ZYR_PARTITION_OPTION partitionOption,
+                           const std::string& remark, int commit) const;
+    // alterTable inside a savepoint: a failed copy keeps the new table.
+    short copyIndexesInSubUnit(ZYRPTableInfo& newTable, const std::vector<std::string>& columnNames,
+                               const std::string& basedOnSchema,
+                               const std::string& basedOnName) const;
+    // The qualified name "schema"."name", or "name" without a schema.
+    static std::string qualifiedName(const std::string& schema, const std::string& name);
 
     // The partitions of a partitioning index, appended to index.partitions.
     short readIndexPartitions(ZYRPIndexInfo& index) const;

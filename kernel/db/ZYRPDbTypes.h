@@ -49,6 +49,12 @@ enum ZYR_PARTITION_OPTION {
     ZYR_PARTITIONING_KEY_NONUNIQUE = 2
 };
 
+// Where a new table's partitioning key comes from.
+enum ZYR_PARTINFO_SRC {
+    ZYR_PARTINFO_NONE = 0,
+    ZYR_PARTINFO_EXISTING = 1,
+    ZYR_PARTINFO_BASED_ON = 2
+};
 enum ZYR_INDEX_OPTION { ZYR_INDEX_AS_DEFINED = 0, ZYR_INDEX_NONUNIQUE = 1, ZYR_INDEX_COPY = 2 };
 
 // Column type codes of the Vantra client beyond the standard ones.

@@ -13,3 +13,15 @@ zyr_add_unit_test(kernel_pdb_catalog_test
     LABELS pdb-managers db
     FIXTURES vantra_db
     LOCKS vantra_nodes)
+zyr_add_unit_test(kernel_pdb_output_test
+    SOURCES ${pdb_db_dir}/pdb_output_test.cpp
+    LIBS zyrkern vantratestdb
+    LABELS pdb-releases db
+    FIXTURES vantra_db
+    LOCKS vantra_nodes)
+zyr_add_unit_test(kernel_pdb_orvan_test
+    SOURCES ${pdb_db_dir}/pdb_orvan_test.cpp
+    LIBS zyrkern vantratestdb
+    LABELS pdb-releases db
+    FIXTURES vantra_db
+    LOCKS vantra_stogroups)

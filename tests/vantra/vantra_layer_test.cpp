@@ -286,7 +286,7 @@ TEST_F(VantraLayer, DescriptionsAgreeWithTheCatalog) {
     struct Want {
         SQLSMALLINT type;
         SQLULEN size;
-    } want[] = {{SQL_DOUBLE, 0},      {SQL_NUMERIC, 9},  {SQL_VARCHAR, 32700},
+    } want[] = {{SQL_DOUBLE, 0},      {SQL_NUMERIC, 9},  {SQL_LONGVARCHAR, 32700},
                 {SQL_VARCHAR, 32700}, {SQL_VARCHAR, 20}, {SQL_TYPE_DATE, 10}};
     for (SQLUSMALLINT c = 1; c <= 6; ++c) {
         SQLSMALLINT type = 0, digits = 0, nullable = 0, nameLength = 0;

@@ -544,8 +544,26 @@ ZYR_EXPORT SQLRETURN SQLNumResultCols(SQLHSTMT stmt, SQLSMALLINT* columns) {
             }
             return SQL_SUCCESS;
         }
-        return dm().numResultCols(s->dm, columns);
+        // The driver parses a prepared statement only here; a statement it
+        // cannot parse undoes only itself, as when it is executed.
+        return inStatementSavepoint(
+            *s, s->preparedText, [&]() -> SQLRETURN { return dm().numResultCols(s->dm, columns); });
     });
+}
+
+// A Vantra server has no unbounded VARCHAR: the catalogs report a text
+// column as LONG VARCHAR of this size, and the descriptions say the same, so
+// that a table made from them holds what the source holds.
+constexpr SQLULEN textColumnSize = 32700;
+
+// Whether the driver names the type of column "text".
+bool isTextColumn(ZYRVantraHandle& s, SQLUSMALLINT column) {
+    char typeName[64] = {0};
+    SQLSMALLINT length = 0;
+    SQLLEN number = 0;
+    SQLRETURN rc = dm().colAttributes(s.dm, column, SQL_COLUMN_TYPE_NAME, typeName, sizeof typeName,
+                                      &length, &number);
+    return SQL_SUCCEEDED(rc) && std::strcmp(typeName, "text") == 0;
 }
 
 ZYR_EXPORT SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR* name,
@@ -556,8 +574,17 @@ ZYR_EXPORT SQLRETURN SQLDescribeCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLCHAR*
         if (unusable(*s)) {
             return own(*s, "07009", "Invalid descriptor index");
         }
-        return dm().describeCol(s->dm, column, name, nameSize, nameLength, type, size, digits,
-                                nullable);
+        SQLRETURN rc = dm().describeCol(s->dm, column, name, nameSize, nameLength, type, size,
+                                        digits, nullable);
+        if (SQL_SUCCEEDED(rc) && adapted(*s) && isTextColumn(*s, column)) {
+            if (type != nullptr) {
+                *type = SQL_LONGVARCHAR;
+            }
+            if (size != nullptr) {
+                *size = textColumnSize;
+            }
+        }
+        return rc;
     });
 }
 
@@ -579,6 +606,12 @@ ZYR_EXPORT SQLRETURN SQLColAttributes(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSM
                 return own(*s, "07009", "Invalid descriptor index");
             }
             return answer(*s, "", text, textSize, textLength);
+        }
+        if (adapted(*s) && field == SQL_COLUMN_TYPE && isTextColumn(*s, column)) {
+            if (number != nullptr) {
+                *number = SQL_LONGVARCHAR;
+            }
+            return SQL_SUCCESS;
         }
         return dm().colAttributes(s->dm, column, field, text, textSize, textLength, number);
     });
