@@ -6,6 +6,7 @@
 
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRUError.h"
 #include "kernel/base/ZYRUFile.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/fields/ZYRNumericField.h"
@@ -406,6 +407,11 @@ int ZYRRPredictionAgent::trainNetworks() {
 int ZYRRPredictionAgent::fineTraining() {
     const char* dir = ZYRMiningParameters::pcvTempDirectory;
     char* name = ZYRUFile::newTempDirFileName(dir != nullptr ? dir : "", "zyrnet");
+    if (name == nullptr) {
+        // The temporary-file service records why; the caller reports it.
+        ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
+                          ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
+    }
     if (agreed(name != nullptr ? 0 : -2) < 0) {
         delete[] name;
         return -1;

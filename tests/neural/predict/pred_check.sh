@@ -1,0 +1,282 @@
+#!/bin/bash
+# End-to-end cases of the neural prediction program over the smooth fixture.
+# Usage: pred_check.sh CASE ZYRNPRED ZYRR_PREDRES ZYRK_CAT [ZYRNPREDP]
+# Each case works in a scratch directory of its own; parameter files are
+# the committed ones with @SRC@ pointing here, variants made with sed.
+set -u
+case_name=$1
+npred=$2
+predres=$3
+kcat=$4
+npredp=${5:-}
+src=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+par() { # par NAME [sed expression...]: writes NAME.par from the committed file
+    local name=$1
+    shift
+    sed "s|@SRC@|$src|" "$src/$name.par" >"$name.par"
+    for e in "$@"; do
+        sed -i "$e" "$name.par"
+    done
+}
+
+train() {
+    par pred-train "$@"
+    "$npred" pred-train.par >train.out 2>train.errout
+}
+
+# expect_fail PARFILE MESSAGE [INSERT]: exit 2 and the message first in the
+# last-message file.
+expect_fail() {
+    local file=$1 msg=$2 insert=${3:-}
+    "$npred" "$file" >run.out 2>run.errout
+    local rc=$?
+    [ $rc -eq 2 ] || fail "exit $rc, expected 2"
+    local lst
+    lst=$(grep '^last-message-file' "$file" | awk '{print $2}')
+    local first
+    first=$(head -1 "$lst")
+    echo "$first" | grep -q "^$msg " || fail "first message: $first (expected $msg)"
+    # The inserts follow, one a line.
+    if [ -n "$insert" ]; then
+        sed -n '2,10p' "$lst" | grep -qxF -- "$insert" || fail "insert $insert missing: $(sed -n '2,4p' "$lst")"
+    fi
+}
+
+# The test run's figures beside the output table: y, yhat, qlo, qhi.
+test_figures() {
+    par pred-test
+    "$npred" pred-test.par >test.out 2>&1 || fail "test run exit $?"
+    "$predres" pred-test.res >figures.txt || fail "result not readable"
+    "$kcat" test.out >table.txt 2>/dev/null || true
+    cut -c1-12,13-24,25-28,29-32 --output-delimiter=' ' test.dat >pairs.txt
+}
+
+case $case_name in
+train)
+    train || fail "training exit $?"
+    "$predres" pred.res >figures.txt || fail "result not readable"
+    grep -q '^region global 0 [0-9]* -1 -1 -1 -1$' figures.txt || fail "global region"
+    for r in 0-25 25-50 50-75 75-100; do
+        grep -q "^region $r 4 " figures.txt || fail "region $r"
+    done
+    [ "$(grep -c '^region' figures.txt)" -eq 5 ] || fail "region count"
+    grep -q '^epochs [1-9]' figures.txt || fail "epoch count"
+    grep -q '^errors ' figures.txt || fail "errors"
+    grep -qx 'stream 1122 ValuePredictionAgent KQRV4R0M00 0' figures.txt || fail "agent record"
+    grep -qx 'stream 1120 Import KQRV4R0M00 1' figures.txt || fail "import record"
+    grep -qx 'stream 1211 1 0 2147483647 5' figures.txt || fail "import attribute"
+    grep -qx 'stream 1101 PredictionNetwork KQRV4R0M00 38' figures.txt || fail "network record"
+    # The 38 attribute records behind the network's header.
+    n=$(sed -n '/^stream 1101 PredictionNetwork/,$p' figures.txt | grep -c '^stream 1[0-9][0-9][0-9] ')
+    [ "$n" -ge 38 ] || fail "network attribute records: $n"
+    grep -q '1000-> Num Training recs = 800  Num Test recs = 200' pred.trc || fail "split trace"
+    grep -q 'Max arch epochs = 50 Max train epochs = 100' pred.trc || fail "epochs trace"
+    for k in 1 2 3 4 5; do
+        grep -q "Creating Back Propagation Network Network$k\$" pred.trc || fail "Network$k"
+    done
+    # Status: phase 4423, progress 1, quality measure 4427, information 4433
+    # with two inserts of three decimals.
+    mapfile -t st < <(tr -s ' ' '\n' <pred.sts | sed '/^$/d')
+    printf '%s\n' "${st[@]}" | tr '\n' ' ' | grep -qE ' 4423 0 1 4427 [0-9.e-]+ 4433 [0-9]+\.[0-9]{3} [0-9]+\.[0-9]{3}' ||
+        fail "closing status: ${st[*]}"
+    [ "$(grep -c '^final average RMS error = ' train.out)" -eq 1 ] || fail "RMS line"
+    ;;
+locale)
+    train || fail "training exit $?"
+    mv pred.res first.res
+    # The data file is read in the user's locale: its numbers with commas.
+    tr '.' ',' <"$src/smooth.dat" >smooth-de.dat
+    sed -i "s|^$src/smooth.dat|$work/smooth-de.dat|" pred-train.par
+    LC_ALL=de_DE.UTF-8 "$npred" pred-train.par >/dev/null 2>&1 || fail "run under de_DE exit $?"
+    cmp -s first.res pred.res || fail "result differs under de_DE.UTF-8"
+    ;;
+filesize)
+    train || fail "training exit $?"
+    cp pred.res first.res
+    size=$(stat -c %s pred.res)
+    # A file-size limit below the result's size: the save fails, the run
+    # exits 2 and the earlier result stays as it was.
+    (
+        trap '' XFSZ
+        ulimit -f $(((size / 2) / 1024))
+        exec "$npred" pred-train.par >/dev/null 2>&1
+    )
+    rc=$?
+    [ $rc -eq 2 ] || fail "exit $rc under ulimit -f"
+    cmp -s first.res pred.res || fail "earlier result changed"
+    ;;
+peer)
+    train || fail "training exit $?"
+    test_figures
+    # The peers' figures over this run's (y, yhat) were committed beside the
+    # test; the result must match them and they must belong to this table.
+    cmp -s pairs.txt "$src/pred-test.pairs" || fail "output table differs from the committed one"
+    read -r _ rms mae mx _ < <(grep '^errors' figures.txt)
+    read -r prms pmae pmx < <(grep '^sklearn' "$src/pred-test.peer" | cut -d' ' -f2-)
+    awk -v a="$rms" -v b="$prms" -v c="$mae" -v d="$pmae" -v e="$mx" -v f="$pmx" 'function rel(x, y) { return (x - y < 0 ? y - x : x - y) / (y < 0 ? -y : y) }
+        BEGIN { if (rel(a, b) > 1e-5 || rel(c, d) > 1e-5 || rel(e, f) > 1e-5) exit 1 }' ||
+        fail "errors $rms $mae $mx vs sklearn $prms $pmae $pmx"
+    paste <(grep '^quantile' figures.txt | awk '{print $3}') \
+        <(grep '^R' "$src/pred-test.peer" | cut -d' ' -f2- | tr ' ' '\n') |
+        awk '{ d = $1 - $2; if (d < 0) d = -d; s = $2 < 0 ? -$2 : $2; if (d > 1e-5 * s) exit 1 }' ||
+        fail "quantiles differ from R"
+    # Region record counts against the (qlo, qhi) pairs of the table.
+    total=0
+    for r in 0-25 25-50 50-75 75-100; do
+        lo=${r%-*} hi=${r#*-}
+        want=$(awk -v lo="$lo" -v hi="$hi" '$3 == lo && $4 == hi' pairs.txt | wc -l)
+        got=$(grep "^region $r 4 " figures.txt | awk '{print $4}')
+        [ "$want" -eq "$got" ] || fail "region $r: $got records, table $want"
+        total=$((total + got))
+    done
+    [ $total -eq 1000 ] || fail "regions hold $total records"
+    q25=$(grep '^quantile 25 ' figures.txt | awk '{print $3}')
+    awk -v q="$q25" '{ d = $2 - q; if (d < 0) d = -d; if (d < 1e-9 && !($3 == 0 && $4 == 25)) exit 1 }' pairs.txt ||
+        fail "the record at the 25 % quantile is not in 0-25"
+    ;;
+peer-outputs)
+    [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import sklearn' 2>/dev/null || exit 77
+    command -v Rscript >/dev/null || exit 77
+    bash "$src/peer_predict.sh" "$src/pred-test.pairs" >peer.txt || fail "peer command failed"
+    cmp peer.txt "$src/pred-test.peer" || fail "peers give other figures"
+    ;;
+apply)
+    train || fail "training exit $?"
+    par pred-apply
+    "$npred" pred-apply.par >apply.stdout 2>&1 || fail "application exit $?"
+    [ ! -e pred-apply.res ] || fail "application wrote a result"
+    grep -q 'final average RMS error' apply.stdout && fail "application printed the RMS line"
+    [ "$(wc -l <apply.dat)" -eq 1000 ] || fail "output records"
+    # Quantile fields hold 0 in application.
+    cut -c25-32 apply.dat | awk '$1 != 0 || $2 != 0 { exit 1 }' || fail "quantile fields"
+    # Its predictions are the test run's.
+    test_figures
+    cmp -s <(cut -c13-24 apply.dat) <(cut -c13-24 test.dat) || fail "application and test predict apart"
+    ;;
+timeseries)
+    train 's/^windows-size 1/windows-size 3/' 's/^forecast-horizon 0/forecast-horizon 1/' ||
+        fail "training exit $?"
+    "$predres" pred.res >figures.txt || fail "result not readable"
+    grep -A1 '^stream 1120 Import' figures.txt >/dev/null || fail "import"
+    sed -n '/^stream 1120 Import/,/^stream 1101/p' figures.txt | grep -qx 'stream 1123 TimeSeriesFilter KQRV4R0M00 0' ||
+        fail "time-series filter not between import and network"
+    sed -n '/^stream 1101 PredictionNetwork/,$p' figures.txt | grep -q '^stream 1211 1 [0-9]* 18 ' ||
+        fail "architecture does not begin with 18"
+    par pred-test 's/^windows-size 1/windows-size 3/' 's/^forecast-horizon 0/forecast-horizon 1/'
+    "$npred" pred-test.par >/dev/null 2>&1 || fail "test run exit $?"
+    # The first three records carry a missing prediction, the others one.
+    head -3 test.dat | cut -c13-24 | grep -q '[0-9]' && fail "first records predicted"
+    sed -n 4p test.dat | cut -c13-24 | grep -q '[0-9]' || fail "fourth record not predicted"
+    "$predres" pred-test.res >figures.txt
+    read -r _ rms mae mx _ < <(grep '^errors' figures.txt)
+    tail -n +4 test.dat | cut -c1-24 | awk -v rms="$rms" -v mae="$mae" -v mx="$mx" '
+        { d = $2 - $1; if (d < 0) d = -d; s += d; q += d * d; if (d > m) m = d; n++ }
+        END { r = sqrt(q / n); a = s / n
+              if ((r - rms) ^ 2 > (1e-5 * rms) ^ 2 || (a - mae) ^ 2 > (1e-5 * mae) ^ 2 || (m - mx) ^ 2 > (1e-5 * mx) ^ 2) exit 1 }' ||
+        fail "errors not those of the 997 predicted records"
+    par pred-apply 's/^windows-size 1/windows-size 3/' 's/^forecast-horizon 0/forecast-horizon 1/'
+    "$npred" pred-apply.par >/dev/null 2>&1 || fail "application exit $?"
+    head -2 apply.dat | cut -c13-24 | grep -q '[0-9]' && fail "application: first two predicted"
+    sed -n 3p apply.dat | cut -c13-24 | grep -q '[0-9]' || fail "application: third not predicted"
+    ;;
+fail-missing-predicted)
+    par pred-train 's/^predicted-field y/predicted-field nosuch/'
+    expect_fail pred-train.par 4446 nosuch
+    ;;
+fail-categorical-predicted)
+    par pred-train 's/^predicted-field y/predicted-field c/'
+    expect_fail pred-train.par 4441
+    ;;
+fail-too-few)
+    head -4 "$src/smooth.dat" >four.dat
+    par pred-train "s|^$src/smooth.dat|four.dat|"
+    expect_fail pred-train.par 4411 "3"
+    [ "$(sed -n 2,3p pred.lst | tr '\n' ' ')" = "3 1 " ] || fail "inserts 3 and 1"
+    ;;
+fail-few-valid | fail-enough-valid)
+    # Only some targets present: the rest blank.
+    keep=10
+    [ "$case_name" = fail-enough-valid ] && keep=11
+    awk -v k="$keep" 'NR <= k { print; next } { print substr($0, 1, 48) "            " }' "$src/smooth.dat" >sparse.dat
+    par pred-train "s|^$src/smooth.dat|sparse.dat|"
+    if [ "$case_name" = fail-few-valid ]; then
+        expect_fail pred-train.par 4450
+    else
+        "$npred" pred-train.par >/dev/null 2>&1 || fail "11 valid targets refused: exit $?"
+    fi
+    ;;
+fail-quantile-order)
+    par pred-train 's/^quantiles 3 25 50 75/quantiles 2 75 25/'
+    expect_fail pred-train.par 4456 "75 25"
+    ;;
+fail-missing-result)
+    par pred-test
+    expect_fail pred-test.par 4405
+    ;;
+fail-no-stream | fail-no-network | fail-wide-network)
+    train || fail "training exit $?"
+    case $case_name in
+    fail-no-stream) sed -i '/^1122 ValuePredictionAgent/,$d' pred.res ;;
+    fail-no-network) sed -i '/^1101 PredictionNetwork/,$d' pred.res ;;
+    fail-wide-network) sed -i "/^1101 PredictionNetwork/,\$ s/^1220 1 1 2147483647 6\$/1220 1 1 2147483647 7/" pred.res ;;
+    esac
+    case $case_name in
+    fail-wide-network) grep -q "^1220 1 1 2147483647 7$" pred.res || fail "fixture" ;;
+    esac
+    par pred-test
+    expect_fail pred-test.par 4002 PredictionAgent
+    ;;
+fail-no-tempdir)
+    par pred-train 's|^mining-class-type 13|mining-class-type 13\ntemp-directory /nonexistent/zyr-tmp|'
+    grep -q '^temp-directory' pred-train.par || fail "fixture"
+    expect_fail pred-train.par 2202
+    ;;
+fail-in-fraction)
+    par pred-train 's/^in-fraction 4/in-fraction 0/'
+    "$npred" pred-train.par >/dev/null 2>&1 || fail "in-fraction 0 exit $?"
+    head -1 pred.lst | grep -q '^4412' || fail "warning 4412: $(head -1 pred.lst)"
+    grep -q '1000-> Num Training recs = 800  Num Test recs = 200' pred.trc || fail "split 4 : 1"
+    ;;
+mpi)
+    [ -n "$npredp" ] || fail "no MPI program"
+    head -400 "$src/smooth.dat" >part.dat.I0
+    sed -n 401,750p "$src/smooth.dat" >part.dat.I1
+    tail -250 "$src/smooth.dat" >part.dat.I2
+    train || fail "serial training exit $?"
+    mv pred.res serial.res
+    # Three partitions, one a task.
+    par pred-train "s|^$src/smooth.dat|$work/part.dat|"
+    mpiexec -n 3 "$npredp" pred-train.par >mpi.out 2>mpi.err || fail "MPI training exit $?"
+    grep -qi sync mpi.err && fail "sync-check line"
+    [ "$(grep -c '^final average RMS error = ' mpi.out)" -eq 3 ] || fail "RMS lines"
+    [ "$(grep '^final average RMS error = ' mpi.out | sort -u | wc -l)" -eq 1 ] || fail "tasks disagree"
+    # Test mode with the serial result: the serial figures.
+    cp serial.res pred.res
+    par pred-test
+    "$npred" pred-test.par >/dev/null 2>&1 || fail "serial test exit $?"
+    "$predres" pred-test.res >serial.txt
+    cp test.dat serial.dat
+    par pred-test "s|^$src/smooth.dat|$work/part.dat|"
+    mpiexec -n 3 "$npredp" pred-test.par >/dev/null 2>&1 || fail "MPI test exit $?"
+    "$predres" pred-test.res >mpi.txt
+    read -r _ a1 b1 c1 _ < <(grep '^errors' serial.txt)
+    read -r _ a2 b2 c2 _ < <(grep '^errors' mpi.txt)
+    [ "$c1" = "$c2" ] || fail "largest error $c1 vs $c2"
+    awk -v a="$a1" -v b="$a2" -v c="$b1" -v d="$b2" 'BEGIN { if ((a - b) ^ 2 > (1e-9 * a) ^ 2 || (c - d) ^ 2 > (1e-9 * c) ^ 2) exit 1 }' ||
+        fail "errors $a1 $b1 vs $a2 $b2"
+    cmp -s <(grep '^quantile' serial.txt) <(grep '^quantile' mpi.txt) || fail "quantile values"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+exit 0
