@@ -1,27 +1,24 @@
-// BkpModelGenerator: the C export of back-propagation models.
+// BkpModelGenerator: the C export of back-propagation models. This build
+// cannot write the C program yet: the export refuses, writes no file and
+// fails the run.
 #include "mining/neural/BkpModelGenerator.h"
 
-#include <fstream>
 #include <iostream>
 
 namespace {
 
-short generate(const char* resultFile, const char* cFile) {
-    std::ofstream out(cFile != nullptr ? cFile : "");
-    if (!out) {
-        std::cerr << "Cannot write to file " << (cFile != nullptr ? cFile : "") << std::endl;
-        return -2;
-    }
-    (void)resultFile;
+short refuse(const char* cFile) {
+    std::cerr << "The C export of neural models is not available; "
+              << (cFile != nullptr ? cFile : "") << " is not written." << std::endl;
     return -2;
 }
 
 } // namespace
 
-short zyrGenerateBkpPredModel(const char* resultFile, const char* cFile) {
-    return generate(resultFile, cFile);
+short zyrGenerateBkpPredModel(const char*, const char* cFile) {
+    return refuse(cFile);
 }
 
-short zyrGenerateBkpClassModel(const char* resultFile, const char* cFile) {
-    return generate(resultFile, cFile);
+short zyrGenerateBkpClassModel(const char*, const char* cFile) {
+    return refuse(cFile);
 }

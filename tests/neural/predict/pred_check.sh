@@ -275,6 +275,20 @@ mpi)
         fail "errors $a1 $b1 vs $a2 $b2"
     cmp -s <(grep '^quantile' serial.txt) <(grep '^quantile' mpi.txt) || fail "quantile values"
     ;;
+args)
+    # Three arguments that do not start with -exportC: the first is the
+    # parameter file.
+    "$npred" nosuch.par b c >run.out 2>&1
+    [ $? -eq 2 ] || fail "missing parameter file: not exit 2"
+    train || fail "training exit $?"
+    par pred-train 's/^result-file pred.res/result-file other.res/'
+    "$npred" pred-train.par b c >/dev/null 2>&1 || fail "a b c run exit $?"
+    [ -s other.res ] || fail "first argument not read as parameter file"
+    # -exportC with its two files is the export, without the task
+    # environment; it exits 2 when no C file is written.
+    "$npred" -exportC pred.res "$work/model.c" >/dev/null 2>&1
+    [ $? -eq 2 ] || fail "export did not exit 2"
+    ;;
 *)
     fail "unknown case $case_name"
     ;;
