@@ -275,6 +275,44 @@ mpi)
         fail "errors $a1 $b1 vs $a2 $b2"
     cmp -s <(grep '^quantile' serial.txt) <(grep '^quantile' mpi.txt) || fail "quantile values"
     ;;
+export)
+    train || fail "training exit $?"
+    "$npred" -exportC pred.res "$work/model.c" >export.out 2>&1 || fail "export exit $?"
+    grep -qx '#define ZYR_NFIELDS_NUM 3' model.c || fail "ZYR_NFIELDS_NUM"
+    grep -qF 'zyr_numstats[ZYR_NFIELDS_NUM+1] =  /* +1 entry for predicted */' model.c || fail "table head"
+    [ "$(sed -n '/zyr_numstats\[/,/};/p' model.c | grep -c '{ [-0-9]')" -eq 4 ] || fail "four table entries"
+    grep -qx '#define ZYR_NVALS0 3' model.c || fail "ZYR_NVALS0"
+    grep -q '[0-9],[0-9]' <(sed -n '/weights/,/};/p' model.c) && fail "a comma inside a number"
+    gcc -std=c99 -Wall -Werror -DZYR_INCLUDE_CODE -I"$work" "$src/apply.c" -lm -o apply ||
+        fail "the exported model does not compile"
+    ./apply "$src/smooth.dat" x1 x2 x3 s:c >c.txt || fail "apply exit $?"
+    par pred-apply
+    "$npred" pred-apply.par >/dev/null 2>&1 || fail "application exit $?"
+    # The application run rounds its output through single precision: the
+    # answers agree within 1e-5 of their size, at least of 1.
+    paste <(cut -c13-24 apply.dat) c.txt | awk '{ d = $1 - $2; if (d < 0) d = -d; s = $1 < 0 ? -$1 : $1; if (s < 1) s = 1; if (d > 1e-5 * s) exit 1 } END { if (NR != 1000) exit 1 }' ||
+        fail "the exported model answers apart from the application run"
+    "$npred" -exportC pred.res "$work/nosuch/model.c" >run.out 2>&1
+    [ $? -eq 2 ] || fail "C file in a missing directory: not exit 2"
+    grep -qx "Cannot write to file $work/nosuch/model.c" run.out || fail "message: $(cat run.out)"
+    "$npred" -exportC nosuch.res "$work/m2.c" >/dev/null 2>&1
+    [ $? -eq 2 ] || fail "missing result: not exit 2"
+    ;;
+export-escape)
+    # Category values and a field name that would break the C file.
+    awk '{ c = substr($0, 37, 12); if (c ~ /^red/) c = sprintf("%-12s", "a\"b\\c"); else if (c ~ /^blue/) c = sprintf("%-12s", "??/"); print substr($0, 1, 36) c substr($0, 49) }' "$src/smooth.dat" >odd.dat
+    grep -qF 'a"b\c' odd.dat || fail "fixture"
+    par pred-train "s|^$src/smooth.dat|$work/odd.dat|" 's|^x3$|x */ y-z|' 's/^nb-hidden-units 0 0 1/nb-hidden-units 3 0 0/'
+    "$npred" pred-train.par >/dev/null 2>&1 || fail "training exit $?"
+    "$npred" -exportC pred.res "$work/model.c" >/dev/null 2>&1 || fail "export exit $?"
+    gcc -std=c99 -Wall -Werror -DZYR_INCLUDE_CODE -I"$work" "$src/apply.c" -lm -o apply ||
+        fail "the exported model does not compile"
+    ./apply odd.dat x1 x2 'x */ y-z' s:c >c.txt || fail "apply exit $?"
+    par pred-apply "s|^$src/smooth.dat|$work/odd.dat|" 's|^x3$|x */ y-z|'
+    "$npred" pred-apply.par >/dev/null 2>&1 || fail "application exit $?"
+    paste <(cut -c13-24 apply.dat) c.txt | awk '{ d = $1 - $2; if (d < 0) d = -d; s = $1 < 0 ? -$1 : $1; if (s < 1) s = 1; if (d > 1e-5 * s) exit 1 } END { if (NR != 1000) exit 1 }' ||
+        fail "the exported model answers apart from the application run"
+    ;;
 args)
     # Three arguments that do not start with -exportC: the first is the
     # parameter file.

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     const ZYRArray<double>* labels = result.getQuantileLabels();
     const ZYRArray<double>* values = result.getQuantiles();
     for (long i = 0; labels != nullptr && i < labels->numberOfElements(); ++i) {
-        std::printf("quantile %.17g %.17g\n", labels->get(i), values != nullptr ? values->get(i) : 0);
+        std::printf("quantile %.17g %.17g\n", labels->get(i),
+                    values != nullptr ? values->get(i) : 0);
     }
     for (long i = 0; i < result.numberOfPartitions(); ++i) {
         const auto* r = dynamic_cast<const ZYRDRegion*>(result.getPartition(i));
@@ -40,9 +41,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("region %s %d %ld %.17g %.17g %.17g %.17g\n", r->getName(),
-                    static_cast<int>(r->getRegionType()), r->getFrequency(),
-                    r->getRegionMeasure(0), r->getRegionMeasure(1), r->getRegionMeasure(2),
-                    r->getRegionMeasure(3));
+                    static_cast<int>(r->getRegionType()), r->getFrequency(), r->getRegionMeasure(0),
+                    r->getRegionMeasure(1), r->getRegionMeasure(2), r->getRegionMeasure(3));
     }
     std::string line;
     while (std::getline(in, line)) {
