@@ -213,23 +213,33 @@ void BkpModelGenerator::writeFieldTables(std::ostream& c) {
 }
 
 void BkpModelGenerator::writeNorm(std::ostream& c) {
-    c << "static int " << id("CatIndex")
-      << "(const char* name, int n, ZYRCHAR** values, const ZYRCHAR* s)\n{\n"
-         "   int i;\n   (void)name;\n   if (s == 0) return -2;\n"
-         "   for (i = 0; i < n; ++i) if (strcmp(values[i], s) == 0) return i;\n"
-         "   return -1;\n}\n";
+    // Each helper only where the import calls it: the compiler's
+    // warnings about unused functions stay quiet.
+    bool categorical = false, numeric = false;
+    for (long i = 0; i < pivInputs->numberOfElements(); ++i) {
+        (isCategoricalType(pivInputs->get(i)->getFieldType()) ? categorical : numeric) = true;
+    }
+    if (categorical) {
+        c << "static int " << id("CatIndex")
+          << "(const char* name, int n, ZYRCHAR** values, const ZYRCHAR* s)\n{\n"
+             "   int i;\n   (void)name;\n   if (s == 0) return -2;\n"
+             "   for (i = 0; i < n; ++i) if (strcmp(values[i], s) == 0) return i;\n"
+             "   return -1;\n}\n";
+    }
     // Only values strictly outside the range are outliers, as in the
     // training's filter; a value on the minimum maps to 0.0.
     const bool missing = ivTreatment == 2;
     c << "/* outlier treatment " << ivTreatment << " */\n";
-    c << "static ZYRREAL " << id("NormNum") << "(int i, ZYRREAL val)\n{\n"
-      << "   ZYRREAL l = zyr_numstats[i].inMin, m = zyr_numstats[i].inMean,"
-         " u = zyr_numstats[i].inMax;\n"
-      << "   if (val == ZYR_MISSING_REAL) return ZYRR_MISSVAL_ACTIVATION;\n"
-      << "   if (val < l) return " << (missing ? "ZYRR_MISSVAL_ACTIVATION" : "0.0") << ";\n"
-      << "   if (val > u) return " << (missing ? "ZYRR_MISSVAL_ACTIVATION" : "1.0") << ";\n"
-      << "   if (val <= m) return 0.0 + (m == l ? val - l : 0.5 * (val - l) / (m - l));\n"
-      << "   return 0.5 + (u == m ? val - m : 0.5 * (val - m) / (u - m));\n}\n";
+    if (numeric) {
+        c << "static ZYRREAL " << id("NormNum") << "(int i, ZYRREAL val)\n{\n"
+          << "   ZYRREAL l = zyr_numstats[i].inMin, m = zyr_numstats[i].inMean,"
+             " u = zyr_numstats[i].inMax;\n"
+          << "   if (val == ZYR_MISSING_REAL) return ZYRR_MISSVAL_ACTIVATION;\n"
+          << "   if (val < l) return " << (missing ? "ZYRR_MISSVAL_ACTIVATION" : "0.0") << ";\n"
+          << "   if (val > u) return " << (missing ? "ZYRR_MISSVAL_ACTIVATION" : "1.0") << ";\n"
+          << "   if (val <= m) return 0.0 + (m == l ? val - l : 0.5 * (val - l) / (m - l));\n"
+          << "   return 0.5 + (u == m ? val - m : 0.5 * (val - m) / (u - m));\n}\n";
+    }
     if (!ivClassification) {
         c << "static ZYRREAL " << id("DenormNum") << "(int i, ZYRREAL val)\n{\n"
           << "   ZYRREAL l = zyr_numstats[i].inMin, m = zyr_numstats[i].inMean,"

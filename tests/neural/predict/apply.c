@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         }
         {
 #ifdef ZYR_CLASSIFY
-            struct ZYRModelClassification res;
+            struct ZYRModelPredictedClass res;
             if (zyrModelClassify(&input, &res) != 0) {
                 return 4;
             }
