@@ -975,7 +975,12 @@ short ZYRRPredictionAgent::finalPass() {
     const double n = c > 0 ? static_cast<double>(c) : 1.0;
     const double rms = std::sqrt(S2 / n);
     if (measure) {
-        std::cout << "final average RMS error = " << rms << std::endl;
+        // One write for the whole line: the tasks share the output.
+        std::ostringstream line;
+        line << "final average RMS error = " << rms << "\n";
+        std::cout << std::flush;
+        std::fputs(line.str().c_str(), stdout);
+        std::fflush(stdout);
     }
     input->close();
     short saved = 0;

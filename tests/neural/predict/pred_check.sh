@@ -1,6 +1,7 @@
 #!/bin/bash
 # End-to-end cases of the neural prediction program over the smooth fixture.
-# Usage: pred_check.sh CASE ZYRNPRED ZYRR_PREDRES ZYRK_CAT [ZYRNPREDP]
+# Usage: pred_check.sh CASE ZYRNPRED ZYRR_PREDRES ZYRK_CAT ZYRNPREDP ZYRNCLASS
+#        ZYRNCLASSP
 # Each case works in a scratch directory of its own; parameter files are
 # the committed ones with @SRC@ pointing here, variants made with sed.
 set -u
@@ -8,7 +9,9 @@ case_name=$1
 npred=$2
 predres=$3
 kcat=$4
-npredp=${5:-}
+npredp=$5
+nclass=$6
+nclassp=$7
 src=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,7 +40,7 @@ train() {
 # last-message file.
 expect_fail() {
     local file=$1 msg=$2 insert=${3:-}
-    "$npred" "$file" >run.out 2>run.errout
+    "${prog:-$npred}" "$file" >run.out 2>run.errout
     local rc=$?
     [ $rc -eq 2 ] || fail "exit $rc, expected 2"
     local lst
@@ -148,6 +151,8 @@ peer-outputs)
     command -v Rscript >/dev/null || exit 77
     bash "$src/peer_predict.sh" "$src/pred-test.pairs" >peer.txt || fail "peer command failed"
     cmp peer.txt "$src/pred-test.peer" || fail "peers give other figures"
+    bash "$src/peer_class.sh" "$src/class-train.pairs" >class.txt || fail "peer command failed"
+    cmp class.txt "$src/class-train.peer" || fail "scikit-learn gives other counts"
     ;;
 apply)
     train || fail "training exit $?"
@@ -257,7 +262,7 @@ mpi)
     par pred-train "s|^$src/smooth.dat|$work/part.dat|"
     mpiexec -n 3 "$npredp" pred-train.par >mpi.out 2>mpi.err || fail "MPI training exit $?"
     grep -qi sync mpi.err && fail "sync-check line"
-    [ "$(grep -c '^final average RMS error = ' mpi.out)" -eq 3 ] || fail "RMS lines"
+    [ "$(grep -c "^final average RMS error = " mpi.out)" -eq 3 ] || fail "RMS lines: $(cat mpi.out)"
     [ "$(grep '^final average RMS error = ' mpi.out | sort -u | wc -l)" -eq 1 ] || fail "tasks disagree"
     # Test mode with the serial result: the serial figures.
     cp serial.res pred.res
@@ -323,9 +328,91 @@ args)
     "$npred" pred-train.par b c >/dev/null 2>&1 || fail "a b c run exit $?"
     [ -s other.res ] || fail "first argument not read as parameter file"
     # -exportC with its two files is the export, without the task
-    # environment; it exits 2 when no C file is written.
-    "$npred" -exportC pred.res "$work/model.c" >/dev/null 2>&1
-    [ $? -eq 2 ] || fail "export did not exit 2"
+    # environment.
+    "$npred" -exportC pred.res "$work/model.c" >/dev/null 2>&1 || fail "export exit $?"
+    [ -s model.c ] || fail "no C file"
+    ;;
+class-train)
+    par class-train
+    "$nclass" class-train.par >train.out 2>&1 || fail "training exit $?"
+    "$predres" -class class.res >figures.txt || fail "result not readable"
+    grep -qx 'labels Iris-setosa Iris-versicolor Iris-virginica ?' figures.txt || fail "labels"
+    # The counts against the output table (class, pclass; missing as ?).
+    awk '{ a = substr($0, 1, 15); p = substr($0, 16, 15); gsub(/ /, "", a); gsub(/ /, "", p); if (p == "") p = "?"; print a, p }' class.dat >pairs.txt
+    cmp -s pairs.txt "$src/class-train.pairs" || fail "output table differs from the committed one"
+    grep '^row' figures.txt | head -3 | awk '{ for (i = 3; i <= 6; ++i) if ($i == "") $i = 0; print $3, $4, $5, $6 }' >rows.txt
+    grep -v '^#' "$src/class-train.peer" | cmp -s - rows.txt || fail "counts differ from scikit-learn: $(cat rows.txt)"
+    [ "$(awk '{ s += $1 + $2 + $3 + $4 } END { print s }' rows.txt)" -eq 150 ] || fail "counts do not add up to 150"
+    unknown=$(awk '{ s += $4 } END { printf "%.2f", 100 * s / 150 }' rows.txt)
+    mapfile -t st < <(tr -s ' ' '\n' <class.sts | sed '/^$/d')
+    [ "${st[-1]}" = "$unknown" ] || fail "PercentUnknown insert ${st[-1]}, table $unknown"
+    [ "${st[-4]}" = 4431 ] || fail "closing information ${st[-4]}"
+    grep '^sensitivity' figures.txt | awk '{ s += $3; if (NR > 1 && $3 > last) exit 1; last = $3 } END { d = s - 1; if (d < 0) d = -d; if (d > 1e-5 || NR != 4) exit 1 }' ||
+        fail "sensitivities do not sum to 1 in descending order"
+    grep -qx 'stream 1101 ClassificationNetwork KQRV4R0M00 38' figures.txt || fail "network record"
+    ;;
+class-test)
+    par class-train
+    "$nclass" class-train.par >/dev/null 2>&1 || fail "training exit $?"
+    par class-test 's/^trace-level 0/trace-level 1/'
+    "$nclass" class-test.par >/dev/null 2>&1 || fail "test exit $?"
+    [ "$(grep -c 'KQRAgent restored from result file: class.res' ctest.trc)" -eq 2 ] || fail "restore trace twice"
+    "$predres" -class class.res | grep '^row' >train.rows
+    "$predres" -class class-test.res | grep '^row' >test.rows
+    cmp -s train.rows test.rows || fail "test counts differ from the final pass of training"
+    ;;
+class-export)
+    par class-train
+    "$nclass" class-train.par >/dev/null 2>&1 || fail "training exit $?"
+    "$nclass" -exportC class.res "$work/model.c" >/dev/null 2>&1 || fail "export exit $?"
+    grep -qx '#define ZYR_NB_CLASS_LABELS 4' model.c || fail "ZYR_NB_CLASS_LABELS"
+    gcc -std=c99 -Wall -Werror -DZYR_INCLUDE_CODE -DZYR_CLASSIFY -I"$work" "$src/apply.c" -lm -o apply ||
+        fail "the exported model does not compile"
+    awk '{ printf "%-12s%-12s%-12s%-12s\n", substr($0, 1, 3), substr($0, 5, 3), substr($0, 9, 3), substr($0, 13, 3) }' "$src/../core/iris.dat" >iris12.dat
+    ./apply iris12.dat sepallength sepalwidth petallength petalwidth >c.txt || fail "apply exit $?"
+    par class-apply
+    "$nclass" class-apply.par >/dev/null 2>&1 || fail "application exit $?"
+    awk '{ p = substr($0, 16, 15); gsub(/ /, "", p); if (p == "") p = "?"; print p, substr($0, 31) + 0 }' capply.dat |
+        paste -d' ' - c.txt | awk '{ d = $2 - $4; if (d < 0) d = -d; if ($1 != $3 || d > 1e-5) exit 1 } END { if (NR != 150) exit 1 }' ||
+        fail "the exported model classifies apart from the application run"
+    ;;
+class-fail-*)
+    prog=$nclass
+    ;;&
+class-fail-missing-class)
+    par class-train '/^class-field$/{n;s/^class$/nosuch/}'
+    expect_fail class-train.par 4447 nosuch
+    ;;
+class-fail-weight-abc | class-fail-weight-negative)
+    w=abc
+    [ "$case_name" = class-fail-weight-negative ] && w=-1
+    par class-train "s/^-sortSensitivity$/-sortSensitivity -errorWeight Iris-setosa $w/"
+    expect_fail class-train.par 4443 "$w"
+    ;;
+class-fail-continuous-class)
+    par class-train '/^class-field$/{n;s/^class$/petalwidth/}'
+    expect_fail class-train.par 4440
+    ;;
+class-weight)
+    # A weight as the last words of the options is taken whole.
+    par class-train "s/^-sortSensitivity$/-sortSensitivity -errorWeight Iris-setosa 2.5/"
+    "$nclass" class-train.par >/dev/null 2>&1 || fail "exit $?"
+    ;;
+class-mpi)
+    par class-train
+    "$nclass" class-train.par >/dev/null 2>&1 || fail "training exit $?"
+    par class-test
+    "$nclass" class-test.par >/dev/null 2>&1 || fail "serial test exit $?"
+    "$predres" -class class-test.res | grep '^row' >serial.rows
+    sed -n 1,60p "$src/../core/iris.dat" >part.dat.I0
+    sed -n 61,110p "$src/../core/iris.dat" >part.dat.I1
+    sed -n 111,150p "$src/../core/iris.dat" >part.dat.I2
+    par class-test "s|^$src/../core/iris.dat|$work/part.dat|"
+    mpiexec -n 3 "$nclassp" class-test.par >/dev/null 2>&1 || fail "MPI test exit $?"
+    "$predres" -class class-test.res | grep '^row' >mpi.rows
+    cmp -s serial.rows mpi.rows || fail "MPI counts differ: $(cat mpi.rows)"
+    par class-train "s|^$src/../core/iris.dat|$work/part.dat|"
+    mpiexec -n 3 "$nclassp" class-train.par >/dev/null 2>&1 || fail "MPI training exit $?"
     ;;
 *)
     fail "unknown case $case_name"
