@@ -279,6 +279,13 @@ mpi)
     awk -v a="$a1" -v b="$a2" -v c="$b1" -v d="$b2" 'BEGIN { if ((a - b) ^ 2 > (1e-9 * a) ^ 2 || (c - d) ^ 2 > (1e-9 * c) ^ 2) exit 1 }' ||
         fail "errors $a1 $b1 vs $a2 $b2"
     cmp -s <(grep '^quantile' serial.txt) <(grep '^quantile' mpi.txt) || fail "quantile values"
+    # A task without records still trains with the others.
+    : >part.dat.I2
+    par pred-train "s|^$src/smooth.dat|$work/part.dat|"
+    mpiexec -n 3 "$npredp" pred-train.par >/dev/null 2>&1 || fail "empty partition: exit $?"
+    # A failure that every task meets ends the run with a non-zero exit.
+    par pred-train "s|^$src/smooth.dat|$work/part.dat|" 's/^predicted-field y/predicted-field nosuch/'
+    mpiexec -n 3 "$npredp" pred-train.par >/dev/null 2>&1 && fail "failing MPI run exit 0"
     ;;
 export)
     train || fail "training exit $?"
