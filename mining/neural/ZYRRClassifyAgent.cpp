@@ -256,6 +256,9 @@ short ZYRRClassifyAgent::train() {
           " Max train epochs = " + std::to_string(ivMaxTrainEpochs));
     const int rc = ivArchitectureSearch != 0 ? trainNetworks() : trainSingleNetwork();
     if (rc != 0) {
+        // A network that is not in the model is the agent's to free.
+        delete pivNet;
+        pivNet = nullptr;
         return -2;
     }
     ivObjects.add(pivNet);
