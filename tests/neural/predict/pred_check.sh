@@ -357,6 +357,30 @@ class-train)
     grep '^sensitivity' figures.txt | awk '{ s += $3; if (NR > 1 && $3 > last) exit 1; last = $3 } END { d = s - 1; if (d < 0) d = -d; if (d > 1e-5 || NR != 4) exit 1 }' ||
         fail "sensitivities do not sum to 1 in descending order"
     grep -qx 'stream 1101 ClassificationNetwork KQRV4R0M00 38' figures.txt || fail "network record"
+    awk -v c="${st[-3]}" 'BEGIN { exit !(c >= 80) }' || fail "PercentCorrect ${st[-3]} below 80"
+    ;;
+plausibility)
+    # Our final-pass accuracy on iris beside Weka's and scikit-learn's.
+    [ -r /usr/share/java/weka.jar ] && [ -r /usr/share/doc/weka/examples/iris.arff ] || exit 77
+    /usr/bin/python3 -c 'import sklearn' 2>/dev/null || exit 77
+    par class-train
+    "$nclass" class-train.par >/dev/null 2>&1 || fail "training exit $?"
+    ours=$(tr -s ' ' '\n' <class.sts | sed '/^$/d' | tail -3 | head -1)
+    weka=$(java -cp /usr/share/java/weka.jar weka.classifiers.functions.MultilayerPerceptron \
+        -t /usr/share/doc/weka/examples/iris.arff 2>/dev/null |
+        awk '/Correctly Classified Instances/ { v = $(NF - 1) } END { print v }')
+    sk=$(/usr/bin/python3 - "$src/../core/iris.dat" <<'PY'
+import sys
+from sklearn.neural_network import MLPClassifier
+rows = [l.split() for l in open(sys.argv[1])]
+x = [[float(v) for v in r[:4]] for r in rows]
+y = [r[4] for r in rows]
+m = MLPClassifier(hidden_layer_sizes=(5,), max_iter=2000, random_state=1).fit(x, y)
+print("%.2f" % (100 * m.score(x, y)))
+PY
+    )
+    echo "iris accuracy: ours $ours %, Weka MultilayerPerceptron (cross-validated) $weka %, scikit-learn MLPClassifier (training data) $sk %"
+    awk -v c="$ours" 'BEGIN { exit !(c >= 80) }' || fail "our accuracy $ours below 80"
     ;;
 class-test)
     par class-train
