@@ -424,6 +424,18 @@ class-fail-continuous-class)
     par class-train '/^class-field$/{n;s/^class$/petalwidth/}'
     expect_fail class-train.par 4440
     ;;
+class-fail-few-valid | class-enough-valid)
+    # 10 (11) of 1,000 records with a class.
+    keep=10
+    [ "$case_name" = class-enough-valid ] && keep=11
+    awk -v k="$keep" 'NR <= k { print; next } { print substr($0, 1, 36) "            " substr($0, 49) }' "$src/smooth.dat" >sparse.dat
+    sed "s|@DATA@|$work/sparse.dat|" "$src/class-sparse.par" >class-sparse.par
+    if [ "$case_name" = class-fail-few-valid ]; then
+        expect_fail class-sparse.par 4449
+    else
+        "$nclass" class-sparse.par >/dev/null 2>&1 || fail "11 classes of 1,000 refused: exit $?"
+    fi
+    ;;
 class-weight)
     # A weight as the last words of the options is taken whole.
     par class-train "s/^-sortSensitivity$/-sortSensitivity -errorWeight Iris-setosa 2.5/"
