@@ -424,6 +424,35 @@ class-fail-continuous-class)
     par class-train '/^class-field$/{n;s/^class$/petalwidth/}'
     expect_fail class-train.par 4440
     ;;
+cpu-plausibility)
+    # Our test-mode RMS error on cpu.arff beside Weka's and scikit-learn's;
+    # it must beat predicting the mean (the class's standard deviation).
+    arff=/usr/share/doc/weka/examples/cpu.arff
+    [ -r /usr/share/java/weka.jar ] && [ -r $arff ] || exit 77
+    /usr/bin/python3 -c 'import sklearn' 2>/dev/null || exit 77
+    grep -v '^[%@]' $arff | grep , | awk -F, '{ for (i = 1; i <= 7; ++i) printf "%12s", $i; printf "\n" }' >cpu.dat
+    sed "s|@DATA@|$work/cpu.dat|" "$src/cpu-train.par" >cpu-train.par
+    sed "s|@DATA@|$work/cpu.dat|" "$src/cpu-test.par" >cpu-test.par
+    "$npred" cpu-train.par >/dev/null 2>&1 || fail "training exit $?"
+    "$npred" cpu-test.par >/dev/null 2>&1 || fail "test exit $?"
+    ours=$("$predres" cpu-test.res | awk '/^errors/ { print $2 }')
+    sd=$(awk '{ s += $7; q += $7 * $7; n++ } END { m = s / n; print sqrt(q / n - m * m) }' cpu.dat)
+    weka=$(java -cp /usr/share/java/weka.jar weka.classifiers.functions.MultilayerPerceptron -t $arff 2>/dev/null |
+        awk '/Root mean squared error/ { v = $NF } END { print v }')
+    sk=$(/usr/bin/python3 - cpu.dat <<'PY'
+import sys
+import numpy as np
+from sklearn.neural_network import MLPRegressor
+from sklearn.preprocessing import MinMaxScaler
+d = np.loadtxt(sys.argv[1])
+x = MinMaxScaler().fit_transform(d[:, :6])
+m = MLPRegressor(hidden_layer_sizes=(5,), max_iter=5000, random_state=1).fit(x, d[:, 6])
+print("%.4g" % np.sqrt(np.mean((m.predict(x) - d[:, 6]) ** 2)))
+PY
+    )
+    echo "cpu RMS error: ours $ours (test mode over the file), Weka MultilayerPerceptron (cross-validated) $weka, scikit-learn MLPRegressor (training data) $sk, standard deviation $sd"
+    awk -v a="$ours" -v b="$sd" 'BEGIN { exit !(a < b) }' || fail "RMS $ours not below the standard deviation $sd"
+    ;;
 class-fail-few-valid | class-enough-valid)
     # 10 (11) of 1,000 records with a class.
     keep=10
