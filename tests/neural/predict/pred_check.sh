@@ -279,6 +279,16 @@ mpi)
     awk -v a="$a1" -v b="$a2" -v c="$b1" -v d="$b2" 'BEGIN { if ((a - b) ^ 2 > (1e-9 * a) ^ 2 || (c - d) ^ 2 > (1e-9 * c) ^ 2) exit 1 }' ||
         fail "errors $a1 $b1 vs $a2 $b2"
     cmp -s <(grep '^quantile' serial.txt) <(grep '^quantile' mpi.txt) || fail "quantile values"
+    # Application: the tasks' output files joined in rank order are the
+    # serial output.
+    cp serial.res pred.res
+    par pred-apply
+    "$npred" pred-apply.par >/dev/null 2>&1 || fail "serial application exit $?"
+    mv apply.dat serial-apply.dat
+    par pred-apply "s|^$src/smooth.dat|$work/part.dat|"
+    mpiexec -n 3 "$npredp" pred-apply.par >/dev/null 2>&1 || fail "MPI application exit $?"
+    cat apply.dat.I0 apply.dat.I1 apply.dat.I2 | cmp -s - serial-apply.dat ||
+        fail "joined MPI output differs from the serial output"
     # A task without records still trains with the others.
     : >part.dat.I2
     par pred-train "s|^$src/smooth.dat|$work/part.dat|"
