@@ -975,6 +975,12 @@ short ZYRRPredictionAgent::finalPass() {
     for (ErrorStats& e : ivRegionErrors) {
         e.mpiCollect();
     }
+    if (quantiles && mergeRegionStatistics(result) < 0) {
+        if (writeOutput) {
+            cursor->close();
+        }
+        return -2;
+    }
     const double n = c > 0 ? static_cast<double>(c) : 1.0;
     const double rms = std::sqrt(S2 / n);
     if (measure) {
@@ -1039,4 +1045,77 @@ short ZYRRPredictionAgent::finalPass() {
               "MaxRMSError: " + num(pivNet->MaxRMSError.value));
     }
     return 0;
+}
+
+short ZYRRPredictionAgent::mergeRegionStatistics(ZYRDPredictionResult* result) {
+    if (KQRTaskExchange::numberOfTasks() < 2) {
+        return 0;
+    }
+    // The region's statistics travel in the result's own fields: their
+    // statistics are set aside, replaced by the region's, merged over the
+    // tasks in rank order, copied back into the region and put back.
+    const ZYRArray<ZYRNumericField*>* numeric = result->getContinuousFields();
+    const ZYRArray<ZYRField*>* discrete = result->getDiscreteFields();
+    const long nNum = numeric != nullptr ? numeric->numberOfElements() : 0;
+    const long nDis = discrete != nullptr ? discrete->numberOfElements() : 0;
+    short worst = 0;
+    for (ZYRDRegion* region : ivRegions) {
+        // Only finished statistics travel.
+        region->completeStatistics();
+        std::vector<std::unique_ptr<ZYRContinuousStatistics>> keptNum;
+        std::vector<std::unique_ptr<ZYRDiscreteStatistics>> keptDis;
+        for (long k = 0; k < nNum; ++k) {
+            ZYRNumericField* f = numeric->get(k);
+            ZYRContinuousStatistics* own = f->getContinuousStatistics();
+            keptNum.push_back(own != nullptr ? std::make_unique<ZYRContinuousStatistics>(*own)
+                                             : nullptr);
+            if (region->getContinuousStatistics(k) != nullptr) {
+                f->setStatistics(*region->getContinuousStatistics(k));
+            }
+        }
+        for (long k = 0; k < nDis; ++k) {
+            ZYRField* f = discrete->get(k);
+            ZYRDiscreteStatistics* own = f->getDiscreteStatistics();
+            keptDis.push_back(own != nullptr ? std::make_unique<ZYRDiscreteStatistics>(*own)
+                                             : nullptr);
+            if (region->getDiscreteStatistics(k) != nullptr) {
+                f->setStatistics(*region->getDiscreteStatistics(k));
+            }
+        }
+        // The region's records are counted in one pass: the merge of a
+        // first pass adds their counts, sums and limits.
+        short rc = 0;
+        ZYRFieldsStatistics own(rc, numeric, discrete);
+        std::unique_ptr<ZYRFieldsStatistics> merged(ZYRFieldsStatistics::allgatherMergeStatsNew(
+            &own, ZYRDMPI::myTaskId(), ZYRDMPI::numberOfTasks(), 1));
+        rc = merged != nullptr ? merged->updateFields(numeric, discrete) : -2;
+        if (rc >= 0) {
+            for (long k = 0; k < nNum; ++k) {
+                if (region->getContinuousStatistics(k) != nullptr &&
+                    numeric->get(k)->getContinuousStatistics() != nullptr) {
+                    *region->getContinuousStatistics(k) =
+                        *numeric->get(k)->getContinuousStatistics();
+                }
+            }
+            for (long k = 0; k < nDis; ++k) {
+                if (region->getDiscreteStatistics(k) != nullptr &&
+                    discrete->get(k)->getDiscreteStatistics() != nullptr) {
+                    *region->getDiscreteStatistics(k) = *discrete->get(k)->getDiscreteStatistics();
+                }
+            }
+        } else {
+            worst = -2;
+        }
+        for (long k = 0; k < nNum; ++k) {
+            if (keptNum[static_cast<size_t>(k)]) {
+                numeric->get(k)->setStatistics(*keptNum[static_cast<size_t>(k)]);
+            }
+        }
+        for (long k = 0; k < nDis; ++k) {
+            if (keptDis[static_cast<size_t>(k)]) {
+                discrete->get(k)->setStatistics(*keptDis[static_cast<size_t>(k)]);
+            }
+        }
+    }
+    return agreed(worst);
 }

@@ -98,6 +98,9 @@ private:
     int hasTimeSeries() const { return ivWindowSize > 1 || ivHorizon > 0; }
     void setUpTimeSeries();
     void linkInput(BackPropNetwork& net);
+    // Every region's field statistics merged over the tasks; the agreed
+    // outcome, 0 or -2.
+    short mergeRegionStatistics(ZYRDPredictionResult* result);
     // The network's first output in the data's own units.
     double predictedValue() const;
     // Quantile values of the gathered predicted values of all tasks.

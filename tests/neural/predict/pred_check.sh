@@ -279,6 +279,10 @@ mpi)
     awk -v a="$a1" -v b="$a2" -v c="$b1" -v d="$b2" 'BEGIN { if ((a - b) ^ 2 > (1e-9 * a) ^ 2 || (c - d) ^ 2 > (1e-9 * c) ^ 2) exit 1 }' ||
         fail "errors $a1 $b1 vs $a2 $b2"
     cmp -s <(grep '^quantile' serial.txt) <(grep '^quantile' mpi.txt) || fail "quantile values"
+    # Region record counts and largest errors are the serial run's.
+    cmp -s <(grep '^region' serial.txt | awk '{ print $2, $3, $4, $7 }') \
+        <(grep '^region' mpi.txt | awk '{ print $2, $3, $4, $7 }') ||
+        fail "regions differ: $(grep '^region' mpi.txt)"
     # Application: the tasks' output files joined in rank order are the
     # serial output.
     cp serial.res pred.res
