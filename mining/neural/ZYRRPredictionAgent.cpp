@@ -906,20 +906,28 @@ short ZYRRPredictionAgent::finalPass() {
         const double o = predicted ? predictedValue() : 0.0;
         valueField.setValue(o, predicted ? 1 : 0);
         double t = -1;
-        if (measure && predicted && pivPredictedField->hasValidValue()) {
-            t = static_cast<float>(pivPredictedField->getRealValue());
-            const float d = static_cast<float>(o - t);
-            const double ad = std::fabs(static_cast<double>(d));
-            ++c;
-            S1 += ad;
-            if (ad > M) {
-                M = ad;
+        if (measure && predicted) {
+            // A record without target is placed in its region but measures
+            // nothing.
+            const bool target = pivPredictedField->hasValidValue() != 0;
+            float d = 0;
+            if (target) {
+                t = static_cast<float>(pivPredictedField->getRealValue());
+                d = static_cast<float>(o - t);
+                const double ad = std::fabs(static_cast<double>(d));
+                ++c;
+                S1 += ad;
+                if (ad > M) {
+                    M = ad;
+                }
+                S2 += static_cast<double>(d * d);
             }
-            S2 += static_cast<double>(d * d);
             long index = 0;
             if (ZYRDRegion* region = determineQuantile(o, index)) {
                 region->updateStatistics();
-                ivRegionErrors[static_cast<size_t>(index)].add(d, pivNet->LastRMSError.value);
+                if (target) {
+                    ivRegionErrors[static_cast<size_t>(index)].add(d, pivNet->LastRMSError.value);
+                }
                 if (lowerField) {
                     lowerField->setValue(static_cast<int>(pivLimits->get(index)), 1);
                 }

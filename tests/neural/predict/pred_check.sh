@@ -193,6 +193,23 @@ timeseries)
     head -2 apply.dat | cut -c13-24 | grep -q '[0-9]' && fail "application: first two predicted"
     sed -n 3p apply.dat | cut -c13-24 | grep -q '[0-9]' || fail "application: third not predicted"
     ;;
+missing-target)
+    # Records without target are predicted and written, and measure nothing.
+    train || fail "training exit $?"
+    awk 'NR % 10 == 0 { print substr($0, 1, 48) "            "; next } { print }' "$src/smooth.dat" >gaps.dat
+    par pred-test "s|^$src/smooth.dat|$work/gaps.dat|"
+    "$npred" pred-test.par >/dev/null 2>&1 || fail "test exit $?"
+    [ "$(cut -c13-24 test.dat | grep -c '[0-9]')" -eq 1000 ] || fail "not every record predicted"
+    "$predres" pred-test.res >figures.txt
+    read -r _ rms mae mx _ < <(grep '^errors' figures.txt)
+    cut -c1-24 test.dat | awk -v rms="$rms" -v mae="$mae" -v mx="$mx" '
+        NF == 2 { d = $2 - $1; if (d < 0) d = -d; s += d; q += d * d; if (d > m) m = d; n++ }
+        END { r = sqrt(q / n); a = s / n
+              if (n != 900 || (r - rms) ^ 2 > (1e-5 * rms) ^ 2 || (a - mae) ^ 2 > (1e-5 * mae) ^ 2 || (m - mx) ^ 2 > (1e-5 * mx) ^ 2) exit 1 }' ||
+        fail "errors not those of the 900 records with target"
+    [ "$(grep '^region [0-9]' figures.txt | awk '{ s += $4 } END { print s }')" -eq 1000 ] ||
+        fail "regions do not hold every record"
+    ;;
 fail-missing-predicted)
     par pred-train 's/^predicted-field y/predicted-field nosuch/'
     expect_fail pred-train.par 4446 nosuch
