@@ -26,6 +26,9 @@ enum : long {
 // is a linear combination of them: its coefficient would be rounding noise.
 const double MinimumPivot = 1e-10;
 
+// Sweep results this small are kept at this magnitude instead of 0.
+const double SweepFloor = 1e-18;
+
 std::string num(double v) {
     return ZYRStatTrace::number(v);
 }
@@ -222,8 +225,8 @@ void ZYRSPRegression::partial(long k) {
                 continue;
             }
             double v = r[i][j] - rik * pdvPivotRow[j] / p;
-            if (std::fabs(v) <= 1e-18) {
-                v = v < 0.0 ? -1e-18 : 1e-18;
+            if (std::fabs(v) <= SweepFloor) {
+                v = v < 0.0 ? -SweepFloor : SweepFloor;
             }
             r[i][j] = v;
         }
@@ -416,7 +419,9 @@ int ZYRSPRegression::calcAnova(int* active) {
     ivAnova.ivResidual.rvMeanSquare = ivAnova.ivResidual.rvSumOfSquares / static_cast<double>(dfe);
     double u = q / static_cast<double>(dfe);
     ivAnova.rvAdjusted = 1.0 - u * static_cast<double>(dft);
-    if (u < 1e-30 || rSquared == 0.0) {
+    // The sweep keeps 1e-18 in place of an exact 0, so a residual share at
+    // that floor is a perfect fit, which leaves no error to estimate.
+    if (u < 1e-30 || q <= SweepFloor || rSquared == 0.0) {
         clearAnova();
         trace("temp to small");
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvSingularMatrix);

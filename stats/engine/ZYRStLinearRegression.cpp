@@ -352,8 +352,11 @@ void ZYRStLinearRegression::show() {
 }
 
 short ZYRStLinearRegression::run() {
-    ZYRStDriver::startRun(StartPhase);
+    // The status of the reading (phase and option echo) stays as it is.
     ZYRDataSourceInput* input = ZYRMiningParameters::getDataCursor();
+    if (input != nullptr) {
+        input->allValuesAreValid(0);
+    }
     short rc = 0;
     if (ivUseMode == 0) {
         rc = runTrainingMode(
