@@ -101,9 +101,25 @@ def cf(run, name):
 def group_stackloss(directory):
     R = expected()
     source = base.data_source(os.path.join(DATA, "stackloss.dat"), STACKLOSS)
-    run = run_lr(directory, lr_part(["stack.loss", "Air.Flow", "Water.Temp", "Acid.Conc."]),
+    run = run_lr(directory, lr_part(["stack.loss", "Air.Flow", "Water.Temp", "Acid.Conc."],
+                                    ordered=["Name"], additional=("Name", "Absent")),
                  source, "sl")
     check(run.rc == 0 and run.last_message() == 7401, "stackloss run: %d" % run.rc)
+    listing = "\n".join([
+        " ", "Linear Regression ", "", "Use mode: training",
+        "Ordered by Fields            : ", "     Name",
+        "Dependent Variable         : ", "     stack.loss",
+        "Independent Variables      : ", "     Air.Flow", "     Water.Temp", "     Acid.Conc.",
+        "Through origin?            : No", "Confidence interval level  : 0.95",
+        "Lag for Durbin-Watson      : 1", "Result File Name: lr.cf",
+        "Fitted field name: FITTED", "Residual field name: RESID",
+        "Standard residual field name: STDRES", "Lower mean field name: LMEAN",
+        "Upper mean field name: UMEAN", "Lower individual field name: LIND",
+        "Upper individual field name: UIND", "Additional output fields: ", "     Name",
+        "     Absent", ""])
+    check(run.stdout.endswith(listing), "show listing:\n" + run.stdout[-900:])
+    check(output_fields(run) == ["Name"] + ["stack.loss"] + OUTPUTS,
+          "output fields (an absent additional field is left out): %s" % output_fields(run))
     res = cf(run, "lr.cf")
     check(res["LINR matrix names"] == ["Air.Flow", "Water.Temp", "Acid.Conc."], "row names")
     m = res["LINR matrix"]
@@ -138,11 +154,14 @@ def group_stackloss(directory):
           "residual = observed - fitted")
 
     # Application with the trained result on the same file.
-    app = run_lr(directory, lr_part(["stack.loss", "Air.Flow", "Water.Temp", "Acid.Conc."],
+    # The dependent line is consumed even when it is empty.
+    app = run_lr(directory, lr_part(["", "Air.Flow", "Water.Temp", "Acid.Conc."],
                                     mode="application", result="unused.cf", training="lr.cf",
                                     outputs=["PRED", "R", "S", "LM", "UM", "LI", "UI"]),
                  source, "app")
     check(app.rc == 0 and app.last_message() == 7401, "application run: %d" % app.rc)
+    check("Independent Variables      : \n     Air.Flow\n     Water.Temp\n     Acid.Conc.\n"
+          in app.stdout, "application lists the independent variables")
     fields = output_fields(app)
     check(fields == ["Name", "PRED"], "application records hold the additional fields and the fitted value: %s" % fields)
     pred = read_scores(app, ["PRED"])["PRED"]
