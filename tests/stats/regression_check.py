@@ -191,6 +191,28 @@ def group_origin(directory):
     # Level 0: the additional fields, the dependent value and the fitted value.
     fields = output_fields(run)
     check(fields == ["Name", "stack.loss", "FITTED"], "level 0 output fields: %s" % fields)
+    # A record without independent values: left out of the fit, no
+    # prediction in the model-fitting table, but a fitted value from the
+    # means in the output records.
+    rows = [("r%d" % k, [1 + k + (k * k) % 3, k, (k * 7) % 5]) for k in range(1, 13)]
+    rows.append(("bare", [9, "NA", "NA"]))
+    path = base.write_data(directory, "holes.dat", rows)
+    holes = run_lr(directory, lr_part(["Y", "A", "B"], result="holes.cf"),
+                   base.data_source(path, ["Y", "A", "B"]), "holes")
+    check(holes.rc == 0, "run with a record without independent values: %d" % holes.rc)
+    res = cf(holes, "holes.cf")
+    check(res["LINR ANOVA"][2][0] == 11, "12 records fitted: %s" % res["LINR ANOVA"][2])
+    with open(os.path.join(directory, "holes.cf")) as f:
+        lines = f.read().splitlines()
+    at = [k for k, line in enumerate(lines) if line.startswith("LINR model fitting,table")][0]
+    last = lines[at + 3 + 12].split(",")
+    check(last[0] == "13" and float(last[2]) > 1.79e308, "the table has no prediction for it: %s" % last)
+    fitted = read_scores(holes, ["FITTED"])["FITTED"]
+    means = res["LINR regression variable means"]
+    coef = [row[0] for row in res["LINR matrix"]]
+    want = res["LINR regression constant"][0] + sum(c * m for c, m in zip(coef, means))
+    check(close(fitted[12], want, 1e-9), "its fitted value is that of the means: %s" % fitted[12])
+
     # No output part: the result and no records.
     bare = run_lr(directory, lr_part(["stack.loss", "Air.Flow"], result="bare.cf"), source,
                   "bare", output=False)
