@@ -1,5 +1,6 @@
 // Reference values of the unit tests, read from the R output committed in
-// tests/stats/peer/spine.expected (one key and its numbers a line).
+// tests/stats/peer (spine.expected unless named; one key and its numbers a
+// line).
 #ifndef ZYR_STATS_ENGINE_ZYRSTPEERVALUES_H
 #define ZYR_STATS_ENGINE_ZYRSTPEERVALUES_H
 
@@ -10,10 +11,10 @@
 #include <string>
 #include <vector>
 
-inline std::map<std::string, std::vector<double>> zyrStPeerValues() {
+inline std::map<std::string, std::vector<double>>
+zyrStPeerValues(const char* file = "spine.expected") {
     const char* source = std::getenv("ZYR_SOURCE_DIR");
-    std::string path =
-        std::string(source != nullptr ? source : ".") + "/tests/stats/peer/spine.expected";
+    std::string path = std::string(source != nullptr ? source : ".") + "/tests/stats/peer/" + file;
     std::map<std::string, std::vector<double>> values;
     std::ifstream in(path);
     std::string line;

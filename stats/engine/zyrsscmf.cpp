@@ -5,9 +5,11 @@
 
 #include "kernel/results/ZYRDFTestResult.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 void* grabvec(long n, int size) {
     if (n < 1 || size < 1) {
@@ -184,4 +186,103 @@ double tdev(double p, long df, int* err) {
 
 double fpcum(double f, long m, long n) {
     return ZYRDFTestResult::fpcum(f, m, n);
+}
+
+// Crout's method on the transpose of a: the pivot search runs along a row
+// and exchanges columns, so each substitution yields one row of the inverse.
+int inverse(double** a, int lo, int hi, double** b) {
+    if (lo > hi) {
+        return 0;
+    }
+    const double tiny = 2.220446049250313e-16;
+    auto* index = static_cast<int*>(grabvec(hi + 1, sizeof(int)));
+    auto* scale = static_cast<double*>(grabvec(hi + 1, sizeof(double)));
+    if (index == nullptr || scale == nullptr) {
+        freevec(index);
+        freevec(scale);
+        return 64;
+    }
+    for (int i = lo; i <= hi; ++i) {
+        for (int j = lo; j <= hi; ++j) {
+            b[i][j] = i == j ? 1.0 : 0.0;
+        }
+    }
+    for (int j = lo; j <= hi; ++j) {
+        double s = 0.0;
+        for (int i = lo; i <= hi; ++i) {
+            s = std::max(s, std::fabs(a[i][j]));
+        }
+        if (s == 0.0) {
+            freevec(index);
+            freevec(scale);
+            return 1;
+        }
+        scale[j] = 1.0 / s;
+    }
+    for (int j = lo; j <= hi; ++j) {
+        for (int i = lo; i < j; ++i) {
+            double sum = a[j][i];
+            for (int k = lo; k < i; ++k) {
+                sum -= a[j][k] * a[k][i];
+            }
+            a[j][i] = sum;
+        }
+        double big = 0.0;
+        int imax = j;
+        for (int i = j; i <= hi; ++i) {
+            double sum = a[j][i];
+            for (int k = lo; k < j; ++k) {
+                sum -= a[j][k] * a[k][i];
+            }
+            a[j][i] = sum;
+            double d = scale[i] * std::fabs(sum);
+            if (d >= big) {
+                big = d;
+                imax = i;
+            }
+        }
+        if (imax != j) {
+            for (int k = lo; k <= hi; ++k) {
+                std::swap(a[k][imax], a[k][j]);
+            }
+            scale[imax] = scale[j];
+        }
+        index[j] = imax;
+        if (a[j][j] == 0.0) {
+            a[j][j] = tiny;
+        }
+        if (j < hi) {
+            double f = 1.0 / a[j][j];
+            for (int i = j + 1; i <= hi; ++i) {
+                a[j][i] *= f;
+            }
+        }
+    }
+    for (int c = lo; c <= hi; ++c) {
+        double* x = b[c];
+        int ii = -1;
+        for (int i = lo; i <= hi; ++i) {
+            int p = index[i];
+            double s = x[p];
+            x[p] = x[i];
+            if (ii >= 0) {
+                for (int k = ii; k < i; ++k) {
+                    s -= a[k][i] * x[k];
+                }
+            } else if (s != 0.0) {
+                ii = i;
+            }
+            x[i] = s;
+        }
+        for (int i = hi; i >= lo; --i) {
+            double s = x[i];
+            for (int k = i + 1; k <= hi; ++k) {
+                s -= a[k][i] * x[k];
+            }
+            x[i] = s / a[i][i];
+        }
+    }
+    freevec(index);
+    freevec(scale);
+    return 0;
 }

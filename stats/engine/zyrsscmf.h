@@ -1,7 +1,7 @@
 // The numeric module of the statistics engine: plain storage for the
 // regression and curve-fitting code (vectors and row-pointer matrices,
 // zero-filled) and the distributions they need: the normal and Student t
-// quantiles and the cumulative F distribution.
+// quantiles and the cumulative F distribution; and the LU matrix inverse.
 #ifndef ZYR_STATS_ENGINE_ZYRSSCMF_H
 #define ZYR_STATS_ENGINE_ZYRSSCMF_H
 
@@ -30,5 +30,11 @@ double nordev(double p, int* err);
 double tdev(double p, long df, int* err);
 // P(X <= F) for X ~ F(m, n).
 double fpcum(double f, long m, long n);
+
+// b[lo..hi][lo..hi] = the inverse of a (LU decomposition with scaled
+// pivoting; a is overwritten). 0; 1 when a column of a is all zero (b then
+// the identity); 64 without work storage. A singular matrix without a zero
+// column is not detected: zero pivots become the machine epsilon.
+int inverse(double** a, int lo, int hi, double** b);
 
 #endif

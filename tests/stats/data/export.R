@@ -16,3 +16,6 @@ export <- function(df, file) {
 export(USArrests, "usarrests.dat")
 export(airquality[, c("Ozone", "Solar.R", "Wind", "Temp")], "airquality.dat")
 export(mtcars, "mtcars.dat")
+export(stackloss, "stackloss.dat")
+export(cars, "cars.dat")
+export(swiss, "swiss.dat")
