@@ -206,6 +206,11 @@ void broadcastBytes(char* data, long long length) {
 }
 
 [[noreturn]] void mpiAbortHook(int exitCode) {
+    // The launcher reports the abort's code as the job's exit status: a run
+    // that was stopped never reads as a success.
+    if (exitCode == 0) {
+        exitCode = 2;
+    }
     if (mpiRunning()) {
         MPI_Abort(MPI_COMM_WORLD, exitCode);
     }

@@ -134,13 +134,15 @@ std::string catalogueText(long number, const Inserts& inserts, const char* defau
         .text();
 }
 
-// Writes one line and flushes it; the caller's errno survives.
-void writeLine(std::ostream* out, const std::string& line) {
+// Writes one line and flushes it; the caller's errno survives. The line
+// and its end go out in one piece, so that the lines of the tasks of a
+// job that share an error stream do not run into each other.
+void writeLine(std::ostream* out, std::string line) {
     if (out == nullptr)
         return;
     int saved = errno;
+    line += '\n';
     out->write(line.data(), static_cast<std::streamsize>(line.size()));
-    out->put('\n');
     out->flush();
     errno = saved;
 }
@@ -473,6 +475,11 @@ void ZYRMsg::newHandler() {
     }
     replaceLastMessageFile(s, cvOutOfMemoryLastMessage, sizeof cvOutOfMemoryLastMessage - 1);
     abortRun();
+}
+
+const char* ZYRMsg::messageFileName() {
+    const State& s = st();
+    return s.excFile.empty() ? nullptr : s.excFile.c_str();
 }
 
 void ZYRMsg::setAbortHook(void (*hook)(int)) {

@@ -81,6 +81,10 @@ public:
                       const char* insert7 = nullptr, const char* insert8 = nullptr,
                       const char* insert9 = nullptr);
 
+    // The file that messages go to, or null while they go to the error
+    // stream.
+    static const char* messageFileName();
+
     // Replaces the last message without writing anything.
     static void setMessage(const char* defaultText, ZYR_Component component, long number,
                            const char* insert1 = nullptr, const char* insert2 = nullptr,

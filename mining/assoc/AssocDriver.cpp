@@ -110,6 +110,7 @@ int zyrassocMain(int argc, const char* const* argv) {
         std::cerr << "Minimum Support must be given (-sup or -supcnt)" << std::endl;
         assocFatal(-2, 8036);
     }
+    assocParallelApart();
 
     if (cp.outFile && assocOpensResultFile()) {
         resultFile.open(*cp.outFile, std::ios::out | std::ios::trunc);

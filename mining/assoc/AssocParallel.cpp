@@ -69,6 +69,9 @@ void assocParallelInit(const PatternPar& pp, const ControlPar& cp) {
             assocFatal(-1, 8039, "-sup -1");
         }
     }
+}
+
+void assocParallelApart() {
     endsTogether = false;
 }
 
@@ -141,6 +144,7 @@ void assocTaskResultStream() {}
 void assocParallelStats(Db&, std::unique_ptr<DbStat>&, const PatternPar&) {}
 void assocParallelTimes(std::ostream&) {}
 void assocParallelFinish(const ControlPar&) {}
+void assocParallelApart() {}
 bool assocEndsTogether() {
     return false;
 }

@@ -40,5 +40,8 @@ void assocParallelFinish(const ControlPar& cp);
 // end then reaches every task, which may end in order instead of tearing
 // the job down (which can lose what the tasks wrote last).
 bool assocEndsTogether();
+// Once the arguments are checked: from here on a task may meet a fatal end
+// alone (its own data or files), which tears the job down.
+void assocParallelApart();
 
 #endif

@@ -8,13 +8,11 @@
 #include "mining/assoc/AssocParallel.h"
 #include "mining/parallel/ParAlg.h"
 
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 std::ostream* output_stream = &std::cout;
 
@@ -26,17 +24,23 @@ void ZYRKabort(int status) {
     std::cerr.flush();
     if (status == 0 || assocEndsTogether()) {
         // Every task gets here (the end of a good run, help, a refused
-        // option): they end in order.
+        // option or argument): they end in order, and the launcher passes
+        // on what each wrote.
         ParAlg::finish(nullptr);
         std::exit(status);
     }
-#ifdef ZYR_MPI
-    // The job is torn down at once: give the launcher a moment to pass on
-    // the message this task has just written, the one that says why.
     if (ParAlg::_gsize > 1) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // This task ends alone and tears the job down, which may cut off
+        // what the launcher has not yet passed on. The message file keeps
+        // the reason; the error stream gets it too, in one write.
+        ZYR_Component component = 0;
+        long number = 0;
+        const char* text = nullptr;
+        if (ZYRMsg::messageFileName() != nullptr &&
+            ZYRMsg::getLastException(component, number, text) != 0) {
+            ParAlg::_err() << number << " " << (text != nullptr ? text : "");
+        }
     }
-#endif
     // Ends every task of the job, so that none waits in a collective step.
     ParAlg::abort(status);
 }

@@ -19,7 +19,10 @@ inline constexpr const char* kOutputFileVersion = "2.0";
 // The result stream: standard output, or the result file once opened.
 extern std::ostream* output_stream;
 
-// Ends the process with the status after flushing the result stream.
+// Ends the process with the status after flushing the result stream. In a
+// run of several tasks, an end that every task reaches together ends each
+// in order; any other tears the job down with a non-zero code, after the
+// task's last message has gone to its message file and the error stream.
 [[noreturn]] void ZYRKabort(int status);
 
 // Reports message number (severity -2, component Kernel) with its inserts.

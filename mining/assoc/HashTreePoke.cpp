@@ -1,4 +1,6 @@
-// Batch walks over hash trees.
+// Batch walks over hash trees. The walk keeps its way down from the root,
+// so that a call goes on in the node where the previous one stopped and
+// every node is entered once over all batches.
 #include "mining/assoc/HashTreePoke.h"
 
 #include "mining/assoc/HashTree.h"
@@ -6,38 +8,24 @@
 HashTreePoke::HashTreePoke(HashTree& tree) : top(tree.root.get()), resumeAt(tree.root.get()) {}
 
 long HashTreePoke::operator()(long n, String** out) {
-    if (top == nullptr) {
+    if (top == nullptr || n < 1) {
         return 0;
     }
-    long filled = 0;
-    bool skipping = true;
-    if (get_some(top, n, out, filled, skipping)) {
-        return n;
-    }
-    top = nullptr;
-    return filled;
-}
-
-// True once n itemsets are in out; resumeAt then names the node to go on in.
-bool HashTreePoke::get_some(HtNode* node, long n, String** out, long& filled, bool& skipping) {
-    bool take = true;
-    if (skipping) {
-        if (node == resumeAt) {
-            skipping = false;
-            resumeAt = nullptr;
-        } else {
-            take = false;
-        }
-    } else {
+    if (path_.empty()) {
+        path_.push_back(Step{top, 0});
         endPos = 0;
         listPos = 0;
     }
-    if (take) {
+    ++visits;
+    long filled = 0;
+    while (!path_.empty()) {
+        Step& step = path_.back();
+        HtNode* node = step.node;
         while (endPos < node->endHere.nelems) {
             out[filled++] = node->endHere.get(endPos++);
             if (filled == n) {
                 resumeAt = node;
-                return true;
+                return n;
             }
         }
         if (node->isLeaf) {
@@ -45,19 +33,32 @@ bool HashTreePoke::get_some(HtNode* node, long n, String** out, long& filled, bo
                 out[filled++] = node->stringAt(listPos++);
                 if (filled == n) {
                     resumeAt = node;
-                    return true;
+                    return n;
                 }
             }
-        }
-    }
-    if (!node->isLeaf) {
-        for (long i = 0; i < node->width; ++i) {
-            if (HtNode* c = node->child(i)) {
-                if (get_some(c, n, out, filled, skipping)) {
-                    return true;
-                }
+        } else {
+            HtNode* next = nullptr;
+            while (next == nullptr && step.nextSlot < node->width) {
+                next = node->child(step.nextSlot++);
+            }
+            if (next != nullptr) {
+                path_.push_back(Step{next, 0});
+                endPos = 0;
+                listPos = 0;
+                ++visits;
+                continue;
             }
         }
+        // The subtree is handed out: back to the parent, whose own itemsets
+        // went out before its children.
+        path_.pop_back();
+        if (!path_.empty()) {
+            endPos = path_.back().node->endHere.nelems;
+            listPos = 0;
+            ++visits;
+        }
     }
-    return false;
+    top = nullptr;
+    resumeAt = nullptr;
+    return filled;
 }

@@ -4,6 +4,8 @@
 #ifndef ZYR_MINING_ASSOC_HASHTREEPOKE_H
 #define ZYR_MINING_ASSOC_HASHTREEPOKE_H
 
+#include <vector>
+
 class HashTree;
 class HtNode;
 class String;
@@ -20,9 +22,21 @@ public:
     HtNode* resumeAt;
     long endPos = 0;
     long listPos = 0;
+    // How often the walk made a node its current one (entering it, coming
+    // back to it from a child, or going on in it at the start of a call),
+    // summed over the calls. At most twice the nodes plus the calls.
+    long visits = 0;
 
 private:
-    bool get_some(HtNode* node, long n, String** out, long& filled, bool& skipping);
+    // One node on the way from the root to resumeAt and the next child slot
+    // to go down into once its own itemsets are handed out.
+    struct Step {
+        HtNode* node;
+        long nextSlot;
+    };
+    // The walk's way from the root down to resumeAt; empty before the first
+    // call and after the last.
+    std::vector<Step> path_;
 };
 
 #endif

@@ -54,9 +54,11 @@ int ParCount::exchangeCounts(HashTree& tree) {
     }
 #ifdef ZYR_MPI
     ExchangeTiming timing;
-    // The tasks' counters may differ; they agree on the smallest free
-    // memory, so that all take the same batches.
-    long b = batchSize(ParApriori::agreedFreeMem(), n);
+    // Without a working-memory record the run has no budget: every
+    // candidate goes in one summation. With one, the tasks' counters may
+    // differ; they agree on the smallest free memory, so that all take the
+    // same batches. Every task of a run has a record or none.
+    long b = ParApriori::_workmem ? batchSize(ParApriori::agreedFreeMem(), n) : n;
     std::vector<String*> cand(static_cast<std::size_t>(b));
     std::vector<Count> counts(static_cast<std::size_t>(b));
     HashTreePoke walk(tree);

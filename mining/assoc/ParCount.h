@@ -13,7 +13,9 @@ public:
 
     // The support of every candidate of the tree becomes its sum over the
     // tasks; the trees of all tasks hold the same candidates in the same
-    // order. Returns 1.
+    // order. The candidates go in batches that the free working memory
+    // allows, or all in one when the run has no working-memory record.
+    // Returns 1.
     static int exchangeCounts(HashTree& tree);
     // Each of the n counts becomes its sum over the tasks; 0 when n < 1,
     // else 1.

@@ -48,6 +48,9 @@ namespace {
 // The smallest message buffer that still holds a header and a useful record.
 constexpr int kMinMsgLen = 64;
 
+// The code of an abort that was given status 0: the task environment's own.
+constexpr int kAbortStatus = 2;
+
 // One registered timer as an element of the timer list.
 struct TimerObj : IdListObj {
     TimerObj(const char* name, char start) : timer(name, start) {}
@@ -57,9 +60,11 @@ struct TimerObj : IdListObj {
 // The per-task output file while it is open.
 std::unique_ptr<std::ofstream> nodeFile;
 
+// Every task reads the same command line and gets here: the tasks end in
+// order, so that the launcher passes on every task's line.
 [[noreturn]] void invalidOption(const char* word) {
     ParAlg::_err() << "Invalid runtime option " << word;
-    ParAlg::abort(-1);
+    ParAlg::endTogether(-1);
 }
 
 bool parseMsgLen(const char* text, int& value) {
@@ -317,7 +322,22 @@ int ParAlg::finish(const char* name) {
     return ok;
 }
 
+void ParAlg::endTogether(int status) {
+    closeNodeFile();
+    _cout = &std::cout;
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    endMpi();
+    std::exit(status);
+}
+
 void ParAlg::abort(int status) {
+    // MPI's launcher reports the code of an abort as the job's exit status:
+    // a job that was torn down never reads as a success.
+    if (status == 0) {
+        status = kAbortStatus;
+    }
     closeNodeFile();
     _cout = &std::cout;
     std::cout.flush();

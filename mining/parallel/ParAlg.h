@@ -75,7 +75,8 @@ public:
     static std::ostream* init(int& argc, char**& argv);
     // Removes -paraMsgLen <n>, -paraOut <name> and -paraQuiet from argv and
     // sets argc to the number of arguments left. An option without its value
-    // or a message size below 64 ends the job with status -1.
+    // or a message size below 64 ends every task with status -1
+    // (endTogether).
     static void _parseCommand(int& argc, char** argv);
 
     // A new timer, registered for displayTimes; it lives until the process
@@ -94,7 +95,13 @@ public:
     // 1 when everything was written; 0 after a failed open, read or write,
     // which is reported on the error stream.
     static int finish(const char* name);
-    // Ends the whole job with the status, every task of it. Does not return.
+    // Ends this task in order with the status, an end that every task of
+    // the job reaches at the same step: flushes its streams, ends MPI
+    // together with the other tasks and exits. Does not return.
+    [[noreturn]] static void endTogether(int status);
+    // Ends the whole job with the status, every task of it; for an end that
+    // one task meets alone. A status of 0 becomes 2, so that the job never
+    // reports success. Does not return.
     [[noreturn]] static void abort(int status);
 
     // The runtime's settings and the registered timers, unless quiet.

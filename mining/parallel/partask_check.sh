@@ -129,6 +129,12 @@ abort)
     [ "$rc" = 254 ] || fail "an aborted job gave exit $rc, not 254"
     [ -s run.txt.2 ] || fail "the aborting task's file was not closed"
     ;;
+abort_zero)
+    # An abort never reports success, whatever status it was given.
+    rc=$(run 3 -paraQuiet - fail0)
+    [ "$rc" != 0 ] || fail "an abort with status 0 gave exit 0"
+    [ "$rc" = 2 ] || fail "an abort with status 0 gave exit $rc, not 2"
+    ;;
 *)
     fail "unknown case"
     ;;

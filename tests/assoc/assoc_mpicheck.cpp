@@ -154,6 +154,18 @@ TEST(ParCount, CandidateCountsInBatchesOfTheFreeMemory) {
     EXPECT_EQ(ParCount::batchSize(-1, 1000), 1000);
 }
 
+TEST(ParCount, WithoutWorkingMemoryAllCandidatesInOneBatch) {
+    // A pass that allocated no working memory has no limit, not a batch of
+    // one candidate per summation.
+    ParApriori::freeMemory();
+    ASSERT_EQ(ParApriori::_workmem, nullptr);
+    auto tree = thousand();
+    long before = ParCount::batches;
+    EXPECT_EQ(ParCount::exchangeCounts(*tree), 1);
+    EXPECT_EQ(ParCount::batches - before, tasks() > 1 ? 1 : 0);
+    checkSums(*tree);
+}
+
 TEST(ParCount, CountArraysSummed) {
     std::vector<int32_t> counts{1, 2, 3 + rank()};
     EXPECT_EQ(ParCount::exchangeCounts(counts.data(), 3), 1);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Running out of memory on one of 3 MPI tasks stops the whole run: the
 # kernel library registers its abort with the message service, so the other
-# tasks, waiting at a barrier, do not hang. Task 1 records message 1003.
+# tasks, waiting at a barrier, do not hang. Task 1 records message 1003
+# in its message and last-message files.
 # Usage: dmpi_abort.sh <mpiexec> <driver> <work dir>
 set -u
 mpiexec=$1
@@ -21,9 +22,11 @@ if [ "$(head -n 1 "$work/last.I1")" != "1003 -3 -1" ]; then
     echo "FAILED: task 1 last message: $(head -n 1 "$work/last.I1")"
     fail=1
 fi
-if ! grep -q '^1003 (S) Unknown Component: Memory allocation error occurred\.$' "$work/stderr"; then
-    echo "FAILED: no 1003 line on the error stream"
-    cat "$work/stderr"
+# The abort tears the job down, which may cut off the launcher's error
+# stream: the task's own message file keeps the line.
+if ! grep -q '^1003 (S) Unknown Component: ' "$work/msg.I1"; then
+    echo "FAILED: no 1003 line in task 1's message file"
+    cat "$work/msg.I1" "$work/stderr"
     fail=1
 fi
 [ $fail = 0 ] && echo "run stopped on all tasks with code $rc"
