@@ -18,12 +18,13 @@ namespace {
 const char* const PrunedLabel = "ZYRSLIQLABEL___  pruned.tree";
 
 const char* const CKeywords[] = {
-    "auto",     "break",    "case",     "char",       "const",      "continue", "default",
-    "do",       "double",   "else",     "enum",       "extern",     "float",    "for",
-    "goto",     "if",       "inline",   "int",        "long",       "register", "restrict",
-    "return",   "short",    "signed",   "sizeof",     "static",     "struct",   "switch",
-    "typedef",  "union",    "unsigned", "void",       "volatile",   "while",    "_Bool",
-    "_Complex", "_Imaginary", "_Alignas", "_Alignof", "_Atomic",    "_Generic", "_Noreturn",
+    "auto",           "break",        "case",     "char",    "const",    "continue",
+    "default",        "do",           "double",   "else",    "enum",     "extern",
+    "float",          "for",          "goto",     "if",      "inline",   "int",
+    "long",           "register",     "restrict", "return",  "short",    "signed",
+    "sizeof",         "static",       "struct",   "switch",  "typedef",  "union",
+    "unsigned",       "void",         "volatile", "while",   "_Bool",    "_Complex",
+    "_Imaginary",     "_Alignas",     "_Alignof", "_Atomic", "_Generic", "_Noreturn",
     "_Static_assert", "_Thread_local"};
 
 std::vector<std::string> words(const std::string& line) {
@@ -91,7 +92,9 @@ bool Converter::findKeywordLine(FILE* in, const char* keyword) {
     return false;
 }
 
-bool Converter::LoadPrunedTree(FILE* in, TREE& tree) { return LoadTree(in, PrunedLabel, tree); }
+bool Converter::LoadPrunedTree(FILE* in, TREE& tree) {
+    return LoadTree(in, PrunedLabel, tree);
+}
 
 bool Converter::LoadTree(FILE* in, const char* label, TREE& tree) {
     line_count_ = 0;
@@ -364,8 +367,8 @@ std::string Converter::literalText(const std::string& text) {
         } else if (c < 0x20 || c == 0x7F) {
             // Three octal digits, so that a following digit cannot join the escape.
             char buf[5] = {'\\', static_cast<char>('0' + ((c >> 6) & 7)),
-                           static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)),
-                           '\0'};
+                           static_cast<char>('0' + ((c >> 3) & 7)),
+                           static_cast<char>('0' + (c & 7)), '\0'};
             out += buf;
         } else {
             out += static_cast<char>(c);
@@ -462,8 +465,8 @@ void Converter::writeNode(const TREE& tree, long index, int level, std::ofstream
         return;
     }
     const std::string& cName = cNameOf(node.splitAttr);
-    out << ind(level) << "if (pf->" << cName << " == "
-        << (node.testType == 1 ? "ZYR_MISSING_STRING" : "ZYR_MISSING_REAL") << ") "
+    out << ind(level) << "if (pf->" << cName
+        << " == " << (node.testType == 1 ? "ZYR_MISSING_STRING" : "ZYR_MISSING_REAL") << ") "
         << prediction(node, level, false) << "\n";
     if (node.testType == 2) {
         out << ind(level) << "else if (pf->" << cName << " < " << realText(node.threshold)
@@ -539,8 +542,8 @@ void Converter::writeProgram(const TREE& tree, std::ofstream& out) const {
     out << "#define ZYR_MODEL_NB_INPUT_FIELDS  " << attrs_.size() << "\n\n";
 
     const char* entry = cls ? "zyrModelTreeClassify" : "zyrModelTreeScore";
-    const char* result =
-        cls ? "struct ZYRModelTreePredictedClass *pRes)" : "struct ZYRModelTreePredictedScore *pRes)";
+    const char* result = cls ? "struct ZYRModelTreePredictedClass *pRes)"
+                             : "struct ZYRModelTreePredictedScore *pRes)";
     if (cls) {
         out << "#define ZYR_MODEL_NB_OF_CLASS_LABELS      " << classes_ << "\n";
         out << "typedef ZYRINTEGER* ZYR_CLASS_VECTOR;\n";
@@ -554,7 +557,8 @@ void Converter::writeProgram(const TREE& tree, std::ofstream& out) const {
         << "(\n    struct ZYRModelTreeInput *pf,\n    " << result << ";\n\n";
     if (cls) {
         out << "/* Auxiliary functions: declaration */\n";
-        out << "int     zyr_winning_class(\n                ZYR_CLASS_VECTOR class_distribution);\n";
+        out << "int     zyr_winning_class(\n                ZYR_CLASS_VECTOR "
+               "class_distribution);\n";
         out << "ZYRREAL  zyr_get_confidence(\n                ZYR_CLASS_VECTOR "
                "class_distribution,\n                int winning_class);\n\n";
     }
@@ -565,8 +569,8 @@ void Converter::writeProgram(const TREE& tree, std::ofstream& out) const {
     if (cls) {
         out << "ZYRCHAR  * zyr_class_labels[] = {";
         for (size_t k = 0; k < tree.classLabels.size(); ++k) {
-            out << (k > 0 ? "," : "") << "\n" << ind(1) << "\"" << literalText(tree.classLabels[k])
-                << "\"";
+            out << (k > 0 ? "," : "") << "\n"
+                << ind(1) << "\"" << literalText(tree.classLabels[k]) << "\"";
         }
         out << " };\n\n";
         out << "/* define a local auxiliary function: */\nstatic ZYRINTEGER *\nvector(int i0";
@@ -606,7 +610,8 @@ void Converter::writeProgram(const TREE& tree, std::ofstream& out) const {
 
     if (cls) {
         out << "/* Auxiliary functions: definition */\n";
-        out << "int     zyr_winning_class(\n                ZYR_CLASS_VECTOR class_distribution)\n{\n";
+        out << "int     zyr_winning_class(\n                ZYR_CLASS_VECTOR "
+               "class_distribution)\n{\n";
         out << ind(1) << "int i;\n"
             << ind(1) << "int maxcol = 0;\n"
             << ind(1) << "ZYRINTEGER maxval = 0;\n"
