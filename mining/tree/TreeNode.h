@@ -14,6 +14,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zyr::tree {
@@ -91,6 +92,44 @@ public:
     // complement.
     void restoreCategVals(Array<Feature*>* features);
 
+    // Pruning by minimum description length; the arguments are the
+    // numbers of category tests per attribute.
+    double fullMdlPruning(int* subsetCounts);
+    double partialMdlPruning(int* subsetCounts);
+    double partialMdlPruning2(int* subsetCounts);
+    void restoreChildren();
+    void clearDeleted();
+    void countSubsets(Set*** tables, int* counts, int* capacities);
+    virtual double solCost(int* subsetCounts) const;
+    double leafCost() const;
+    double nonLeafCost(int* subsetCounts) const;
+    double info() const;
+    double partialError() const;
+    double leafLength() const;
+    double nonLeafLength(int* subsetCounts);
+    double completeLength(int* subsetCounts) const;
+    double noLeftLength(int* subsetCounts) const;
+    double noRightLength(int* subsetCounts) const;
+    double entropy(int m, int* counts) const;
+
+    // Simplification and measures.
+    void removeSame();
+    void removeSmallNodes();
+    void removeDeepNodes();
+    void removeOveraccNodes();
+    int treeDepth() const;
+    int size() const;
+    int countNodes() const;
+    int countLeaves() const;
+    double diff() const;
+    double diffSq() const;
+    double misses() const;
+    double nodeMisses() const;
+    void collectLeafNodes(Array<TreeNode*>* leaves);
+    int sortGroupsAccSize(int* order) const;
+    // Makes the node a leaf: children, their slots and the test go.
+    void collapse();
+
     int numChildren = 2;
     // Empty for a leaf; child 0 takes the records for which the test holds.
     std::vector<std::unique_ptr<TreeNode>> children;
@@ -110,6 +149,8 @@ public:
     int numAtts;
     int appliedCount = 0;
     std::unique_ptr<Test> test;
+    // The node's distribution lines as a stored tree holds them.
+    std::vector<std::string> distrLines;
 
 private:
     // The stop rules; true when the node may not be split (after labelling

@@ -1,0 +1,86 @@
+// TreeClassifier: the driver of a tree run. It holds the attribute
+// descriptions and the root of the tree, reads a stored tree, prunes it and
+// writes the tree sections, distributions' absence and rules of the result
+// file. The growth classifiers derive from it and supply readData and
+// growDecisionTree.
+#ifndef ZYR_MINING_TREE_TREECLASSIFIER_H
+#define ZYR_MINING_TREE_TREECLASSIFIER_H
+
+#include "mining/tree/Array.h"
+#include "mining/tree/Feature.h"
+#include "mining/tree/TreeNode.h"
+
+#include <fstream>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace zyr::tree {
+
+class TreeClassifier {
+public:
+    TreeClassifier();
+    TreeClassifier(const TreeClassifier&) = delete;
+    TreeClassifier& operator=(const TreeClassifier&) = delete;
+    virtual ~TreeClassifier();
+
+    virtual void growDecisionTree() = 0;
+    virtual void readData(float fraction) = 0;
+    virtual void initializeRoot();
+
+    void initialize();
+    int build(int argc, char** argv);
+    int prune(int argc, char** argv, std::ifstream& in);
+    int readTree(const std::string& label, std::ifstream& in, int apply);
+    int checkDistributionSize(int& genDistr, int threshold);
+    int parseParamFile();
+    // The distribution blocks of the stored tree, kept as written; 2 when
+    // the section ends early.
+    int readDistributions(std::ifstream& in);
+    void printDistributions(std::ostream& out);
+    void readCostMatrix();
+    void normalizeCostMatrix();
+
+    void printClassificationTree(int argc, char** argv, const char* label, std::ostream& out);
+    void printRules(int argc, char** argv, std::ostream& out);
+
+    Array<Feature*>* features = nullptr;
+    int numClasses = 0;
+    int numAtts = 0;
+    std::unique_ptr<TreeNode> root;
+
+private:
+    int readNodes(std::ifstream& in, int mode, int apply);
+};
+
+// The classifier of this build until tree growth is part of it: every run
+// kind but training works; training ends with 8500 before any record is read.
+class InterimClassifier : public TreeClassifier {
+public:
+    void growDecisionTree() override {}
+    void readData(float fraction) override;
+};
+
+// The result file's helpers.
+void printHeader(int argc, char** argv, std::ostream& out);
+int openOutFile(const std::string& name, std::fstream& file, std::ostream*& out);
+int openInFile(const std::string& name, std::ifstream& file);
+int findFilePosition(std::ifstream& in, const std::string& label);
+int findFeature(Array<Feature*>* features, const std::string& name, int& index);
+// Reads one whole line, however long; false at the end of the file.
+bool readWholeLine(std::istream& in, std::string& line);
+
+// Node writers of the tree and rules sections.
+void printNode(const TreeNode& node, Array<Feature*>* features, std::ostream& out);
+void printNodeRules(const TreeNode& node, Array<Feature*>* features, std::ostream& out);
+
+// Deepest tree a file may hold; largest count a file may state.
+inline constexpr int kMaxReadDepth = 10000;
+inline constexpr long kMaxReadCount = 10000000;
+
+// Reports a message of the tree program (component 2).
+void treeMessage(short severity, long number, const char* i1 = nullptr, const char* i2 = nullptr);
+
+} // namespace zyr::tree
+
+#endif
