@@ -1,0 +1,204 @@
+#!/usr/bin/python3
+"""End-to-end checks of zyrtree on stored trees: prune-only runs and failures.
+
+Usage: tree_program_check.py ZYRTREE ZYRTREE2C CASE
+CASE is one of: prune, failures, large. Prints what failed, exits 1 then.
+"""
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PRUNE_IN = os.path.join(HERE, "prune_in.res")
+UNPRUNED = "ZYRSLIQLABEL___ unpruned"
+failures = []
+
+
+def check(cond, what):
+    if not cond:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(cmd, cwd=None):
+    return subprocess.run(cmd, capture_output=True, cwd=cwd)
+
+
+def section(text, label):
+    """The lines of a tree section from its label to the last node line."""
+    lines = text.split("\n")
+    start = lines.index(label)
+    end = len(lines)
+    for i in range(start + 1, len(lines)):
+        if lines[i].startswith("ZYRSLIQLABEL___") or lines[i].startswith("Command Line") and i > start + 1:
+            end = i
+            break
+    body = lines[start + 1:end]
+    while body and body[-1] == "":
+        body.pop()
+    return [l for l in body if not l.startswith("Command Line:")]
+
+
+def prune(tree, tmp, *opts, name="p.res"):
+    out = os.path.join(tmp, name)
+    p = run([tree, "-prune", UNPRUNED, "-in", PRUNE_IN, "-out", out] + list(opts))
+    text = open(out).read() if os.path.exists(out) else ""
+    return p, text
+
+
+def case_prune(tree, conv, tmp):
+    src = open(PRUNE_IN).read()
+    p, text = prune(tree, tmp, "-pruneFactor", "0")
+    check(p.returncode == 0, "factor 0: exit 0")
+    check(section(text, "ZYRSLIQLABEL___  pruned.tree") ==
+          section(src, "ZYRSLIQLABEL___ unpruned.tree"), "factor 0 keeps the tree")
+    check(text.count("\n\nZYRSLIQLABEL___ pruned.tree.distr\n") == 1 and
+          text.split("pruned.tree.distr\n")[1] == src.split("unpruned.tree.distr\n")[1],
+          "factor 0 keeps the distributions")
+    check("tree-stats" not in text and "Classification Rules" not in text,
+          "no statistics, no rules without -text")
+
+    p, text = prune(tree, tmp, "-text", "rules")
+    nodes = section(text, "ZYRSLIQLABEL___  pruned.tree")
+    check(p.returncode == 0, "default pruning: exit 0")
+    check("points 10 error 1 distribution 9 1  children 0 " in nodes and
+          "points 20 error 10 distribution 10 10  children 2 test" in nodes and
+          not any(l.startswith("points 5 ") for l in nodes),
+          "full MDL collapses the (9, 1) node, the root keeps its split")
+    rules = text.split("~~~~~~~~~~~~~~~~~~~~\n\n")[1]
+    check(rules == "\tIf ( x: < 5 )\n\tthen a\n\n\tIf ( x: >= 5 )\n\tthen b\n\n",
+          "rules of the pruned tree")
+    distr = text.split("pruned.tree.distr\n")[1].split("Command Line:")[0].split("\n\n")
+    check(len([b for b in distr if b.strip()]) == 3, "distributions of the three nodes left")
+
+    # A tree without its distribution section: warning, no section.
+    nodistr = os.path.join(tmp, "nodistr.res")
+    with open(nodistr, "w") as f:
+        f.write(src.split("\n\nZYRSLIQLABEL___ unpruned.tree.distr")[0] + "\n")
+    out = os.path.join(tmp, "nd.res")
+    p = run([tree, "-prune", UNPRUNED, "-in", nodistr, "-out", out])
+    text = open(out).read()
+    check(p.returncode == 0 and b"8418" in p.stderr, "missing distributions: warning 8418")
+    check("tree.distr" not in text and "points 20 error 10" in text,
+          "missing distributions: tree without a distribution section")
+
+    # The default output is the standard output; the converter takes it.
+    p = run([tree, "-prune", UNPRUNED, "-in", PRUNE_IN])
+    check(p.returncode == 0 and p.stdout.startswith(b"\nZYRSLIQLABEL___  pruned.tree\n"),
+          "without -out the tree goes to the standard output")
+    res = os.path.join(tmp, "stdout.res")
+    with open(res, "wb") as f:
+        f.write(p.stdout)
+    c = run([conv, res, os.path.join(tmp, "p.c")])
+    check(c.returncode == 0, "the re-pruned tree converts")
+
+    # Options: quoted arguments, nested options files, an accepted letter.
+    opts = os.path.join(tmp, "opts")
+    with open(opts, "w") as f:
+        f.write("-pruneFactor\n0 -i r\n")
+    space = os.path.join(tmp, "a dir")
+    os.mkdir(space)
+    p, text = prune(tree, tmp, "-options", opts, "-space", space, name="o.res")
+    check(p.returncode == 0 and "points 5 error 0" in text,
+          "options file applied, -i r and a quoted -space accepted")
+    check(glob.glob(os.path.join(tmp, "**", "SLIQ*"), recursive=True) == [],
+          "no temporary tree file left")
+
+
+def case_failures(tree, conv, tmp):
+    p = run([tree])
+    check(p.returncode == 255, "no -par: 255")
+    p = run([tree, "-prune", UNPRUNED, "-in", PRUNE_IN, "-i", "x"])
+    check(p.returncode == 254 and p.stderr.startswith(
+        b"Invalid splitting index x specified\n  valid choices (m - MDL, g - GINI, t - TWOING,"
+        b" n - TWOING (w/o end/cut pref)\n") and b"8414" in p.stderr, "-i x: text, 8414, 254")
+    p = run([tree, "-pruning", "q", "-prune", UNPRUNED, "-in", PRUNE_IN])
+    check(p.returncode == 254 and b"Invalid pruning algorithm (q) specified\n" in p.stderr and
+          b"8413" in p.stderr, "-pruning q: 8413")
+    p = run([tree, "-sub", "q", "-prune", UNPRUNED, "-in", PRUNE_IN])
+    check(p.returncode == 254 and b"g - greeedy\n" in p.stderr and b"8415" in p.stderr,
+          "-sub q: 8415")
+    p = run([tree, "-pruneFactor", "0", "-help", "-bogus"])
+    check(p.returncode == 0 and p.stdout == b"sliq usage:\n\n    sliq -par <parfile>\n\n",
+          "-help amid options: usage, 0")
+    p = run([tree, "-prune", UNPRUNED, "-in", PRUNE_IN, "-bogus word"])
+    check(p.returncode == 254 and b"8400" in p.stderr, "unknown option: 8400, 254")
+    selfref = os.path.join(tmp, "self")
+    with open(selfref, "w") as f:
+        f.write("-options " + selfref + "\n")
+    p = run([tree, "-options", selfref])
+    check(p.returncode == 254 and b"8416" in p.stderr, "options file naming itself: 8416, 254")
+    p = run([tree, "-options", os.path.join(tmp, "absent")])
+    check(p.returncode == 254 and b"8402" in p.stderr, "missing options file: 8402")
+    p = run([tree, "-prune", "nosuch", "-in", PRUNE_IN])
+    check(p.returncode == 254 and b"8404" in p.stderr, "label not found: 8404")
+    p = run([tree, "-prune", UNPRUNED, "-in", PRUNE_IN, "-out", os.path.join(tmp, "no/x.res")])
+    check(p.returncode == 254 and b"8402" in p.stderr, "unwritable result file: 8402")
+    src = open(PRUNE_IN).read()
+    v1 = os.path.join(tmp, "v1.res")
+    with open(v1, "w") as f:
+        f.write(src.replace("Output File Version: 2.0", "Output File Version: 1.0"))
+    p = run([tree, "-prune", UNPRUNED, "-in", v1])
+    check(p.returncode == 254 and b"8408" in p.stderr, "version 1.0: 8408")
+    bad = os.path.join(tmp, "bad.res")
+    with open(bad, "w") as f:
+        f.write(src.replace("children 2 test\nx\n < 2", "children 2 test\nnosuch\n < 2"))
+    p = run([tree, "-prune", UNPRUNED, "-in", bad])
+    check(p.returncode == 254 and b"8405" in p.stderr, "unknown test attribute: 8405")
+
+
+def case_large(tree, conv, tmp):
+    # 400 classes and a 3,000-character category value survive unchanged.
+    labels = ["class%03d" % k for k in range(400)]
+    value = "v" * 3000
+    counts = lambda hot: "".join("%d " % (5 if k == hot else 0) for k in range(400))
+    text = ("\nZYRSLIQLABEL___ unpruned.tree\nCommand Line: zyrtree \nProgram Version: March 1, 1998\n"
+            "Output File Version: 2.0\n\nmode 0\nclasses 400 features 2\nc\n1 2\n%s\nw\n"
+            "class\n2 400\n%s\n\n" % (value, "\n".join(labels)))
+    text += ("class000\npoints 10 error 5 distribution %s children 2 test\nc\n in 1\n%s\n"
+             % ("5 5 " + "0 " * 398, value))
+    text += "class000\npoints 5 error 0 distribution %s children 0 \n" % counts(0)
+    text += "class001\npoints 5 error 0 distribution %s children 0 \n" % counts(1)
+    big = os.path.join(tmp, "big.res")
+    with open(big, "w") as f:
+        f.write(text)
+    out = os.path.join(tmp, "big_out.res")
+    p = run([tree, "-prune", UNPRUNED, "-in", big, "-out", out, "-pruneFactor", "0"])
+    got = open(out).read() if os.path.exists(out) else ""
+    check(p.returncode == 0 and b"8418" in p.stderr, "400 classes: exit 0")
+    check(got and section(got, "ZYRSLIQLABEL___  pruned.tree") ==
+          section(text, "ZYRSLIQLABEL___ unpruned.tree"), "400 classes and a long value unchanged")
+    c = run([conv, out, os.path.join(tmp, "big.c")])
+    check(c.returncode == 0, "the converter takes the re-pruned tree")
+
+    # Damaged trees end with 8404 and never crash.
+    deep = text.split("class000\npoints 10")[0]
+    node = "class000\npoints 10 error 5 distribution %s children 2 test\nc\n in 1\nw\n" % (
+        "5 5 " + "0 " * 398)
+    deep += node * 20000
+    cases = {
+        "class count -1": text.replace("classes 400", "classes -1"),
+        "value count 10^9": text.replace("c\n1 2\n", "c\n1 1000000000\n"),
+        "class count 10^9 in a node": text.replace("distribution 5 5 ", "distribution 1000000000 5 "),
+        "20,000 nested nodes": deep,
+        "cut short": text[:-40],
+    }
+    for what, body in cases.items():
+        path = os.path.join(tmp, "damaged.res")
+        with open(path, "w") as f:
+            f.write(body)
+        p = run([tree, "-prune", UNPRUNED, "-in", path, "-out", os.path.join(tmp, "d.res")])
+        check(p.returncode == 254 and b"8404" in p.stderr, what + ": 8404, 254")
+
+
+def main():
+    tree, conv, case = sys.argv[1], sys.argv[2], sys.argv[3]
+    with tempfile.TemporaryDirectory() as tmp:
+        {"prune": case_prune, "failures": case_failures, "large": case_large}[case](tree, conv, tmp)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
