@@ -1,0 +1,242 @@
+// Pruning, simplification, tree measures, cost normalisation and option
+// tokens of the tree program.
+#include "mining/tree/Feature.h"
+#include "mining/tree/Matrix.h"
+#include "mining/tree/TreeClassifier.h"
+#include "mining/tree/TreeNode.h"
+#include "mining/tree/TreeProgram.h"
+#include "mining/tree/TreeRun.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace zyr::tree;
+
+namespace {
+
+Feature gX("x", FtrContinuous);
+
+// A classification node of the counts; label = the larger class.
+std::unique_ptr<TreeNode> node(std::vector<int> counts, int depth = 0) {
+    auto n = std::make_unique<TreeNode>(static_cast<int>(counts.size()), 1);
+    n->classCounts = counts;
+    n->classPresent.assign(counts.size(), 1);
+    n->recordCount = 0;
+    for (int c : counts) {
+        n->recordCount += c;
+    }
+    n->depth = depth;
+    n->label = n->bestDec();
+    n->numChildren = 0;
+    return n;
+}
+
+TreeNode* split(TreeNode* parent, std::unique_ptr<TreeNode> a, std::unique_ptr<TreeNode> b) {
+    a->parent = parent;
+    b->parent = parent;
+    a->depth = b->depth = parent->depth + 1;
+    parent->test = std::make_unique<Test>(&gX, 5.0f, 0.0);
+    parent->children.push_back(std::move(a));
+    parent->children.push_back(std::move(b));
+    parent->numChildren = 2;
+    return parent;
+}
+
+// Root (10, 10); child 0 (9, 1) split into (5, 0) and (4, 1); child 1 (1, 9).
+std::unique_ptr<TreeNode> sample() {
+    auto root = node({10, 10});
+    split(root.get(), node({9, 1}), node({1, 9}));
+    split(root->children[0].get(), node({5, 0}), node({4, 1}));
+    return root;
+}
+
+class TreePrune : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Regression = 0;
+        Classification = 1;
+        PruneFactor = 1.0;
+        PruneMinNodeSize = 5;
+        PruneMaxDepth = 2147483647;
+        MaxNodeAccuracy = 1.0f;
+        delete Cost;
+        Cost = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(TreePrune, FullMdlCollapsesWhereTheLeafIsShorter) {
+    auto root = sample();
+    std::vector<int> subsets(2, 0);
+    PruningAlg = 0;
+    TreeNode* left = root->children[0].get();
+    EXPECT_FLOAT_EQ(left->leafLength(), 2.0f);
+    EXPECT_DOUBLE_EQ(root->fullMdlPruning(subsets.data()), 6.0);
+    EXPECT_TRUE(left->children.empty());
+    EXPECT_EQ(root->children.size(), 2u);
+    EXPECT_FLOAT_EQ(root->leafLength(), 11.0f);
+
+    // Twice the prune factor halves every error.
+    auto again = sample();
+    PruneFactor = 2.0;
+    EXPECT_FLOAT_EQ(again->leafLength(), 6.0f);
+    EXPECT_FLOAT_EQ(again->children[1]->leafLength(), 1.5f);
+}
+
+TEST_F(TreePrune, TiesAndPartialForms) {
+    std::vector<int> subsets(2, 0);
+    PruningAlg = 0;
+    auto tie = node({2, 2});
+    split(tie.get(), node({2, 0}), node({0, 2}));
+    // Leaf: 2 + 1 = 3; split: 1 + 1 + 2 = 4; a prune factor of 2/3 makes the
+    // leaf 3 + 1 = 4 and the split 4: the tie makes a leaf.
+    PruneFactor = 2.0 / 3.0;
+    tie->fullMdlPruning(subsets.data());
+    EXPECT_TRUE(tie->children.empty());
+
+    // After full pruning, partial pruning of the root finds the no-left form
+    // as short as the complete one and merges child 0 back.
+    PruneFactor = 1.0;
+    auto root = sample();
+    root->fullMdlPruning(subsets.data());
+    PruningAlg = 3;
+    root->partialMdlPruning2(subsets.data());
+    EXPECT_EQ(root->children[0]->prunedMark, 1);
+    EXPECT_FLOAT_EQ(root->noLeftLength(subsets.data()), root->completeLength(subsets.data()));
+    root->restoreChildren();
+    EXPECT_EQ(root->children[0]->prunedMark, 0);
+    EXPECT_EQ(root->children[0]->label, root->label);
+    EXPECT_EQ(root->children.size(), 2u);
+}
+
+TEST_F(TreePrune, Simplifications) {
+    // removeSame: a child with all 10 records collapses the node.
+    auto same = node({6, 4});
+    split(same.get(), node({0, 0}), node({6, 4}));
+    same->removeSame();
+    EXPECT_TRUE(same->children.empty());
+
+    // removeSmallNodes at 5: a node of 4 loses its children, one of 5 keeps them.
+    struct Small {
+        std::vector<int> counts;
+        bool keeps;
+    } small[] = {{{3, 1}, false}, {{4, 1}, true}};
+    for (const auto& c : small) {
+        auto n = node(c.counts);
+        split(n.get(), node({c.counts[0], 0}), node({0, c.counts[1]}));
+        n->removeSmallNodes();
+        EXPECT_EQ(!n->children.empty(), c.keeps) << c.counts[0] + c.counts[1];
+    }
+
+    // removeDeepNodes: limit 1 keeps the root's split and makes its
+    // children leaves; limit 0 makes the root a leaf.
+    for (int limit : {1, 0}) {
+        PruneMaxDepth = limit;
+        auto root = sample();
+        root->removeDeepNodes();
+        EXPECT_EQ(root->treeDepth(), limit == 1 ? 2 : 1);
+    }
+
+    // removeOveraccNodes at 0.9: 95 of 100 in the label's class collapses.
+    MaxNodeAccuracy = 0.9f;
+    auto acc = node({95, 5});
+    split(acc.get(), node({90, 0}), node({5, 5}));
+    acc->removeOveraccNodes();
+    EXPECT_TRUE(acc->children.empty());
+}
+
+TEST_F(TreePrune, Measures) {
+    auto leaf = node({1, 1});
+    EXPECT_EQ(leaf->treeDepth(), 1);
+    EXPECT_EQ(leaf->size(), 1);
+    EXPECT_EQ(leaf->countNodes(), 0);
+    EXPECT_EQ(leaf->countLeaves(), 1);
+    auto two = node({1, 1});
+    split(two.get(), node({1, 0}), node({0, 1}));
+    EXPECT_EQ(two->treeDepth(), 2);
+    EXPECT_EQ(two->size(), 3);
+    EXPECT_EQ(two->countNodes(), 1);
+    EXPECT_EQ(two->countLeaves(), 2);
+
+    auto classes = node({5, 9, 5});
+    int order[3] = {-1, -1, -1};
+    EXPECT_EQ(classes->sortGroupsAccSize(order), 0);
+    EXPECT_EQ(order[0], 1);
+    EXPECT_EQ(order[1], 2);
+    EXPECT_EQ(order[2], 0);
+
+    Regression = 1;
+    TreeNode reg(1, 1);
+    reg.numChildren = 0;
+    reg.recordCount = 4;
+    reg.sum = 10.0;
+    reg.sumSq = 30.0;
+    reg.label = 2.5f;
+    EXPECT_DOUBLE_EQ(reg.diff(), 0.0);
+    EXPECT_DOUBLE_EQ(reg.diffSq(), 5.0);
+    Regression = 0;
+}
+
+namespace {
+
+class Costs : public InterimClassifier {};
+
+} // namespace
+
+TEST(TreeCosts, NormalisationKeepsRatios) {
+    PruneTree = 1; // no parameter file for the classifier
+    struct Case {
+        int n;
+        double off; // every off-diagonal cost, or 0 for the 4 / 1 pair
+        double first, second;
+    } cases[] = {{2, 0.0, 2.0, 0.5}, {3, 1.0, 1.0, 1.0}, {300, 1e300, 1.0, 1.0}};
+    for (const auto& c : cases) {
+        Costs k;
+        k.numClasses = c.n;
+        k.readCostMatrix();
+        for (int i = 0; i < c.n; ++i) {
+            for (int j = 0; j < c.n; ++j) {
+                if (i != j) {
+                    Cost->val(i, j) = c.off;
+                }
+            }
+        }
+        if (c.off == 0.0) {
+            Cost->val(0, 1) = 4.0;
+            Cost->val(1, 0) = 1.0;
+        }
+        k.normalizeCostMatrix();
+        EXPECT_NEAR(Cost->val(0, 1), c.first, 1e-8 * c.first) << c.n;
+        EXPECT_NEAR(Cost->val(1, 0), c.second, 1e-8 * c.second) << c.n;
+        EXPECT_EQ(Cost->val(0, 0), 0.0);
+    }
+}
+
+TEST(TreeOptions, TokensAndCommandLine) {
+    int more = 0;
+    const std::string text = "-space \"/tmp/a b\" -acc 95 \"open";
+    struct {
+        int n;
+        const char* token;
+        int more;
+    } cases[] = {{1, "-space", 1}, {2, "/tmp/a b", 1}, {3, "-acc", 1},
+                 {4, "95", 1},     {5, "open", 1},     {6, "", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(getToken(text, c.n, more), c.token) << c.n;
+        EXPECT_EQ(more, c.more) << c.n;
+    }
+    char a0[] = "zyrtree", a1[] = "-space", a2[] = "/tmp/a b", a3[] = "";
+    char* argv[] = {a0, a1, a2, a3};
+    EXPECT_EQ(getCmdLineOptions(4, argv), "-space \"/tmp/a b\" \"\" ");
+
+    setPowerAndCmdLineOptions("-buf 4096 -growthPurity 90 -featureWeight age 2.5 -par x.par "
+                              "-scale -acc 95");
+    EXPECT_EQ(BufSize, std::int64_t{4096} << 20);
+    EXPECT_FLOAT_EQ(GrowthMinPurity, 0.9f);
+    EXPECT_FLOAT_EQ(FeatureWeights[FeatureNames.lookup("age")], 2.5f);
+    EXPECT_EQ(Scaling, 1);
+    EXPECT_FLOAT_EQ(MaxNodeAccuracy, 0.95f);
+}
