@@ -302,6 +302,8 @@ int TreeClassifier::readTree(const std::string& label, std::ifstream& in, int ap
     NumClasses = numClasses;
     if (PruneTree != 0) {
         NumFields = static_cast<int>(f);
+        // The stored tree names the class attribute among its attributes.
+        LabelPresent = 1;
         numAtts = static_cast<int>(f) - 1;
         features = new Array<Feature*>(nullptr, f);
     }
@@ -553,52 +555,16 @@ int TreeClassifier::prune(int argc, char** argv, std::ifstream& in) {
 }
 
 int TreeClassifier::readDistributions(std::ifstream& in) {
-    // A block per node in preorder: a line per class row (and the row of
-    // all records) and attribute column, then an empty line.
-    std::size_t perNode =
-        static_cast<std::size_t>(numClasses + 1) * static_cast<std::size_t>(NumFields);
-    std::vector<TreeNode*> pending{root.get()};
-    std::string line;
-    while (!pending.empty()) {
-        TreeNode* node = pending.back();
-        pending.pop_back();
-        node->distrLines.clear();
-        for (std::size_t k = 0; k < perNode; ++k) {
-            if (!readWholeLine(in, line)) {
-                return 2;
-            }
-            node->distrLines.push_back(line);
-        }
-        if (!readWholeLine(in, line)) {
-            return 2;
-        }
-        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
-            if (*it) {
-                pending.push_back(it->get());
-            }
-        }
+    root->addDistr(features);
+    if (!root->readDistr(in)) {
+        root->deleteDistr();
+        return 2;
     }
     return 0;
 }
 
 void TreeClassifier::printDistributions(std::ostream& out) {
-    std::vector<const TreeNode*> pending{root.get()};
-    while (!pending.empty()) {
-        const TreeNode* node = pending.back();
-        pending.pop_back();
-        if (node->distrLines.empty()) {
-            continue;
-        }
-        for (const std::string& l : node->distrLines) {
-            out << l << '\n';
-        }
-        out << '\n';
-        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
-            if (*it) {
-                pending.push_back(it->get());
-            }
-        }
-    }
+    root->printDistr(out);
 }
 
 void TreeClassifier::printClassificationTree(int argc, char** argv, const char* label,

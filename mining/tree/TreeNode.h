@@ -9,6 +9,7 @@
 #define ZYR_MINING_TREE_TREENODE_H
 
 #include "mining/tree/Array.h"
+#include "mining/tree/Distribution.h"
 #include "mining/tree/NodeCore.h"
 #include "mining/tree/Test.h"
 
@@ -149,8 +150,16 @@ public:
     int numAtts;
     int appliedCount = 0;
     std::unique_ptr<Test> test;
-    // The node's distribution lines as a stored tree holds them.
-    std::vector<std::string> distrLines;
+    // Distribution tables: row 0 all records, row c + 1 class c; one entry
+    // per attribute column. Empty until addDistr.
+    std::vector<std::vector<std::unique_ptr<Distribution>>> distr;
+    // Creates the tables of the subtree; 1, or 0 after the memory warning.
+    int addDistr(Array<Feature*>* features);
+    // Reads the tables of the subtree in preorder; false when the section
+    // ends early or holds no number where one belongs.
+    bool readDistr(std::istream& in);
+    void printDistr(std::ostream& out) const;
+    void deleteDistr();
 
 private:
     // The stop rules; true when the node may not be split (after labelling

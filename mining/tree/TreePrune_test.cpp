@@ -1,5 +1,6 @@
 // Pruning, simplification, tree measures, cost normalisation and option
 // tokens of the tree program.
+#include "mining/tree/Distribution.h"
 #include "mining/tree/Feature.h"
 #include "mining/tree/Matrix.h"
 #include "mining/tree/TreeClassifier.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <vector>
 
 using namespace zyr::tree;
@@ -239,4 +241,41 @@ TEST(TreeOptions, TokensAndCommandLine) {
     EXPECT_FLOAT_EQ(FeatureWeights[FeatureNames.lookup("age")], 2.5f);
     EXPECT_EQ(Scaling, 1);
     EXPECT_FLOAT_EQ(MaxNodeAccuracy, 0.95f);
+}
+
+TEST(TreeDistribution, BucketsAndReadBack) {
+    ContDistribution d(10.0f, 0.0f, 10);
+    struct {
+        float x;
+        int bucket;
+    } cases[] = {{0.0f, 0}, {-3.0f, 0}, {5.0f, 5}, {9.99f, 9}, {10.0f, 9}, {12.0f, 9}};
+    for (const auto& c : cases) {
+        std::vector<int> before = d.counts;
+        d.addElem(c.x);
+        EXPECT_EQ(d.counts[static_cast<std::size_t>(c.bucket)],
+                  before[static_cast<std::size_t>(c.bucket)] + 1)
+            << c.x;
+    }
+    EXPECT_EQ(d.count, 6);
+    EXPECT_FLOAT_EQ(d.maximum, 12.0f);
+    EXPECT_FLOAT_EQ(d.minimum, -3.0f);
+
+    ContDistribution same(4.0f, 4.0f, 10);
+    same.addElem(-1.0f);
+    same.addElem(7.0f);
+    EXPECT_EQ(same.counts[9], 2);
+
+    ContDistribution back(0.0f, 0.0f, 10);
+    std::istringstream in("7 1 3.5 1 2 3 4 5 6 7 8 9 10");
+    ASSERT_TRUE(back.read(in));
+    EXPECT_EQ(back.count, 1);
+    EXPECT_DOUBLE_EQ(back.sum, 3.5);
+    std::ostringstream out;
+    out.precision(9);
+    back.print(out);
+    EXPECT_EQ(out.str(), "7 1 3.5 1 2 3 4 5 6 7 8 9 10 \n");
+
+    Distribution cat(3);
+    std::istringstream short_in("4 5");
+    EXPECT_FALSE(cat.read(short_in));
 }
