@@ -21,6 +21,7 @@
 namespace zyr::tree {
 
 class CategFtr;
+class DataVector;
 class Feature;
 class Set;
 
@@ -160,6 +161,22 @@ public:
     bool readDistr(std::istream& in);
     void printDistr(std::ostream& out) const;
     void deleteDistr();
+    // Adds one record to the node's tables.
+    void addElem(Array<Feature*>* features, const DataVector* record);
+
+    // Classification of a record: 0 when the test holds, 1 when it fails,
+    // 2 when the test attribute's value is missing.
+    virtual int findGroup(const DataVector* record, const int* valid) const;
+    // The walk from this node: counts the record, fills the tables and adds
+    // the votes of every leaf reached; a missing value follows both ways.
+    TreeNode* classifyVector(const DataVector* record, int* votes, float& prediction,
+                             Array<Feature*>* features, int classIndex, int count, const int* valid,
+                             int weight);
+    // One record from the root: the predicted class (or value) and its
+    // confidence, and the record's error as the result. The classification
+    // result and the output record are the driver's.
+    double classify(int classIndex, const DataVector* record, Array<Feature*>* features, int count,
+                    const int* valid, float& predicted, float& confidence);
 
 private:
     // The stop rules; true when the node may not be split (after labelling

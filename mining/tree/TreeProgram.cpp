@@ -29,6 +29,10 @@ int GenDistr = 1;
 int CurrentState = 0;
 int RootLeaves = 0;
 int RootNodes = 0;
+int ConfidenceOnlyforClassNumber = 0;
+int WriteConfValue = 0;
+double DIFF = 0.0;
+double DIFFSQ = 0.0;
 
 namespace {
 

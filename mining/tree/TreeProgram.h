@@ -18,6 +18,10 @@ extern int GenDistr;
 extern int CurrentState;
 extern int RootLeaves;
 extern int RootNodes;
+extern int ConfidenceOnlyforClassNumber;
+extern int WriteConfValue;
+extern double DIFF;
+extern double DIFFSQ;
 
 // The deepest nesting of options files.
 inline constexpr int kMaxOptionsNesting = 16;

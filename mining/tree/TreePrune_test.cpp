@@ -1,5 +1,6 @@
 // Pruning, simplification, tree measures, cost normalisation and option
 // tokens of the tree program.
+#include "mining/tree/DataVector.h"
 #include "mining/tree/Distribution.h"
 #include "mining/tree/Feature.h"
 #include "mining/tree/Matrix.h"
@@ -278,4 +279,125 @@ TEST(TreeDistribution, BucketsAndReadBack) {
     Distribution cat(3);
     std::istringstream short_in("4 5");
     EXPECT_FALSE(cat.read(short_in));
+}
+
+namespace {
+
+// Root x < 5 over two leaves whose stored (training) counts vote.
+struct Walk {
+    Walk() {
+        x.fieldIndex = 0;
+        x.maxValue = 10.0;
+        x.minValue = 0.0;
+        cls.fieldIndex = 1;
+        features.insert(&x);
+        features.insert(&cls);
+        root = std::make_unique<TreeNode>(2, 1);
+        root->test = std::make_unique<Test>(&x, 5.0f, 0.0);
+        for (int k = 0; k < 2; ++k) {
+            auto leaf = std::make_unique<TreeNode>(2, 1);
+            leaf->numChildren = 0;
+            leaf->storedClassCounts = k == 0 ? std::vector<int>{3, 1} : std::vector<int>{1, 3};
+            leaf->label = static_cast<float>(k);
+            leaf->parent = root.get();
+            root->children.push_back(std::move(leaf));
+        }
+    }
+    Feature x{"x", FtrContinuous};
+    Feature cls{"class", FtrContinuous};
+    Array<Feature*> features{nullptr, 4};
+    std::unique_ptr<TreeNode> root;
+};
+
+} // namespace
+
+TEST(TreeClassify, RoutesVotesAndCosts) {
+    UseMode = 1;
+    LabelPresent = 1;
+    Regression = 0;
+    GenDistr = 0;
+    WriteConfValue = 1;
+    ConfidenceOnlyforClassSpecified = 0;
+    delete Cost;
+    Cost = nullptr;
+    struct Case {
+        float x;
+        int valid;
+        float actual;
+        float predicted;
+        float confidence;
+        double error;
+    } cases[] = {
+        {5.0f, 1, 1.0f, 1.0f, 0.75f, 0.0}, // the threshold goes to child 1
+        {4.0f, 1, 1.0f, 0.0f, 0.75f, 1.0},
+        {0.0f, 0, 0.0f, 0.0f, 0.5f, 0.0},  // both leaves vote 4 : 4, class 0 wins
+        {4.0f, 1, 5.0f, 0.0f, 0.75f, 1.0}, // a class outside the classes costs 1
+    };
+    for (const auto& c : cases) {
+        Walk w;
+        float values[2] = {c.x, c.actual};
+        int valid[2] = {c.valid, 1};
+        DataVector record(values);
+        float predicted = -1.0f, confidence = -1.0f;
+        double error = w.root->classify(1, &record, &w.features, 1, valid, predicted, confidence);
+        EXPECT_EQ(predicted, c.predicted) << c.x;
+        EXPECT_FLOAT_EQ(confidence, c.confidence) << c.x;
+        EXPECT_EQ(error, c.error) << c.x;
+        EXPECT_EQ(w.root->appliedCount, 1);
+        if (c.valid != 0) {
+            EXPECT_EQ(w.root->children[c.x < 5.0f ? 0 : 1]->appliedCount, 1) << c.x;
+            EXPECT_EQ(w.root->children[c.x < 5.0f ? 1 : 0]->appliedCount, 0) << c.x;
+        }
+    }
+
+    // Only one class's confidence.
+    Walk w;
+    ConfidenceOnlyforClassSpecified = 1;
+    ConfidenceOnlyforClassNumber = 1;
+    float values[2] = {1.0f, 0.0f};
+    DataVector record(values);
+    float predicted = 0.0f, confidence = 0.0f;
+    w.root->classify(1, &record, &w.features, 1, nullptr, predicted, confidence);
+    EXPECT_EQ(predicted, 1.0f);
+    EXPECT_FLOAT_EQ(confidence, 0.25f);
+    ConfidenceOnlyforClassSpecified = 0;
+}
+
+TEST(TreeClassify, MissingValueWeightsAndRegressionError) {
+    UseMode = 1;
+    LabelPresent = 1;
+    Regression = 0;
+    NumFields = 2;
+    NumClasses = 2;
+    Walk w;
+    GenDistr = 1;
+    w.root->addDistr(&w.features);
+    float values[2] = {0.0f, 0.0f};
+    int valid[2] = {0, 1};
+    DataVector record(values);
+    std::vector<int> votes(2, 0);
+    float prediction = 3.4028234663852886e38f;
+    for (int weight : {4, 1}) {
+        w.root->classifyVector(&record, votes.data(), prediction, &w.features, 1, 0, valid, weight);
+    }
+    auto seen = [](TreeNode* n) {
+        return static_cast<ContDistribution*>(n->distr[0][0].get())->count;
+    };
+    EXPECT_EQ(seen(w.root->children[0].get()), 2 + 1);
+    EXPECT_EQ(seen(w.root->children[1].get()), 2 + 0);
+    GenDistr = 0;
+
+    Regression = 1;
+    DIFF = 0.0;
+    DIFFSQ = 0.0;
+    TreeNode leaf(1, 1);
+    leaf.numChildren = 0;
+    leaf.label = 2.5f;
+    float r[2] = {0.0f, 3.0f};
+    DataVector rec(r);
+    float predicted = 0.0f, confidence = 0.0f;
+    EXPECT_DOUBLE_EQ(leaf.classify(1, &rec, &w.features, 1, nullptr, predicted, confidence), 0.25);
+    EXPECT_DOUBLE_EQ(DIFF, 0.5);
+    EXPECT_DOUBLE_EQ(DIFFSQ, 0.25);
+    Regression = 0;
 }
