@@ -15,7 +15,18 @@
 #include <memory>
 #include <string>
 
+class ZYRDDataSample;
+class ZYRField;
+template <class T> class ZYRArray;
+
 namespace zyr::tree {
+
+// A leaf of the gain charts with its record count.
+struct TreeNodeWeighted {
+    TreeNode* node = nullptr;
+    long weight = 0;
+    void init(TreeNode* n);
+};
 
 class TreeClassifier {
 public:
@@ -43,6 +54,15 @@ public:
 
     void printClassificationTree(int argc, char** argv, const char* label, std::ostream& out);
     void printRules(int argc, char** argv, std::ostream& out);
+
+    // Gain charts: 0, 1 in regression runs, 2 after a warning.
+    int printGainCharts();
+    int initGainCharts(ZYRDDataSample*& sample, ZYRArray<ZYRField*>*& fields);
+    int buildGainChart(ZYRDDataSample*& sample, ZYRArray<ZYRField*>*& fields,
+                       const std::string& classFieldName, const std::string& classValue,
+                       int classIndex, long classTotal, long total, int leafCount,
+                       TreeNodeWeighted** leaves);
+    void cleanupGainCharts(ZYRDDataSample*& sample, ZYRArray<ZYRField*>*& fields);
 
     Array<Feature*>* features = nullptr;
     int numClasses = 0;

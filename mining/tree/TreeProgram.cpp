@@ -401,6 +401,12 @@ int runTree(int argc, char** argv) {
         outFile.close();
         failed = failed || outFile.fail();
     }
+    // Charts of a classification run that trained or tested a tree, appended
+    // to the closed result file.
+    bool trainedOrTested = GenerateTree != 0 || (ApplyTree != 0 && UseMode == 1);
+    if (Classification != 0 && trainedOrTested && !OutFileName.empty()) {
+        status = classifier->printGainCharts();
+    }
     classifier.reset();
     return (failed || status != 0) ? 1 : 0;
 }

@@ -9,7 +9,14 @@
 #include "mining/tree/TreeProgram.h"
 #include "mining/tree/TreeRun.h"
 
+#include "kernel/results/ZYRDDataSample.h"
+#include "mining/tree/CategFtr.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
 
 #include <memory>
 #include <sstream>
@@ -400,4 +407,65 @@ TEST(TreeClassify, MissingValueWeightsAndRegressionError) {
     EXPECT_DOUBLE_EQ(DIFF, 0.5);
     EXPECT_DOUBLE_EQ(DIFFSQ, 0.25);
     Regression = 0;
+}
+
+TEST(TreeGainCharts, ChartsByClassSizeWithTheLimitWarning) {
+    char dirTemplate[] = "/tmp/zyrtree_gainXXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    std::string file = std::string(dirTemplate) + "/gain.res";
+    { std::ofstream(file.c_str()) << ""; }
+    OutFileName = file;
+    PruneTree = 1;
+    Regression = 0;
+    MaxNumGainCharts = 2;
+    {
+        InterimClassifier k;
+        k.features = new Array<Feature*>(nullptr, 2);
+        k.features->insert(new Feature("x", FtrContinuous));
+        auto* cls = new CategFtr("class", FtrClassification);
+        for (const char* v : {"Iris-setosa", "Iris-versicolor", "Iris-virginica"}) {
+            cls->values.convert(v, 0);
+        }
+        k.features->insert(cls);
+        k.numClasses = 3;
+        k.numAtts = 1;
+        k.root = node({50, 50, 30});
+        TreeNode* inner =
+            split(k.root.get(), node({50, 0, 0}), node({0, 50, 30}))->children[1].get();
+        split(inner, node({0, 49, 3}), node({0, 1, 27}));
+        EXPECT_EQ(k.printGainCharts(), 2); // after warning 8620 (2 of 3 classes)
+    }
+    ZYRArray<ZYRDDataSample*> samples(nullptr, 2);
+    ASSERT_EQ(ZYRDDataSample::loadDataSamples(file.c_str(), samples), 0);
+    ASSERT_EQ(samples.numberOfElements(), 2);
+    struct Want {
+        const char* title;
+        std::vector<std::pair<double, double>> points;
+    } want[] = {{"class = Iris-versicolor", {{0, 0}, {0.4, 0.98}, {0.615385, 1}, {1, 1}}},
+                {"class = Iris-setosa", {{0, 0}, {0.384615, 1}, {0.6, 1}, {1, 1}}}};
+    for (long s = 0; s < 2; ++s) {
+        ZYRDDataSample* sample = samples.get(s);
+        EXPECT_STREQ(sample->getSampleName(), "ZYR-CLASSIFICATION-GAIN-CHART___ gain.chart");
+        ASSERT_NE(sample->getTitleInserts(), nullptr);
+        EXPECT_STREQ(sample->getTitleInserts()->get(0), want[s].title);
+        ZYRMatrix0<char*>* cats = nullptr;
+        ZYRMatrix0<double>* nums = nullptr;
+        ASSERT_EQ(sample->getTableAsMatrix(cats, nums), 0);
+        ASSERT_NE(nums, nullptr);
+        ASSERT_EQ(nums->getNbRows(), static_cast<long>(want[s].points.size()));
+        for (long r = 0; r < nums->getNbRows(); ++r) {
+            EXPECT_NEAR(nums->getValue(r, 0), want[s].points[static_cast<std::size_t>(r)].first,
+                        1e-6)
+                << s << " " << r;
+            EXPECT_NEAR(nums->getValue(r, 1), want[s].points[static_cast<std::size_t>(r)].second,
+                        1e-6)
+                << s << " " << r;
+        }
+        delete cats;
+        delete nums;
+        delete sample;
+    }
+    std::remove(file.c_str());
+    rmdir(dirTemplate);
+    MaxNumGainCharts = 0;
 }
