@@ -178,6 +178,62 @@ TreeClassifier::~TreeClassifier() {
     Cost = nullptr;
 }
 
+TreeClassifier* classifier = nullptr;
+
+void TreeClassifier::cleanupNodes(TreeNode* node) {
+    if (node == nullptr) {
+        return;
+    }
+    node->core.reset();
+    if (node->test != nullptr && !node->children.empty()) {
+        for (auto& c : node->children) {
+            if (c) {
+                cleanupNodes(c.get());
+            }
+        }
+    } else {
+        node->deleteChildren();
+        node->deleteSolution();
+    }
+}
+
+void TreeClassifier::cleanup() {
+    if (root != nullptr) {
+        cleanupNodes(root.get());
+        root->removeSame();
+        root->restoreCategVals(features);
+    }
+}
+
+void ReportCurrentState() {
+    if (classifier == nullptr || classifier->root == nullptr || output_stream == nullptr) {
+        return;
+    }
+    const char* label = nullptr;
+    switch (CurrentState) {
+    case 1:
+    case 2:
+    case 3:
+        classifier->cleanup();
+        label = "ZYRSLIQLABEL___ unpruned.tree";
+        break;
+    case 4:
+        if (UnprunedTree == 0) {
+            label = "ZYRSLIQLABEL___ unpruned.tree";
+        }
+        break;
+    case 5:
+        classifier->cleanup();
+        label = "ZYRSLIQLABEL___  pruned.tree";
+        break;
+    default:
+        break;
+    }
+    if (label != nullptr) {
+        classifier->printClassificationTree(0, nullptr, label, *output_stream);
+    }
+}
+
 void TreeClassifier::initializeRoot() {
     for (auto& p : root->classPresent) {
         p = 1;

@@ -38,6 +38,9 @@ public:
     virtual void growDecisionTree() = 0;
     virtual void readData(float fraction) = 0;
     virtual void initializeRoot();
+    // Drops the growth state of the nodes and tidies the tree for writing.
+    virtual void cleanup();
+    virtual void cleanupNodes(TreeNode* node);
 
     void initialize();
     int build(int argc, char** argv);
@@ -80,6 +83,11 @@ public:
     void growDecisionTree() override {}
     void readData(float fraction) override;
 };
+
+// The run's classifier, or none.
+extern TreeClassifier* classifier;
+// Writes the tree as far as it is built (task 0, when a classifier exists).
+void ReportCurrentState();
 
 // The result file's helpers.
 void printHeader(int argc, char** argv, std::ostream& out);

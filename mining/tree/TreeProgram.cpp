@@ -371,7 +371,8 @@ int runTree(int argc, char** argv) {
     }
     InitClassAtt = Attribute<float, TreeNode*>(0.0f, nullptr);
 
-    std::unique_ptr<TreeClassifier> classifier = std::make_unique<InterimClassifier>();
+    std::unique_ptr<TreeClassifier> owned = std::make_unique<InterimClassifier>();
+    classifier = owned.get();
     classifier->initialize();
     int status = 0;
     std::fstream outFile;
@@ -407,7 +408,8 @@ int runTree(int argc, char** argv) {
     if (Classification != 0 && trainedOrTested && !OutFileName.empty()) {
         status = classifier->printGainCharts();
     }
-    classifier.reset();
+    classifier = nullptr;
+    owned.reset();
     return (failed || status != 0) ? 1 : 0;
 }
 

@@ -469,3 +469,43 @@ TEST(TreeGainCharts, ChartsByClassSizeWithTheLimitWarning) {
     rmdir(dirTemplate);
     MaxNumGainCharts = 0;
 }
+
+TEST(TreeState, ReportCurrentStateByPhase) {
+    PruneTree = 1;
+    Regression = 0;
+    UnprunedTree = 1;
+    InterimClassifier k;
+    k.features = new Array<Feature*>(nullptr, 2);
+    k.features->insert(new Feature("x", FtrContinuous));
+    auto* cls = new CategFtr("class", FtrClassification);
+    cls->values.convert("a", 0);
+    cls->values.convert("b", 0);
+    k.features->insert(cls);
+    k.numClasses = 2;
+    k.numAtts = 1;
+    k.root = sample();
+    classifier = &k;
+    struct {
+        int state;
+        const char* label; // none: nothing written
+    } cases[] = {{0, nullptr},
+                 {4, nullptr},
+                 {6, nullptr},
+                 {5, "ZYRSLIQLABEL___  pruned.tree"},
+                 {1, "ZYRSLIQLABEL___ unpruned.tree"}};
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        output_stream = &out;
+        CurrentState = c.state;
+        ReportCurrentState();
+        if (c.label == nullptr) {
+            EXPECT_EQ(out.str(), "") << c.state;
+        } else {
+            EXPECT_EQ(out.str().rfind(std::string("\n") + c.label + "\nCommand Line: \n", 0), 0u)
+                << c.state;
+        }
+    }
+    classifier = nullptr;
+    output_stream = nullptr;
+    CurrentState = 0;
+}
