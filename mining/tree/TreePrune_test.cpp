@@ -9,11 +9,11 @@
 #include "mining/tree/TreeProgram.h"
 #include "mining/tree/TreeRun.h"
 
-#include "kernel/results/ZYRDDataSample.h"
 #include "mining/tree/CategFtr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -435,36 +435,40 @@ TEST(TreeGainCharts, ChartsByClassSizeWithTheLimitWarning) {
         split(inner, node({0, 49, 3}), node({0, 1, 27}));
         EXPECT_EQ(k.printGainCharts(), 2); // after warning 8620 (2 of 3 classes)
     }
-    ZYRArray<ZYRDDataSample*> samples(nullptr, 2);
-    ASSERT_EQ(ZYRDDataSample::loadDataSamples(file.c_str(), samples), 0);
-    ASSERT_EQ(samples.numberOfElements(), 2);
+    // The samples as the result file holds them: the title, then the points
+    // in two columns of 12 characters after the field descriptions.
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        lines.push_back(l);
+    }
     struct Want {
         const char* title;
         std::vector<std::pair<double, double>> points;
     } want[] = {{"class = Iris-versicolor", {{0, 0}, {0.4, 0.98}, {0.615385, 1}, {1, 1}}},
                 {"class = Iris-setosa", {{0, 0}, {0.384615, 1}, {0.6, 1}, {1, 1}}}};
-    for (long s = 0; s < 2; ++s) {
-        ZYRDDataSample* sample = samples.get(s);
-        EXPECT_STREQ(sample->getSampleName(), "ZYR-CLASSIFICATION-GAIN-CHART___ gain.chart");
-        ASSERT_NE(sample->getTitleInserts(), nullptr);
-        EXPECT_STREQ(sample->getTitleInserts()->get(0), want[s].title);
-        ZYRMatrix0<char*>* cats = nullptr;
-        ZYRMatrix0<double>* nums = nullptr;
-        ASSERT_EQ(sample->getTableAsMatrix(cats, nums), 0);
-        ASSERT_NE(nums, nullptr);
-        ASSERT_EQ(nums->getNbRows(), static_cast<long>(want[s].points.size()));
-        for (long r = 0; r < nums->getNbRows(); ++r) {
-            EXPECT_NEAR(nums->getValue(r, 0), want[s].points[static_cast<std::size_t>(r)].first,
-                        1e-6)
-                << s << " " << r;
-            EXPECT_NEAR(nums->getValue(r, 1), want[s].points[static_cast<std::size_t>(r)].second,
-                        1e-6)
-                << s << " " << r;
+    std::size_t at = 0;
+    for (const auto& w : want) {
+        while (at < lines.size() && lines[at] != "ZYR-CLASSIFICATION-GAIN-CHART___ gain.chart") {
+            ++at;
         }
-        delete cats;
-        delete nums;
-        delete sample;
+        ASSERT_LT(at + 3, lines.size()) << w.title;
+        EXPECT_EQ(lines[at + 3], w.title);
+        while (at < lines.size() && lines[at] != "cont single 1 13 24") {
+            ++at;
+        }
+        ASSERT_LT(at + w.points.size(), lines.size()) << w.title;
+        for (std::size_t r = 0; r < w.points.size(); ++r) {
+            const std::string& rec = lines[at + 1 + r];
+            ASSERT_GE(rec.size(), 13u);
+            EXPECT_NEAR(std::stod(rec.substr(0, 12)), w.points[r].first, 1e-6) << w.title << r;
+            EXPECT_NEAR(std::stod(rec.substr(12)), w.points[r].second, 1e-6) << w.title << r;
+        }
+        ++at;
     }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         std::string("ZYR-CLASSIFICATION-GAIN-CHART___ gain.chart")),
+              2);
     std::remove(file.c_str());
     rmdir(dirTemplate);
     MaxNumGainCharts = 0;
