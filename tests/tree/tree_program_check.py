@@ -2,7 +2,7 @@
 """End-to-end checks of zyrtree on stored trees: prune-only runs and failures.
 
 Usage: tree_program_check.py ZYRTREE ZYRTREE2C CASE
-CASE is one of: prune, failures, large. Prints what failed, exits 1 then.
+CASE is one of: prune, failures, large, parfile. Prints what failed, exits 1 then.
 """
 import glob
 import os
@@ -193,10 +193,31 @@ def case_large(tree, conv, tmp):
         check(p.returncode == 254 and b"8404" in p.stderr, what + ": 8404, 254")
 
 
+def case_parfile(tree, conv, tmp):
+    # Training while this build grows no tree: 8500 before any record, 254.
+    subprocess.run([os.path.join(HERE, "mkpar"), "iris_train", tmp], check=True)
+    par = os.path.join(tmp, "iris_train.par")
+    space = os.path.join(tmp, "ws")
+    os.mkdir(space)
+    p = run([tree, "-par", par, "-space", space])
+    last = open(os.path.join(tmp, "iris_train.lst")).read().split()
+    check(p.returncode == 254 and last[:1] == ["8500"], "training: 8500 and 254")
+    check(os.listdir(space) == [], "no temporary file left in the work space")
+    # More attribute weights than input fields: warning 8417 first.
+    text = open(par).read().replace("attribute-weights 0\n", "attribute-weights 6\n1 1 1 1 2 2 \n")
+    with open(par, "w") as f:
+        f.write(text)
+    p = run([tree, "-par", par])
+    messages = open(os.path.join(tmp, "iris_train.err")).read().split("\n")
+    check(messages[0].startswith("8417 ") and messages[1].startswith("8500 "),
+          "six weights for four fields: 8417, then 8500")
+
+
 def main():
     tree, conv, case = sys.argv[1], sys.argv[2], sys.argv[3]
     with tempfile.TemporaryDirectory() as tmp:
-        {"prune": case_prune, "failures": case_failures, "large": case_large}[case](tree, conv, tmp)
+        {"prune": case_prune, "failures": case_failures, "large": case_large,
+         "parfile": case_parfile}[case](tree, conv, tmp)
     sys.exit(1 if failures else 0)
 
 
