@@ -377,8 +377,20 @@ int TreeClassifier::readTree(const std::string& label, std::ifstream& in, int ap
         if (apply != 0) {
             int index = -1;
             if (findFeature(features, name, index) != 0) {
-                treeMessage(-2, 8405, name.c_str(), "1");
-                ZYRLAbort(-2);
+                if ((type == 2 || type == 3) && LabelPresent == 0) {
+                    // No class field in the data: the tree's class attribute.
+                    FtrType t = static_cast<FtrType>(type);
+                    feature = type == 2 ? new CategFtr(name, t) : new Feature(name, t);
+                    feature->fieldIndex = numAtts;
+                    feature->attIndex = numAtts;
+                    features->insert(feature);
+                    Classification = type == 2 ? 1 : 0;
+                    Regression = type == 3 ? 1 : 0;
+                    index = static_cast<int>(features->count() - 1);
+                } else {
+                    treeMessage(-2, 8405, name.c_str(), "1");
+                    ZYRLAbort(-2);
+                }
             }
             feature = (*features)[index];
             if (feature->type != type) {

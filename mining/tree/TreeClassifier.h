@@ -53,6 +53,8 @@ public:
     int readDistributions(std::ifstream& in);
     void printDistributions(std::ostream& out);
     void readCostMatrix();
+    float classifyData(int apply);
+    void initializeOutputCursor();
     void normalizeCostMatrix();
 
     void printClassificationTree(int argc, char** argv, const char* label, std::ostream& out);

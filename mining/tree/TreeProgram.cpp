@@ -3,6 +3,7 @@
 #include "mining/tree/TreeProgram.h"
 
 #include "mining/tree/Attribute.h"
+#include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeClassifier.h"
 #include "mining/tree/TreeRun.h"
 
@@ -11,6 +12,7 @@
 #include "kernel/params/ZYRMiningParameters.h"
 #include "kernel/params/ZYRTreeClassifParameters.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -337,13 +339,6 @@ void setOrdinaryOptions() {
     }
 }
 
-int TreeClassifier::parseParamFile() {
-    // Test and application runs read their records through the data input,
-    // which this build does not take yet; they stop as training does.
-    UseMode = static_cast<int>(ZYRClassificationParameters::cvUseMode);
-    return 0;
-}
-
 int runTree(int argc, char** argv) {
     ZYRMsg::setNewHandler();
     if (std::getenv("ZYR_TREE_SKIP_CATEG_KEY_FIELDS") != nullptr) {
@@ -383,9 +378,33 @@ int runTree(int argc, char** argv) {
             ZYRLAbort(-2);
         }
     } else {
-        classifier->readTree(TreeName, inFile, ApplyTree);
+        if (ApplyTree != 0 && UseMode == 1) {
+            // The test statistics and the classification result are not part
+            // of this build yet.
+            treeMessage(-2, 8500);
+            ZYRLAbort(-2);
+        }
+        classifier->readTree(TreeName, ApplyTree != 0 ? InFile : inFile, ApplyTree);
         classifier->checkDistributionSize(GenDistr, DistrSizeThreshold);
-        if (ApplyTree == 0) {
+        if (ApplyTree != 0) {
+            if (GenDistr != 0) {
+                classifier->root->addDistr(classifier->features);
+            }
+            classifier->normalizeCostMatrix();
+            classifier->classifyData(1);
+            TmpOutFile.close();
+            if (ConcatFiles(*output_stream, TmpOutFileName) != 0) {
+                ZYRLAbort(-2);
+            }
+            std::remove(TmpOutFileName.c_str());
+            classifier->printClassificationTree(argc, argv, "ZYRSLIQLABEL___  pruned.tree",
+                                                *output_stream);
+            if (GenDistr != 0) {
+                *output_stream << "\n\n"
+                               << "ZYRSLIQLABEL___ pruned.tree.distr" << '\n';
+                classifier->printDistributions(*output_stream);
+            }
+        } else {
             // The re-pruned tree goes to the named file, else to the
             // standard output.
             if (!OutFileName.empty()) {

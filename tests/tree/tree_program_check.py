@@ -2,7 +2,7 @@
 """End-to-end checks of zyrtree on stored trees: prune-only runs and failures.
 
 Usage: tree_program_check.py ZYRTREE ZYRTREE2C CASE
-CASE is one of: prune, failures, large, parfile. Prints what failed, exits 1 then.
+CASE is one of: prune, failures, large, parfile, apply. Prints what failed, exits 1 then.
 """
 import glob
 import os
@@ -213,11 +213,35 @@ def case_parfile(tree, conv, tmp):
           "six weights for four fields: 8417, then 8500")
 
 
+def case_apply(tree, conv, tmp):
+    # Application of R's default iris tree to the 150 records.
+    subprocess.run([os.path.join(HERE, "mkpar"), "iris_apply", tmp], check=True)
+    space = os.path.join(tmp, "ws")
+    os.mkdir(space)
+    p = run([tree, "-par", os.path.join(tmp, "iris_apply.par"), "-space", space])
+    check(p.returncode == 0, "application: exit 0 " + p.stderr.decode())
+    lines = open(os.path.join(tmp, "iris_apply.dat")).read().split("\n")
+    records = [l for l in lines if l]
+    check(len(records) == 150, "150 output records")
+    check(all(len(r) == 26 for r in records), "class field of width 16, confidence of width 10")
+    peer = [l.split() for l in open(os.path.join(HERE, "peer", "iris_predict.txt"))
+            if not l.startswith("#")]
+    for i, (r, w) in enumerate(zip(records, peer)):
+        check(r[:16].strip() == w[0], "record %d: %s, rpart %s" % (i + 1, r[:16].strip(), w[0]))
+        check(abs(float(r[16:]) - float(w[1])) <= 1e-6, "record %d: confidence" % (i + 1))
+    res = open(os.path.join(tmp, "iris_apply.res")).read()
+    points = [int(l.split()[1]) for l in res.split("\n") if l.startswith("points ")]
+    check("\nmode 2\n" in res and " distribution " not in res and "tree-stats" not in res,
+          "result: only the tree section, mode 2, no distribution parts")
+    check(points == [150, 50, 100, 54, 46], "points 150, 50, 100, 54, 46")
+    check(os.listdir(space) == [], "no temporary tree file left")
+
+
 def main():
     tree, conv, case = sys.argv[1], sys.argv[2], sys.argv[3]
     with tempfile.TemporaryDirectory() as tmp:
         {"prune": case_prune, "failures": case_failures, "large": case_large,
-         "parfile": case_parfile}[case](tree, conv, tmp)
+         "parfile": case_parfile, "apply": case_apply}[case](tree, conv, tmp)
     sys.exit(1 if failures else 0)
 
 
