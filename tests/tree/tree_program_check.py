@@ -236,6 +236,16 @@ def case_apply(tree, conv, tmp):
     check(points == [150, 50, 100, 54, 46], "points 150, 50, 100, 54, 46")
     check(os.listdir(space) == [], "no temporary tree file left")
 
+    # Regression: R's default mtcars tree.
+    subprocess.run([os.path.join(HERE, "mkpar"), "mtcars_apply", tmp], check=True)
+    p = run([tree, "-par", os.path.join(tmp, "mtcars_apply.par")])
+    check(p.returncode == 0, "regression application: exit 0")
+    got = [float(l) for l in open(os.path.join(tmp, "mtcars_apply.dat")).read().split()]
+    want = [float(l) for l in open(os.path.join(HERE, "peer", "mtcars_predict.txt"))
+            if not l.startswith("#")]
+    check(len(got) == 32 and all(abs(g - w) <= 1e-6 * abs(w) for g, w in zip(got, want)),
+          "regression values equal rpart's within 1e-6 relative")
+
 
 def main():
     tree, conv, case = sys.argv[1], sys.argv[2], sys.argv[3]
