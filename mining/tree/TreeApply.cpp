@@ -18,11 +18,14 @@
 #include "kernel/params/ZYRClassificationParameters.h"
 #include "kernel/params/ZYRMiningParameters.h"
 #include "kernel/params/ZYRTreeClassifParameters.h"
+#include "kernel/results/ZYRDClassificationResult.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace zyr::tree {
 
@@ -36,6 +39,8 @@ ZYRDataSourceInput* DataCursor = nullptr;
 std::ifstream InFile;
 std::fstream TmpOutFile;
 std::string TmpOutFileName;
+std::fstream OutFile;
+ZYRDClassificationResult* TestResult = nullptr;
 
 namespace {
 
@@ -145,7 +150,6 @@ int TreeClassifier::parseParamFile() {
     ZYRUFile::onTriggerRemove(TmpOutFileName.c_str(), 1);
     std::ostream* tmpStream = nullptr;
     openOutFile(TmpOutFileName, TmpOutFile, tmpStream);
-    static std::fstream OutFile;
     openOutFile(OutFileName, OutFile, output_stream);
 
     std::vector<const ZYRGeneralField*> in(InputFields.begin(), InputFields.end());
@@ -254,6 +258,7 @@ float TreeClassifier::classifyData(int apply) {
         ZYRLAbort(-2);
     }
     ZYRMsg::updateStatusPhase(8634, 0, 0.0);
+    createTestResult();
     CategFtr* classes = Regression == 0 ? dynamic_cast<CategFtr*>((*features)[numAtts]) : nullptr;
     double sum = 0.0;
     long count = 0;
@@ -267,6 +272,12 @@ float TreeClassifier::classifyData(int apply) {
         sum +=
             root->classify(numAtts, &record, features, apply, valid.data(), predicted, confidence);
         ++count;
+        if (TestResult != nullptr && LabelPresent != 0) {
+            long actual = static_cast<long>(values[static_cast<std::size_t>(numAtts)]);
+            if (actual >= 0 && actual < numClasses) {
+                TestResult->updatePrediction(actual, static_cast<long>(predicted));
+            }
+        }
         if (OutputCursor != nullptr) {
             if (Regression == 0) {
                 const char* text = classes != nullptr
@@ -295,6 +306,111 @@ float TreeClassifier::classifyData(int apply) {
         ZYRLAbort(-2);
     }
     return static_cast<float>(sum / count);
+}
+
+void TreeClassifier::createTestResult() {
+    delete TestResult;
+    TestResult = nullptr;
+    if (Regression != 0) {
+        return;
+    }
+    short rc = 0;
+    TestResult = new ZYRDClassificationResult(rc, ZYRMiningParameters::pcvSettingsName,
+                                              ZYRClassificationParameters::pcvResultFile);
+    if (rc != 0) {
+        return;
+    }
+    auto* classes = dynamic_cast<CategFtr*>((*features)[numAtts]);
+    ZYRArray<char*> labels(nullptr, numClasses > 0 ? numClasses : 1);
+    std::vector<std::string> texts;
+    for (int c = 0; c < numClasses; ++c) {
+        const char* t = classes != nullptr ? classes->values.lookup(c) : nullptr;
+        texts.emplace_back(t != nullptr ? t : "");
+    }
+    for (std::string& t : texts) {
+        labels.addAsLast(t.data());
+    }
+    TestResult->setLabels(&labels);
+    if (ClassField != nullptr) {
+        TestResult->setClassFieldName(ClassField->getName());
+    }
+}
+
+long TreeClassifier::correctClassificationSum() const {
+    if (TestResult == nullptr || TestResult->getLabels() == nullptr) {
+        return 0;
+    }
+    long sum = 0;
+    const ZYRArray<char*>* labels = TestResult->getLabels();
+    for (long c = 0; c < labels->numberOfElements(); ++c) {
+        ZYRArray<long>* row = TestResult->getPredictions(labels->get(c));
+        if (row != nullptr) {
+            sum += row->get(c);
+        }
+    }
+    return sum;
+}
+
+void TreeClassifier::printApplyResults(int argc, char** argv) {
+    long n = ApplyTree != 0 ? root->appliedCount : root->recordCount;
+    if (ApplyTree != 0 && LabelPresent == 0) {
+        return;
+    }
+    std::ostringstream stats;
+    stats.precision(9);
+    if (Regression == 0) {
+        if (n < 1) {
+            n = 1;
+        }
+        long errors = n - correctClassificationSum();
+        OutFile.close();
+        if (TestResult == nullptr || TestResult->save(OutFile) != 0) {
+            ZYRLAbort(-2);
+        }
+        OutFile.precision(9);
+        double percent = errors * 100.0 / static_cast<double>(n);
+        stats << "        Number of classes = " << numClasses << '\n'
+              << "        Errors            = " << errors << " (";
+        stats.precision(4);
+        stats << percent << "%)" << '\n' << '\n';
+    } else {
+        double sum = ApplyTree != 0 ? DIFF : root->diff();
+        double sumSq = ApplyTree != 0 ? DIFFSQ : root->diffSq();
+        double mean = n < 2 ? sum : sum / n;
+        double rms = n < 2 ? std::sqrt(sumSq) : std::sqrt(sumSq / (n - 1));
+        OutFile.close();
+        short rc = 0;
+        ZYRDClassificationResult result(rc, ZYRMiningParameters::pcvSettingsName,
+                                        OutFileName.c_str());
+        if (rc != 0 || result.save(OutFile) != 0) {
+            ZYRLAbort(-2);
+        }
+        OutFile.precision(9);
+        stats << "        Mean Error = " << mean << '\n'
+              << "        RMS Error = " << rms << '\n'
+              << '\n';
+    }
+    std::ostream& out = *output_stream;
+    out << "ZYRSLIQLABEL___ tree-stats" << '\n';
+    printHeader(argc, argv, out);
+    out << '\n'
+        << "        Classification Results" << '\n'
+        << "        ~~~~~~~~~~~~~~~~~~~~~~" << '\n'
+        << stats.str();
+    out.flush();
+}
+
+void releaseRunObjects() {
+    delete TestResult;
+    TestResult = nullptr;
+    if (OutputCursorFields != nullptr) {
+        delete OutputClassField;
+        delete ConfValueField;
+        delete OutputCursorFields;
+        OutputCursorFields = nullptr;
+        OutputClassField = nullptr;
+        ConfValueField = nullptr;
+    }
 }
 
 int ConcatFiles(std::ostream& out, const std::string& fileName) {

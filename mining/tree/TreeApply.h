@@ -11,6 +11,7 @@
 class ZYRField;
 class ZYROutputCursor;
 class ZYRDataSourceInput;
+class ZYRDClassificationResult;
 
 namespace zyr::tree {
 
@@ -24,6 +25,12 @@ extern ZYRDataSourceInput* DataCursor;
 extern std::ifstream InFile;
 extern std::fstream TmpOutFile;
 extern std::string TmpOutFileName;
+extern std::fstream OutFile;
+// The classification result of the run, or none in regression runs.
+extern ZYRDClassificationResult* TestResult;
+
+// Releases the classification result and the output fields of the run.
+void releaseRunObjects();
 
 // Copies the file to out line by line; 0, or -2 after a read failure (8509).
 int ConcatFiles(std::ostream& out, const std::string& fileName);

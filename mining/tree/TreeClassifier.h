@@ -55,6 +55,10 @@ public:
     void readCostMatrix();
     float classifyData(int apply);
     void initializeOutputCursor();
+    void createTestResult();
+    long correctClassificationSum() const;
+    // The classification result and the statistics section.
+    void printApplyResults(int argc, char** argv);
     void normalizeCostMatrix();
 
     void printClassificationTree(int argc, char** argv, const char* label, std::ostream& out);

@@ -378,12 +378,6 @@ int runTree(int argc, char** argv) {
             ZYRLAbort(-2);
         }
     } else {
-        if (ApplyTree != 0 && UseMode == 1) {
-            // The test statistics and the classification result are not part
-            // of this build yet.
-            treeMessage(-2, 8500);
-            ZYRLAbort(-2);
-        }
         classifier->readTree(TreeName, ApplyTree != 0 ? InFile : inFile, ApplyTree);
         classifier->checkDistributionSize(GenDistr, DistrSizeThreshold);
         if (ApplyTree != 0) {
@@ -392,6 +386,7 @@ int runTree(int argc, char** argv) {
             }
             classifier->normalizeCostMatrix();
             classifier->classifyData(1);
+            classifier->printApplyResults(argc, argv);
             TmpOutFile.close();
             if (ConcatFiles(*output_stream, TmpOutFileName) != 0) {
                 ZYRLAbort(-2);
@@ -417,9 +412,11 @@ int runTree(int argc, char** argv) {
     }
     classifier->printRules(argc, argv, *output_stream);
     bool failed = !*output_stream;
-    if (outFile.is_open()) {
-        outFile.close();
-        failed = failed || outFile.fail();
+    for (std::fstream* f : {&outFile, &OutFile}) {
+        if (f->is_open()) {
+            f->close();
+            failed = failed || f->fail();
+        }
     }
     // Charts of a classification run that trained or tested a tree, appended
     // to the closed result file.
@@ -429,6 +426,7 @@ int runTree(int argc, char** argv) {
     }
     classifier = nullptr;
     owned.reset();
+    releaseRunObjects();
     return (failed || status != 0) ? 1 : 0;
 }
 

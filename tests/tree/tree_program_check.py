@@ -2,7 +2,7 @@
 """End-to-end checks of zyrtree on stored trees: prune-only runs and failures.
 
 Usage: tree_program_check.py ZYRTREE ZYRTREE2C CASE
-CASE is one of: prune, failures, large, parfile, apply. Prints what failed, exits 1 then.
+CASE is one of: prune, failures, large, parfile, apply, test. Prints what failed, exits 1 then.
 """
 import glob
 import os
@@ -247,11 +247,79 @@ def case_apply(tree, conv, tmp):
           "regression values equal rpart's within 1e-6 relative")
 
 
+def peer_rows(name):
+    return [[int(v) for v in l.split()] for l in open(os.path.join(HERE, "peer", name))
+            if not l.startswith("#")]
+
+
+def case_test(tree, conv, tmp):
+    # Test run of R's iris tree on the first 130 records.
+    subprocess.run([os.path.join(HERE, "mkpar"), "iris_test130", tmp], check=True)
+    par = os.path.join(tmp, "iris_test130.par")
+    p = run([tree, "-par", par])
+    res = open(os.path.join(tmp, "iris_test130.res")).read()
+    lines = res.split("\n")
+    check(p.returncode == 0, "test run: exit 0")
+    check("        Number of classes = 3" in lines and
+          "        Errors            = 4 (3.077%)" in lines, "statistics section")
+    # Section 1: the prediction rows follow the three labels, each a count
+    # of values and the values of the row.
+    at = lines.index("Iris-virginica")
+    rows = []
+    for l in lines[at + 1:at + 4]:
+        v = [int(x) for x in l.split()]
+        rows.append(v[1:1 + v[0]] + [0] * (3 - v[0]))
+    check(rows == peer_rows("iris130_table.txt"), "prediction rows as R's table")
+    tree_lines = res.split("ZYRSLIQLABEL___  pruned.tree\n")[1].split("\n")
+    check("mode 1" in tree_lines, "tree section of mode 1")
+    counts = [l.split("distribution ")[1].split("  children")[0].split()
+              for l in tree_lines if l.startswith("points ")]
+    where = peer_rows("iris130_where.txt")
+    check(counts == [["50", "50", "30"], ["50", "0", "0"], ["0", "50", "30"],
+                     [str(c) for c in where[1]], [str(c) for c in where[2]]] and
+          [str(c) for c in where[0]] == counts[1], "test counts per node as R's where table")
+    # Distributions: maximum, minimum and mean of each continuous attribute
+    # per node and class row, from the records that reach the node.
+    data = [l.split() for l in open(os.path.join(HERE, "iris130.dat"))]
+    names = ["Iris-setosa", "Iris-versicolor", "Iris-virginica"]
+    nodes = [lambda r: True, lambda r: float(r[2]) < 2.45, lambda r: float(r[2]) >= 2.45,
+             lambda r: float(r[2]) >= 2.45 and float(r[3]) < 1.75,
+             lambda r: float(r[2]) >= 2.45 and float(r[3]) >= 1.75]
+    block = res.split("ZYRSLIQLABEL___ pruned.tree.distr\n")[1].split("\n")
+    k = 0
+    for reach in nodes:
+        for row in range(4):
+            recs = [r for r in data if reach(r) and (row == 0 or r[4] == names[row - 1])]
+            for col in range(5):
+                words = block[k].split()
+                k += 1
+                if col == 4:
+                    continue
+                vals = [float(r[col]) for r in recs]
+                nums = [float(w) for w in words]
+                check(sum(nums[3:]) == len(vals), "bucket counts add up (%d, %d)" % (row, col))
+                if vals:
+                    for got, want in zip(nums[:3], [max(vals), min(vals), sum(vals) / len(vals)]):
+                        check(abs(got - want) <= 1e-6 * max(1.0, abs(want)),
+                              "node distribution %d/%d: %g against %g" % (row, col, got, want))
+        k += 1
+
+    # Gain charts: two of three classes, warning 8620, exit 1.
+    p = run([tree, "-par", par, "-numGainCharts", "2"])
+    res = open(os.path.join(tmp, "iris_test130.res")).read()
+    last = open(os.path.join(tmp, "iris_test130.lst")).read().split()
+    check(p.returncode == 1 and last[:1] == ["8620"] and last[3:5] == ["2", "3"],
+          "gain charts: 8620 with 2 and 3, exit 1")
+    check(res.count("ZYR-CLASSIFICATION-GAIN-CHART___ gain.chart\n") == 2 and
+          res.index("class = Iris-versicolor") < res.index("class = Iris-setosa"),
+          "two charts, versicolor first")
+
+
 def main():
     tree, conv, case = sys.argv[1], sys.argv[2], sys.argv[3]
     with tempfile.TemporaryDirectory() as tmp:
         {"prune": case_prune, "failures": case_failures, "large": case_large,
-         "parfile": case_parfile, "apply": case_apply}[case](tree, conv, tmp)
+         "parfile": case_parfile, "apply": case_apply, "test": case_test}[case](tree, conv, tmp)
     sys.exit(1 if failures else 0)
 
 
