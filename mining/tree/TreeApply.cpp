@@ -146,7 +146,7 @@ int TreeClassifier::parseParamFile() {
         return 2;
     }
     TmpOutFileName = tmp;
-    std::free(tmp);
+    delete[] tmp;
     ZYRUFile::onTriggerRemove(TmpOutFileName.c_str(), 1);
     std::ostream* tmpStream = nullptr;
     openOutFile(TmpOutFileName, TmpOutFile, tmpStream);
