@@ -304,6 +304,17 @@ def case_test(tree, conv, tmp):
                               "node distribution %d/%d: %g against %g" % (row, col, got, want))
         k += 1
 
+    # Regression test run: the errors of R's mtcars tree.
+    subprocess.run([os.path.join(HERE, "mkpar"), "mtcars_test", tmp], check=True)
+    p = run([tree, "-par", os.path.join(tmp, "mtcars_test.par")])
+    reg = open(os.path.join(tmp, "mtcars_test.res")).read().split("\n")
+    mean = [float(l.split("=")[1]) for l in reg if l.startswith("        Mean Error = ")]
+    rms = [float(l.split("=")[1]) for l in reg if l.startswith("        RMS Error = ")]
+    want = [float(l.split()[1]) for l in open(os.path.join(HERE, "peer", "mtcars_leaves.txt"))
+            if l.startswith("rms ")][0]
+    check(p.returncode == 0 and len(mean) == 1 and abs(mean[0]) <= 1e-5 and len(rms) == 1 and
+          abs(rms[0] - want) <= 1e-5 * want, "regression errors: mean 0, RMS as R's")
+
     # Gain charts: two of three classes, warning 8620, exit 1.
     p = run([tree, "-par", par, "-numGainCharts", "2"])
     res = open(os.path.join(tmp, "iris_test130.res")).read()
