@@ -2,7 +2,7 @@
 """End-to-end checks of zyrtree on stored trees: prune-only runs and failures.
 
 Usage: tree_program_check.py ZYRTREE ZYRTREE2C CASE
-CASE is one of: prune, failures, large, parfile, apply, test. Prints what failed, exits 1 then.
+CASE is one of: prune, failures, large, parfile, apply, test, errors. Prints what failed, exits 1 then.
 """
 import glob
 import os
@@ -326,11 +326,67 @@ def case_test(tree, conv, tmp):
           "two charts, versicolor first")
 
 
+def case_errors(tree, conv, tmp):
+    # Failures of runs with a parameter file: message, inserts, exit status.
+    def par_run(case, edit, *opts):
+        subprocess.run([os.path.join(HERE, "mkpar"), case, tmp], check=True)
+        par = os.path.join(tmp, case + ".par")
+        text = edit(open(par).read())
+        with open(par, "w") as f:
+            f.write(text)
+        p = run([tree, "-par", par] + list(opts))
+        last = open(os.path.join(tmp, case + ".lst")).read().split("\n")
+        return p, [l.strip() for l in last if l.strip()]
+
+    cases = [
+        ("iris_apply", lambda t: t.replace("iris_rpart.res", "prune_in.res"), "8403", 254),
+        ("iris_apply", lambda t: t.replace("input-fields 4\nsepallength\nsepalwidth\n"
+                                           "petallength\npetalwidth\n",
+                                           "input-fields 3\nsepallength\nsepalwidth\n"
+                                           "petallength\n"), "8405", 254),
+        ("iris_test130", lambda t: t.replace("class-field class", "class-field nosuch"),
+         "8450", 254),
+        ("iris_test130", lambda t: t.replace("sepallength\ncont single", "sepallength\ncat single"),
+         "8406", 254),
+    ]
+    for case, edit, number, status in cases:
+        p, last = par_run(case, edit)
+        check(p.returncode == status and bool(last) and last[0].startswith(number + " "),
+              "%s: %s and %d (got %d, %s)" % (case, number, status, p.returncode, last[:1]))
+        if number == "8406":
+            check(last[1:3] == ["Continuous", "Categorical"], "8406 names both types")
+
+    v1 = os.path.join(tmp, "v1.res")
+    with open(v1, "w") as f:
+        f.write(open(os.path.join(HERE, "iris_rpart.res")).read().replace(
+            "Output File Version: 2.0", "Output File Version: 1.0"))
+    p, last = par_run("iris_test130", lambda t: t.replace(
+        os.path.join(HERE, "iris_rpart.res"), v1))
+    check(p.returncode == 254 and last[0].startswith("8408 "), "version 1.0: 8408")
+
+    # Distributions above the limit: warning 8455, no distribution section.
+    p, last = par_run("iris_test130", lambda t: t, "-distrSizeThreshold", "10")
+    res = open(os.path.join(tmp, "iris_test130.res")).read()
+    check(p.returncode == 0 and last[0].startswith("8455 ") and "tree.distr" not in res,
+          "distributions above the limit: 8455, no section")
+
+    # A class value holding a CR.
+    data = open(os.path.join(HERE, "iris130.dat")).read().split("\n")
+    data[3] = data[3][:31] + "\r" + data[3][32:]
+    bad = os.path.join(tmp, "cr.dat")
+    with open(bad, "w") as f:
+        f.write("\n".join(data))
+    p, last = par_run("iris_test130", lambda t: t.replace(
+        os.path.join(HERE, "iris130.dat"), bad))
+    check(p.returncode == 254 and last[0].startswith("8517 "), "a value holding a CR: 8517")
+
+
 def main():
     tree, conv, case = sys.argv[1], sys.argv[2], sys.argv[3]
     with tempfile.TemporaryDirectory() as tmp:
         {"prune": case_prune, "failures": case_failures, "large": case_large,
-         "parfile": case_parfile, "apply": case_apply, "test": case_test}[case](tree, conv, tmp)
+         "parfile": case_parfile, "apply": case_apply, "test": case_test,
+         "errors": case_errors}[case](tree, conv, tmp)
     sys.exit(1 if failures else 0)
 
 
