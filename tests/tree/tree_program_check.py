@@ -365,9 +365,12 @@ def case_errors(tree, conv, tmp):
     check(p.returncode == 254 and last[0].startswith("8408 "), "version 1.0: 8408")
 
     # Distributions above the limit: warning 8455, no distribution section.
-    p, last = par_run("iris_test130", lambda t: t, "-distrSizeThreshold", "10")
+    # The size counts the values of categorical inputs, which iris has none
+    # of, so a limit below 0 stands in for a large tree.
+    p, last = par_run("iris_test130", lambda t: t, "-distrSizeThreshold", "-1")
     res = open(os.path.join(tmp, "iris_test130.res")).read()
-    check(p.returncode == 0 and last[0].startswith("8455 ") and "tree.distr" not in res,
+    err = open(os.path.join(tmp, "iris_test130.err")).read()
+    check(p.returncode == 0 and err.startswith("8455 ") and "tree.distr" not in res,
           "distributions above the limit: 8455, no section")
 
     # A class value holding a CR.
