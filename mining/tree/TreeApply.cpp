@@ -308,6 +308,25 @@ float TreeClassifier::classifyData(int apply) {
     return static_cast<float>(sum / count);
 }
 
+void TreeClassifier::resolveConfidenceClass() {
+    if (Regression != 0) {
+        ConfidenceOnlyforClassSpecified = 0;
+        return;
+    }
+    if (ConfidenceOnlyforClassSpecified == 0) {
+        return;
+    }
+    auto* classes = dynamic_cast<CategFtr*>((*features)[numAtts]);
+    // Looked up without adding: an unknown name must not become a class of
+    // the tree that is written back.
+    int code = classes != nullptr ? classes->values.convert(ConfidenceOnlyforClass.c_str(), 1) : -1;
+    if (code < 0 || code >= NumClasses) {
+        ConfidenceOnlyforClassSpecified = 0;
+    } else {
+        ConfidenceOnlyforClassNumber = code;
+    }
+}
+
 void TreeClassifier::createTestResult() {
     delete TestResult;
     TestResult = nullptr;

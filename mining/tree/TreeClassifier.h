@@ -56,6 +56,9 @@ public:
     float classifyData(int apply);
     void initializeOutputCursor();
     void createTestResult();
+    // The class index of -confidenceOnlyforClass, once the class dictionary
+    // exists; a class the tree does not know switches the option off.
+    void resolveConfidenceClass();
     long correctClassificationSum() const;
     // The classification result and the statistics section.
     void printApplyResults(int argc, char** argv);

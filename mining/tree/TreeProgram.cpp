@@ -385,6 +385,7 @@ int runTree(int argc, char** argv) {
                 classifier->root->addDistr(classifier->features);
             }
             classifier->normalizeCostMatrix();
+            classifier->resolveConfidenceClass();
             classifier->classifyData(1);
             classifier->printApplyResults(argc, argv);
             TmpOutFile.close();

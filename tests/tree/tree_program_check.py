@@ -236,6 +236,16 @@ def case_apply(tree, conv, tmp):
     check(points == [150, 50, 100, 54, 46], "points 150, 50, 100, 54, 46")
     check(os.listdir(space) == [], "no temporary tree file left")
 
+    # Only one class's confidence: every record gets that class.
+    p = run([tree, "-par", os.path.join(tmp, "iris_apply.par"), "-confidenceOnlyforClass",
+             "Iris-virginica"])
+    records = [l for l in open(os.path.join(tmp, "iris_apply.dat")).read().split("\n") if l]
+    shares = {"Iris-setosa": 0.0, "Iris-versicolor": 5 / 54, "Iris-virginica": 45 / 46}
+    check(p.returncode == 0 and len(records) == 150 and
+          all(r[:16].strip() == "Iris-virginica" for r in records) and
+          all(abs(float(r[16:]) - shares[w[0]]) <= 1e-6 for r, w in zip(records, peer)),
+          "-confidenceOnlyforClass: the class and its share of the votes")
+
     # Regression: R's default mtcars tree.
     subprocess.run([os.path.join(HERE, "mkpar"), "mtcars_apply", tmp], check=True)
     p = run([tree, "-par", os.path.join(tmp, "mtcars_apply.par")])
