@@ -392,7 +392,10 @@ int runTree(int argc, char** argv) {
             if (ConcatFiles(*output_stream, TmpOutFileName) != 0) {
                 ZYRLAbort(-2);
             }
-            std::remove(TmpOutFileName.c_str());
+            // Kept for inspection under ZYR_DEBUG, as the kernel keeps its own.
+            if (std::getenv("ZYR_DEBUG") == nullptr) {
+                std::remove(TmpOutFileName.c_str());
+            }
             classifier->printClassificationTree(argc, argv, "ZYRSLIQLABEL___  pruned.tree",
                                                 *output_stream);
             if (GenDistr != 0) {

@@ -235,6 +235,10 @@ def case_apply(tree, conv, tmp):
           "result: only the tree section, mode 2, no distribution parts")
     check(points == [150, 50, 100, 54, 46], "points 150, 50, 100, 54, 46")
     check(os.listdir(space) == [], "no temporary tree file left")
+    p = subprocess.run([tree, "-par", os.path.join(tmp, "iris_apply.par"), "-space", space],
+                       capture_output=True, env=dict(os.environ, ZYR_DEBUG="1"))
+    check(p.returncode == 0 and [f for f in os.listdir(space) if f.startswith("SLIQ")] != [],
+          "ZYR_DEBUG keeps the temporary tree file")
 
     # Only one class's confidence: every record gets that class.
     p = run([tree, "-par", os.path.join(tmp, "iris_apply.par"), "-confidenceOnlyforClass",
