@@ -6,10 +6,17 @@
 
 namespace zyr::tree {
 
+class Feature;
+template <class T> class Array;
+
 class DataVector {
 public:
     DataVector() = default;
     explicit DataVector(float* v) : values(v) {}
+
+    // Converts the current record of the run's input into the values; 0 when
+    // the record is accepted, 1 when it is rejected (a missing class).
+    int read(int fieldCount, int keep, Array<Feature*>* features, int* validFlags);
 
     float* values = nullptr;
 };

@@ -9,16 +9,19 @@
 #define ZYR_MINING_TREE_TREENODE_H
 
 #include "mining/tree/Array.h"
+#include "mining/tree/Distribution.h"
 #include "mining/tree/NodeCore.h"
 #include "mining/tree/Test.h"
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zyr::tree {
 
 class CategFtr;
+class DataVector;
 class Feature;
 class Set;
 
@@ -91,6 +94,44 @@ public:
     // complement.
     void restoreCategVals(Array<Feature*>* features);
 
+    // Pruning by minimum description length; the arguments are the
+    // numbers of category tests per attribute.
+    double fullMdlPruning(int* subsetCounts);
+    double partialMdlPruning(int* subsetCounts);
+    double partialMdlPruning2(int* subsetCounts);
+    void restoreChildren();
+    void clearDeleted();
+    void countSubsets(Set*** tables, int* counts, int* capacities);
+    virtual double solCost(int* subsetCounts) const;
+    double leafCost() const;
+    double nonLeafCost(int* subsetCounts) const;
+    double info() const;
+    double partialError() const;
+    double leafLength() const;
+    double nonLeafLength(int* subsetCounts);
+    double completeLength(int* subsetCounts) const;
+    double noLeftLength(int* subsetCounts) const;
+    double noRightLength(int* subsetCounts) const;
+    double entropy(int m, int* counts) const;
+
+    // Simplification and measures.
+    void removeSame();
+    void removeSmallNodes();
+    void removeDeepNodes();
+    void removeOveraccNodes();
+    int treeDepth() const;
+    int size() const;
+    int countNodes() const;
+    int countLeaves() const;
+    double diff() const;
+    double diffSq() const;
+    double misses() const;
+    double nodeMisses() const;
+    void collectLeafNodes(Array<TreeNode*>* leaves);
+    int sortGroupsAccSize(int* order) const;
+    // Makes the node a leaf: children, their slots and the test go.
+    void collapse();
+
     int numChildren = 2;
     // Empty for a leaf; child 0 takes the records for which the test holds.
     std::vector<std::unique_ptr<TreeNode>> children;
@@ -110,6 +151,32 @@ public:
     int numAtts;
     int appliedCount = 0;
     std::unique_ptr<Test> test;
+    // Distribution tables: row 0 all records, row c + 1 class c; one entry
+    // per attribute column. Empty until addDistr.
+    std::vector<std::vector<std::unique_ptr<Distribution>>> distr;
+    // Creates the tables of the subtree; 1, or 0 after the memory warning.
+    int addDistr(Array<Feature*>* features);
+    // Reads the tables of the subtree in preorder; false when the section
+    // ends early or holds no number where one belongs.
+    bool readDistr(std::istream& in);
+    void printDistr(std::ostream& out) const;
+    void deleteDistr();
+    // Adds one record to the node's tables.
+    void addElem(Array<Feature*>* features, const DataVector* record);
+
+    // Classification of a record: 0 when the test holds, 1 when it fails,
+    // 2 when the test attribute's value is missing.
+    virtual int findGroup(const DataVector* record, const int* valid) const;
+    // The walk from this node: counts the record, fills the tables and adds
+    // the votes of every leaf reached; a missing value follows both ways.
+    TreeNode* classifyVector(const DataVector* record, int* votes, float& prediction,
+                             Array<Feature*>* features, int classIndex, int count, const int* valid,
+                             int weight);
+    // One record from the root: the predicted class (or value) and its
+    // confidence, and the record's error as the result. The classification
+    // result and the output record are the driver's.
+    double classify(int classIndex, const DataVector* record, Array<Feature*>* features, int count,
+                    const int* valid, float& predicted, float& confidence);
 
 private:
     // The stop rules; true when the node may not be split (after labelling

@@ -1,0 +1,40 @@
+// The run's fields, cursors and files, as the parameter file names them, and
+// the copy of the temporary tree file into the result file.
+#ifndef ZYR_MINING_TREE_TREEAPPLY_H
+#define ZYR_MINING_TREE_TREEAPPLY_H
+
+#include <fstream>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class ZYRField;
+class ZYROutputCursor;
+class ZYRDataSourceInput;
+class ZYRDClassificationResult;
+
+namespace zyr::tree {
+
+extern std::vector<ZYRField*> InputFields;
+extern ZYRField* ClassField;
+extern std::vector<ZYRField*> OutputFields;
+extern ZYROutputCursor* OutputCursor;
+extern std::string OutputClassFieldName;
+extern std::string ConfValueFieldName;
+extern ZYRDataSourceInput* DataCursor;
+extern std::ifstream InFile;
+extern std::fstream TmpOutFile;
+extern std::string TmpOutFileName;
+extern std::fstream OutFile;
+// The classification result of the run, or none in regression runs.
+extern ZYRDClassificationResult* TestResult;
+
+// Releases the classification result and the output fields of the run.
+void releaseRunObjects();
+
+// Copies the file to out line by line; 0, or -2 after a read failure (8509).
+int ConcatFiles(std::ostream& out, const std::string& fileName);
+
+} // namespace zyr::tree
+
+#endif
