@@ -364,16 +364,35 @@ short ZYRPDbOrvan::getParallelWhereClause(const ZYRPTableInfo& table, const std:
         std::string lowClause, highClause;
         rc = prepareWhereClause(table, index, lowKey, highKey, lowClause, highClause, lowerBound,
                                 upperBound);
+        // A row whose key holds a null compares as unknown with the limit
+        // keys: the first block takes every such row, the others none.
+        std::string anyNull, noneNull;
+        if (rc >= 0) {
+            std::vector<ZYRPColumnInfo> defs;
+            rc = getColumnDefs(defs, table.name, table.schema, 0);
+            for (const ZYRPIndexColumnInfo& c : index.columns) {
+                auto def = std::find_if(defs.begin(), defs.end(),
+                                        [&](const ZYRPColumnInfo& d) { return d.name == c.name; });
+                if (rc < 0 || c.order == "INC" || def == defs.end() || def->nullable == 0)
+                    continue;
+                const std::string name = asSQLIdentifier(c.name);
+                anyNull += (anyNull.empty() ? "" : " OR ") + name + " IS NULL";
+                noneNull += " AND " + name + " IS NOT NULL";
+            }
+        }
         if (rc < 0) {
             zyrpTrace(CN, method, returnCode(rc));
             return rc;
         }
         if (haveLow && haveHigh && !lowClause.empty() && !highClause.empty())
-            clause = connective + " ((" + lowClause + ") AND (" + highClause + " )) ";
+            clause =
+                connective + " ((" + lowClause + ") AND (" + highClause + " )" + noneNull + ") ";
         else if (haveLow && !lowClause.empty())
-            clause = connective + " (" + lowClause + " ) ";
+            clause = noneNull.empty() ? connective + " (" + lowClause + " ) "
+                                      : connective + " ((" + lowClause + " )" + noneNull + ") ";
         else if (haveHigh && !highClause.empty())
-            clause = connective + " (" + highClause + " ) ";
+            clause = anyNull.empty() ? connective + " (" + highClause + " ) "
+                                     : connective + " ((" + highClause + " ) OR " + anyNull + ") ";
         else
             // A block without a usable bound must not read other tasks' rows.
             clause = nothing;

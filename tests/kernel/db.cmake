@@ -25,3 +25,12 @@ zyr_add_unit_test(kernel_pdb_orvan_test
     LABELS pdb-releases db
     FIXTURES vantra_db
     LOCKS vantra_stogroups)
+# The case of the null keys also belongs to the stand-in's hold tests.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kernel_pdb_null_keys_labels.cmake
+    "foreach(t IN LISTS kernel_pdb_orvan_test_TESTS)\n"
+    "    if(t MATCHES \"^PDbOrvanNullKeys\\\\.\")\n"
+    "        set_tests_properties(\"\${t}\" PROPERTIES LABELS \"pdb-releases;db;vantra-hold\")\n"
+    "    endif()\n"
+    "endforeach()\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/kernel_pdb_null_keys_labels.cmake)

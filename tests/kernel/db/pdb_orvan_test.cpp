@@ -301,6 +301,64 @@ TEST_F(PDbOrvan, MultiColumnKeysReadEveryRowOnce) {
     ASSERT_EQ(m.dropTableView(table, 1), 0) << log.messageText();
 }
 
+// Every row in exactly one task's block: the count of rows for which the
+// number of tasks' conditions that hold is not one.
+class PDbOrvanNullKeys : public PDbOrvan {
+protected:
+    long rowsNotReadOnce(const ZYRPDbOrvan& m, const ZYRPTableInfo& table, long tasks) {
+        std::string sum;
+        for (long t = 0; t < tasks; ++t) {
+            std::string clause;
+            EXPECT_EQ(m.getParallelWhereClause(table, "", "", tasks, t, clause), 0);
+            const std::string condition = clause.empty() ? "1=1" : clause.substr(7);
+            sum += (t == 0 ? "" : " + ") + std::string("CASE WHEN ") + condition +
+                   " THEN 1 ELSE 0 END";
+        }
+        return std::stol(trimmed(db.query("SELECT COUNT(*) FROM " + pdbQualified(table.name) +
+                                          " WHERE (" + sum + ") <> 1")));
+    }
+};
+
+TEST_F(PDbOrvanNullKeys, RowsWithNullKeysAreReadByTheFirstTaskOnly) {
+    struct Case {
+        const char* table;
+        std::vector<ZYRPColumnInfo> cols;
+        std::vector<ZYRPIndexColumnInfo> key;
+        std::vector<std::string> limits;
+        const char* rows;
+    } cases[] = {
+        {"TN1",
+         {columnOf("K", "INTEGER"), columnOf("V", "VARCHAR(20)")},
+         {{"K", "ASC"}},
+         {"100", "200", "300"},
+         "SELECT CASE WHEN g % 50 = 0 THEN NULL ELSE g END, 'v' FROM generate_series(1, 600) g"},
+        {"TN2",
+         {columnOf("C1", "INTEGER"), columnOf("C2", "CHARACTER(1)")},
+         {{"C1", "ASC"}, {"C2", "ASC"}},
+         {"5,'Z'", "7,'C'", "9,'Z'"},
+         "SELECT g, c FROM (SELECT NULL::integer UNION ALL SELECT generate_series(4, 9)) a(g), "
+         "(VALUES (NULL::char(1)), ('A'), ('M'), ('Z')) v(c)"},
+    };
+    for (const Case& c : cases) {
+        const std::string tn = pdbName(c.table);
+        const std::string space = std::string("TS") + c.table + std::to_string(getpid() % 10000);
+        db.tryRun("DROP TABLE " + pdbQualified(tn));
+        dropSpace(space);
+        PDbTestLog log(1);
+        ZYRPDbOrvan m(db.henv(), db.hdbc());
+        ASSERT_EQ(createPartitioned(m, tn, space, c.cols, c.key, c.limits, 360, ZYR_CREATE_TABLE),
+                  0)
+            << log.messageText();
+        db.run("INSERT INTO " + pdbQualified(tn) + " " + c.rows);
+        ZYRPTableInfo table;
+        short rc = 0;
+        ASSERT_EQ(m.queryTable(rc, table, tn, schema, 0), 1);
+        for (long tasks : {1L, 2L, 3L, 4L, 8L})
+            EXPECT_EQ(rowsNotReadOnce(m, table, tasks), 0) << c.table << " with " << tasks;
+        ASSERT_EQ(m.dropTableView(table, 1), 0) << log.messageText();
+    }
+}
+
 TEST_F(PDbOrvan, TablesOutsidePartitionedSpaces) {
     const std::string t = pdbName("T");
     db.tryRun("DROP TABLE " + pdbQualified(t));
