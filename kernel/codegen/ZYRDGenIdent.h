@@ -10,6 +10,8 @@
 #include "kernel/codegen/ZYRDGenExpr.h"
 #include "kernel/codegen/ZYRDUStdString.h"
 
+#include <string>
+
 class ZYRDGenIdent : public ZYRDGenExpr {
 public:
     ZYRDGenIdent() = default;
@@ -31,6 +33,20 @@ public:
     // above 127), and a trailing "_" when the result would be a C keyword.
     // A null text makes no identifier (the empty string).
     static ZYRDUStdString makeId(const char* text);
+
+    // The same identifier with the first free suffix "_2", "_3", ... when
+    // its made identifier is already taken (taken tells), so that two texts
+    // of one scope that make the same identifier stay apart. The original
+    // name is kept.
+    template <class Taken> ZYRDGenIdent uniqueIn(Taken taken) const {
+        ZYRDGenIdent unique(*this);
+        const char* base = id_.c_str() != nullptr ? id_.c_str() : "";
+        for (int n = 2; taken(unique.ident()); ++n) {
+            unique.id_ = base;
+            unique.id_.append(("_" + std::to_string(n)).c_str());
+        }
+        return unique;
+    }
 
 private:
     ZYRDUStdString name_;

@@ -86,16 +86,29 @@ void ZYRDGenModel::setName(const char* name) {
 
 void ZYRDGenModel::setModelId(const char* /*id*/) {}
 
+// The input fields are members of one structure: a field whose name makes
+// the identifier of an earlier one gets a suffix, and the field table keeps
+// both original names.
 void ZYRDGenModel::addInputField(const ZYRDGenTypeIdent& type, const ZYRDGenIdent& id) {
-    fields_.add(type, id);
+    fields_.add(type, id.uniqueIn([this](const char* made) {
+        for (int i = 0; i < fields_.count(); ++i) {
+            const char* other = fields_.identAt(i).ident();
+            if (made != nullptr && other != nullptr && std::strcmp(made, other) == 0)
+                return true;
+        }
+        return false;
+    }));
 }
 
 void ZYRDGenModel::addInputField(const ZYRDGenVariable& variable) {
-    fields_.add(variable);
+    addInputField(variable.type(), variable.identifier());
 }
 
 void ZYRDGenModel::setInputFields(const ZYRDGenArgList& list) {
-    fields_.copy(list);
+    const ZYRDGenArgList given(list);
+    fields_ = ZYRDGenArgList();
+    for (int i = 0; i < given.count(); ++i)
+        addInputField(given.typeAt(i), given.identAt(i));
     if (started_ == 0) {
         start(name_);
     }

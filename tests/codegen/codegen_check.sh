@@ -64,6 +64,12 @@ names)
     build_and_run -DZYR_INCLUDE_CODE -I. "$src/tests/codegen/driver_names.c"
     expect_line "driver ok"
     ;;
+collide)
+    "$sample" collide model.c || fail "writing the model failed"
+    build_and_run -DZYR_INCLUDE_CODE -DZYR_INCLUDE_MAIN model.c
+    build_and_run -DZYR_INCLUDE_CODE -I. "$src/tests/codegen/driver_collide.c"
+    expect_line "driver ok"
+    ;;
 kit-c)
     "$sample" kit-c kit.c || fail "writing the program failed"
     build_and_run kit.c

@@ -2,7 +2,7 @@
 // programs through the C model writer (with a fixed clock, so the head line
 // is stable) and small programs through the C and C++ renderings.
 //
-// usage: zyr_codegen_sample classify|predict|names|kit-c|kit-cpp FILE
+// usage: zyr_codegen_sample classify|predict|names|collide|kit-c|kit-cpp FILE
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -154,7 +154,8 @@ void writeKit(std::ostream& out, bool cpp) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: zyr_codegen_sample classify|predict|names|kit-c|kit-cpp FILE\n";
+        std::cerr
+            << "usage: zyr_codegen_sample classify|predict|names|collide|kit-c|kit-cpp FILE\n";
         return 2;
     }
     std::ofstream out(argv[2]);
@@ -172,6 +173,14 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(mode, "names") == 0) {
         const Field fields[] = {{ZYR_TYP_REAL, "default"}, {ZYR_TYP_STRING, "a\"b?\?/"}};
         writeModel(out, "x */ y", ZYR_GEN_CLASSIFICATION, fields, 2, 1);
+    } else if (std::strcmp(mode, "collide") == 0) {
+        // Names that make one identifier, and a suffixed one that is also
+        // a real name.
+        const Field fields[] = {{ZYR_TYP_REAL, "a b"},     {ZYR_TYP_REAL, "a_b"},
+                                {ZYR_TYP_REAL, "a_b_2"},   {ZYR_TYP_STRING, "a-b"},
+                                {ZYR_TYP_STRING, "ax2Db"}, {ZYR_TYP_REAL, "c d"},
+                                {ZYR_TYP_REAL, "c-d"},     {ZYR_TYP_REAL, "c_d"}};
+        writeModel(out, "Colliding names", ZYR_GEN_CLASSIFICATION, fields, 8, 1);
     } else if (std::strcmp(mode, "kit-c") == 0) {
         writeKit(out, false);
     } else if (std::strcmp(mode, "kit-cpp") == 0) {
