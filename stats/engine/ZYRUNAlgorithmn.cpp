@@ -219,7 +219,8 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
     } catch (const std::bad_alloc&) {
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
     }
-    double sums[cvSlots][5] = {};
+    // Wide sums: the slope's numerator cancels most of its digits.
+    long double sums[cvSlots][5] = {};
     for (int k = 0; k < cvSlots; ++k) {
         a[k] = b[k] = c[k] = d[k] = correlation[k] = standardDeviation[k] = 0.0;
         valid[k] = 1;
@@ -247,9 +248,9 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
             }
             sums[k][0] += u;
             sums[k][1] += v;
-            sums[k][2] += u * u;
-            sums[k][3] += v * v;
-            sums[k][4] += u * v;
+            sums[k][2] += static_cast<long double>(u) * u;
+            sums[k][3] += static_cast<long double>(v) * v;
+            sums[k][4] += static_cast<long double>(u) * v;
             if (k == 6) {
                 double obs[4] = {value, x, x * x, x * x * x};
                 cubic.addToCorrelation(obs);
@@ -261,10 +262,12 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
         if (valid[k] == 0) {
             continue;
         }
-        double su = sums[k][0];
-        double sv = sums[k][1];
-        b[k] = (sums[k][4] - su * sv / dn) / (sums[k][2] - su * su / dn);
-        a[k] = (sv - b[k] * su) / dn;
+        long double su = sums[k][0];
+        long double sv = sums[k][1];
+        long double ln = n;
+        long double slope = (sums[k][4] - su * sv / ln) / (sums[k][2] - su * su / ln);
+        b[k] = static_cast<double>(slope);
+        a[k] = static_cast<double>((sv - slope * su) / ln);
         if (k == 1 || k == 2) {
             a[k] = std::exp(a[k]);
         }
