@@ -261,6 +261,7 @@ short ZYRStUnivariateCurve::runTrainingMode(ZYRDataSourceInput* input, ZYROutput
     if (input == nullptr) {
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewRecords);
     }
+    ZYRStatTrace::trace(Source, "Run statistic - read data");
     std::vector<double> values;
     int missing = 0;
     rc = readSeries(input, dependent, values, missing);
@@ -287,7 +288,6 @@ short ZYRStUnivariateCurve::runTrainingMode(ZYRDataSourceInput* input, ZYROutput
     }
     values.clear();
     values.shrink_to_fit();
-    ZYRStatTrace::trace(Source, "Run statistic - read data");
     ZYRMsg::incrementStatusProgress(0.1);
 
     ZYRUNAutoCorrelation autocorrelation;

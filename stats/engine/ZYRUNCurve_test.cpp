@@ -273,6 +273,35 @@ TEST(ZYRUNRegression, LevelsAreStrict) {
     EXPECT_NE(above.getEquation()->ivCoefficient[1], 0.0);
 }
 
+// y = 1 + t + t²/10 with noise: two terms enter in two iterations; a limit
+// of one iteration ends the selection with the first term alone.
+TEST(ZYRUNRegression, IterationLimitEndsTheSelection) {
+    const double noise[] = {0.3, -0.2, 0.1, -0.4, 0.2, 0.0, -0.1, 0.3, -0.3, 0.1, 0.2, -0.2};
+    auto build = [&](ZYRUNRegression& r) {
+        r.createCorrelation(4);
+        for (int t = 1; t <= 12; ++t) {
+            double x = t;
+            double v[4] = {1.0 + x + x * x / 10.0 + noise[t - 1], x, x * x, x * x * x};
+            r.addToCorrelation(v);
+        }
+        ASSERT_EQ(r.calculateCorrelation(), 0);
+    };
+    ZYRUNRegression free;
+    build(free);
+    EXPECT_EQ(free.iterationLimit(), 18);
+    int all[4] = {0, 0, 0, 0};
+    ASSERT_EQ(free.stepWiseRegression(0.15, 0.15, all), 0);
+    int entered = all[1] + all[2] + all[3];
+    ASSERT_GE(entered, 2);
+
+    ZYRUNRegression capped;
+    build(capped);
+    capped.setIterationLimit(1);
+    int one[4] = {0, 0, 0, 0};
+    ASSERT_EQ(capped.stepWiseRegression(0.15, 0.15, one), 0);
+    EXPECT_EQ(one[1] + one[2] + one[3], 1);
+}
+
 TEST(ZYRUNAutoCorrelation, LagsAndMostSignificant) {
     std::vector<double> y = {0};
     for (int t = 1; t <= 12; ++t) {

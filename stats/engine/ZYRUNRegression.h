@@ -23,8 +23,10 @@ public:
     void partial(long j);
     short calcAnova(const int* inModel);
 
-    // The selection ends after this many iterations even if it would go on.
-    long iterationLimit() const { return 2 * ivK + 10; }
+    // The selection ends after this many iterations even if it would go on:
+    // 2·k + 10 unless set (0 restores that).
+    long iterationLimit() const { return ivIterationLimit > 0 ? ivIterationLimit : 2 * ivK + 10; }
+    void setIterationLimit(long limit) { ivIterationLimit = limit; }
     const ZYRLIEquation* getEquation() const { return pivEquation.get(); }
     const ZYRLIAnova& getAnova() const { return ivAnova; }
     double correlation(long i, long j) const { return ivR[idx(i, j)]; }
@@ -37,6 +39,7 @@ private:
     long ivK = 0;
     long ivCount = 0;
     int ivConstant = 1;
+    long ivIterationLimit = 0;
     std::vector<double> ivR;
     std::vector<double> ivC;
     std::vector<double> ivN;

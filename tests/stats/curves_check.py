@@ -244,6 +244,8 @@ def group_failures(directory):
     for t in range(6):
         cases.append(("nonpos%d" % t, [0.0] + seasonal[1:],
                       curve_part("y", t, 0, 4, result="np%d.cf" % t), None, 7284))
+    run = sc.Run(directory, [sc.ZYRSTATS, os.path.join(directory, "absent.par"), "6"], "absent")
+    check(run.rc != 0 and "7224" not in run.stderr, "method 6 is no longer refused")
     for name, values, part, options, number in cases:
         run = failure(directory, name, values, part, options)
         check(run.rc == 254, "%s exits 254: %d" % (name, run.rc))
