@@ -1,13 +1,13 @@
 // ZYRStatsProgram: main of zyrstats. Methods 1 (factor analysis), 2
-// (principal components) and 5 (linear regression) are computed here; 3 and
-// 4 belong to other programs, and 6 is not part of this build, so all three
-// are refused.
+// (principal components), 5 (linear regression) and 6 (univariate curve
+// fit) are computed here; 3 and 4 belong to other programs and are refused.
 #include "stats/engine/ZYRStatsProgram.h"
 
 #include "kernel/base/ZYRMsg.h"
 #include "stats/engine/ZYRStFactorAnalysis.h"
 #include "stats/engine/ZYRStLinearRegression.h"
 #include "stats/engine/ZYRStPrinComAnalysis.h"
+#include "stats/engine/ZYRStUnivariateCurve.h"
 #include "stats/engine/ZYRStatTrace.h"
 
 #include <cstdlib>
@@ -27,13 +27,14 @@ int ZYRStatsProgram::main(int argc, char** argv) {
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewArguments);
     }
     int method = std::atoi(argv[2]);
-    if (method != 1 && method != 2 && method != 5) {
+    if (method != 1 && method != 2 && method != 5 && method != 6) {
         long number = method >= 3 && method <= 6 ? ZYRStatTrace::cvMethodRefused
                                                  : ZYRStatTrace::cvUnknownMethod;
         return ZYRStatTrace::message(-2, number);
     }
     short rc = method == 1   ? ZYRStFactorAnalysis::readParameterFile(argc, argv)
                : method == 5 ? ZYRStLinearRegression::readParameterFile(argc, argv)
+               : method == 6 ? ZYRStUnivariateCurve::readParameterFile(argc, argv)
                              : ZYRStPrinComAnalysis::readParameterFile(argc, argv);
     if (rc != 0) {
         return rc;
@@ -45,6 +46,9 @@ int ZYRStatsProgram::main(int argc, char** argv) {
     } else if (method == 5) {
         ZYRStLinearRegression::show();
         rc = ZYRStLinearRegression::run();
+    } else if (method == 6) {
+        ZYRStUnivariateCurve::show();
+        rc = ZYRStUnivariateCurve::run();
     } else {
         ZYRStPrinComAnalysis::show();
         rc = ZYRStPrinComAnalysis::run();

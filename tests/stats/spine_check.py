@@ -227,17 +227,17 @@ def group_args(directory):
                                      COLUMNS["usarrests.dat"]), name="args")
     absent = os.path.join(directory, "absent.par")
     cases = [([], 7225), ([absent], 7225), ([absent, "3"], 7224), ([absent, "4"], 7224),
-             ([absent, "6"], 7224), ([absent, "0"], 7226),
-             ([absent, "7"], 7226), ([absent, "abc"], 7226)]
+             ([absent, "0"], 7226), ([absent, "7"], 7226), ([absent, "abc"], 7226)]
     for args, number in cases:
         run = Run(directory, [ZYRSTATS] + args, "args")
         check(run.rc == 254, "exit status of %s: %d" % (args, run.rc))
         check(str(number) in run.stderr, "message %d for %s: %r" % (number, args, run.stderr))
         check("2005" not in run.stderr, "no file is read for %s" % args)
-    # Method 5 is the linear regression: it goes for its parameter file.
-    run = Run(directory, [ZYRSTATS, absent, "5"], "args")
-    check(run.rc == 254 and "2005" in run.stderr and "7224" not in run.stderr,
-          "method 5 reads its parameter file: %r" % run.stderr)
+    # Methods 5 (linear regression) and 6 (curve fit) go for their parameter files.
+    for method in ("5", "6"):
+        run = Run(directory, [ZYRSTATS, absent, method], "args")
+        check(run.rc == 254 and "2005" in run.stderr and "7224" not in run.stderr,
+              "method %s reads its parameter file: %r" % (method, run.stderr))
     run = Run(directory, [ZYRSTATS, par, "2x"], "args")
     check(run.rc == 0, "method 2x runs principal components: %d %s" % (run.rc, run.stderr))
     check(os.path.exists(os.path.join(directory, "pca.cf")), "method 2x writes its result")

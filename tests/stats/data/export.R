@@ -19,3 +19,12 @@ export(mtcars, "mtcars.dat")
 export(stackloss, "stackloss.dat")
 export(cars, "cars.dat")
 export(swiss, "swiss.dat")
+# Univariate series, one value a record in time order, named by the period.
+series <- function(x, column, file) {
+    df <- data.frame(v = as.numeric(x))
+    names(df) <- column
+    rownames(df) <- as.character(seq_along(x))
+    export(df, file)
+}
+series(AirPassengers, "Passengers", "airpassengers.dat")
+series(LakeHuron, "Level", "lakehuron.dat")

@@ -1,0 +1,479 @@
+// ZYRUNAlgorithmn: curve slots, evaluation, seasonal indices and output
+// records of the univariate curve fit.
+#include "stats/engine/ZYRUNAlgorithmn.h"
+
+#include "kernel/fields/ZYRField.h"
+#include "kernel/fields/ZYRNumericField.h"
+#include "kernel/input/ZYRDataSourceInput.h"
+#include "kernel/input/ZYROutputCursor.h"
+#include "stats/engine/ZYRStatTrace.h"
+#include "stats/engine/ZYRUNModelFitting.h"
+#include "stats/engine/ZYRUNRegression.h"
+#include "stats/result/ZYRStatUnivariateCurveResult.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+const char* const Source = "zyrssuna";
+
+const double Marker = DBL_MAX;
+
+enum : long { BadSeason = 7281, NonPositive = 7284, TooFewSeasons = 7286 };
+
+int season(long t, int p) {
+    return static_cast<int>((t - 1) % p) + 1;
+}
+
+// The curve of a slot at x; 0 when it cannot be evaluated there.
+int evaluate(ZYR_StCurveType type, double x, double a, double b, double c, double d,
+             double& value) {
+    const double limit = ZYRUNAlgorithmn::cvOverflowLimit;
+    switch (type) {
+    case ZYR_ST_CURVE_LINEAR:
+        value = a + b * x;
+        return 1;
+    case ZYR_ST_CURVE_EXPONENTIAL:
+        if (b * x > limit) {
+            return 0;
+        }
+        value = a * std::exp(b * x);
+        return 1;
+    case ZYR_ST_CURVE_POWER:
+        if (x <= 0.0 || b * std::log(x) > limit) {
+            return 0;
+        }
+        value = a * std::exp(b * std::log(x));
+        return 1;
+    case ZYR_ST_CURVE_HYPERBOLA:
+        if (x == 0.0) {
+            return 0;
+        }
+        value = a + b / x;
+        return 1;
+    case ZYR_ST_CURVE_RECIPROCAL:
+        if (a + b * x == 0.0) {
+            return 0;
+        }
+        value = 1.0 / (a + b * x);
+        return 1;
+    case ZYR_ST_CURVE_RATIONAL:
+        if (a * x + b == 0.0) {
+            return 0;
+        }
+        value = x / (a * x + b);
+        return 1;
+    case ZYR_ST_CURVE_BEST_FIT:
+        value = a + b * x + c * x * x + d * x * x * x;
+        return 1;
+    }
+    return 0;
+}
+
+// The linearised pair (u, v) of a slot at (x, y); 0 when the slot cannot
+// be fitted to this value.
+int transform(int slot, double x, double y, double& u, double& v) {
+    switch (slot) {
+    case 1:
+        if (y <= 0.0) {
+            return 0;
+        }
+        u = x;
+        v = std::log(y);
+        return 1;
+    case 2:
+        if (y <= 0.0 || x < 1.0) {
+            return 0;
+        }
+        u = std::log(x);
+        v = std::log(y);
+        return 1;
+    case 3:
+        if (x == 0.0) {
+            return 0;
+        }
+        u = 1.0 / x;
+        v = y;
+        return 1;
+    case 4:
+        if (y == 0.0) {
+            return 0;
+        }
+        u = x;
+        v = 1.0 / y;
+        return 1;
+    case 5:
+        if (y == 0.0 || x == 0.0) {
+            return 0;
+        }
+        u = 1.0 / x;
+        v = 1.0 / y;
+        return 1;
+    default:
+        u = x;
+        v = y;
+        return 1;
+    }
+}
+
+} // namespace
+
+int ZYRUNAlgorithmn::movingAverage(const double* x, int p, long n, double fill, double* out) {
+    if (p < 2) {
+        return 1;
+    }
+    int even = p % 2 == 0;
+    if ((!even && n < p) || (even && n < p + 1)) {
+        return 2;
+    }
+    long h = p / 2;
+    for (long t = 1; t <= n; ++t) {
+        out[t] = fill;
+    }
+    // window holds y_(t-h) + ... + y_(t-h+p-1).
+    double window = 0.0;
+    for (long i = 1; i <= p; ++i) {
+        window += x[i];
+    }
+    for (long t = h + 1; t <= n - h; ++t) {
+        if (even) {
+            double next = window - x[t - h] + x[t + h];
+            out[t] = (window + next) / (2.0 * p);
+            window = next;
+        } else {
+            out[t] = window / p;
+            if (t + h + 1 <= n) {
+                window += x[t + h + 1] - x[t - h];
+            }
+        }
+    }
+    return 0;
+}
+
+short ZYRUNAlgorithmn::seasonalIndices(const double* y, long n, int p, double* indices,
+                                       double* work) {
+    if (p < 2) {
+        return ZYRStatTrace::message(-2, BadSeason);
+    }
+    if (3L * p > n) {
+        return ZYRStatTrace::message(-2, TooFewSeasons);
+    }
+    for (long t = 1; t <= n; ++t) {
+        if (y[t] <= 0.0) {
+            return ZYRStatTrace::message(-2, NonPositive);
+        }
+    }
+    std::vector<int> counts;
+    try {
+        counts.assign(static_cast<size_t>(p) + 1, 0);
+    } catch (const std::bad_alloc&) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
+    }
+    for (int s = 1; s <= p; ++s) {
+        indices[s] = 0.0;
+    }
+    movingAverage(y, p, n, 0.0, work);
+    long h = p / 2;
+    for (long t = h + 1; t <= n - h; ++t) {
+        int s = season(t, p);
+        indices[s] += y[t] / work[t];
+        ++counts[static_cast<size_t>(s)];
+    }
+    double mean = 0.0;
+    for (int s = 1; s <= p; ++s) {
+        indices[s] /= counts[static_cast<size_t>(s)];
+        mean += indices[s];
+    }
+    mean /= p;
+    for (int s = 1; s <= p; ++s) {
+        indices[s] /= mean;
+    }
+    return 0;
+}
+
+short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeasonalTrends,
+                             int seasonalPeriods, double* a, double* b, double* c, double* d,
+                             double* correlation, double* standardDeviation, int* valid) {
+    const int p = seasonalPeriods;
+    const double* y = matrix[0];
+    ZYRUNRegression cubic;
+    cubic.createCorrelation(4);
+    if (3L * p > n) {
+        return ZYRStatTrace::message(-2, TooFewSeasons);
+    }
+    if (p != 0 && (p < 2 || p > 99)) {
+        return ZYRStatTrace::message(-2, BadSeason);
+    }
+    std::vector<double> indices;
+    std::vector<double> fitted;
+    std::vector<double> residuals;
+    try {
+        indices.assign(static_cast<size_t>(p) + 1, 0.0);
+        fitted.assign(static_cast<size_t>(n) + 1, 0.0);
+        residuals.assign(static_cast<size_t>(n) + 1, 0.0);
+    } catch (const std::bad_alloc&) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
+    }
+    // Wide sums: the slope's numerator cancels most of its digits.
+    long double sums[cvSlots][5] = {};
+    for (int k = 0; k < cvSlots; ++k) {
+        a[k] = b[k] = c[k] = d[k] = correlation[k] = standardDeviation[k] = 0.0;
+        valid[k] = 1;
+    }
+    if (p != 0) {
+        short rc = seasonalIndices(y, n, p, indices.data(), fitted.data());
+        if (rc != 0) {
+            ZYRStatTrace::trace(Source,
+                                "End statistic - calculate seasonal rc =" + std::to_string(rc));
+            return rc;
+        }
+    }
+    for (long t = 1; t <= n; ++t) {
+        double value = p != 0 ? y[t] / indices[static_cast<size_t>(season(t, p))] : y[t];
+        double x = static_cast<double>(t);
+        for (int k = 0; k < cvSlots; ++k) {
+            if (valid[k] == 0) {
+                continue;
+            }
+            double u = 0.0;
+            double v = 0.0;
+            if (!transform(k, x, value, u, v)) {
+                valid[k] = 0;
+                continue;
+            }
+            sums[k][0] += u;
+            sums[k][1] += v;
+            sums[k][2] += static_cast<long double>(u) * u;
+            sums[k][3] += static_cast<long double>(v) * v;
+            sums[k][4] += static_cast<long double>(u) * v;
+            if (k == 6) {
+                double obs[4] = {value, x, x * x, x * x * x};
+                cubic.addToCorrelation(obs);
+            }
+        }
+    }
+    const double dn = static_cast<double>(n);
+    for (int k = 0; k < cvSlots; ++k) {
+        if (valid[k] == 0) {
+            continue;
+        }
+        long double su = sums[k][0];
+        long double sv = sums[k][1];
+        long double ln = n;
+        long double slope = (sums[k][4] - su * sv / ln) / (sums[k][2] - su * su / ln);
+        b[k] = static_cast<double>(slope);
+        a[k] = static_cast<double>((sv - slope * su) / ln);
+        if (k == 1 || k == 2) {
+            a[k] = std::exp(a[k]);
+        }
+        if (removeSeasonalTrends != 0 && k == 0) {
+            a[k] = 0.0;
+            b[k] = 0.0;
+        }
+        if (k == 6) {
+            cubic.calculateCorrelation();
+            if (cubic.calculateLinearRegression(0.15, 0.15) == 0) {
+                const ZYRLIEquation* e = cubic.getEquation();
+                a[k] = e->ivCoefficient[0];
+                b[k] = e->ivCoefficient[1];
+                c[k] = e->ivCoefficient[2];
+                d[k] = e->ivCoefficient[3];
+            }
+        }
+        short rc = curveFit(matrix, rows, n, removeSeasonalTrends, 0, p,
+                            static_cast<ZYR_StCurveType>(k), a[k], b[k], c[k], d[k], fitted.data(),
+                            residuals.data(), nullptr, nullptr, nullptr, nullptr);
+        if (rc != 0) {
+            ZYRStatTrace::trace(Source, "End statistic - calculate standard deviation rc =" +
+                                            std::to_string(rc));
+            return rc;
+        }
+        int marked = 0;
+        double srr = 0.0;
+        double sf = 0.0;
+        double sff = 0.0;
+        double sy = 0.0;
+        double syy = 0.0;
+        double sfy = 0.0;
+        for (long t = 1; t <= n; ++t) {
+            if (residuals[t] == Marker) {
+                marked = 1;
+                break;
+            }
+            srr += residuals[t] * residuals[t];
+            sf += fitted[t];
+            sff += fitted[t] * fitted[t];
+            sy += y[t];
+            syy += y[t] * y[t];
+            sfy += fitted[t] * y[t];
+        }
+        if (marked != 0) {
+            standardDeviation[k] = Marker;
+            correlation[k] = 0.0;
+            continue;
+        }
+        standardDeviation[k] = std::sqrt(srr / (dn - 2.0));
+        double mf = sf / dn;
+        double my = sy / dn;
+        double spreadF = std::sqrt(std::fabs(sff - dn * mf * mf) / (dn - 1.0));
+        double spreadY = std::sqrt(std::fabs(syy - dn * my * my) / (dn - 1.0));
+        if (spreadF * spreadY == 0.0) {
+            standardDeviation[k] = Marker;
+            correlation[k] = 0.0;
+        } else {
+            correlation[k] = ((sfy - dn * mf * my) / (dn - 1.0)) / (spreadF * spreadY);
+        }
+    }
+    return 0;
+}
+
+short ZYRUNAlgorithmn::curveFit(double** matrix, int /*rows*/, long n, int removeSeasonalTrends,
+                                long forecastPeriods, int seasonalPeriods, ZYR_StCurveType type,
+                                double a, double b, double c, double d, double* fitted,
+                                double* residuals, const char* dependent, const char* periodField,
+                                const char* fittedField, ZYRStatUnivariateCurveResult* result) {
+    const int p = seasonalPeriods;
+    const double* y = matrix[0];
+    std::vector<double> indices(static_cast<size_t>(p > 0 ? p : 0) + 1, 1.0);
+    if (p != 0) {
+        short rc = seasonalIndices(y, n, p, indices.data(), fitted);
+        if (rc != 0) {
+            ZYRStatTrace::trace(Source, "End statistic - calculate seasonal fitting rc =" +
+                                            std::to_string(rc));
+            return rc;
+        }
+    }
+    ZYRUNModelFitting table;
+    if (result != nullptr) {
+        table.set(dependent, periodField, fittedField, p, n, forecastPeriods);
+    }
+    for (long t = 1; t <= n + forecastPeriods; ++t) {
+        double x = static_cast<double>(t);
+        double index = p != 0 ? indices[static_cast<size_t>(season(t, p))] : 1.0;
+        double value = 0.0;
+        int ok = 0;
+        if (type == ZYR_ST_CURVE_LINEAR && removeSeasonalTrends != 0) {
+            if (t <= n && index != 0.0) {
+                value = y[t] / index;
+                ok = 1;
+            }
+        } else {
+            ok = evaluate(type, x, a, b, c, d, value);
+            if (ok != 0 && p != 0) {
+                value *= index;
+            }
+        }
+        fitted[t] = ok != 0 ? value : Marker;
+        if (t <= n) {
+            residuals[t] = ok != 0 ? y[t] - value : Marker;
+        }
+        if (result != nullptr) {
+            table.add(t, t <= n ? y[t] : 0.0, fitted[t]);
+        }
+    }
+    if (result != nullptr) {
+        table.addToResult(*result);
+    }
+    return 0;
+}
+
+short ZYRUNAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*>* additional,
+                                       long n, int f, const double* series, const double* fitted,
+                                       const double* residuals, const char* periodField,
+                                       const char* dependent, const char* fittedField,
+                                       const char* residualField, ZYROutputCursor* output) {
+    if (output == nullptr) {
+        return 0;
+    }
+    short rc = input->open();
+    if (rc < 0) {
+        ZYRStatTrace::trace(Source, "Error can not read input data ");
+        return rc;
+    }
+    ZYRArray<char*> none(nullptr, 2);
+    std::unique_ptr<ZYRArray<ZYRField*>> record(
+        input->getFields(additional != nullptr ? *additional : none));
+    auto field = [](const char* name) {
+        auto made =
+            std::make_unique<ZYRNumericField>(name != nullptr ? name : "", 14L, ZYR_FT_NUMERIC);
+        made->setAlwaysValid(0);
+        return made;
+    };
+    std::unique_ptr<ZYRNumericField> period = field(periodField);
+    std::unique_ptr<ZYRNumericField> observed = field(dependent);
+    std::unique_ptr<ZYRNumericField> fit = field(fittedField);
+    std::unique_ptr<ZYRNumericField> residual = field(residualField);
+    record->addAsLast(period.get());
+    record->addAsLast(observed.get());
+    record->addAsLast(fit.get());
+    record->addAsLast(residual.get());
+    std::string table = "Output table: ";
+    for (long i = 0; i < record->numberOfElements(); ++i) {
+        table += ",";
+        table += (*record)[i]->getName();
+    }
+    ZYRStatTrace::trace(Source, table);
+    rc = output->initRecord(record.get());
+    if (rc >= 0) {
+        rc = output->open(0);
+    }
+    if (rc < 0) {
+        ZYRStatTrace::trace(Source, "Error open output data ");
+        input->close();
+        return rc;
+    }
+    auto fail = [&](const char* text) {
+        ZYRStatTrace::trace(Source, text);
+        output->close();
+        input->close();
+        return static_cast<short>(-2);
+    };
+    for (long t = 1; t <= n; ++t) {
+        if (!input->getNextRecord()) {
+            // The input gave fewer records than when the series was read; the
+            // additional fields of further records would be stale.
+            ZYRStatTrace::trace(Source, "Input data ended after " + std::to_string(t - 1) + " of " +
+                                            std::to_string(n) + " records");
+            break;
+        }
+        period->setValue(static_cast<double>(t), 1);
+        observed->setValue(series[t], 1);
+        if (fitted[t] != Marker) {
+            fit->setValue(fitted[t], 1);
+            residual->setValue(residuals[t], 1);
+        } else {
+            fit->setValue(0.0, 0);
+            residual->setValue(0.0, 0);
+        }
+        if (output->putRecord2() < 0) {
+            return fail("Error writing output data");
+        }
+    }
+    if (f > 0) {
+        const char* fittedName = fittedField != nullptr ? fittedField : "";
+        const char* periodName = periodField != nullptr ? periodField : "";
+        for (long i = 0; i < record->numberOfElements(); ++i) {
+            ZYRField* out = (*record)[i];
+            if (std::strcmp(out->getName(), fittedName) != 0 &&
+                std::strcmp(out->getName(), periodName) != 0) {
+                out->setValid(0);
+                out->setAlwaysValid(0);
+            }
+        }
+        for (long t = n + 1; t <= n + f; ++t) {
+            period->setValue(static_cast<double>(t), 1);
+            fit->setValue(fitted[t] != Marker ? fitted[t] : 0.0, fitted[t] != Marker ? 1 : 0);
+            if (output->putRecord2() < 0) {
+                return fail("Error writing forecast data");
+            }
+        }
+    }
+    rc = output->close();
+    input->close();
+    return rc;
+}
