@@ -273,9 +273,12 @@ int ZYRDMPI::initClassVars() {
 int ZYRDMPI::initialize(int* argc, char*** argv) {
 #ifdef ZYR_MPI
     int initialized = 0;
+    int finalized = 0;
     MPI_Initialized(&initialized);
-    if (!initialized) {
-        MPI_Init(argc, argv);
+    MPI_Finalized(&finalized);
+    // An environment that has ended cannot start again.
+    if (finalized || (!initialized && MPI_Init(argc, argv) != MPI_SUCCESS)) {
+        return -1;
     }
 #else
     (void)argc;

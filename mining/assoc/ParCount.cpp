@@ -71,8 +71,7 @@ int ParCount::exchangeCounts(HashTree& tree) {
         for (long i = 0; i < k; ++i) {
             counts[static_cast<std::size_t>(i)] = cand[static_cast<std::size_t>(i)]->support;
         }
-        MPI_Allreduce(MPI_IN_PLACE, counts.data(), static_cast<int>(k), MPI_INT64_T, MPI_SUM,
-                      ParAlg::_group);
+        ZYRDMPI::allreduce(counts.data(), counts.data(), k, ZYRReduceOp::Sum, ParAlg::_group);
         for (long i = 0; i < k; ++i) {
             cand[static_cast<std::size_t>(i)]->support = counts[static_cast<std::size_t>(i)];
         }
@@ -95,7 +94,7 @@ int ParCount::exchangeCounts(int32_t* counts, int32_t n) {
 #ifdef ZYR_MPI
     ExchangeTiming timing;
     ParApriori::agreedFreeMem();
-    MPI_Allreduce(MPI_IN_PLACE, counts, n, MPI_INT32_T, MPI_SUM, ParAlg::_group);
+    ZYRDMPI::allreduce(counts, counts, n, ZYRReduceOp::Sum, ParAlg::_group);
 #else
     (void)counts;
 #endif
