@@ -1,6 +1,8 @@
-// The task network over MPI: the one file of the system that talks to the
-// MPI library. Compiled into libzyrkernp only; libzyrkern has the one-task
-// body (ZYRDMPI_serial.cpp) with the same operations.
+// The task environment and its network over MPI: the one file of the system
+// that talks to the MPI library. It starts and ends MPI, fetches the task's
+// values and carries every exchange. Compiled into libzyrkernp only;
+// libzyrkern has the one-task body (ZYRDMPI_serial.cpp) with the same
+// operations.
 //
 // Groups map to communicators (the world is MPI_COMM_WORLD). Collectives
 // skip the library on a group of one task and for empty arrays, which every
@@ -15,6 +17,12 @@
 
 static_assert(sizeof(MPI_Request) <= sizeof(ZYRTaskRequest::handle),
               "a request handle must fit the network's storage");
+
+namespace {
+constexpr int kProcessorNameBufSize =
+    MPI_MAX_PROCESSOR_NAME + 1 > 257 ? MPI_MAX_PROCESSOR_NAME + 1 : 257;
+}
+char ZYRDMPI__cvProcessorNameBuf[kProcessorNameBufSize] = {};
 
 namespace {
 
@@ -97,6 +105,64 @@ void combineRecords(void* in, void* inout, int* count, MPI_Datatype*) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Set-up and end of the task environment
+
+int ZYRDMPI::initClassVars() {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    if (finalized) {
+        // Too late to ask MPI: keep what is known.
+        cvIsInitialized = 1;
+        return 0;
+    }
+    if (!initialized) {
+        // Lazy set-up without initialize: MPI-2 accepts no arguments.
+        MPI_Init(nullptr, nullptr);
+    }
+    MPI_Comm_size(MPI_COMM_WORLD, &cvNbTasks);
+    MPI_Comm_rank(MPI_COMM_WORLD, &cvTaskId);
+    int len = 0;
+    char name[kProcessorNameBufSize] = {};
+    MPI_Get_processor_name(name, &len);
+    if (len < 0) {
+        len = 0;
+    }
+    if (len > kProcessorNameBufSize - 1) {
+        len = kProcessorNameBufSize - 1;
+    }
+    std::memcpy(ZYRDMPI__cvProcessorNameBuf, name, static_cast<size_t>(len));
+    ZYRDMPI__cvProcessorNameBuf[len] = '\0';
+    cvProcessorNameLen = len;
+    cvProcessorName = ZYRDMPI__cvProcessorNameBuf;
+    cvIsInitialized = 1;
+    return 0;
+}
+
+int ZYRDMPI::initialize(int* argc, char*** argv) {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    // An environment that has ended cannot start again.
+    if (finalized || (!initialized && MPI_Init(argc, argv) != MPI_SUCCESS)) {
+        return -1;
+    }
+    return initClassVars();
+}
+
+int ZYRDMPI::finalize() {
+    if (isRunning()) {
+        return MPI_Finalize();
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The network
 
 bool ZYRDMPI::isParallelBuild() {
     return true;

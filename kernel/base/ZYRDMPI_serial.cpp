@@ -1,7 +1,7 @@
-// The task network of a run of one task: compiled into libzyrkern, the
-// serial kernel, in place of the MPI body. Every collective returns its input
-// at once; there is no other task to send a message to, so the tagged
-// messages are refused.
+// The task environment of a run of one task and its network: compiled into
+// libzyrkern, the serial kernel, in place of the MPI body. Set-up and end do
+// nothing; every collective returns its input at once; there is no other
+// task to send a message to, so the tagged messages are refused.
 #include "kernel/base/ZYRDMPI.h"
 
 #include <cstring>
@@ -18,6 +18,27 @@ void copyOver(const void* in, void* out, long bytes) {
 }
 
 } // namespace
+
+// The processor name is empty in this build.
+char ZYRDMPI__cvProcessorNameBuf[21] = {};
+
+int ZYRDMPI::initClassVars() {
+    cvTaskId = 0;
+    cvNbTasks = 1;
+    ZYRDMPI__cvProcessorNameBuf[0] = '\0';
+    cvProcessorNameLen = 0;
+    cvProcessorName = ZYRDMPI__cvProcessorNameBuf;
+    cvIsInitialized = 1;
+    return 0;
+}
+
+int ZYRDMPI::initialize(int*, char***) {
+    return initClassVars();
+}
+
+int ZYRDMPI::finalize() {
+    return 0;
+}
 
 bool ZYRDMPI::isParallelBuild() {
     return false;
