@@ -3,10 +3,8 @@
 //
 // One source for both builds: the shared files and the status agreement go
 // through the task network, whose body (ZYRDMPI_mpi.cpp or ZYRDMPI_serial.cpp)
-// also starts and ends the environment and fetches the task's values. The
-// serial build reads shared files itself. In the MPI build loading the
-// library registers the task environment's abort with the message service,
-// so that running out of memory stops all tasks.
+// also starts, ends and aborts the environment and fetches the task's
+// values. The serial build reads shared files itself.
 #include "kernel/base/ZYRDMPI.h"
 
 #include "kernel/base/ZYRMsg.h"
@@ -21,11 +19,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifdef ZYR_MPI
-#include <climits>
-#include <mpi.h>
-#endif
 
 // ---------------------------------------------------------------------------
 // zyr_my_istrstream
@@ -175,44 +168,13 @@ bool sameContents(const char* a, const char* b) {
     return same;
 }
 
-#ifdef ZYR_MPI
-
-bool mpiRunning() {
-    return ZYRDMPI::isRunning();
-}
-
-[[noreturn]] void mpiAbortHook(int exitCode) {
-    // The launcher reports the abort's code as the job's exit status: a run
-    // that was stopped never reads as a success.
-    if (exitCode == 0) {
-        exitCode = 2;
-    }
-    if (mpiRunning()) {
-        MPI_Abort(MPI_COMM_WORLD, exitCode);
-    }
-    std::exit(exitCode);
-}
-
-// Registered when libzyrkernp is loaded.
-struct AbortHookRegistration {
-    AbortHookRegistration() { ZYRMsg::setAbortHook(&mpiAbortHook); }
-};
-AbortHookRegistration abortHookRegistration;
-
-#endif
-
 } // namespace
 
 // ---------------------------------------------------------------------------
 // Set-up and end
 
 void ZYRDMPI::abort() {
-#ifdef ZYR_MPI
-    if (mpiRunning()) {
-        MPI_Abort(MPI_COMM_WORLD, 2);
-    }
-#endif
-    std::exit(2);
+    abortTasks(2);
 }
 
 int ZYRDMPI::myTaskId() {

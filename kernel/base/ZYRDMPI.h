@@ -216,6 +216,12 @@ public:
     // Withdraws a posted receive and waits until it is gone; the status says
     // whether it was withdrawn or had already been matched.
     static int cancel(ZYRTaskRequest& request, ZYRTaskStatus* status);
+
+    // Tears every task of the run down with the code, for an end that one
+    // task meets alone, and ends this process with it. A code of 0 becomes
+    // 2, so that a job that was torn down never reads as a success. An end
+    // that every task reaches ends in order instead: finalize, then exit.
+    [[noreturn]] static void abortTasks(int code);
 };
 
 #endif

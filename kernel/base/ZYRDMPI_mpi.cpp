@@ -12,7 +12,10 @@
 
 #include <mpi.h>
 
+#include "kernel/base/ZYRMsg.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 static_assert(sizeof(MPI_Request) <= sizeof(ZYRTaskRequest::handle),
@@ -160,6 +163,32 @@ int ZYRDMPI::finalize() {
     }
     return 0;
 }
+
+void ZYRDMPI::abortTasks(int code) {
+    // The launcher reports the abort's code as the job's exit status.
+    if (code == 0) {
+        code = 2;
+    }
+    if (isRunning()) {
+        MPI_Abort(MPI_COMM_WORLD, code);
+    }
+    std::exit(code);
+}
+
+namespace {
+
+// Running out of memory on one task stops every task: the message service
+// ends the run through this hook, registered when libzyrkernp is loaded.
+[[noreturn]] void abortHook(int exitCode) {
+    ZYRDMPI::abortTasks(exitCode);
+}
+
+struct AbortHookRegistration {
+    AbortHookRegistration() { ZYRMsg::setAbortHook(&abortHook); }
+};
+AbortHookRegistration abortHookRegistration;
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // The network

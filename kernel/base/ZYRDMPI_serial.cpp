@@ -4,6 +4,7 @@
 // task to send a message to, so the tagged messages are refused.
 #include "kernel/base/ZYRDMPI.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -38,6 +39,10 @@ int ZYRDMPI::initialize(int*, char***) {
 
 int ZYRDMPI::finalize() {
     return 0;
+}
+
+void ZYRDMPI::abortTasks(int code) {
+    std::exit(code != 0 ? code : 2);
 }
 
 bool ZYRDMPI::isParallelBuild() {

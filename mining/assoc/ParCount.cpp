@@ -52,7 +52,6 @@ int ParCount::exchangeCounts(HashTree& tree) {
     if (ParAlg::_gsize <= 1 || n < 1) {
         return 1;
     }
-#ifdef ZYR_MPI
     ExchangeTiming timing;
     // Without a working-memory record the run has no budget: every
     // candidate goes in one summation. With one, the tasks' counters may
@@ -80,7 +79,6 @@ int ParCount::exchangeCounts(HashTree& tree) {
             break;
         }
     }
-#endif
     return 1;
 }
 
@@ -91,12 +89,8 @@ int ParCount::exchangeCounts(int32_t* counts, int32_t n) {
     if (n < 1) {
         return 0;
     }
-#ifdef ZYR_MPI
     ExchangeTiming timing;
     ParApriori::agreedFreeMem();
     ZYRDMPI::allreduce(counts, counts, n, ZYRReduceOp::Sum, ParAlg::_group);
-#else
-    (void)counts;
-#endif
     return 1;
 }

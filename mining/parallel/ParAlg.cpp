@@ -17,10 +17,6 @@
 #include <string_view>
 #include <unistd.h>
 
-#ifdef ZYR_MPI
-#include <mpi.h>
-#endif
-
 ZYRTaskGroup ParAlg::_group;
 int ParAlg::_myrank = 0;
 // Until init, the MPI build knows no tasks; the serial build is its one task.
@@ -309,16 +305,7 @@ void ParAlg::abort(int status) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-#ifdef ZYR_MPI
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    if (initialized && !finalized) {
-        MPI_Abort(MPI_COMM_WORLD, status);
-    }
-#endif
-    std::exit(status);
+    ZYRDMPI::abortTasks(status);
 }
 
 void ParAlg::_display(std::ostream& out) {

@@ -14,8 +14,11 @@ foreach(np 1 2 3 4)
         LABELS task-network)
 endforeach()
 
-# The check that no source outside the network talks to MPI, on a small tree
-# whose offenders are known.
+# No source outside the network talks to MPI; and the check itself, on a
+# small tree whose offenders are known.
+zyr_add_test(kernel_net_boundary
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/net_boundary.sh ${CMAKE_SOURCE_DIR}
+    LABELS task-network)
 zyr_add_test(kernel_net_boundary_check
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/net_boundary.sh
         ${CMAKE_SOURCE_DIR}/tests/fixtures/net_boundary mining/tool/Sum.cpp mining/tool/Sum.h
