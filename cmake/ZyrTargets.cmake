@@ -1,12 +1,14 @@
 # Functions that build the serial and the MPI variant of a kernel target
 # from one source list. The MPI variant defines ZYR_MPI and links MPI.
 
-# zyr_add_kernel_library(<serial> <mpi> SOURCES ... [LIBS ...] [MPI_LIBS ...])
+# zyr_add_kernel_library(<serial> <mpi> SOURCES ... [LIBS ...] [MPI_LIBS ...]
+#                        [SERIAL_SOURCES ...] [MPI_SOURCES ...])
+# SERIAL_SOURCES and MPI_SOURCES go into one variant only.
 function(zyr_add_kernel_library serial mpi)
-    cmake_parse_arguments(A "" "" "SOURCES;LIBS;MPI_LIBS" ${ARGN})
-    add_library(${serial} SHARED ${A_SOURCES})
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS;MPI_LIBS;SERIAL_SOURCES;MPI_SOURCES" ${ARGN})
+    add_library(${serial} SHARED ${A_SOURCES} ${A_SERIAL_SOURCES})
     target_link_libraries(${serial} PUBLIC ${A_LIBS})
-    add_library(${mpi} SHARED ${A_SOURCES})
+    add_library(${mpi} SHARED ${A_SOURCES} ${A_MPI_SOURCES})
     target_compile_definitions(${mpi} PUBLIC ZYR_MPI)
     target_link_libraries(${mpi} PUBLIC ${A_MPI_LIBS} MPI::MPI_CXX)
     install(TARGETS ${serial} ${mpi} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -41,9 +43,18 @@ endfunction()
 
 # Sources of the kernel libraries are gathered from the kernel's folders;
 # kernel/CMakeLists.txt builds both variants from the whole list.
+# zyr_kernel_sources([SERIAL|MPI] <src>...): sources of both variants, or of
+# the serial or the MPI one alone.
 function(zyr_kernel_sources)
-    foreach(src ${ARGN})
+    set(prop ZYR_KERNEL_SOURCES)
+    set(srcs ${ARGN})
+    list(GET srcs 0 first)
+    if(first STREQUAL "SERIAL" OR first STREQUAL "MPI")
+        set(prop ZYR_KERNEL_${first}_SOURCES)
+        list(REMOVE_AT srcs 0)
+    endif()
+    foreach(src ${srcs})
         get_filename_component(abs ${src} ABSOLUTE)
-        set_property(GLOBAL APPEND PROPERTY ZYR_KERNEL_SOURCES ${abs})
+        set_property(GLOBAL APPEND PROPERTY ${prop} ${abs})
     endforeach()
 endfunction()

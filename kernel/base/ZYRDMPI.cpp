@@ -1,10 +1,10 @@
 // ZYRDMPI: task number, number of tasks and processor name; task 0 reads
 // shared files and broadcasts them; the run is stopped on every task at once.
 //
-// One source for both builds: with ZYR_MPI the operations talk to the other
-// tasks through the world communicator, without it they serve one task. In
-// the MPI build loading the library registers the task environment's abort
-// with the message service, so that running out of memory stops all tasks.
+// One source for both builds: the shared files and the status agreement go
+// through the task network, whose body (ZYRDMPI_mpi.cpp or ZYRDMPI_serial.cpp)
+// also starts, ends and aborts the environment and fetches the task's
+// values. The serial build reads shared files itself.
 #include "kernel/base/ZYRDMPI.h"
 
 #include "kernel/base/ZYRMsg.h"
@@ -19,11 +19,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifdef ZYR_MPI
-#include <climits>
-#include <mpi.h>
-#endif
 
 // ---------------------------------------------------------------------------
 // zyr_my_istrstream
@@ -69,19 +64,6 @@ zyr_my_istrstream::~zyr_my_istrstream() {
 // ---------------------------------------------------------------------------
 // Class-level state
 
-#ifdef ZYR_MPI
-namespace {
-constexpr int kProcessorNameBufSize =
-    MPI_MAX_PROCESSOR_NAME + 1 > 257 ? MPI_MAX_PROCESSOR_NAME + 1 : 257;
-}
-char ZYRDMPI__cvProcessorNameBuf[kProcessorNameBufSize] = {};
-#else
-namespace {
-constexpr int kProcessorNameBufSize = 21;
-}
-char ZYRDMPI__cvProcessorNameBuf[kProcessorNameBufSize] = {};
-#endif
-
 int ZYRDMPI::cvIsInitialized = 0;
 int ZYRDMPI::cvTaskId = 0;
 int ZYRDMPI::cvNbTasks = 1;
@@ -110,7 +92,7 @@ bool isDirectoryPath(const char* path) {
 
 // Reads the whole file; -1 when it cannot be opened, 1 when reading failed
 // part-way (what was read is kept), else 0.
-[[maybe_unused]] int readWholeFile(const char* path, std::string& contents) {
+int readWholeFile(const char* path, std::string& contents) {
     if (isDirectoryPath(path)) {
         errno = EISDIR;
         return -1;
@@ -177,8 +159,6 @@ std::string directoryOf(const char* path) {
     return dir != nullptr ? std::string(dir) : std::string();
 }
 
-#ifdef ZYR_MPI
-
 bool sameContents(const char* a, const char* b) {
     int saved = errno;
     std::string ca;
@@ -188,118 +168,13 @@ bool sameContents(const char* a, const char* b) {
     return same;
 }
 
-bool mpiRunning() {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    return initialized && !finalized;
-}
-
-// Broadcast from task 0 in pieces that an int count can carry.
-void broadcastBytes(char* data, long long length) {
-    const long long piece = 1LL << 30;
-    for (long long done = 0; done < length; done += piece) {
-        long long n = length - done < piece ? length - done : piece;
-        MPI_Bcast(data + done, static_cast<int>(n), MPI_BYTE, 0, MPI_COMM_WORLD);
-    }
-}
-
-[[noreturn]] void mpiAbortHook(int exitCode) {
-    // The launcher reports the abort's code as the job's exit status: a run
-    // that was stopped never reads as a success.
-    if (exitCode == 0) {
-        exitCode = 2;
-    }
-    if (mpiRunning()) {
-        MPI_Abort(MPI_COMM_WORLD, exitCode);
-    }
-    std::exit(exitCode);
-}
-
-// Registered when libzyrkernp is loaded.
-struct AbortHookRegistration {
-    AbortHookRegistration() { ZYRMsg::setAbortHook(&mpiAbortHook); }
-};
-AbortHookRegistration abortHookRegistration;
-
-#endif
-
 } // namespace
 
 // ---------------------------------------------------------------------------
 // Set-up and end
 
-int ZYRDMPI::initClassVars() {
-#ifdef ZYR_MPI
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    if (finalized) {
-        // Too late to ask MPI: keep what is known.
-        cvIsInitialized = 1;
-        return 0;
-    }
-    if (!initialized) {
-        // Lazy set-up without initialize: MPI-2 accepts no arguments.
-        MPI_Init(nullptr, nullptr);
-    }
-    MPI_Comm_size(MPI_COMM_WORLD, &cvNbTasks);
-    MPI_Comm_rank(MPI_COMM_WORLD, &cvTaskId);
-    int len = 0;
-    char name[kProcessorNameBufSize] = {};
-    MPI_Get_processor_name(name, &len);
-    if (len < 0) {
-        len = 0;
-    }
-    if (len > kProcessorNameBufSize - 1) {
-        len = kProcessorNameBufSize - 1;
-    }
-    std::memcpy(ZYRDMPI__cvProcessorNameBuf, name, static_cast<size_t>(len));
-    ZYRDMPI__cvProcessorNameBuf[len] = '\0';
-    cvProcessorNameLen = len;
-#else
-    cvTaskId = 0;
-    cvNbTasks = 1;
-    ZYRDMPI__cvProcessorNameBuf[0] = '\0';
-    cvProcessorNameLen = 0;
-#endif
-    cvProcessorName = ZYRDMPI__cvProcessorNameBuf;
-    cvIsInitialized = 1;
-    return 0;
-}
-
-int ZYRDMPI::initialize(int* argc, char*** argv) {
-#ifdef ZYR_MPI
-    int initialized = 0;
-    MPI_Initialized(&initialized);
-    if (!initialized) {
-        MPI_Init(argc, argv);
-    }
-#else
-    (void)argc;
-    (void)argv;
-#endif
-    return initClassVars();
-}
-
-int ZYRDMPI::finalize() {
-#ifdef ZYR_MPI
-    if (mpiRunning()) {
-        return MPI_Finalize();
-    }
-#endif
-    return 0;
-}
-
 void ZYRDMPI::abort() {
-#ifdef ZYR_MPI
-    if (mpiRunning()) {
-        MPI_Abort(MPI_COMM_WORLD, 2);
-    }
-#endif
-    std::exit(2);
+    abortTasks(2);
 }
 
 int ZYRDMPI::myTaskId() {
@@ -330,9 +205,31 @@ const char* ZYRDMPI::myHostName() {
 // ---------------------------------------------------------------------------
 // Shared files
 
+namespace {
+
+// The serial build: the one task reads the file itself.
+std::istream* openOwnStream(const char* name) {
+    std::ifstream* in = nullptr;
+    if (!isDirectoryPath(name)) {
+        in = new std::ifstream(name, std::ios_base::in | std::ios_base::binary);
+    } else {
+        errno = EISDIR;
+    }
+    if (in == nullptr || !in->is_open()) {
+        delete in;
+        ZYRMsg::exception(-2, 0, 2217, name, ZYRDMPI::myHostName());
+        return nullptr;
+    }
+    return in;
+}
+
+} // namespace
+
 std::istream* ZYRDMPI::openMasterStream(const char* file) {
     const char* name = file != nullptr ? file : "";
-#ifdef ZYR_MPI
+    if (!isParallelBuild()) {
+        return openOwnStream(name);
+    }
     int task = myTaskId();
     long long length = -1;
     if (task == 0) {
@@ -341,7 +238,7 @@ std::istream* ZYRDMPI::openMasterStream(const char* file) {
         if (rc < 0) {
             ZYRMsg::exception(-2, 0, 2218, name, myHostName(), myProcessorName(),
                               taskText().c_str());
-            MPI_Bcast(&length, 1, MPI_LONG_LONG, 0, MPI_COMM_WORLD);
+            broadcast(&length, sizeof length, 0);
             return nullptr;
         }
         if (rc > 0) {
@@ -352,33 +249,19 @@ std::istream* ZYRDMPI::openMasterStream(const char* file) {
         char* buffer = new char[contents.size() + 1];
         std::memcpy(buffer, contents.data(), contents.size());
         buffer[contents.size()] = '\0';
-        MPI_Bcast(&length, 1, MPI_LONG_LONG, 0, MPI_COMM_WORLD);
-        broadcastBytes(buffer, length);
+        broadcast(&length, sizeof length, 0);
+        broadcast(buffer, static_cast<long>(length), 0);
         return new zyr_my_istrstream(buffer, static_cast<long>(length));
     }
-    MPI_Bcast(&length, 1, MPI_LONG_LONG, 0, MPI_COMM_WORLD);
+    broadcast(&length, sizeof length, 0);
     if (length < 0) {
         ZYRMsg::exception(1, 0, 2220, taskText().c_str(), name);
         return nullptr;
     }
     char* buffer = new char[static_cast<size_t>(length) + 1];
     buffer[length] = '\0';
-    broadcastBytes(buffer, length);
+    broadcast(buffer, static_cast<long>(length), 0);
     return new zyr_my_istrstream(buffer, static_cast<long>(length));
-#else
-    std::ifstream* in = nullptr;
-    if (!isDirectoryPath(name)) {
-        in = new std::ifstream(name, std::ios_base::in | std::ios_base::binary);
-    } else {
-        errno = EISDIR;
-    }
-    if (in == nullptr || !in->is_open()) {
-        delete in;
-        ZYRMsg::exception(-2, 0, 2217, name, myHostName());
-        return nullptr;
-    }
-    return in;
-#endif
 }
 
 int ZYRDMPI::closeMasterStream(std::istream* stream) {
@@ -425,7 +308,10 @@ char* ZYRDMPI::broadcastFile(const char* file) {
 }
 
 int ZYRDMPI::copyFile(const char* file) {
-#ifdef ZYR_MPI
+    if (!isParallelBuild()) {
+        // The one task's file is where it is.
+        return 0;
+    }
     int rc = 0;
     char* copyName = broadcastFile(file);
     if (copyName == nullptr) {
@@ -445,28 +331,20 @@ int ZYRDMPI::copyFile(const char* file) {
         }
     }
     delete[] copyName;
-    MPI_Barrier(MPI_COMM_WORLD);
+    barrier();
     return rc;
-#else
-    (void)file;
-    return 0;
-#endif
 }
 
 short ZYRDMPI::agreeStatus(short rc) {
-#ifdef ZYR_MPI
     if (!cvIsInitialized) {
         initClassVars();
     }
-    if (!mpiRunning()) {
+    if (!isRunning()) {
         return rc;
     }
     // One reduction gives both the lowest code and the highest one.
-    int mine[2] = {rc, -rc};
-    int all[2] = {0, 0};
-    MPI_Allreduce(mine, all, 2, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+    int32_t mine[2] = {rc, static_cast<int32_t>(-rc)};
+    int32_t all[2] = {0, 0};
+    allreduce(mine, all, 2, ZYRReduceOp::Min);
     return static_cast<short>(all[0] < 0 ? all[0] : -all[1]);
-#else
-    return rc;
-#endif
 }

@@ -9,9 +9,17 @@
 //
 // In the MPI build openMasterStream, broadcastFile, copyFile and agreeStatus
 // are collective: every task calls them in the same order.
+//
+// ZYRDMPI is also the task network: the one place through which tasks talk
+// to each other (typed reductions, gathers, broadcasts, tagged messages).
+// Its transport lives in one body a build: the MPI one in libzyrkernp, the
+// one-task one in libzyrkern, where every exchange returns its input at once
+// and there is nobody to send a message to. No other code of the system
+// talks to the transport itself.
 #ifndef ZYR_KERNEL_BASE_ZYRDMPI_H
 #define ZYR_KERNEL_BASE_ZYRDMPI_H
 
+#include <cstdint>
 #include <istream>
 #include <streambuf>
 
@@ -44,6 +52,51 @@ private:
 // a terminator, at least MPI's own limit), 21 in the serial build.
 extern char ZYRDMPI__cvProcessorNameBuf[];
 
+// The tasks that take part in an exchange. Every collective of the network
+// names its group; a group that is default-made is the world, every task of
+// the run. Ranks count from 0 within the group.
+class ZYRTaskGroup {
+public:
+    ZYRTaskGroup() = default;
+    static ZYRTaskGroup world() { return ZYRTaskGroup(); }
+
+    int rank() const;
+    int size() const;
+    // The body's handle of the group.
+    int id() const { return ivId; }
+    bool operator==(const ZYRTaskGroup& other) const { return ivId == other.ivId; }
+
+private:
+    int ivId = 0;
+};
+
+// How a typed reduction combines the tasks' values, element by element.
+enum class ZYRReduceOp { Sum, Max, Min };
+
+// What a reduction of records tells the combining function about them.
+struct ZYRTaskRecord {
+    int size = 0;
+};
+
+// Combines *count records of `in` into those of `inout`: inout[i] becomes
+// in[i] (the lower ranks) combined with inout[i] (the higher ones).
+using ZYRRecordCombine = void (*)(void* in, void* inout, int* count, ZYRTaskRecord* record);
+
+// What a completed receive (or a withdrawn one) reports.
+struct ZYRTaskStatus {
+    int source = -1;
+    int tag = -1;
+    int bytes = 0;
+    bool cancelled = false;
+};
+
+// A transfer in progress, started by isend or irecv; the body keeps its own
+// handle in the storage.
+struct ZYRTaskRequest {
+    alignas(8) unsigned char handle[16] = {};
+    bool active = false;
+};
+
 class ZYRDMPI {
 public:
     ZYRDMPI() = delete;
@@ -55,7 +108,8 @@ public:
     static int cvProcessorNameLen;
 
     // Starts the task environment (MPI build: MPI unless it already runs)
-    // and fetches task number, number of tasks and processor name. 0.
+    // and fetches task number, number of tasks and processor name. 0, or -1
+    // when the environment cannot be started (or has already ended).
     static int initialize(int* argc, char*** argv);
 
     // Ends the task environment (MPI build: MPI's finalize result).
@@ -94,6 +148,80 @@ public:
     // Every task gives its return code and gets the worst of all: the lowest
     // when any is negative (-3 before -2 before -1), else the highest.
     static short agreeStatus(short rc);
+
+    // --- The task network --------------------------------------------------
+    // Every call returns 0 when it succeeded, else the transport's non-zero
+    // code. Collectives are entered by every task of the group in the same
+    // order with equal counts; on a group of one task and for empty arrays
+    // they return at once. `in` may equal `out` (the result replaces the
+    // input). The network sends no tagged message of its own, so the tags of
+    // the message layers above it are theirs alone.
+
+    // True in the build whose tasks talk to each other (libzyrkernp).
+    static bool isParallelBuild();
+    // True while the transport runs: started and not yet ended.
+    static bool isRunning();
+    // The highest tag a message may carry.
+    static int maxTag();
+    // The code of a count that the transport cannot carry.
+    static int countErrorCode();
+    // Receives from any sender.
+    static constexpr int cvAnySource = -1;
+
+    static int allreduce(const int32_t* in, int32_t* out, long n, ZYRReduceOp op,
+                         const ZYRTaskGroup& group = ZYRTaskGroup());
+    static int allreduce(const int64_t* in, int64_t* out, long n, ZYRReduceOp op,
+                         const ZYRTaskGroup& group = ZYRTaskGroup());
+    static int allreduce(const double* in, double* out, long n, ZYRReduceOp op,
+                         const ZYRTaskGroup& group = ZYRTaskGroup());
+    // Reduces `count` records of `size` bytes with the combining function;
+    // a function that is not commutative sees the tasks in rank order.
+    static int allreduceRecord(const void* in, void* out, int size, int count,
+                               ZYRRecordCombine combine, bool commutative,
+                               const ZYRTaskGroup& group = ZYRTaskGroup());
+
+    // Every task's `bytes` bytes, in rank order, into `all` on every task.
+    static int allgather(const void* mine, int bytes, void* all,
+                         const ZYRTaskGroup& group = ZYRTaskGroup());
+    // Task k's counts[k] bytes into `all` at displs[k], on every task.
+    static int allgatherv(const void* mine, int bytes, void* all, const int* counts,
+                          const int* displs, const ZYRTaskGroup& group = ZYRTaskGroup());
+    // As allgather and allgatherv, with the result on the root alone; the
+    // other tasks may give null for all, counts and displs.
+    static int gather(const void* mine, int bytes, void* all, int root,
+                      const ZYRTaskGroup& group = ZYRTaskGroup());
+    static int gatherv(const void* mine, int bytes, void* all, const int* counts, const int* displs,
+                       int root, const ZYRTaskGroup& group = ZYRTaskGroup());
+    // The root's `bytes` bytes into every task's buffer.
+    static int broadcast(void* data, long bytes, int root,
+                         const ZYRTaskGroup& group = ZYRTaskGroup());
+    static int barrier(const ZYRTaskGroup& group = ZYRTaskGroup());
+
+    // Tagged messages of bytes. recv takes up to `capacity` bytes from the
+    // sender (or cvAnySource); the status may be null.
+    static int send(const void* data, int bytes, int dest, int tag,
+                    const ZYRTaskGroup& group = ZYRTaskGroup());
+    static int recv(void* data, int capacity, int from, int tag, ZYRTaskStatus* status,
+                    const ZYRTaskGroup& group = ZYRTaskGroup());
+    // The same without waiting: the data must stay untouched until test
+    // reports the transfer done, or wait or cancel has ended it.
+    static int isend(const void* data, int bytes, int dest, int tag, ZYRTaskRequest& request,
+                     const ZYRTaskGroup& group = ZYRTaskGroup());
+    static int irecv(void* data, int capacity, int from, int tag, ZYRTaskRequest& request,
+                     const ZYRTaskGroup& group = ZYRTaskGroup());
+    // done is true once the transfer has completed (an inactive request is
+    // complete); the status of a receive is filled then.
+    static int test(ZYRTaskRequest& request, bool& done, ZYRTaskStatus* status);
+    static int wait(ZYRTaskRequest& request, ZYRTaskStatus* status);
+    // Withdraws a posted receive and waits until it is gone; the status says
+    // whether it was withdrawn or had already been matched.
+    static int cancel(ZYRTaskRequest& request, ZYRTaskStatus* status);
+
+    // Tears every task of the run down with the code, for an end that one
+    // task meets alone, and ends this process with it. A code of 0 becomes
+    // 2, so that a job that was torn down never reads as a success. An end
+    // that every task reaches ends in order instead: finalize, then exit.
+    [[noreturn]] static void abortTasks(int code);
 };
 
 #endif

@@ -68,13 +68,12 @@ ZYRFlatFileDataCursor::ZYRFlatFileDataCursor(short& rc, std::istream& par, const
             delete[] line;
             dataFile = zyrNewStr(fileName);
         }
-#ifdef ZYR_MPI
-        if (type == ZYR_CT_MAIN) {
+        // A run of several tasks reads per-task partitions.
+        if (ZYRDMPI::isParallelBuild() && type == ZYR_CT_MAIN) {
             char* taskName = ZYRUFile::makeTaskFileName(dataFile, ZYRDMPI::myTaskId());
             delete[] dataFile;
             dataFile = taskName;
         }
-#endif
         pivDataFileNames->addAsLast(dataFile);
     }
     ivNbDataFiles = nbFiles;
@@ -165,14 +164,12 @@ short ZYRFlatFileDataCursor::open2() {
         const char* fileName = pivDataFileNames->get(i);
         struct stat st {};
         bool exists = stat(fileName, &st) == 0;
-#ifdef ZYR_MPI
         // A task may have fewer partition files than the others: its list
         // ends with the last file it has.
-        if (!exists && ivCursorType == ZYR_CT_MAIN && i > 0) {
+        if (ZYRDMPI::isParallelBuild() && !exists && ivCursorType == ZYR_CT_MAIN && i > 0) {
             ivNbDataFiles = i;
             break;
         }
-#endif
         if (!exists) {
             ZYRMsg::exception(-2, 0, 2000, fileName);
             return failOpen();
@@ -189,12 +186,10 @@ short ZYRFlatFileDataCursor::open2() {
         }
         FILE* f = std::fopen(fileName, ivLineRecords ? "r" : "rb");
         if (f == nullptr) {
-#ifdef ZYR_MPI
-            if (ivCursorType == ZYR_CT_MAIN && i > 0) {
+            if (ZYRDMPI::isParallelBuild() && ivCursorType == ZYR_CT_MAIN && i > 0) {
                 ivNbDataFiles = i;
                 break;
             }
-#endif
             ZYRMsg::exception(-2, 0, 2000, fileName);
             return failOpen();
         }

@@ -1,5 +1,5 @@
 // ZYRFlatFileOutputCursor: fixed-width records, file splitting, the
-// per-task files of an MPI run and the output-parameter file.
+// per-task files of a run of several tasks and the output-parameter file.
 #include "kernel/input/ZYRFlatFileOutputCursor.h"
 
 #include "kernel/base/ZYRBuffer.h"
@@ -11,15 +11,12 @@
 #include "kernel/fields/ZYRField.h"
 #include "kernel/input/ZYRInputText.h"
 
+#include <cstdint>
 #include <cstring>
 #include <locale>
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-#ifdef ZYR_MPI
-#include <mpi.h>
-#endif
 
 long ZYRFlatFileOutputCursor::cvMaxFileBytes = 2048000000L;
 
@@ -69,10 +66,8 @@ ZYRFlatFileOutputCursor::ZYRFlatFileOutputCursor(short& rc, const char* outParFi
             pivDataFileName = line;
         }
     }
-#ifdef ZYR_MPI
     ivTaskNumber = ZYRDMPI::myTaskId();
     ivNbTasks = ZYRDMPI::numberOfTasks();
-#endif
 }
 
 ZYRFlatFileOutputCursor::~ZYRFlatFileOutputCursor() {
@@ -96,12 +91,14 @@ char* ZYRFlatFileOutputCursor::makeFileName(long n) const {
     return zyrNewStr(name.c_str());
 }
 
+bool ZYRFlatFileOutputCursor::writesTaskFiles() const {
+    return ZYRDMPI::isParallelBuild() && !ivWritesAlone;
+}
+
 char* ZYRFlatFileOutputCursor::taskFileName(const char* name) const {
-#ifdef ZYR_MPI
-    if (!ivWritesAlone) {
+    if (writesTaskFiles()) {
         return ZYRUFile::makeTaskFileName(name, static_cast<int>(ivTaskNumber));
     }
-#endif
     return zyrNewStr(name);
 }
 
@@ -247,8 +244,7 @@ short ZYRFlatFileOutputCursor::closeCurrent() {
 
 short ZYRFlatFileOutputCursor::close2() {
     short rc = closeCurrent();
-#ifdef ZYR_MPI
-    if (ivWritesAlone) {
+    if (!writesTaskFiles()) {
         if (rc == 0 && pivOutParFileName != nullptr) {
             rc = writeOutParFile();
         }
@@ -261,9 +257,9 @@ short ZYRFlatFileOutputCursor::close2() {
         return rc;
     }
     if (ivNbTasks >= 2) {
-        long mine = ivNbDataFiles;
-        long most = mine;
-        MPI_Allreduce(&mine, &most, 1, MPI_LONG, MPI_MAX, MPI_COMM_WORLD);
+        int64_t mine = ivNbDataFiles;
+        int64_t most = mine;
+        ZYRDMPI::allreduce(&mine, &most, 1, ZYRReduceOp::Max);
         if (ivTaskNumber == 0) {
             for (long n = ivNbDataFiles; n < most; ++n) {
                 pivDataFileNames->addAsLast(makeFileName(n));
@@ -304,12 +300,6 @@ short ZYRFlatFileOutputCursor::close2() {
         }
     }
     return ZYRDMPI::agreeStatus(rc);
-#else
-    if (rc == 0 && pivOutParFileName != nullptr) {
-        rc = writeOutParFile();
-    }
-    return rc;
-#endif
 }
 
 short ZYRFlatFileOutputCursor::writeOutParFile() {

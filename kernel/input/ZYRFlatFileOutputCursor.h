@@ -63,6 +63,9 @@ public:
 private:
     // The base name for file n: the base name itself below 1, else "%s.%d".
     char* makeFileName(long n) const;
+    // True when this task writes per-task file names (an MPI run that does
+    // not write alone) and meets the other tasks at its close.
+    bool writesTaskFiles() const;
     // The name this task writes for a base name.
     char* taskFileName(const char* name) const;
     long fieldsRecordLength() const;

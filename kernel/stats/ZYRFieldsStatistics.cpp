@@ -1,22 +1,20 @@
 // ZYRFieldsStatistics: field statistics taken out of live fields, merged
 // between tasks (with the switch of numeric fields to continuous treatment),
-// copied back, and exchanged over MPI as result-body texts.
+// copied back, and exchanged between the tasks of a run as result-body texts
+// through the task network. The serial build has no exchanges: they answer
+// as stubs, without a message.
 #include "kernel/stats/ZYRFieldsStatistics.h"
 
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/results/ZYRDBasicDescrStatsResult.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#ifdef ZYR_MPI
-#include <climits>
-#include <mpi.h>
-#endif
 
 namespace {
 
@@ -385,9 +383,12 @@ ZYRFieldsStatistics* ZYRFieldsStatistics::mergeRegions(const char* all, const in
     return merged;
 }
 
-#ifdef ZYR_MPI
-
 namespace {
+
+// The exchanges only run in the build whose tasks talk to each other.
+bool exchanges() {
+    return ZYRDMPI::isParallelBuild();
+}
 
 // This task's buffer; a task whose buffer fails sends nothing and keeps the
 // code for the agreement at the end.
@@ -420,9 +421,7 @@ struct OwnText {
 };
 
 int worldSize() {
-    int size = 1;
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
-    return size;
+    return ZYRTaskGroup::world().size();
 }
 
 // Displacements as running sums. Texts of more than 2 GB in all cannot be
@@ -434,7 +433,7 @@ long displacements(const std::vector<int>& lengths, std::vector<int>& displs) {
         displs[t] = static_cast<int>(total);
         total += lengths[t] > 0 ? lengths[t] : 0;
         if (total > INT_MAX - 1) {
-            ZYRFieldsStatistics::exceptionMessageMPI(MPI_ERR_COUNT, 0);
+            ZYRFieldsStatistics::exceptionMessageMPI(ZYRDMPI::countErrorCode(), 0);
             ZYRDMPI::abort();
         }
     }
@@ -444,21 +443,24 @@ long displacements(const std::vector<int>& lengths, std::vector<int>& displs) {
 } // namespace
 
 ZYRFieldsStatistics* ZYRFieldsStatistics::gatherOnRoot(int root, int pass, short& rc) {
+    if (!exchanges()) {
+        rc = -2;
+        return nullptr;
+    }
     rc = 0;
     int tasks = worldSize();
     std::vector<int> lengths(static_cast<std::size_t>(tasks), 0);
     int one = 1;
-    int mpirc = MPI_Gather(&one, 1, MPI_INT, lengths.data(), 1, MPI_INT, root, MPI_COMM_WORLD);
-    if (mpirc != MPI_SUCCESS) {
+    int mpirc = ZYRDMPI::gather(&one, sizeof one, lengths.data(), root);
+    if (mpirc != 0) {
         rc = exceptionMessageMPI(mpirc, pass);
     }
     std::vector<int> displs;
     long total = displacements(lengths, displs);
     std::vector<char> all(static_cast<std::size_t>(total) + 1, '\0');
     char nul = '\0';
-    mpirc = MPI_Gatherv(&nul, 1, MPI_CHAR, all.data(), lengths.data(), displs.data(), MPI_CHAR,
-                        root, MPI_COMM_WORLD);
-    if (mpirc != MPI_SUCCESS && rc == 0) {
+    mpirc = ZYRDMPI::gatherv(&nul, 1, all.data(), lengths.data(), displs.data(), root);
+    if (mpirc != 0 && rc == 0) {
         rc = exceptionMessageMPI(mpirc, pass);
     }
     if (rc < 0) {
@@ -468,6 +470,9 @@ ZYRFieldsStatistics* ZYRFieldsStatistics::gatherOnRoot(int root, int pass, short
 }
 
 ZYRFieldsStatistics* ZYRFieldsStatistics::gatherMergeOtherStats(int root, int, int pass) {
+    if (!exchanges()) {
+        return nullptr;
+    }
     short rc = 0;
     ZYRFieldsStatistics* merged = gatherOnRoot(root, pass, rc);
     rc = ZYRDMPI::agreeStatus(rc);
@@ -480,10 +485,16 @@ ZYRFieldsStatistics* ZYRFieldsStatistics::gatherMergeOtherStats(int root, int, i
 
 ZYRFieldsStatistics* ZYRFieldsStatistics::gatherMergeNewStatsFromSlaves(int root, int nSlaves,
                                                                         int pass) {
+    if (!exchanges()) {
+        return nullptr;
+    }
     return gatherMergeOtherStats(root, nSlaves + 1, pass);
 }
 
 short ZYRFieldsStatistics::gatherMergeStatsFromSlaves(int root, int, int pass) {
+    if (!exchanges()) {
+        return -2;
+    }
     short rc = 0;
     std::unique_ptr<ZYRFieldsStatistics> others(gatherOnRoot(root, pass, rc));
     if (rc == 0 && !others) {
@@ -496,32 +507,38 @@ short ZYRFieldsStatistics::gatherMergeStatsFromSlaves(int root, int, int pass) {
 }
 
 short ZYRFieldsStatistics::sendStatsToMaster(int root) {
+    if (!exchanges()) {
+        return -2;
+    }
     OwnText own(this);
     short rc = own.rc;
-    int mpirc = MPI_Gather(&own.length, 1, MPI_INT, nullptr, 0, MPI_INT, root, MPI_COMM_WORLD);
-    if (mpirc != MPI_SUCCESS) {
+    int mpirc = ZYRDMPI::gather(&own.length, sizeof own.length, nullptr, root);
+    if (mpirc != 0) {
         rc = exceptionMessageMPI(mpirc, 0);
     }
     char none = '\0';
-    mpirc = MPI_Gatherv(own.buffer != nullptr ? own.buffer : &none, own.length, MPI_CHAR, nullptr,
-                        nullptr, nullptr, MPI_CHAR, root, MPI_COMM_WORLD);
-    if (mpirc != MPI_SUCCESS && rc == 0) {
+    mpirc = ZYRDMPI::gatherv(own.buffer != nullptr ? own.buffer : &none, own.length, nullptr,
+                             nullptr, nullptr, root);
+    if (mpirc != 0 && rc == 0) {
         rc = exceptionMessageMPI(mpirc, 0);
     }
     return ZYRDMPI::agreeStatus(rc);
 }
 
 short ZYRFieldsStatistics::broadcastMergedStats(int root) {
+    if (!exchanges()) {
+        return -2;
+    }
     OwnText own(this);
     short rc = own.rc;
     int length = own.length;
-    int mpirc = MPI_Bcast(&length, 1, MPI_INT, root, MPI_COMM_WORLD);
-    if (mpirc != MPI_SUCCESS) {
+    int mpirc = ZYRDMPI::broadcast(&length, sizeof length, root);
+    if (mpirc != 0) {
         rc = exceptionMessageMPI(mpirc, 0);
     }
     if (length > 0) {
-        mpirc = MPI_Bcast(own.buffer, length, MPI_CHAR, root, MPI_COMM_WORLD);
-        if (mpirc != MPI_SUCCESS && rc == 0) {
+        mpirc = ZYRDMPI::broadcast(own.buffer, length, root);
+        if (mpirc != 0 && rc == 0) {
             rc = exceptionMessageMPI(mpirc, 0);
         }
     } else if (rc == 0) {
@@ -532,18 +549,21 @@ short ZYRFieldsStatistics::broadcastMergedStats(int root) {
 }
 
 ZYRFieldsStatistics* ZYRFieldsStatistics::receiveMergedStats(int root) {
+    if (!exchanges()) {
+        return nullptr;
+    }
     short rc = 0;
     int length = 0;
-    int mpirc = MPI_Bcast(&length, 1, MPI_INT, root, MPI_COMM_WORLD);
-    if (mpirc != MPI_SUCCESS) {
+    int mpirc = ZYRDMPI::broadcast(&length, sizeof length, root);
+    if (mpirc != 0) {
         rc = exceptionMessageMPI(mpirc, 0);
         length = 0;
     }
     ZYRFieldsStatistics* received = nullptr;
     if (length > 0) {
         std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-        mpirc = MPI_Bcast(text.data(), length, MPI_CHAR, root, MPI_COMM_WORLD);
-        if (mpirc != MPI_SUCCESS && rc == 0) {
+        mpirc = ZYRDMPI::broadcast(text.data(), length, root);
+        if (mpirc != 0 && rc == 0) {
             rc = exceptionMessageMPI(mpirc, 0);
         }
         if (rc == 0) {
@@ -562,21 +582,24 @@ ZYRFieldsStatistics* ZYRFieldsStatistics::receiveMergedStats(int root) {
 
 ZYRFieldsStatistics* ZYRFieldsStatistics::allgatherMergeStatsNew(ZYRFieldsStatistics* own, int, int,
                                                                  int pass) {
+    if (!exchanges()) {
+        return nullptr;
+    }
     OwnText mine(own);
     short rc = mine.rc;
     int tasks = worldSize();
     std::vector<int> lengths(static_cast<std::size_t>(tasks), 0);
-    int mpirc = MPI_Allgather(&mine.length, 1, MPI_INT, lengths.data(), 1, MPI_INT, MPI_COMM_WORLD);
-    if (mpirc != MPI_SUCCESS) {
+    int mpirc = ZYRDMPI::allgather(&mine.length, sizeof mine.length, lengths.data());
+    if (mpirc != 0) {
         rc = exceptionMessageMPI(mpirc, pass);
     }
     std::vector<int> displs;
     long total = displacements(lengths, displs);
     std::vector<char> all(static_cast<std::size_t>(total) + 1, '\0');
     char none = '\0';
-    mpirc = MPI_Allgatherv(mine.buffer != nullptr ? mine.buffer : &none, mine.length, MPI_CHAR,
-                           all.data(), lengths.data(), displs.data(), MPI_CHAR, MPI_COMM_WORLD);
-    if (mpirc != MPI_SUCCESS && rc == 0) {
+    mpirc = ZYRDMPI::allgatherv(mine.buffer != nullptr ? mine.buffer : &none, mine.length,
+                                all.data(), lengths.data(), displs.data());
+    if (mpirc != 0 && rc == 0) {
         rc = exceptionMessageMPI(mpirc, pass);
     }
     ZYRFieldsStatistics* merged = nullptr;
@@ -593,42 +616,3 @@ ZYRFieldsStatistics* ZYRFieldsStatistics::allgatherMergeStatsNew(ZYRFieldsStatis
     }
     return merged;
 }
-
-#else
-
-// One task: there is nobody to exchange with.
-ZYRFieldsStatistics* ZYRFieldsStatistics::gatherOnRoot(int, int, short& rc) {
-    rc = -2;
-    return nullptr;
-}
-
-ZYRFieldsStatistics* ZYRFieldsStatistics::gatherMergeOtherStats(int, int, int) {
-    return nullptr;
-}
-
-ZYRFieldsStatistics* ZYRFieldsStatistics::gatherMergeNewStatsFromSlaves(int, int, int) {
-    return nullptr;
-}
-
-short ZYRFieldsStatistics::gatherMergeStatsFromSlaves(int, int, int) {
-    return -2;
-}
-
-short ZYRFieldsStatistics::sendStatsToMaster(int) {
-    return -2;
-}
-
-short ZYRFieldsStatistics::broadcastMergedStats(int) {
-    return -2;
-}
-
-ZYRFieldsStatistics* ZYRFieldsStatistics::receiveMergedStats(int) {
-    return nullptr;
-}
-
-ZYRFieldsStatistics* ZYRFieldsStatistics::allgatherMergeStatsNew(ZYRFieldsStatistics*, int, int,
-                                                                 int) {
-    return nullptr;
-}
-
-#endif

@@ -92,11 +92,7 @@ int32_t HashExchange::close(ItemHash*& out) {
     }
 
     int32_t s = tableSize(2 * static_cast<int64_t>(ParAlg::_gsize) * (hash->nitems + 1));
-#ifdef ZYR_MPI
-    MPI_Allreduce(&s, &hsize, 1, MPI_INT32_T, MPI_MAX, ParAlg::_group);
-#else
-    hsize = s;
-#endif
+    ZYRDMPI::allreduce(&s, &hsize, 1, ZYRReduceOp::Max, ParAlg::_group);
     delete hash;
     hash = new ItemHash(hsize, 0.6);
     if (owned.collect() != 1) {

@@ -1,5 +1,5 @@
-// The parallel algorithm's settings and the working-memory record; the
-// single-task bodies of the exchanges.
+// The parallel algorithm's settings, the working-memory record, and the
+// exchanges of item numbers and statistics between the tasks.
 #include "mining/assoc/ParApriori.h"
 
 #include "mining/assoc/ControlPar.h"
@@ -42,13 +42,10 @@ void ParApriori::agreeOnGlobalHash(Db* db, DbStat*) {
     Timer* t = _time ? ParAlg::getTimer("ParApriori - agreeOnGlobalHash", 1) : nullptr;
     // Every task takes part, also one without an item table: binary input
     // brings its numbers with the data, and then no task has a table.
-    int have = db != nullptr && db->item_ht ? 1 : 0;
-#ifdef ZYR_MPI
-    int any = 0;
-    MPI_Allreduce(&have, &any, 1, MPI_INT, MPI_MAX, ParAlg::_group);
-    have = any;
-#endif
-    if (have) {
+    int32_t have = db != nullptr && db->item_ht ? 1 : 0;
+    int32_t any = 0;
+    ZYRDMPI::allreduce(&have, &any, 1, ZYRReduceOp::Max, ParAlg::_group);
+    if (any) {
         int n = 0;
         exchangeItemHash(db, n);
     }
@@ -76,7 +73,6 @@ void ParApriori::exchangeItemHash(Db* db, int&) {
     db->set_ht(common);
 }
 
-#ifdef ZYR_MPI
 namespace {
 
 // The statistics record of the merge. The wire form is private to the job,
@@ -95,42 +91,9 @@ struct StatRec {
     double cust_trans;
 };
 
-MPI_Datatype statType() {
-    StatRec r{};
-    constexpr int kBlocks = 11;
-    int lengths[kBlocks] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    MPI_Datatype types[kBlocks] = {MPI_INT64_T, MPI_INT64_T, MPI_INT32_T, MPI_INT32_T,
-                                   MPI_INT32_T, MPI_INT32_T, MPI_INT32_T, MPI_DOUBLE,
-                                   MPI_DOUBLE,  MPI_INT64_T, MPI_DOUBLE};
-    MPI_Aint at[kBlocks];
-    MPI_Aint base = 0;
-    MPI_Get_address(&r, &base);
-    MPI_Get_address(&r.ntrans, &at[0]);
-    MPI_Get_address(&r.ncust, &at[1]);
-    MPI_Get_address(&r.nitem_slots, &at[2]);
-    MPI_Get_address(&r.nitems, &at[3]);
-    MPI_Get_address(&r.max_trans_size, &at[4]);
-    MPI_Get_address(&r.min_time, &at[5]);
-    MPI_Get_address(&r.max_time, &at[6]);
-    MPI_Get_address(&r.raw_items, &at[7]);
-    MPI_Get_address(&r.items, &at[8]);
-    MPI_Get_address(&r.max_cust_size, &at[9]);
-    MPI_Get_address(&r.cust_trans, &at[10]);
-    for (MPI_Aint& a : at) {
-        a = MPI_Aint_diff(a, base);
-    }
-    MPI_Datatype packed = MPI_DATATYPE_NULL;
-    MPI_Type_create_struct(kBlocks, lengths, at, types, &packed);
-    MPI_Datatype type = MPI_DATATYPE_NULL;
-    MPI_Type_create_resized(packed, 0, sizeof(StatRec), &type);
-    MPI_Type_free(&packed);
-    MPI_Type_commit(&type);
-    return type;
-}
-
 } // namespace
 
-void zyrkMergeDbStat(void* in, void* inout, int* len, MPI_Datatype*) {
+void zyrkMergeDbStat(void* in, void* inout, int* len, ZYRTaskRecord*) {
     const auto* a = static_cast<const StatRec*>(in);
     auto* b = static_cast<StatRec*>(inout);
     for (int i = 0; i < *len; ++i) {
@@ -157,25 +120,18 @@ void sumCounts(Count* counts, int64_t n) {
     if (started) {
         t->run();
     }
-    // In pieces that an int count can address.
-    constexpr int64_t kPiece = 1 << 28;
-    for (int64_t off = 0; off < n; off += kPiece) {
-        int k = static_cast<int>(std::min(kPiece, n - off));
-        MPI_Allreduce(MPI_IN_PLACE, counts + off, k, MPI_INT64_T, MPI_SUM, ParAlg::_group);
-    }
+    ZYRDMPI::allreduce(counts, counts, static_cast<long>(n), ZYRReduceOp::Sum, ParAlg::_group);
     if (started) {
         t->stop();
     }
 }
 
 } // namespace
-#endif
 
 int ParApriori::exchangeDbStats(Db&, DbStat& stat) {
     if (ParAlg::_gsize <= 1) {
         return 1;
     }
-#ifdef ZYR_MPI
     Timer* t = _time ? ParAlg::getTimer("ParApriori - exchangeDbStats", 1) : nullptr;
     StatRec r{};
     r.ntrans = stat.ntrans;
@@ -189,13 +145,8 @@ int ParApriori::exchangeDbStats(Db&, DbStat& stat) {
     r.items = stat.avg_trans_size * static_cast<double>(stat.ntrans);
     r.max_cust_size = stat.max_cust_size;
     r.cust_trans = stat.avg_cust_size * static_cast<double>(stat.ncust);
-    MPI_Datatype type = statType();
-    MPI_Op op = MPI_OP_NULL;
-    MPI_Op_create(&zyrkMergeDbStat, 1, &op);
     StatRec m{};
-    MPI_Allreduce(&r, &m, 1, type, op, ParAlg::_group);
-    MPI_Op_free(&op);
-    MPI_Type_free(&type);
+    ZYRDMPI::allreduceRecord(&r, &m, sizeof(StatRec), 1, &zyrkMergeDbStat, true, ParAlg::_group);
 
     stat.ntrans = m.ntrans;
     stat.ncust = m.ncust;
@@ -223,7 +174,7 @@ int ParApriori::exchangeDbStats(Db&, DbStat& stat) {
     // exchange would pair unrelated candidates.
     int32_t hashSize = stat.hash_size;
     int32_t maxHash = 0;
-    MPI_Allreduce(&hashSize, &maxHash, 1, MPI_INT32_T, MPI_MAX, ParAlg::_group);
+    ZYRDMPI::allreduce(&hashSize, &maxHash, 1, ZYRReduceOp::Max, ParAlg::_group);
     if (maxHash > 0 && maxHash == hashSize) {
         sumCounts(stat.hash_counts.data(), hashSize);
     }
@@ -231,9 +182,6 @@ int ParApriori::exchangeDbStats(Db&, DbStat& stat) {
     if (t != nullptr) {
         t->stop();
     }
-#else
-    (void)stat;
-#endif
     return 1;
 }
 

@@ -1,10 +1,11 @@
 // ParApriori: the settings of the parallel mining algorithm (count
 // distribution) and the run's working-memory record. On a single task the
-// exchanges of item numbers and statistics change nothing; the MPI build
-// gives them their bodies.
+// exchanges of item numbers and statistics change nothing; with several
+// tasks they go through the task network.
 #ifndef ZYR_MINING_ASSOC_PARAPRIORI_H
 #define ZYR_MINING_ASSOC_PARAPRIORI_H
 
+#include "kernel/base/ZYRDMPI.h"
 #include "mining/assoc/WorkingMem.h"
 #include "mining/parallel/Timer.h"
 
@@ -56,12 +57,9 @@ private:
     static int64_t lastLimit_;
 };
 
-#ifdef ZYR_MPI
-#include <mpi.h>
 // The reduction of two arrays of statistics records, element by element:
 // sums of counts and of weighted averages, maxima of sizes, the range of
 // times.
-void zyrkMergeDbStat(void* in, void* inout, int* len, MPI_Datatype* type);
-#endif
+void zyrkMergeDbStat(void* in, void* inout, int* len, ZYRTaskRecord* type);
 
 #endif

@@ -52,7 +52,6 @@ int ParCount::exchangeCounts(HashTree& tree) {
     if (ParAlg::_gsize <= 1 || n < 1) {
         return 1;
     }
-#ifdef ZYR_MPI
     ExchangeTiming timing;
     // Without a working-memory record the run has no budget: every
     // candidate goes in one summation. With one, the tasks' counters may
@@ -71,8 +70,7 @@ int ParCount::exchangeCounts(HashTree& tree) {
         for (long i = 0; i < k; ++i) {
             counts[static_cast<std::size_t>(i)] = cand[static_cast<std::size_t>(i)]->support;
         }
-        MPI_Allreduce(MPI_IN_PLACE, counts.data(), static_cast<int>(k), MPI_INT64_T, MPI_SUM,
-                      ParAlg::_group);
+        ZYRDMPI::allreduce(counts.data(), counts.data(), k, ZYRReduceOp::Sum, ParAlg::_group);
         for (long i = 0; i < k; ++i) {
             cand[static_cast<std::size_t>(i)]->support = counts[static_cast<std::size_t>(i)];
         }
@@ -81,7 +79,6 @@ int ParCount::exchangeCounts(HashTree& tree) {
             break;
         }
     }
-#endif
     return 1;
 }
 
@@ -92,12 +89,8 @@ int ParCount::exchangeCounts(int32_t* counts, int32_t n) {
     if (n < 1) {
         return 0;
     }
-#ifdef ZYR_MPI
     ExchangeTiming timing;
     ParApriori::agreedFreeMem();
-    MPI_Allreduce(MPI_IN_PLACE, counts, n, MPI_INT32_T, MPI_SUM, ParAlg::_group);
-#else
-    (void)counts;
-#endif
+    ZYRDMPI::allreduce(counts, counts, n, ZYRReduceOp::Sum, ParAlg::_group);
     return 1;
 }

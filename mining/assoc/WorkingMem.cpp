@@ -18,12 +18,10 @@ int64_t WorkingMem::memInUse() {
 
 void WorkingMem::agree() {
     agreedOffset = 0;
-#ifdef ZYR_MPI
     if (ParAlg::_gsize > 1) {
         int64_t own = freeMem();
         int64_t least = own;
-        MPI_Allreduce(&own, &least, 1, MPI_INT64_T, MPI_MIN, ParAlg::_group);
+        ZYRDMPI::allreduce(&own, &least, 1, ZYRReduceOp::Min, ParAlg::_group);
         agreedOffset = least - own;
     }
-#endif
 }

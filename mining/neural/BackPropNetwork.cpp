@@ -22,7 +22,7 @@ constexpr double kMomentumFloor = 0.00001;
 
 // Relative improvement below which a steady epoch speeds learning up, and
 // the floor of the learning rate.
-constexpr double kAdaptTheta = KQRTaskExchange::kParallelBuild ? 0.0001 : 0.001;
+const double kAdaptTheta = KQRTaskExchange::parallelBuild() ? 0.0001 : 0.001;
 
 void zeroFill(std::vector<double>& v, long n) {
     v.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
@@ -413,7 +413,7 @@ long BackPropNetwork::process() {
     calcOutputs();
     calcError();
     if (Mode.value == 0) {
-        if (KQRTaskExchange::kParallelBuild) {
+        if (KQRTaskExchange::parallelBuild()) {
             if (EpochUpdates.value == 0 ||
                 (RecsPerUpdate.value > 0 && RecordIndex.value % RecsPerUpdate.value == 0)) {
                 KQRTaskExchange::minimum(0);
@@ -577,7 +577,7 @@ void BackPropNetwork::adjustWeights() {
 
 long BackPropNetwork::endEpoch() {
     if (Mode.value == 0 && EpochUpdates.value != 0) {
-        if (KQRTaskExchange::kParallelBuild) {
+        if (KQRTaskExchange::parallelBuild()) {
             const int allDone = KQRTaskExchange::minimum(1);
             mpi_deriv_update();
             adjustWeights();

@@ -9,12 +9,8 @@
 
 namespace KQRTaskExchange {
 
-#ifdef ZYR_MPI
-constexpr bool kParallelBuild = true;
-#else
-constexpr bool kParallelBuild = false;
-#endif
-
+// True in the build whose tasks exchange (the MPI build).
+bool parallelBuild();
 int numberOfTasks();
 // n doubles of task 0 replace those of every other task.
 void broadcast(double* values, long n);

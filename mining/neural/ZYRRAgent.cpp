@@ -34,7 +34,7 @@ bool isCategoricalType(ZYR_FieldType t) {
 // The outcome every task agrees on (the worst code); a task's own code in
 // the serial build.
 short agreed(short rc) {
-    return KQRTaskExchange::kParallelBuild ? ZYRDMPI::agreeStatus(rc) : rc;
+    return KQRTaskExchange::parallelBuild() ? ZYRDMPI::agreeStatus(rc) : rc;
 }
 
 // Merges the statistics filter's statistics of one pass with those of the
@@ -294,7 +294,7 @@ long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>*) {
     if (agreed(filter.rewind() < 0 ? -1 : 0) < 0) {
         return -1;
     }
-    if (KQRTaskExchange::kParallelBuild && mergePass(filter, 1) < 0) {
+    if (KQRTaskExchange::parallelBuild() && mergePass(filter, 1) < 0) {
         return -1;
     }
     // Every task makes the second pass when any task needs it, so the
@@ -311,7 +311,7 @@ long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>*) {
         if (agreed(filter.rewind() < 0 ? -1 : 0) < 0) {
             return -1;
         }
-        if (KQRTaskExchange::kParallelBuild && mergePass(filter, 2) < 0) {
+        if (KQRTaskExchange::parallelBuild() && mergePass(filter, 2) < 0) {
             return -1;
         }
     }

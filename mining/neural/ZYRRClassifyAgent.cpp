@@ -289,7 +289,7 @@ void ZYRRClassifyAgent::setUpNetwork(BackPropNetwork& net, int h1, int h2, int h
         net.Momentum.value = ivMomentum;
     }
     net.Tolerance.value = 0.2;
-    if (KQRTaskExchange::kParallelBuild) {
+    if (KQRTaskExchange::parallelBuild()) {
         net.EpochUpdates.value = 1;
         if (ivRecsPerUpdate > 0) {
             net.RecsPerUpdate.value =

@@ -298,7 +298,7 @@ void ZYRRPredictionAgent::setUpNetwork(BackPropNetwork& net, int h1, int h2, int
         net.DecayFactor.value = ivDecayFactor;
     }
     net.Tolerance.value = tolerance;
-    if (KQRTaskExchange::kParallelBuild) {
+    if (KQRTaskExchange::parallelBuild()) {
         net.EpochUpdates.value = 1;
         if (ivRecsPerUpdate > 0) {
             net.RecsPerUpdate.value =

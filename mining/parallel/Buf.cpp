@@ -18,15 +18,12 @@ char* newArea(long long n) {
     return new (std::nothrow) char[n > 0 ? n : 1];
 }
 
-#ifdef ZYR_MPI
-bool mpiRunning() {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    return initialized && !finalized;
+// A completed receive records its sender, tag and size.
+void takeStatus(Buf& b, const ZYRTaskStatus& st) {
+    b.src = st.source;
+    b.type = st.tag;
+    b.size = st.bytes;
 }
-#endif
 
 } // namespace
 
@@ -46,17 +43,13 @@ Buf::Buf(int n, int start) {
 }
 
 Buf::~Buf() {
-#ifdef ZYR_MPI
-    if (state != Idle && mpiRunning()) {
-        MPI_Status status;
-        MPI_Wait(&req, &status);
+    if (state != Idle && ZYRDMPI::isRunning()) {
+        ZYRTaskStatus status;
+        ZYRDMPI::wait(req, &status);
         if (state == Receiving) {
-            src = status.MPI_SOURCE;
-            type = status.MPI_TAG;
-            MPI_Get_count(&status, MPI_BYTE, &size);
+            takeStatus(*this, status);
         }
     }
-#endif
     delete[] data;
 }
 
@@ -64,27 +57,25 @@ int Buf::send(int dest, int tag, int len) {
     if (state != Idle || dest < 0 || dest >= ParAlg::_gsize || tag < 0) {
         return 0;
     }
-#ifdef ZYR_MPI
     int n = len < 0 || len > size ? size : len;
-    if (MPI_Isend(data, n, MPI_BYTE, dest, tag, ParAlg::_group, &req) != MPI_SUCCESS) {
+    // A single task of the serial build has nobody to send to: refused.
+    if (ZYRDMPI::isend(data, n, dest, tag, req, ParAlg::_group) != 0) {
         return 0;
     }
     src = ParAlg::_mypid;
     type = tag;
     state = Sending;
     return 1;
-#else
-    (void)len;
-    // A single task has nobody to send to.
-    return 0;
-#endif
 }
 
 int Buf::recv(int from, int tag) {
     if (state != Idle || tag < 0) {
         return 0;
     }
-#ifdef ZYR_MPI
+    if (!ZYRDMPI::isParallelBuild()) {
+        // Nobody can send to the single task of the serial build.
+        return 0;
+    }
     if (from != ParAlg::_anyTask && (from < 0 || from >= ParAlg::_gsize)) {
         return 0;
     }
@@ -92,33 +83,22 @@ int Buf::recv(int from, int tag) {
     type = -1;
     start = 0;
     size = 0;
-    if (MPI_Irecv(data, bufsize, MPI_BYTE, from, tag, ParAlg::_group, &req) != MPI_SUCCESS) {
+    if (ZYRDMPI::irecv(data, bufsize, from, tag, req, ParAlg::_group) != 0) {
         return 0;
     }
     state = Receiving;
     return 1;
-#else
-    (void)from;
-    return 0;
-#endif
 }
 
 int Buf::cancel() {
-#ifdef ZYR_MPI
-    if (state == Receiving && mpiRunning()) {
-        MPI_Cancel(&req);
-        MPI_Status status;
-        MPI_Wait(&req, &status);
-        int cancelled = 0;
-        MPI_Test_cancelled(&status, &cancelled);
-        if (!cancelled) {
-            src = status.MPI_SOURCE;
-            type = status.MPI_TAG;
-            MPI_Get_count(&status, MPI_BYTE, &size);
+    if (state == Receiving && ZYRDMPI::isRunning()) {
+        ZYRTaskStatus status;
+        ZYRDMPI::cancel(req, &status);
+        if (!status.cancelled) {
+            takeStatus(*this, status);
         }
         state = Idle;
     }
-#endif
     return state == Idle ? 1 : 0;
 }
 
@@ -126,25 +106,17 @@ bool Buf::complete() {
     if (state == Idle) {
         return true;
     }
-#ifdef ZYR_MPI
-    int flag = 0;
-    MPI_Status status;
-    MPI_Test(&req, &flag, &status);
-    if (!flag) {
+    bool done = false;
+    ZYRTaskStatus status;
+    ZYRDMPI::test(req, done, &status);
+    if (!done) {
         return false;
     }
     if (state == Receiving) {
-        src = status.MPI_SOURCE;
-        type = status.MPI_TAG;
-        int count = 0;
-        MPI_Get_count(&status, MPI_BYTE, &count);
-        size = count;
+        takeStatus(*this, status);
     }
     state = Idle;
     return true;
-#else
-    return false;
-#endif
 }
 
 int Buf::writeLock(const void* p) {
@@ -223,13 +195,9 @@ int Buf::collect() {
     int tasks = ParAlg::_gsize > 0 ? ParAlg::_gsize : 1;
     std::vector<int> sizes(static_cast<size_t>(tasks), 0);
     std::vector<int> displs(static_cast<size_t>(tasks), 0);
-#ifdef ZYR_MPI
-    if (MPI_Allgather(&size, 1, MPI_INT, sizes.data(), 1, MPI_INT, ParAlg::_group) != MPI_SUCCESS) {
+    if (ZYRDMPI::allgather(&size, sizeof size, sizes.data(), ParAlg::_group) != 0) {
         return 0;
     }
-#else
-    sizes[0] = size;
-#endif
     long long total = 0;
     for (int k = 0; k < tasks; ++k) {
         displs[static_cast<size_t>(k)] = static_cast<int>(total);
@@ -240,28 +208,17 @@ int Buf::collect() {
         }
     }
     char* area = newArea(total);
-#ifdef ZYR_MPI
     // A task without room must not leave the others in the gathering.
-    int have = area != nullptr ? 1 : 0;
-    int all = 0;
-    if (MPI_Allreduce(&have, &all, 1, MPI_INT, MPI_MIN, ParAlg::_group) != MPI_SUCCESS ||
-        all == 0) {
+    int32_t have = area != nullptr ? 1 : 0;
+    int32_t all = 0;
+    if (ZYRDMPI::allreduce(&have, &all, 1, ZYRReduceOp::Min, ParAlg::_group) != 0 || all == 0) {
         delete[] area;
         return 0;
     }
-    if (MPI_Allgatherv(data, size, MPI_BYTE, area, sizes.data(), displs.data(), MPI_BYTE,
-                       ParAlg::_group) != MPI_SUCCESS) {
+    if (ZYRDMPI::allgatherv(data, size, area, sizes.data(), displs.data(), ParAlg::_group) != 0) {
         delete[] area;
         return 0;
     }
-#else
-    if (area == nullptr) {
-        return 0;
-    }
-    if (size > 0) {
-        std::memcpy(area, data, static_cast<size_t>(size));
-    }
-#endif
     delete[] data;
     data = area;
     size = static_cast<int>(total);

@@ -8,15 +8,13 @@
 // filling and transfer operation with its refusal value (0, -1 or null).
 // Records travel in the task's own byte order: the tasks of a job are of one
 // kind. In the serial build there is no other task: send and recv refuse,
-// and collect keeps the buffer's own bytes.
+// and collect keeps the buffer's own bytes. Transfers go through the task
+// network in the run frame's group.
 #ifndef ZYR_MINING_PARALLEL_BUF_H
 #define ZYR_MINING_PARALLEL_BUF_H
 
+#include "kernel/base/ZYRDMPI.h"
 #include "mining/parallel/IdList.h"
-
-#ifdef ZYR_MPI
-#include <mpi.h>
-#endif
 
 class Buf : public IdListObj {
 public:
@@ -66,9 +64,8 @@ public:
     int src = -1;
     // Tag of the last send or completed receive; -1 otherwise.
     int type = -1;
-#ifdef ZYR_MPI
-    MPI_Request req = MPI_REQUEST_NULL;
-#endif
+    // The transfer in progress.
+    ZYRTaskRequest req;
     // Bytes in use from the beginning of the data area, header included.
     int size = 0;
     int bufsize = 0;

@@ -1,10 +1,11 @@
 // The run frame: start and end of a run, the runtime's options, the turn
 // token and the joining of the per-task output files. One source for both
-// builds; without ZYR_MPI the run is a single task and nothing is sent.
+// builds; in the serial one the run is a single task and nothing is sent.
 #include "mining/parallel/ParAlg.h"
 
 #include "kernel/base/ZYRDMPI.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -16,20 +17,13 @@
 #include <string_view>
 #include <unistd.h>
 
-#ifdef ZYR_MPI
-MPI_Comm ParAlg::_group = MPI_COMM_WORLD;
+ZYRTaskGroup ParAlg::_group;
 int ParAlg::_myrank = 0;
-int ParAlg::_gsize = 0;
-int ParAlg::_mypid = -1;
-int ParAlg::_anyTask = MPI_ANY_SOURCE;
-const bool ParAlg::_parallelBuild = true;
-#else
-int ParAlg::_myrank = 0;
-int ParAlg::_gsize = 1;
-int ParAlg::_mypid = 0;
-int ParAlg::_anyTask = -1;
-const bool ParAlg::_parallelBuild = false;
-#endif
+// Until init, the MPI build knows no tasks; the serial build is its one task.
+int ParAlg::_gsize = ZYRDMPI::isParallelBuild() ? 0 : 1;
+int ParAlg::_mypid = ZYRDMPI::isParallelBuild() ? -1 : 0;
+int ParAlg::_anyTask = ZYRDMPI::cvAnySource;
+const bool ParAlg::_parallelBuild = ZYRDMPI::isParallelBuild();
 int ParAlg::_msgLen = 8192;
 int ParAlg::_msgtype = 1;
 int ParAlg::_highmsgtype = 2147483647;
@@ -138,45 +132,17 @@ void ParAlg::_writeErr(const std::string& text) {
 }
 
 std::ostream* ParAlg::init(int& argc, char**& argv) {
-#ifdef ZYR_MPI
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    if (finalized) {
+    // The task environment is started once: one that runs already is kept.
+    if (ZYRDMPI::initialize(&argc, &argv) != 0) {
         return nullptr;
     }
-    // MPI is started once: a task environment that started it already is
-    // kept, and the kernel's environment finds it running.
-    if (!initialized && MPI_Init(&argc, &argv) != MPI_SUCCESS) {
-        return nullptr;
-    }
-    _group = MPI_COMM_WORLD;
-    int size = 0;
-    int rank = 0;
-    if (MPI_Comm_size(_group, &size) != MPI_SUCCESS ||
-        MPI_Comm_rank(_group, &rank) != MPI_SUCCESS) {
-        return nullptr;
-    }
-    _gsize = size;
-    _myrank = rank;
-    ZYRDMPI::initialize(&argc, &argv);
-#else
-    _gsize = 1;
-    _myrank = 0;
-#endif
+    _group = ZYRTaskGroup::world();
+    _gsize = _group.size();
+    _myrank = _group.rank();
     _mypid = _myrank;
     _parseCommand(argc, argv);
-    _highmsgtype = 2147483647;
-#ifdef ZYR_MPI
-    // Tags above the library's bound cannot be sent.
-    void* attr = nullptr;
-    int flag = 0;
-    MPI_Comm_get_attr(_group, MPI_TAG_UB, &attr, &flag);
-    if (flag && attr != nullptr && *static_cast<int*>(attr) < _highmsgtype) {
-        _highmsgtype = *static_cast<int*>(attr);
-    }
-#endif
+    // Tags above the transport's bound cannot be sent.
+    _highmsgtype = std::min(2147483647, ZYRDMPI::maxTag());
     _WaitTurnMsg = 0;
     _msgtype = 1;
     setTurn(0);
@@ -256,9 +222,7 @@ void ParAlg::waitTurn() {
         _token = 1;
         return;
     }
-#ifdef ZYR_MPI
-    MPI_Recv(&_token, 1, MPI_BYTE, _myrank - 1, _WaitTurnMsg, _group, MPI_STATUS_IGNORE);
-#endif
+    ZYRDMPI::recv(&_token, 1, _myrank - 1, _WaitTurnMsg, nullptr, _group);
     _token = 1;
 }
 
@@ -266,12 +230,10 @@ void ParAlg::endTurn() {
     if (!_token) {
         return;
     }
-#ifdef ZYR_MPI
     if (_myrank + 1 < _gsize) {
         char token = 1;
-        MPI_Send(&token, 1, MPI_BYTE, _myrank + 1, _WaitTurnMsg, _group);
+        ZYRDMPI::send(&token, 1, _myrank + 1, _WaitTurnMsg, _group);
     }
-#endif
     _token = 0;
 }
 
@@ -343,16 +305,7 @@ void ParAlg::abort(int status) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-#ifdef ZYR_MPI
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    if (initialized && !finalized) {
-        MPI_Abort(MPI_COMM_WORLD, status);
-    }
-#endif
-    std::exit(status);
+    ZYRDMPI::abortTasks(status);
 }
 
 void ParAlg::_display(std::ostream& out) {

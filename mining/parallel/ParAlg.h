@@ -7,13 +7,15 @@
 // the registered timers.
 //
 // The serial build is a run of a single task (rank 0 of 1) with the same
-// interface; the MPI build (ZYR_MPI) talks to the other tasks. Mining code
-// reads these members and never tests ZYR_MPI itself. The runtime reports
+// interface; the MPI build talks to the other tasks, through the kernel's
+// task network. Mining code reads these members and never tests the build
+// itself. The runtime reports
 // success with 1 and refusal with 0 and writes its diagnostics to the error
 // stream as "[<task>] <text>".
 #ifndef ZYR_MINING_PARALLEL_PARALG_H
 #define ZYR_MINING_PARALLEL_PARALG_H
 
+#include "kernel/base/ZYRDMPI.h"
 #include "mining/parallel/IdList.h"
 #include "mining/parallel/Timer.h"
 
@@ -21,18 +23,12 @@
 #include <sstream>
 #include <string>
 
-#ifdef ZYR_MPI
-#include <mpi.h>
-#endif
-
 class ParAlg {
 public:
     ParAlg() = delete;
 
-#ifdef ZYR_MPI
-    // The communicator of every runtime message; MPI_COMM_WORLD from init on.
-    static MPI_Comm _group;
-#endif
+    // The group of every runtime message: the world of the task network.
+    static ZYRTaskGroup _group;
     // Rank of this task and number of tasks of the run.
     static int _myrank;
     static int _gsize;
@@ -125,9 +121,7 @@ public:
     private:
         std::ostringstream text_;
     };
-    static Diag _err() {
-        return Diag();
-    }
+    static Diag _err() { return Diag(); }
     // Writes the text to the error stream in one piece.
     static void _writeErr(const std::string& text);
 };

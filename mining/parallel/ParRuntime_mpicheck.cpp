@@ -29,7 +29,7 @@ int tasks() {
 }
 
 void barrier() {
-    MPI_Barrier(ParAlg::_group);
+    ZYRDMPI::barrier(ParAlg::_group);
 }
 
 // Keeps a changed message size for one test.
@@ -401,7 +401,7 @@ TEST(Exchange, FullBufferWaitsWhileASendIsInFlight) {
         EXPECT_EQ(ex.delayed[1].num(), 1);
         EXPECT_EQ(ex.npending(), 2);
         char token = 1;
-        MPI_Send(&token, 1, MPI_BYTE, 1, go, ParAlg::_group);
+        ZYRDMPI::send(&token, 1, 1, go, ParAlg::_group);
         while (ex.npending() != 0) {
             EXPECT_LE(ex.nout[1], 1);
         }
@@ -415,7 +415,7 @@ TEST(Exchange, FullBufferWaitsWhileASendIsInFlight) {
         ++ParAlg::_msgtype;
         if (rank() == 1) {
             char token = 0;
-            MPI_Recv(&token, 1, MPI_BYTE, 0, go, ParAlg::_group, MPI_STATUS_IGNORE);
+            ZYRDMPI::recv(&token, 1, 0, go, nullptr, ParAlg::_group);
             EXPECT_EQ(recvHeader(0, tag, ParAlg::_msgLen), 0);
             EXPECT_EQ(recvHeader(0, tag, ParAlg::_msgLen), 0);
             EXPECT_EQ(recvHeader(0, tag, ParAlg::_msgLen), 3);
@@ -502,9 +502,9 @@ int main(int argc, char** argv) {
         delete listeners.Release(listeners.default_result_printer());
         listeners.Append(new RankFailures);
     }
-    int rc = RUN_ALL_TESTS();
-    int worst = 0;
-    MPI_Allreduce(&rc, &worst, 1, MPI_INT, MPI_MAX, ParAlg::_group);
+    int32_t rc = RUN_ALL_TESTS();
+    int32_t worst = 0;
+    ZYRDMPI::allreduce(&rc, &worst, 1, ZYRReduceOp::Max, ParAlg::_group);
     ParAlg::finish(nullptr);
     return worst;
 }

@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mpi.h>
-
 #include <string>
 #include <vector>
 
@@ -43,7 +41,7 @@ std::vector<int32_t> numbersOf(const ItemHash& h, const std::vector<std::string>
 bool sameOnAll(const std::vector<int32_t>& v) {
     int n = static_cast<int>(v.size());
     std::vector<int32_t> all(static_cast<std::size_t>(n * tasks()));
-    MPI_Allgather(v.data(), n, MPI_INT32_T, all.data(), n, MPI_INT32_T, ParAlg::_group);
+    ZYRDMPI::allgather(v.data(), n * static_cast<int>(sizeof(int32_t)), all.data(), ParAlg::_group);
     for (int r = 0; r < tasks(); ++r) {
         for (int i = 0; i < n; ++i) {
             if (all[static_cast<std::size_t>(r * n + i)] != v[static_cast<std::size_t>(i)]) {
@@ -232,9 +230,9 @@ int main(int argc, char** argv) {
         delete listeners.Release(listeners.default_result_printer());
         listeners.Append(new RankFailures);
     }
-    int rc = RUN_ALL_TESTS();
-    int worst = 0;
-    MPI_Allreduce(&rc, &worst, 1, MPI_INT, MPI_MAX, ParAlg::_group);
+    int32_t rc = RUN_ALL_TESTS();
+    int32_t worst = 0;
+    ZYRDMPI::allreduce(&rc, &worst, 1, ZYRReduceOp::Max, ParAlg::_group);
     ParAlg::finish(nullptr);
     return worst;
 }

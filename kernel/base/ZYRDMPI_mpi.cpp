@@ -1,0 +1,420 @@
+// The task environment and its network over MPI: the one file of the system
+// that talks to the MPI library. It starts and ends MPI, fetches the task's
+// values and carries every exchange. Compiled into libzyrkernp only;
+// libzyrkern has the one-task body (ZYRDMPI_serial.cpp) with the same
+// operations.
+//
+// Groups map to communicators (the world is MPI_COMM_WORLD). Collectives
+// skip the library on a group of one task and for empty arrays, which every
+// task of the group sees alike. Counts beyond what an int carries go in
+// pieces.
+#include "kernel/base/ZYRDMPI.h"
+
+#include <mpi.h>
+
+#include "kernel/base/ZYRMsg.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+static_assert(sizeof(MPI_Request) <= sizeof(ZYRTaskRequest::handle),
+              "a request handle must fit the network's storage");
+
+namespace {
+constexpr int kProcessorNameBufSize =
+    MPI_MAX_PROCESSOR_NAME + 1 > 257 ? MPI_MAX_PROCESSOR_NAME + 1 : 257;
+}
+char ZYRDMPI__cvProcessorNameBuf[kProcessorNameBufSize] = {};
+
+namespace {
+
+MPI_Comm comm(const ZYRTaskGroup& group) {
+    (void)group;
+    return MPI_COMM_WORLD;
+}
+
+int groupSize(const ZYRTaskGroup& group) {
+    return group.size();
+}
+
+MPI_Request& handle(ZYRTaskRequest& request) {
+    return *reinterpret_cast<MPI_Request*>(request.handle);
+}
+
+MPI_Op mpiOp(ZYRReduceOp op) {
+    switch (op) {
+    case ZYRReduceOp::Max:
+        return MPI_MAX;
+    case ZYRReduceOp::Min:
+        return MPI_MIN;
+    case ZYRReduceOp::Sum:
+        break;
+    }
+    return MPI_SUM;
+}
+
+void fillStatus(const MPI_Status& st, ZYRTaskStatus* status) {
+    if (status == nullptr) {
+        return;
+    }
+    status->source = st.MPI_SOURCE;
+    status->tag = st.MPI_TAG;
+    int count = 0;
+    MPI_Get_count(&st, MPI_BYTE, &count);
+    status->bytes = count;
+    int cancelled = 0;
+    MPI_Test_cancelled(&st, &cancelled);
+    status->cancelled = cancelled != 0;
+}
+
+int source(int from) {
+    return from == ZYRDMPI::cvAnySource ? MPI_ANY_SOURCE : from;
+}
+
+// Elements of one reduction call, so that an int count carries them.
+constexpr long kPiece = 1L << 28;
+
+template <class T>
+int reduceTyped(const T* in, T* out, long n, MPI_Datatype type, ZYRReduceOp op,
+                const ZYRTaskGroup& group) {
+    if (n < 1) {
+        return 0;
+    }
+    if (groupSize(group) == 1) {
+        if (in != out) {
+            std::memmove(out, in, static_cast<size_t>(n) * sizeof(T));
+        }
+        return 0;
+    }
+    for (long off = 0; off < n; off += kPiece) {
+        int k = static_cast<int>(std::min(kPiece, n - off));
+        const void* send = in == out ? MPI_IN_PLACE : static_cast<const void*>(in + off);
+        int rc = MPI_Allreduce(send, out + off, k, type, mpiOp(op), comm(group));
+        if (rc != MPI_SUCCESS) {
+            return rc;
+        }
+    }
+    return 0;
+}
+
+// The combining function of the reduction under way; the tasks are single
+// threaded and a reduction runs to its end before the next one starts.
+ZYRRecordCombine cvCombine = nullptr;
+ZYRTaskRecord cvRecord;
+
+void combineRecords(void* in, void* inout, int* count, MPI_Datatype*) {
+    cvCombine(in, inout, count, &cvRecord);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Set-up and end of the task environment
+
+int ZYRDMPI::initClassVars() {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    if (finalized) {
+        // Too late to ask MPI: keep what is known.
+        cvIsInitialized = 1;
+        return 0;
+    }
+    if (!initialized) {
+        // Lazy set-up without initialize: MPI-2 accepts no arguments.
+        MPI_Init(nullptr, nullptr);
+    }
+    MPI_Comm_size(MPI_COMM_WORLD, &cvNbTasks);
+    MPI_Comm_rank(MPI_COMM_WORLD, &cvTaskId);
+    int len = 0;
+    char name[kProcessorNameBufSize] = {};
+    MPI_Get_processor_name(name, &len);
+    if (len < 0) {
+        len = 0;
+    }
+    if (len > kProcessorNameBufSize - 1) {
+        len = kProcessorNameBufSize - 1;
+    }
+    std::memcpy(ZYRDMPI__cvProcessorNameBuf, name, static_cast<size_t>(len));
+    ZYRDMPI__cvProcessorNameBuf[len] = '\0';
+    cvProcessorNameLen = len;
+    cvProcessorName = ZYRDMPI__cvProcessorNameBuf;
+    cvIsInitialized = 1;
+    return 0;
+}
+
+int ZYRDMPI::initialize(int* argc, char*** argv) {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    // An environment that has ended cannot start again.
+    if (finalized || (!initialized && MPI_Init(argc, argv) != MPI_SUCCESS)) {
+        return -1;
+    }
+    return initClassVars();
+}
+
+int ZYRDMPI::finalize() {
+    if (isRunning()) {
+        return MPI_Finalize();
+    }
+    return 0;
+}
+
+void ZYRDMPI::abortTasks(int code) {
+    // The launcher reports the abort's code as the job's exit status.
+    if (code == 0) {
+        code = 2;
+    }
+    if (isRunning()) {
+        MPI_Abort(MPI_COMM_WORLD, code);
+    }
+    std::exit(code);
+}
+
+namespace {
+
+// Running out of memory on one task stops every task: the message service
+// ends the run through this hook, registered when libzyrkernp is loaded.
+[[noreturn]] void abortHook(int exitCode) {
+    ZYRDMPI::abortTasks(exitCode);
+}
+
+struct AbortHookRegistration {
+    AbortHookRegistration() { ZYRMsg::setAbortHook(&abortHook); }
+};
+AbortHookRegistration abortHookRegistration;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The network
+
+bool ZYRDMPI::isParallelBuild() {
+    return true;
+}
+
+bool ZYRDMPI::isRunning() {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    return initialized && !finalized;
+}
+
+int ZYRDMPI::maxTag() {
+    // The standard guarantees at least 32767; the library may allow more.
+    int bound = 32767;
+    if (isRunning()) {
+        void* attr = nullptr;
+        int flag = 0;
+        MPI_Comm_get_attr(MPI_COMM_WORLD, MPI_TAG_UB, &attr, &flag);
+        if (flag && attr != nullptr) {
+            bound = *static_cast<int*>(attr);
+        }
+    }
+    return bound;
+}
+
+int ZYRDMPI::countErrorCode() {
+    return MPI_ERR_COUNT;
+}
+
+int ZYRDMPI::allreduce(const int32_t* in, int32_t* out, long n, ZYRReduceOp op,
+                       const ZYRTaskGroup& group) {
+    return reduceTyped(in, out, n, MPI_INT32_T, op, group);
+}
+
+int ZYRDMPI::allreduce(const int64_t* in, int64_t* out, long n, ZYRReduceOp op,
+                       const ZYRTaskGroup& group) {
+    return reduceTyped(in, out, n, MPI_INT64_T, op, group);
+}
+
+int ZYRDMPI::allreduce(const double* in, double* out, long n, ZYRReduceOp op,
+                       const ZYRTaskGroup& group) {
+    return reduceTyped(in, out, n, MPI_DOUBLE, op, group);
+}
+
+int ZYRDMPI::allreduceRecord(const void* in, void* out, int size, int count,
+                             ZYRRecordCombine combine, bool commutative,
+                             const ZYRTaskGroup& group) {
+    if (count < 1 || size < 1) {
+        return 0;
+    }
+    if (groupSize(group) == 1) {
+        if (in != out) {
+            std::memmove(out, in, static_cast<size_t>(size) * static_cast<size_t>(count));
+        }
+        return 0;
+    }
+    MPI_Datatype type = MPI_DATATYPE_NULL;
+    int rc = MPI_Type_contiguous(size, MPI_BYTE, &type);
+    if (rc != MPI_SUCCESS) {
+        return rc;
+    }
+    MPI_Type_commit(&type);
+    MPI_Op mop = MPI_OP_NULL;
+    rc = MPI_Op_create(&combineRecords, commutative ? 1 : 0, &mop);
+    if (rc == MPI_SUCCESS) {
+        cvCombine = combine;
+        cvRecord.size = size;
+        rc = MPI_Allreduce(in == out ? MPI_IN_PLACE : in, out, count, type, mop, comm(group));
+        cvCombine = nullptr;
+        MPI_Op_free(&mop);
+    }
+    MPI_Type_free(&type);
+    return rc;
+}
+
+int ZYRDMPI::allgather(const void* mine, int bytes, void* all, const ZYRTaskGroup& group) {
+    if (bytes < 1) {
+        return 0;
+    }
+    if (groupSize(group) == 1) {
+        if (mine != all) {
+            std::memmove(all, mine, static_cast<size_t>(bytes));
+        }
+        return 0;
+    }
+    return MPI_Allgather(mine, bytes, MPI_BYTE, all, bytes, MPI_BYTE, comm(group));
+}
+
+int ZYRDMPI::allgatherv(const void* mine, int bytes, void* all, const int* counts,
+                        const int* displs, const ZYRTaskGroup& group) {
+    if (groupSize(group) == 1) {
+        if (bytes > 0 && static_cast<char*>(all) + displs[0] != mine) {
+            std::memmove(static_cast<char*>(all) + displs[0], mine, static_cast<size_t>(bytes));
+        }
+        return 0;
+    }
+    return MPI_Allgatherv(mine, bytes, MPI_BYTE, all, counts, displs, MPI_BYTE, comm(group));
+}
+
+int ZYRDMPI::gather(const void* mine, int bytes, void* all, int root, const ZYRTaskGroup& group) {
+    if (bytes < 1) {
+        return 0;
+    }
+    if (groupSize(group) == 1) {
+        if (all != nullptr && mine != all) {
+            std::memmove(all, mine, static_cast<size_t>(bytes));
+        }
+        return 0;
+    }
+    return MPI_Gather(mine, bytes, MPI_BYTE, all, bytes, MPI_BYTE, root, comm(group));
+}
+
+int ZYRDMPI::gatherv(const void* mine, int bytes, void* all, const int* counts, const int* displs,
+                     int root, const ZYRTaskGroup& group) {
+    if (groupSize(group) == 1) {
+        if (bytes > 0 && all != nullptr && static_cast<char*>(all) + displs[0] != mine) {
+            std::memmove(static_cast<char*>(all) + displs[0], mine, static_cast<size_t>(bytes));
+        }
+        return 0;
+    }
+    return MPI_Gatherv(mine, bytes, MPI_BYTE, all, counts, displs, MPI_BYTE, root, comm(group));
+}
+
+int ZYRDMPI::broadcast(void* data, long bytes, int root, const ZYRTaskGroup& group) {
+    if (bytes < 1 || groupSize(group) == 1) {
+        return 0;
+    }
+    // In pieces that an int count can carry.
+    const long piece = 1L << 30;
+    for (long done = 0; done < bytes; done += piece) {
+        int n = static_cast<int>(std::min(piece, bytes - done));
+        int rc = MPI_Bcast(static_cast<char*>(data) + done, n, MPI_BYTE, root, comm(group));
+        if (rc != MPI_SUCCESS) {
+            return rc;
+        }
+    }
+    return 0;
+}
+
+int ZYRDMPI::barrier(const ZYRTaskGroup& group) {
+    if (groupSize(group) == 1) {
+        return 0;
+    }
+    return MPI_Barrier(comm(group));
+}
+
+int ZYRDMPI::send(const void* data, int bytes, int dest, int tag, const ZYRTaskGroup& group) {
+    return MPI_Send(data, bytes, MPI_BYTE, dest, tag, comm(group));
+}
+
+int ZYRDMPI::recv(void* data, int capacity, int from, int tag, ZYRTaskStatus* status,
+                  const ZYRTaskGroup& group) {
+    MPI_Status st{};
+    int rc = MPI_Recv(data, capacity, MPI_BYTE, source(from), tag, comm(group), &st);
+    if (rc == MPI_SUCCESS) {
+        fillStatus(st, status);
+    }
+    return rc;
+}
+
+int ZYRDMPI::isend(const void* data, int bytes, int dest, int tag, ZYRTaskRequest& request,
+                   const ZYRTaskGroup& group) {
+    int rc = MPI_Isend(data, bytes, MPI_BYTE, dest, tag, comm(group), &handle(request));
+    request.active = rc == MPI_SUCCESS;
+    return rc;
+}
+
+int ZYRDMPI::irecv(void* data, int capacity, int from, int tag, ZYRTaskRequest& request,
+                   const ZYRTaskGroup& group) {
+    int rc = MPI_Irecv(data, capacity, MPI_BYTE, source(from), tag, comm(group), &handle(request));
+    request.active = rc == MPI_SUCCESS;
+    return rc;
+}
+
+int ZYRDMPI::test(ZYRTaskRequest& request, bool& done, ZYRTaskStatus* status) {
+    done = true;
+    if (!request.active) {
+        return 0;
+    }
+    int flag = 0;
+    MPI_Status st{};
+    int rc = MPI_Test(&handle(request), &flag, &st);
+    if (rc != MPI_SUCCESS) {
+        return rc;
+    }
+    done = flag != 0;
+    if (done) {
+        request.active = false;
+        fillStatus(st, status);
+    }
+    return 0;
+}
+
+int ZYRDMPI::wait(ZYRTaskRequest& request, ZYRTaskStatus* status) {
+    if (!request.active) {
+        return 0;
+    }
+    MPI_Status st{};
+    int rc = MPI_Wait(&handle(request), &st);
+    request.active = false;
+    if (rc == MPI_SUCCESS) {
+        fillStatus(st, status);
+    }
+    return rc;
+}
+
+int ZYRDMPI::cancel(ZYRTaskRequest& request, ZYRTaskStatus* status) {
+    if (!request.active) {
+        return 0;
+    }
+    int rc = MPI_Cancel(&handle(request));
+    if (rc != MPI_SUCCESS) {
+        return rc;
+    }
+    return wait(request, status);
+}
+
+int ZYRTaskGroup::rank() const {
+    return ZYRDMPI::myTaskId();
+}
+
+int ZYRTaskGroup::size() const {
+    return ZYRDMPI::numberOfTasks();
+}
