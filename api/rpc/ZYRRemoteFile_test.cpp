@@ -1,6 +1,6 @@
 // The remote-file client without a server: what the constructor and the
 // setters accept, and the refusals that come before any call.
-#include "runner/remote/ZYRRemoteFile.h"
+#include "api/rpc/ZYRRemoteFile.h"
 
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 

@@ -1,5 +1,5 @@
 // ZYRRemoteFile: the remote-file client over the daemon's procedures 1 to 5.
-#include "runner/remote/ZYRRemoteFile.h"
+#include "api/rpc/ZYRRemoteFile.h"
 
 #include "api/core/ZYRFileOperations.h"
 #include "api/core/ZYRPathNames.h"
