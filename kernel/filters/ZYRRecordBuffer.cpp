@@ -1,12 +1,12 @@
 // ZYRRecordBuffer: record layout, page memory, spill files and slot access.
-#include "kernel/input/ZYRRecordBuffer.h"
+#include "kernel/filters/ZYRRecordBuffer.h"
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUError.h"
 #include "kernel/base/ZYRUFile.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
-#include "kernel/input/ZYRRecBufCursor.h"
+#include "kernel/filters/ZYRRecBufCursor.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // ZYRInStatisticsFilter: records pass through; the statistics follow them.
-#include "kernel/input/ZYRInStatisticsFilter.h"
+#include "kernel/filters/ZYRInStatisticsFilter.h"
 
 ZYRInStatisticsFilter::ZYRInStatisticsFilter(ZYRDataInput* lower) : ZYRInputFilter(lower) {}
 

@@ -1,5 +1,5 @@
 // The sort routines of plain double arrays beside the key-entry sorts.
-#include "kernel/input/ZYRSortTI.h"
+#include "kernel/filters/ZYRSortTI.h"
 
 #include "kernel/base/ZYRSort.h"
 

@@ -1,11 +1,11 @@
 // Sorting filters: record order by one and two keys, records without a key
 // value, values collected for quantiles and extremes, the quantile index,
 // inputs of undetermined or underestimated size, and the output form.
-#include "kernel/input/ZYRInSortFilter.h"
+#include "kernel/filters/ZYRInSortFilter.h"
 
 #include "kernel/base/ZYRBuffer.h"
+#include "kernel/filters/ZYROutSortFilter.h"
 #include "kernel/input/ZYRDataCursorAux.h"
-#include "kernel/input/ZYROutSortFilter.h"
 #include "tests/kernel/fields_messages.h"
 #include "tests/kernel/filters_test_input.h"
 

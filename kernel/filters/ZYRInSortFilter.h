@@ -9,8 +9,8 @@
 #ifndef ZYR_KERNEL_INPUT_ZYRINSORTFILTER_H
 #define ZYR_KERNEL_INPUT_ZYRINSORTFILTER_H
 
-#include "kernel/input/ZYRInputFilter.h"
-#include "kernel/input/ZYRSortFilter.h"
+#include "kernel/filters/ZYRInputFilter.h"
+#include "kernel/filters/ZYRSortFilter.h"
 
 class ZYRInSortFilter : public ZYRInputFilter, public ZYRSortFilter {
 public:

@@ -1,5 +1,5 @@
 // ZYRInputFilter: forwarding of the record operations to the wrapped input.
-#include "kernel/input/ZYRInputFilter.h"
+#include "kernel/filters/ZYRInputFilter.h"
 
 ZYRInputFilter::ZYRInputFilter(ZYRDataInput* lower) : pivLowerInput(lower) {
     if (lower == nullptr) {

@@ -7,8 +7,8 @@
 #ifndef ZYR_KERNEL_INPUT_ZYROUTSORTFILTER_H
 #define ZYR_KERNEL_INPUT_ZYROUTSORTFILTER_H
 
-#include "kernel/input/ZYRDataOutput.h"
-#include "kernel/input/ZYRSortFilter.h"
+#include "kernel/filters/ZYRDataOutput.h"
+#include "kernel/filters/ZYRSortFilter.h"
 
 class ZYROutSortFilter : public ZYRDataOutput, public ZYRSortFilter {
 public:

@@ -1,7 +1,7 @@
 // Sort routines of the key entries: orders of every key type, ranges left
 // alone, entries moving with their slots, and an input built against the
 // median of three sorted within a small stack.
-#include "kernel/input/ZYRSortTI.h"
+#include "kernel/filters/ZYRSortTI.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #ifndef ZYR_KERNEL_INPUT_ZYRINSTATISTICSFILTER_H
 #define ZYR_KERNEL_INPUT_ZYRINSTATISTICSFILTER_H
 
-#include "kernel/input/ZYRInputFilter.h"
-#include "kernel/input/ZYRStatisticsMethods.h"
+#include "kernel/filters/ZYRInputFilter.h"
+#include "kernel/filters/ZYRStatisticsMethods.h"
 
 class ZYRInStatisticsFilter : public ZYRInputFilter, public ZYRStatisticsMethods {
 public:

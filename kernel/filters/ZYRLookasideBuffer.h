@@ -21,7 +21,7 @@
 #ifndef ZYR_KERNEL_INPUT_ZYRLOOKASIDEBUFFER_H
 #define ZYR_KERNEL_INPUT_ZYRLOOKASIDEBUFFER_H
 
-#include "kernel/input/ZYRInputFilter.h"
+#include "kernel/filters/ZYRInputFilter.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,9 +1,9 @@
 // ZYRSampleFilter: rule setters, the per-pass working copy, the selection of
 // the current record and the random draws.
-#include "kernel/input/ZYRSampleFilter.h"
+#include "kernel/filters/ZYRSampleFilter.h"
 
-#include "kernel/input/ZYRRecordBuffer.h"
-#include "kernel/input/ZYRRecordBufferFIFO.h"
+#include "kernel/filters/ZYRRecordBuffer.h"
+#include "kernel/filters/ZYRRecordBufferFIFO.h"
 #include "kernel/params/ZYRMiningParameters.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // ZYRInSampleFilter: the pass state machine, the expected sizes and the
 // in-sample / out-of-sample split.
-#include "kernel/input/ZYRInSampleFilter.h"
+#include "kernel/filters/ZYRInSampleFilter.h"
 
 #include "kernel/base/ZYRMsg.h"
-#include "kernel/input/ZYRRecBufCursor.h"
-#include "kernel/input/ZYRRecordBuffer.h"
+#include "kernel/filters/ZYRRecBufCursor.h"
+#include "kernel/filters/ZYRRecordBuffer.h"
 
 #include <cmath>
 

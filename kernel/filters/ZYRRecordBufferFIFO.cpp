@@ -1,7 +1,7 @@
 // ZYRRecordBufferFIFO: the first-in-first-out discipline over the slots.
-#include "kernel/input/ZYRRecordBufferFIFO.h"
+#include "kernel/filters/ZYRRecordBufferFIFO.h"
 
-#include "kernel/input/ZYRRecBufCursor.h"
+#include "kernel/filters/ZYRRecBufCursor.h"
 
 ZYRRecordBufferFIFO::ZYRRecordBufferFIFO(ZYRArray<ZYRField*>* fields, long capacity)
     : ZYRRecordBuffer(fields, capacity) {}

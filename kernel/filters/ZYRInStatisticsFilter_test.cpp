@@ -1,7 +1,7 @@
 // The statistics filter over a flat file: passes, complete statistics and
 // their values. The expected values were computed once from the fixture
 // (the bucket counts as R's table(cut(x, c(-Inf, L, Inf), right=FALSE))).
-#include "kernel/input/ZYRInStatisticsFilter.h"
+#include "kernel/filters/ZYRInStatisticsFilter.h"
 
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/fields/ZYRCategoricalField.h"
@@ -26,7 +26,7 @@ std::string fixture(const std::string& name) {
     std::string top = dir != nullptr && *dir != '\0' ? dir : "";
     if (top.empty()) {
         std::string here = __FILE__;
-        top = here.substr(0, here.rfind("/kernel/input/"));
+        top = here.substr(0, here.rfind("/kernel/filters/"));
     }
     return top + "/tests/fixtures/results/" + name;
 }

@@ -1,8 +1,8 @@
 // ZYROutSortFilter: records pushed in, sorted at finish, pushed on.
-#include "kernel/input/ZYROutSortFilter.h"
+#include "kernel/filters/ZYROutSortFilter.h"
 
 #include "kernel/base/ZYRMsg.h"
-#include "kernel/input/ZYRRecordBuffer.h"
+#include "kernel/filters/ZYRRecordBuffer.h"
 
 ZYROutSortFilter::ZYROutSortFilter(ZYRDataOutput* next) : pivNextOutput(next) {}
 

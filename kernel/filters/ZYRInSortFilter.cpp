@@ -1,8 +1,8 @@
 // ZYRInSortFilter: open reads and sorts, later reads deliver in key order.
-#include "kernel/input/ZYRInSortFilter.h"
+#include "kernel/filters/ZYRInSortFilter.h"
 
 #include "kernel/base/ZYRMsg.h"
-#include "kernel/input/ZYRRecordBuffer.h"
+#include "kernel/filters/ZYRRecordBuffer.h"
 
 ZYRInSortFilter::ZYRInSortFilter(ZYRDataInput* lower) : ZYRInputFilter(lower) {}
 

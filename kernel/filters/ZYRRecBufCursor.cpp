@@ -1,7 +1,7 @@
 // ZYRRecBufCursor: the walk over the slots of a record buffer.
-#include "kernel/input/ZYRRecBufCursor.h"
+#include "kernel/filters/ZYRRecBufCursor.h"
 
-#include "kernel/input/ZYRRecordBuffer.h"
+#include "kernel/filters/ZYRRecordBuffer.h"
 
 ZYRRecBufCursor::ZYRRecBufCursor(const ZYRRecordBuffer* buffer)
     : pivBuffer(buffer), ivToVisit(buffer != nullptr ? buffer->getCapacity() : 0) {}

@@ -14,7 +14,7 @@
 #define ZYR_KERNEL_INPUT_ZYRSORTFILTER_H
 
 #include "kernel/base/ZYRArray.h"
-#include "kernel/input/ZYRSortTI.h"
+#include "kernel/filters/ZYRSortTI.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Look-aside buffer: later passes read the buffer file instead of the input,
 // updatable values are rewritten in place, and the record counts of the
 // passes are checked; the files go at close and on an end signal.
-#include "kernel/input/ZYRLookasideBuffer.h"
+#include "kernel/filters/ZYRLookasideBuffer.h"
 
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/input/ZYRDataCursorAux.h"

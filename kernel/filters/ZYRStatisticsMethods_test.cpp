@@ -1,6 +1,6 @@
 // Statistics collected pass by pass while records pass (values set on the
 // fields directly), and the copy of merged statistics back into the fields.
-#include "kernel/input/ZYRStatisticsMethods.h"
+#include "kernel/filters/ZYRStatisticsMethods.h"
 
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/fields/ZYRCategoricalField.h"

@@ -1,10 +1,10 @@
 // Record buffers: slot layout and round trips, the FIFO discipline and its
 // cursor, pages spilled to files under a memory limit, growth, and failures
 // of the spill files.
-#include "kernel/input/ZYRRecordBuffer.h"
+#include "kernel/filters/ZYRRecordBuffer.h"
 
-#include "kernel/input/ZYRRecBufCursor.h"
-#include "kernel/input/ZYRRecordBufferFIFO.h"
+#include "kernel/filters/ZYRRecBufCursor.h"
+#include "kernel/filters/ZYRRecordBufferFIFO.h"
 #include "tests/kernel/fields_messages.h"
 #include "tests/kernel/filters_test_input.h"
 

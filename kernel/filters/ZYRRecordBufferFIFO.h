@@ -4,7 +4,7 @@
 #ifndef ZYR_KERNEL_INPUT_ZYRRECORDBUFFERFIFO_H
 #define ZYR_KERNEL_INPUT_ZYRRECORDBUFFERFIFO_H
 
-#include "kernel/input/ZYRRecordBuffer.h"
+#include "kernel/filters/ZYRRecordBuffer.h"
 
 class ZYRRecordBufferFIFO : public ZYRRecordBuffer {
 public:

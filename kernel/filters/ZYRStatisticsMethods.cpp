@@ -1,6 +1,6 @@
 // ZYRStatisticsMethods: the per-record and per-pass statistics work of the
 // statistics filter, and the exchanges of the statistics between tasks.
-#include "kernel/input/ZYRStatisticsMethods.h"
+#include "kernel/filters/ZYRStatisticsMethods.h"
 
 #include "kernel/base/ZYRMsg.h"
 

@@ -1,7 +1,7 @@
 // Sampling filters: the rules over a small input, pass after pass; the
 // expected sizes; the random rules against their distributions; the split
 // readers; and a buffer that cannot be opened.
-#include "kernel/input/ZYRInSampleFilter.h"
+#include "kernel/filters/ZYRInSampleFilter.h"
 
 #include "tests/kernel/fields_messages.h"
 #include "tests/kernel/filters_test_input.h"

@@ -1,5 +1,5 @@
 // ZYRDataOutput: the one operation with a body.
-#include "kernel/input/ZYRDataOutput.h"
+#include "kernel/filters/ZYRDataOutput.h"
 
 ZYRDataOutput::~ZYRDataOutput() = default;
 

@@ -1,11 +1,11 @@
 // ZYRSortFilter: key entries and kept records, collected values, sorting,
 // delivery order and quantiles.
-#include "kernel/input/ZYRSortFilter.h"
+#include "kernel/filters/ZYRSortFilter.h"
 
 #include "kernel/base/ZYRSort.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
-#include "kernel/input/ZYRRecordBuffer.h"
+#include "kernel/filters/ZYRRecordBuffer.h"
 #include "kernel/params/ZYRMiningParameters.h"
 
 #include <cmath>

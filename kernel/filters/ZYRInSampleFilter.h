@@ -15,8 +15,8 @@
 #ifndef ZYR_KERNEL_INPUT_ZYRINSAMPLEFILTER_H
 #define ZYR_KERNEL_INPUT_ZYRINSAMPLEFILTER_H
 
-#include "kernel/input/ZYRInputFilter.h"
-#include "kernel/input/ZYRSampleFilter.h"
+#include "kernel/filters/ZYRInputFilter.h"
+#include "kernel/filters/ZYRSampleFilter.h"
 
 class ZYRRecBufCursor;
 

@@ -1,6 +1,6 @@
 // ZYRLookasideBuffer: the buffer files, the passes that fill and read them,
 // and the checks of the record counts.
-#include "kernel/input/ZYRLookasideBuffer.h"
+#include "kernel/filters/ZYRLookasideBuffer.h"
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
