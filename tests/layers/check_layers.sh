@@ -10,8 +10,10 @@
 #                                   list(FILTER ... REGEX) in any CMakeLists.txt
 #                                   or in cmake/
 #   check_layers.sh sources <top>   every source file of the product folders is
-#                                   named in a CMake file of the tree (a unit
-#                                   test X_test.cpp may be named X in a list)
+#                                   named in a CMake file of the tree (X.cpp
+#                                   may be named X, a unit test X_test.cpp X),
+#                                   every folder with a CMakeLists.txt is added
+#                                   and every other CMake file included
 # Each offence is one line on standard output; exit 1 when there is one.
 set -eu
 mode=$1
@@ -95,14 +97,49 @@ sources)
     # shellcheck disable=SC2086
     for f in $(find $dirs -type f \( -name '*.c' -o -name '*.cpp' \) | LC_ALL=C sort); do
         name=$(printf '%s' "${f##*/}" | sed 's/\./\\./g')
-        # A list of unit tests may name them without the _test.cpp.
-        stem=$(printf '%s' "${f##*/}" | sed -n 's/_test\.cpp$//p')
+        # A list may name a file without its .cpp, a unit test without its
+        # _test.cpp.
+        base=$(printf '%s' "${f##*/}" | sed 's/\.c\(pp\)\{0,1\}$//')
+        stem=$(printf '%s' "$base" | sed -n 's/_test$//p')
         if ! grep -qE "(^|[^A-Za-z0-9_])$name([^A-Za-z0-9_.]|\$)" $lists &&
+            ! grep -qE "(^|[^A-Za-z0-9_.])$base([[:space:])]|\$)" $lists &&
             { [ -z "$stem" ] ||
                 ! grep -qE "(^|[^A-Za-z0-9_.])$stem([[:space:])]|\$)" $lists; }; then
             echo "$f: named in no CMake file"
             bad=1
         fi
+    done
+    # Every folder with a CMakeLists.txt is added by its parent's, every
+    # other CMake file is included by name.
+    # shellcheck disable=SC2086
+    for f in $lists; do
+        case $f in
+        ./CMakeLists.txt | CMakeLists.txt) ;;
+        */CMakeLists.txt)
+            dir=${f%/CMakeLists.txt}
+            dir=${dir#./}
+            case $dir in
+            */*) parent=${dir%/*}/CMakeLists.txt ;;
+            *) parent=CMakeLists.txt ;;
+            esac
+            leaf=${dir##*/}
+            if [ ! -f "$parent" ] ||
+                ! grep -qE "(add_subdirectory|foreach)\\(([^)]* )?$leaf[ )]" "$parent"; then
+                echo "$dir: added by no CMakeLists.txt above it"
+                bad=1
+            fi
+            ;;
+        *.cmake)
+            # by the CMake files of its own folder
+            name=$(printf '%s' "${f##*/}" | sed 's/\.cmake$//')
+            here=$(ls "${f%/*}"/CMakeLists.txt "${f%/*}"/*.cmake 2>/dev/null)
+            if ! grep -qE "include\(.*(^|[^A-Za-z0-9_])$name(\.cmake|[^A-Za-z0-9_]|\$)" $here &&
+                ! grep -qE "foreach\(.*[[:space:]]$name([[:space:])]|\$)" $here; then
+                echo "${f#./}: included by no CMake file"
+                bad=1
+            fi
+            ;;
+        esac
     done
     exit $bad
     ;;

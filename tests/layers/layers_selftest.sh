@@ -52,14 +52,25 @@ foreach(t Named)
     add_executable(${t}_test kernel/base/${t}_test.cpp)
 endforeach()
 X
-cat >"$tree/kernel/base/CMakeLists.txt" <<'X'
-# Low_test.cpp
-file(GLOB all CONFIGURE_DEPENDS *.cpp)
-list(FILTER all EXCLUDE REGEX "_test\\.cpp$")
-X
 cat >"$tree/cmake/Lists.cmake" <<'X'
 file(GLOB_RECURSE more *.cpp)
 X
+cat >"$tree/kernel/CMakeLists.txt" <<'X'
+add_subdirectory(base)
+X
+cat >"$tree/kernel/base/CMakeLists.txt" <<'X'
+# Low_test.cpp
+include(${CMAKE_CURRENT_SOURCE_DIR}/group.cmake)
+foreach(g other)
+    include(${g}.cmake)
+endforeach()
+file(GLOB all CONFIGURE_DEPENDS *.cpp)
+list(FILTER all EXCLUDE REGEX "_test\\.cpp$")
+X
+: >"$tree/kernel/base/group.cmake"
+: >"$tree/kernel/base/other.cmake"
+: >"$tree/kernel/base/stray.cmake"
+: >"$tree/mining/m/CMakeLists.txt"
 
 case $mode in
 includes)
@@ -75,14 +86,17 @@ X
 cmake)
     cat >"$out/expected" <<'X'
 cmake/Lists.cmake:1:file(GLOB_RECURSE more *.cpp)
-kernel/base/CMakeLists.txt:2:file(GLOB all CONFIGURE_DEPENDS *.cpp)
-kernel/base/CMakeLists.txt:3:list(FILTER all EXCLUDE REGEX "_test\\.cpp$")
+kernel/base/CMakeLists.txt:6:file(GLOB all CONFIGURE_DEPENDS *.cpp)
+kernel/base/CMakeLists.txt:7:list(FILTER all EXCLUDE REGEX "_test\\.cpp$")
 X
     ;;
 sources)
     cat >"$out/expected" <<'X'
 kernel/base/Listed_test.cpp: named in no CMake file
 kernel/base/Unlisted.cpp: named in no CMake file
+kernel: added by no CMakeLists.txt above it
+kernel/base/stray.cmake: included by no CMake file
+mining/m: added by no CMakeLists.txt above it
 X
     ;;
 *)
