@@ -5,12 +5,12 @@
 function(zyr_add_catalogue_source)
     foreach(src ${ARGN})
         get_filename_component(abs ${src} ABSOLUTE)
-        set_property(GLOBAL APPEND PROPERTY ZYR_CATALOGUE_SOURCES ${abs})
+        set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY ZYR_CATALOGUE_SOURCES ${abs})
     endforeach()
 endfunction()
 
 function(zyr_finish_catalogue)
-    get_property(sources GLOBAL PROPERTY ZYR_CATALOGUE_SOURCES)
+    get_property(sources DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY ZYR_CATALOGUE_SOURCES)
     set(out ${ZYR_BIN_DIR}/zyr.cat)
     add_custom_command(
         OUTPUT ${out}

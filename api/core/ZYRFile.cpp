@@ -3,7 +3,7 @@
 #include "api/core/ZYRFile.h"
 
 #include "api/core/ZYRAssignException.h"
-#include "runner/remote/ZYRRemoteFile.h"
+#include "api/rpc/ZYRRemoteFile.h"
 
 #include <clocale>
 

@@ -7,8 +7,8 @@
 #include "api/core/ZYRLocalDir.h"
 #include "api/core/ZYRPathNames.h"
 #include "api/rpc/ZYRRemoteCalls.h"
+#include "api/rpc/ZYRRemoteFile.h"
 #include "kernel/base/ZYRUFile.h"
-#include "runner/remote/ZYRRemoteFile.h"
 
 #include <cerrno>
 #include <cstdio>

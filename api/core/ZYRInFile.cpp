@@ -4,8 +4,8 @@
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRFileOperations.h"
+#include "api/rpc/ZYRRemoteFile.h"
 #include "kernel/base/ZYRUFile.h"
-#include "runner/remote/ZYRRemoteFile.h"
 
 #include <iostream>
 #include <new>

@@ -7,7 +7,7 @@
 #include "api/core/ZYRFileOperations.h"
 #include "api/core/ZYRPathNames.h"
 #include "api/rpc/ZYRRemoteCalls.h"
-#include "runner/remote/ZYRRemoteFile.h"
+#include "api/rpc/ZYRRemoteFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -7,7 +7,7 @@
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRFileOperations.h"
 #include "api/core/ZYRText.h"
-#include "runner/remote/ZYRRemoteFile.h"
+#include "api/rpc/ZYRRemoteFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -5,8 +5,8 @@
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRFileOperations.h"
 #include "api/core/ZYRPathNames.h"
+#include "api/rpc/ZYRRemoteFile.h"
 #include "kernel/base/ZYRUFile.h"
-#include "runner/remote/ZYRRemoteFile.h"
 
 #include <iostream>
 #include <new>

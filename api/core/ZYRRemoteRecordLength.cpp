@@ -7,8 +7,8 @@
 #include "api/core/ZYRFileOperations.h"
 #include "api/core/ZYRIFStream.h"
 #include "api/core/ZYRRecordLength.h"
-#include "runner/remote/ZYRRemoteFile.h"
-#include "runner/remote/ZYRRemoteJob.h"
+#include "api/rpc/ZYRRemoteFile.h"
+#include "api/rpc/ZYRRemoteJob.h"
 
 #include <cerrno>
 #include <cstdint>

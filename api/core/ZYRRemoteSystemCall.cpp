@@ -3,7 +3,7 @@
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRBase.h"
-#include "runner/remote/ZYRRemoteJob.h"
+#include "api/rpc/ZYRRemoteJob.h"
 
 #include <iostream>
 #include <new>

@@ -5,7 +5,7 @@
 #define ZYR_MINING_ASSOC_ASSOCTESTSUPPORT_H
 
 #include "kernel/base/ZYRMsg.h"
-#include "mining/assoc/BinaryWriter.h"
+#include "mining/assoc/input/BinaryWriter.h"
 
 #include <cstdlib>
 #include <filesystem>

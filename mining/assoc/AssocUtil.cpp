@@ -5,7 +5,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUError.h"
 #include "kernel/base/ZYRUFile.h"
-#include "mining/assoc/AssocParallel.h"
+#include "mining/assoc/parallel/AssocParallel.h"
 #include "mining/parallel/ParAlg.h"
 
 #include <cstdarg>

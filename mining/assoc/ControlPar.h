@@ -3,7 +3,7 @@
 #ifndef ZYR_MINING_ASSOC_CONTROLPAR_H
 #define ZYR_MINING_ASSOC_CONTROLPAR_H
 
-#include "mining/assoc/TransTime.h"
+#include "mining/assoc/input/TransTime.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,7 +9,7 @@
 #define ZYR_MINING_NEURAL_ZYRRNORMALIZEDATAFILTER_H
 
 #include "kernel/base/ZYRArray.h"
-#include "kernel/input/ZYRInputFilter.h"
+#include "kernel/filters/ZYRInputFilter.h"
 #include "mining/neural/ZYRRNormalizedFieldParams.h"
 
 #include <memory>

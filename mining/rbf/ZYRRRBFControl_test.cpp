@@ -4,7 +4,7 @@
 // as records, never as values.
 #include "mining/rbf/ZYRRRBFControl.h"
 
-#include "kernel/input/ZYRInSampleFilter.h"
+#include "kernel/filters/ZYRInSampleFilter.h"
 #include "kernel/stats/ZYRContinuousStatistics.h"
 #include "mining/rbf/ZYRRRBFModel.h"
 #include "mining/rbf/ZYRRRegion.h"

@@ -4,7 +4,7 @@
 #include "mining/rbf/ZYRRRegionModel.h"
 
 #include "kernel/base/ZYRMsg.h"
-#include "kernel/input/ZYROutSortFilter.h"
+#include "kernel/filters/ZYROutSortFilter.h"
 #include "kernel/stats/ZYRContinuousStatistics.h"
 #include "mining/rbf/ZYRRRBFModel.h"
 #include "mining/rbf/ZYRRRegion.h"

@@ -6,7 +6,7 @@
 #ifndef ZYR_MINING_RBF_ZYRRTRAININGFILTER_H
 #define ZYR_MINING_RBF_ZYRRTRAININGFILTER_H
 
-#include "kernel/input/ZYRInputFilter.h"
+#include "kernel/filters/ZYRInputFilter.h"
 
 class ZYRRTrainingFilter : public ZYRInputFilter {
 public:

@@ -1,13 +1,13 @@
 // Benchmarks of the large-itemset passes: the whole pass loop over
 // generated baskets, and one counting scan of a candidate tree. Not part of
 // the test run (no timed assertions); run build/bench/zyrassoc_bench.
-#include "mining/assoc/Apriori.h"
-#include "mining/assoc/AprioriStat.h"
 #include "mining/assoc/AssocTestSupport.h"
-#include "mining/assoc/Db.h"
-#include "mining/assoc/DbStat.h"
-#include "mining/assoc/HashTree.h"
-#include "mining/assoc/String.h"
+#include "mining/assoc/input/Db.h"
+#include "mining/assoc/input/DbStat.h"
+#include "mining/assoc/itemsets/HashTree.h"
+#include "mining/assoc/itemsets/String.h"
+#include "mining/assoc/passes/Apriori.h"
+#include "mining/assoc/passes/AprioriStat.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,16 +2,16 @@
 // numbering, the summed candidate counts and their batches, and the summed
 // count arrays. Every task checks what the whole run must give.
 #include "mining/assoc/AssocTestSupport.h"
-#include "mining/assoc/Db.h"
-#include "mining/assoc/DbStat.h"
-#include "mining/assoc/HashExchange.h"
-#include "mining/assoc/HashTree.h"
-#include "mining/assoc/HashTreeIter.h"
-#include "mining/assoc/ItemHash.h"
-#include "mining/assoc/ParApriori.h"
-#include "mining/assoc/ParCount.h"
-#include "mining/assoc/String.h"
-#include "mining/assoc/WorkingMem.h"
+#include "mining/assoc/input/Db.h"
+#include "mining/assoc/input/DbStat.h"
+#include "mining/assoc/input/ItemHash.h"
+#include "mining/assoc/itemsets/HashTree.h"
+#include "mining/assoc/itemsets/HashTreeIter.h"
+#include "mining/assoc/itemsets/String.h"
+#include "mining/assoc/parallel/HashExchange.h"
+#include "mining/assoc/parallel/ParApriori.h"
+#include "mining/assoc/parallel/ParCount.h"
+#include "mining/assoc/passes/WorkingMem.h"
 #include "mining/parallel/ParAlg.h"
 
 #include <gtest/gtest.h>

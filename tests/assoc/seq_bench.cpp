@@ -3,18 +3,18 @@
 // counting scan of a candidate tree by the hash-tree walk against testing
 // every candidate on every customer. Not part of the test run (no timed
 // assertions); run build/bench/zyrseq_bench.
-#include "mining/assoc/AprioriSeq.h"
-#include "mining/assoc/AprioriStat.h"
 #include "mining/assoc/AssocTestSupport.h"
-#include "mining/assoc/Customer.h"
-#include "mining/assoc/Db.h"
-#include "mining/assoc/DbCustIter.h"
-#include "mining/assoc/DbStat.h"
-#include "mining/assoc/HashTree.h"
-#include "mining/assoc/HashTreeIter.h"
 #include "mining/assoc/PatternPar.h"
-#include "mining/assoc/Sequence.h"
-#include "mining/assoc/String.h"
+#include "mining/assoc/input/Customer.h"
+#include "mining/assoc/input/Db.h"
+#include "mining/assoc/input/DbCustIter.h"
+#include "mining/assoc/input/DbStat.h"
+#include "mining/assoc/itemsets/HashTree.h"
+#include "mining/assoc/itemsets/HashTreeIter.h"
+#include "mining/assoc/itemsets/Sequence.h"
+#include "mining/assoc/itemsets/String.h"
+#include "mining/assoc/passes/AprioriSeq.h"
+#include "mining/assoc/passes/AprioriStat.h"
 
 #include <benchmark/benchmark.h>
 

@@ -45,11 +45,11 @@ if(ZYR_CLANG_FORMAT)
     foreach(f ZYRInputFilter ZYRLookasideBuffer ZYRSampleFilter ZYRInSampleFilter ZYRRecordBuffer
               ZYRRecordBufferFIFO ZYRRecBufCursor ZYRDataOutput ZYRSortFilter ZYRInSortFilter
               ZYROutSortFilter ZYRSortTI)
-        list(APPEND filters_formatted ${CMAKE_SOURCE_DIR}/kernel/input/${f}.h
-            ${CMAKE_SOURCE_DIR}/kernel/input/${f}.cpp)
+        list(APPEND filters_formatted ${CMAKE_SOURCE_DIR}/kernel/filters/${f}.h
+            ${CMAKE_SOURCE_DIR}/kernel/filters/${f}.cpp)
     endforeach()
     foreach(f ZYRRecordBuffer ZYRSortTI ZYRInSampleFilter ZYRSortFilter ZYRLookasideBuffer)
-        list(APPEND filters_formatted ${CMAKE_SOURCE_DIR}/kernel/input/${f}_test.cpp)
+        list(APPEND filters_formatted ${CMAKE_SOURCE_DIR}/kernel/filters/${f}_test.cpp)
     endforeach()
     foreach(f filters_driver.h filters_driver.cpp filters_main.cpp filters_test_input.h)
         list(APPEND filters_formatted ${CMAKE_CURRENT_SOURCE_DIR}/${f})

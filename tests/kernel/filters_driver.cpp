@@ -32,10 +32,10 @@
 #include "kernel/base/ZYRUFile.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/fields/ZYRNumericField.h"
+#include "kernel/filters/ZYRInSampleFilter.h"
+#include "kernel/filters/ZYRInSortFilter.h"
+#include "kernel/filters/ZYRLookasideBuffer.h"
 #include "kernel/input/ZYRDataSourceInput.h"
-#include "kernel/input/ZYRInSampleFilter.h"
-#include "kernel/input/ZYRInSortFilter.h"
-#include "kernel/input/ZYRLookasideBuffer.h"
 #include "kernel/params/ZYRMiningParameters.h"
 
 #include <cstdlib>

@@ -20,8 +20,8 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/fields/ZYRNumericField.h"
+#include "kernel/filters/ZYRInStatisticsFilter.h"
 #include "kernel/input/ZYRDataCursorAux.h"
-#include "kernel/input/ZYRInStatisticsFilter.h"
 #include "kernel/stats/ZYRFieldsStatistics.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Stand-in for the loading program's ZYRRemoteJob: it follows the script
 // that the test set, runs nothing and never reaches a server.
-#include "runner/remote/ZYRRemoteJob.h"
+#include "api/rpc/ZYRRemoteJob.h"
 
 #include "tests/support/api/ZYRRemoteJobScript.h"
 

@@ -1,0 +1,296 @@
+// Passes over the transaction database: binary records with their checks,
+// kernel records, the cache and sample files, ancestors and filters.
+#include "mining/assoc/input/DbIter.h"
+
+#include "mining/assoc/constraints/FlatTax.h"
+#include "mining/assoc/constraints/Taxonomy.h"
+#include "mining/assoc/input/DaccDbIter.h"
+#include "mining/assoc/input/Db.h"
+#include "mining/assoc/input/ItemHash.h"
+#include "mining/assoc/input/Transaction.h"
+#include "mining/assoc/itemsets/BitMap.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+DbIter::DbIter(Db& db_, const FlatTax* ftax_, int32_t indexSize, const BitMap* filter_,
+               bool custSampling)
+    : cust_sampling(custSampling ? 1 : 0), db(&db_), ftax(ftax_), filter(filter_),
+      trans(std::make_unique<Transaction>(64)) {
+    if (indexSize >= 1) {
+        trans->build_index(indexSize);
+        indexed = 1;
+    }
+    if (db->sample_file && !db->sample_done && !sample.rewrite(*db->sample_file)) {
+        assocFatal(-2, 8048, db->sample_file->c_str(), "1");
+    }
+    if (db->item_ht && !db->conv_done) {
+        from_file = 0;
+        if (db->conv_db) {
+            bool opened = db->conv_keep ? cache.create(*db->conv_db) : cache.rewrite(*db->conv_db);
+            if (!opened) {
+                assocFatal(-2, 8048, db->conv_db->c_str(), "2");
+            }
+        }
+        dacc = std::make_unique<DaccDbIter>(db->cursor, db->item_ht.get(), db->date_format,
+                                            db->item_cat, db->order_check);
+    } else {
+        from_file = 1;
+        const std::string& name = db->conv_done ? *db->conv_db : *db->data_file;
+        if (!input.open(name)) {
+            assocFatal(-2, 8042, name.c_str(), "1");
+        }
+    }
+}
+
+DbIter::~DbIter() {
+    // A cache that this pass did not complete cannot serve later passes:
+    // they read the data source again and fill a new one.
+    if (cache.isOpen()) {
+        cache.close();
+        std::remove(cache.path().c_str());
+        db->conv_db.reset();
+    }
+    sample.close();
+}
+
+void DbIter::writeRecord(BinaryWriter& out) {
+    out.writeInt32(trans->group);
+    out.writeInt32(trans->time);
+    out.writeInt32(trans->count);
+    out.writeInt32s(trans->items.get(), static_cast<std::size_t>(trans->count));
+}
+
+void DbIter::dropCache() {
+    std::string name = cache.path();
+    cache.close();
+    std::remove(name.c_str());
+    db->conv_db.reset();
+    assocError(8053, name.c_str());
+    // The conversion output is the job of the run; in mining runs the
+    // passes go on reading the data source.
+    if (db->conv_keep) {
+        ZYRKabort(-2);
+    }
+}
+
+bool DbIter::readFromFile() {
+    int64_t start = input.offset();
+    int32_t head[3];
+    if (!input.readInt32s(head, 3)) {
+        return false;
+    }
+    int32_t n = head[2];
+    if (n < 0) {
+        assocFatal(-2, 8043, input.path().c_str(), std::to_string(start).c_str());
+    }
+    if (4 * static_cast<int64_t>(n) > input.bytesLeft()) {
+        return false;
+    }
+    if (n > trans->capacity) {
+        trans->expand(trans->capacity + n);
+    }
+    input.readInt32s(trans->items.get(), static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        ItemNo x = trans->items[static_cast<std::size_t>(i)];
+        if (x < 0 || (i > 0 && x <= trans->items[static_cast<std::size_t>(i) - 1])) {
+            assocFatal(-2, 8043, input.path().c_str(), std::to_string(start).c_str());
+        }
+    }
+    trans->group = head[0];
+    trans->time = head[1];
+    trans->count = n;
+    return true;
+}
+
+bool DbIter::readFromSource() {
+    for (;;) {
+        if (dacc->get_trans(*trans) < 0) {
+            return false;
+        }
+        if (trans->count > 0) {
+            break;
+        }
+    }
+    trans->cleanup();
+    if (cache.isOpen()) {
+        writeRecord(cache);
+        if (!cache.good()) {
+            dropCache();
+        }
+    }
+    return true;
+}
+
+void DbIter::endOfData() {
+    at_end = true;
+    input.close();
+    if (sample.isOpen()) {
+        if (!sample.close()) {
+            std::remove(db->sample_file->c_str());
+            assocFatal(-2, 8060, db->sample_file->c_str(), "1");
+        }
+        db->sample_done = 1;
+    }
+    if (cache.isOpen()) {
+        if (!cache.close()) {
+            dropCache();
+        } else {
+            db->conv_done = 1;
+        }
+    }
+}
+
+void DbIter::checkOrder() {
+    int32_t cust = trans->group;
+    int32_t time = trans->time;
+    bool bad = false;
+    if (!order_started) {
+        order_started = true;
+        order_seen.insert(cust);
+    } else if (cust == order_cust) {
+        bad = time < order_time;
+    } else {
+        bad = !order_seen.insert(cust).second;
+    }
+    if (bad) {
+        assocFatal(-1, 8047, std::to_string(cust).c_str(), std::to_string(time).c_str());
+    }
+    order_cust = cust;
+    order_time = time;
+}
+
+void DbIter::takeSample() {
+    bool take = false;
+    if (cust_sampling) {
+        if (trans_seen == 0 || trans->group != last_sample_cust) {
+            cust_seen += 1;
+            last_sample_cust = trans->group;
+        }
+        trans_seen += 1;
+        take = cust_seen % db->sample_freq == 0;
+    } else {
+        take = trans_seen % db->sample_freq == 0;
+        trans_seen += 1;
+    }
+    if (!take) {
+        return;
+    }
+    writeRecord(sample);
+    if (!sample.good()) {
+        sample.close();
+        std::remove(db->sample_file->c_str());
+        assocFatal(-2, 8060, db->sample_file->c_str(), "1");
+    }
+}
+
+void DbIter::addAncestors() {
+    Transaction& t = *trans;
+    if (ftax != nullptr) {
+        for (int32_t i = t.count - 1; i >= 0; --i) {
+            ItemNo x = t.items[static_cast<std::size_t>(i)];
+            if (x < 0 || x >= ftax->nentries || ftax->counts[static_cast<std::size_t>(x)] == 0) {
+                t.items[static_cast<std::size_t>(i)] =
+                    t.items[static_cast<std::size_t>(t.count) - 1];
+                t.count -= 1;
+                continue;
+            }
+            const std::vector<ItemNo>& list = ftax->lists[static_cast<std::size_t>(x)];
+            auto k = static_cast<int32_t>(list.size());
+            if (t.count + k - 1 > t.capacity) {
+                t.expand(t.capacity + k);
+            }
+            for (int32_t j = 0; j + 1 < k; ++j) {
+                t.items[static_cast<std::size_t>(t.count++)] = list[static_cast<std::size_t>(j)];
+            }
+            t.items[static_cast<std::size_t>(i)] = list[static_cast<std::size_t>(k) - 1];
+        }
+    } else if (const Taxonomy* tax = db->taxonomy()) {
+        // Each ancestor is appended once; the transaction is freed of
+        // repeats afterwards anyway.
+        if (anc_mark.size() != static_cast<std::size_t>(tax->table_size)) {
+            anc_mark.assign(static_cast<std::size_t>(tax->table_size), 0);
+            anc_stamp = 0;
+        }
+        if (anc_stamp == INT32_MAX) {
+            std::fill(anc_mark.begin(), anc_mark.end(), 0);
+            anc_stamp = 0;
+        }
+        ++anc_stamp;
+        for (int32_t i = 0; i < t.count; ++i) {
+            ItemNo x = t.items[static_cast<std::size_t>(i)];
+            if (x >= 0 && x < tax->table_size) {
+                anc_mark[static_cast<std::size_t>(x)] = anc_stamp;
+            }
+        }
+        for (int32_t i = 0; i < t.count; ++i) {
+            const TaxNode* node = tax->node(t.items[static_cast<std::size_t>(i)]);
+            if (node == nullptr) {
+                continue;
+            }
+            for (ItemNo p : node->parents) {
+                if (anc_mark[static_cast<std::size_t>(p)] != anc_stamp) {
+                    anc_mark[static_cast<std::size_t>(p)] = anc_stamp;
+                    t.append(p);
+                }
+            }
+        }
+    }
+    t.cleanup();
+}
+
+void DbIter::applyFilter() {
+    Transaction& t = *trans;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < t.count; ++i) {
+        ItemNo x = t.items[static_cast<std::size_t>(i)];
+        if (filter->isSet(x)) {
+            t.items[static_cast<std::size_t>(kept++)] = x;
+        }
+    }
+    t.count = kept;
+}
+
+Transaction* DbIter::operator()() {
+    if (at_end) {
+        return nullptr;
+    }
+    for (;;) {
+        if (indexed) {
+            trans->reset_index();
+        }
+        bool got = from_file ? readFromFile() : readFromSource();
+        if (!got) {
+            endOfData();
+            return nullptr;
+        }
+        if (db->order_check) {
+            checkOrder();
+        }
+        if (sample.isOpen()) {
+            takeSample();
+        }
+        if (filter == nullptr && !db->has_taxonomy) {
+            if (indexed) {
+                trans->set_index();
+            }
+            return trans.get();
+        }
+        raw_items += trans->count;
+        raw_trans += 1;
+        if (db->has_taxonomy) {
+            addAncestors();
+        }
+        if (filter != nullptr) {
+            applyFilter();
+        }
+        kept_items += trans->count;
+        if (trans->count > 0) {
+            if (indexed) {
+                trans->set_index();
+            }
+            return trans.get();
+        }
+    }
+}

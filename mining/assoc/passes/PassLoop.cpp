@@ -1,0 +1,64 @@
+// Steps shared by the pass loops of itemsets and of sequential patterns.
+#include "mining/assoc/passes/PassLoop.h"
+
+#include "mining/assoc/AssocUtil.h"
+#include "mining/assoc/PatternPar.h"
+#include "mining/assoc/constraints/FlatTax.h"
+#include "mining/assoc/input/DbStat.h"
+#include "mining/assoc/itemsets/BitMap.h"
+#include "mining/assoc/itemsets/HashTree.h"
+#include "mining/assoc/passes/Apriori.h"
+#include "mining/assoc/passes/AprioriStat.h"
+#include "mining/assoc/passes/WorkingMem.h"
+
+#include <string>
+
+namespace passloop {
+
+void status(long message, float progress) {
+    AprioriStat::pinfoMessageId = message;
+    AprioriStat::updateProgressIndicator(progress);
+}
+
+void progress(float offset, float factor, float value) {
+    AprioriStat::progressOffset = offset;
+    AprioriStat::progressFactor = factor;
+    AprioriStat::lastProgress = value;
+    AprioriStat::updateProgressIndicator(value);
+}
+
+void storeMemory(AprioriStat& astat) {
+    astat.memory[static_cast<std::size_t>(astat.npasses)] =
+        static_cast<long>(WorkingMem::memInUse());
+}
+
+bool isEmpty(const HashTree* t) {
+    return t == nullptr || t->size() == 0;
+}
+
+bool selecting(const PatternPar& par) {
+    return (par.constraintMode == 1 || par.constraintMode == 3) && par.itemSelection;
+}
+
+void firstFilter(const PatternPar& par, const DbStat& stats, const Taxonomy* tax,
+                 const HashTree* large1, std::unique_ptr<BitMap>& filter, FlatTax*& ftax) {
+    if (par.filter != 0.0 && tax == nullptr) {
+        if (filter_ratio(stats, large1) < par.filter) {
+            filter.reset(create_filter(stats.nitem_slots, large1));
+        }
+    } else if (tax != nullptr) {
+        ftax = create_ftax(tax, large1, stats.nitem_slots);
+    }
+}
+
+void outOfMemory(long last, AprioriStat& astat) {
+    astat.inc_npasses(1);
+    std::string pass = std::to_string(last);
+    assocWarning(8012, pass.c_str());
+    AprioriStat::pinfoMessageId = 8012;
+    AprioriStat::pMessageParm1 = pass.c_str();
+    AprioriStat::updateProgressIndicator(AprioriStat::lastProgress);
+    AprioriStat::pMessageParm1 = nullptr;
+}
+
+} // namespace passloop

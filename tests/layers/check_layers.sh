@@ -1,0 +1,150 @@
+#!/bin/sh
+# The house rules of the tree that a compiler does not check.
+#   check_layers.sh includes <top>  every include points down the layers:
+#                                   platform/ and kernel/ at the ground;
+#                                   mining/, stats/, prep/, api/ and resaccess/
+#                                   above them; server/, runner/ and tools/ on
+#                                   top; tests/ and examples/ (and the unit
+#                                   tests beside the code) over everything
+#   check_layers.sh cmake <top>     sources are listed by name: no GLOB and no
+#                                   list(FILTER ... REGEX) in any CMakeLists.txt
+#                                   or in cmake/
+#   check_layers.sh sources <top>   every source file of the product folders is
+#                                   named in a CMake file of the tree (X.cpp
+#                                   may be named X, a unit test X_test.cpp X),
+#                                   every folder with a CMakeLists.txt is added
+#                                   and every other CMake file included
+# Each offence is one line on standard output; exit 1 when there is one.
+set -eu
+mode=$1
+top=$2
+cd "$top"
+
+product="platform kernel mining stats prep api resaccess server runner tools"
+present() {
+    for d in "$@"; do
+        [ -d "$d" ] && printf '%s\n' "$d"
+    done
+    return 0
+}
+
+case $mode in
+includes)
+    dirs=$(present $product tests examples)
+    [ -n "$dirs" ] || exit 0
+    set +e
+    # shellcheck disable=SC2086
+    find $dirs -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \
+        -o -name '*.cpp.in' -o -name '*.h.in' -o -name '*.x' \) | LC_ALL=C sort |
+        xargs awk '
+        function layer(dir) {
+            if (dir == "platform" || dir == "kernel") return 0
+            if (dir == "mining" || dir == "stats" || dir == "prep" || dir == "api" ||
+                dir == "resaccess") return 1
+            if (dir == "server" || dir == "runner" || dir == "tools") return 2
+            if (dir == "tests" || dir == "examples") return 3
+            return -1
+        }
+        # Unit tests and their helpers beside the code belong to the tests.
+        FNR == 1 {
+            own = FILENAME
+            sub(/^\.\//, "", own)
+            sub(/\/.*$/, "", own)
+            if (FILENAME ~ /(_test|_bench|_mpicheck)\.cpp$/ ||
+                FILENAME ~ /(TestSupport|_test_support)\.h$/)
+                own = "tests"
+        }
+        /^[ \t]*#[ \t]*include[ \t]*["<]/ {
+            target = $0
+            sub(/^[ \t]*#[ \t]*include[ \t]*["<]/, "", target)
+            sub(/[">].*$/, "", target)
+            if (index(target, "/") == 0) next
+            dir = target
+            sub(/\/.*$/, "", dir)
+            if (layer(dir) > layer(own)) {
+                printf "%s:%d: includes %s from a higher layer\n", FILENAME, FNR, target
+                bad = 1
+            }
+        }
+        END { exit bad }'
+    # xargs reports a failed awk as 123.
+    rc=$?
+    set -e
+    [ "$rc" -eq 0 ] || exit 1
+    ;;
+cmake)
+    dirs=$(present $product tests examples)
+    # shellcheck disable=SC2086
+    files=$( ([ -f CMakeLists.txt ] && echo CMakeLists.txt
+        [ -d cmake ] && find cmake -name '*.cmake'
+        [ -n "$dirs" ] && find $dirs -path '*/fixtures' -prune -o -name CMakeLists.txt -print) |
+        LC_ALL=C sort)
+    [ -n "$files" ] || exit 0
+    # shellcheck disable=SC2086
+    if grep -nE 'GLOB|FILTER[^)]*REGEX' $files; then
+        exit 1
+    fi
+    ;;
+sources)
+    dirs=$(present $product)
+    [ -n "$dirs" ] || exit 0
+    # shellcheck disable=SC2086
+    lists=$( ([ -f CMakeLists.txt ] && echo CMakeLists.txt
+        find $(present $product tests examples) -path '*/fixtures' -prune -o \
+            \( -name CMakeLists.txt -o -name '*.cmake' \) -print) |
+        LC_ALL=C sort)
+    bad=0
+    # shellcheck disable=SC2086
+    for f in $(find $dirs -type f \( -name '*.c' -o -name '*.cpp' \) | LC_ALL=C sort); do
+        name=$(printf '%s' "${f##*/}" | sed 's/\./\\./g')
+        # A list may name a file without its .cpp, a unit test without its
+        # _test.cpp.
+        base=$(printf '%s' "${f##*/}" | sed 's/\.c\(pp\)\{0,1\}$//')
+        stem=$(printf '%s' "$base" | sed -n 's/_test$//p')
+        if ! grep -qE "(^|[^A-Za-z0-9_])$name([^A-Za-z0-9_.]|\$)" $lists &&
+            ! grep -qE "(^|[^A-Za-z0-9_.])$base([[:space:])]|\$)" $lists &&
+            { [ -z "$stem" ] ||
+                ! grep -qE "(^|[^A-Za-z0-9_.])$stem([[:space:])]|\$)" $lists; }; then
+            echo "$f: named in no CMake file"
+            bad=1
+        fi
+    done
+    # Every folder with a CMakeLists.txt is added by its parent's, every
+    # other CMake file is included by name.
+    # shellcheck disable=SC2086
+    for f in $lists; do
+        case $f in
+        ./CMakeLists.txt | CMakeLists.txt) ;;
+        */CMakeLists.txt)
+            dir=${f%/CMakeLists.txt}
+            dir=${dir#./}
+            case $dir in
+            */*) parent=${dir%/*}/CMakeLists.txt ;;
+            *) parent=CMakeLists.txt ;;
+            esac
+            leaf=${dir##*/}
+            if [ ! -f "$parent" ] ||
+                ! grep -qE "(add_subdirectory|foreach)\\(([^)]* )?$leaf[ )]" "$parent"; then
+                echo "$dir: added by no CMakeLists.txt above it"
+                bad=1
+            fi
+            ;;
+        *.cmake)
+            # by the CMake files of its own folder
+            name=$(printf '%s' "${f##*/}" | sed 's/\.cmake$//')
+            here=$(ls "${f%/*}"/CMakeLists.txt "${f%/*}"/*.cmake 2>/dev/null)
+            if ! grep -qE "include\(.*(^|[^A-Za-z0-9_])$name(\.cmake|[^A-Za-z0-9_]|\$)" $here &&
+                ! grep -qE "foreach\(.*[[:space:]]$name([[:space:])]|\$)" $here; then
+                echo "${f#./}: included by no CMake file"
+                bad=1
+            fi
+            ;;
+        esac
+    done
+    exit $bad
+    ;;
+*)
+    echo "usage: check_layers.sh includes|cmake|sources <top>" >&2
+    exit 2
+    ;;
+esac
