@@ -14,6 +14,19 @@ std::string asSQLIdentifier(const std::string& name) {
     return out;
 }
 
+std::string asSQLConstantName(const std::string& text) {
+    std::size_t end = text.find_last_not_of(' ');
+    const std::string trimmed = end == std::string::npos ? std::string() : text.substr(0, end + 1);
+    std::string out;
+    out.reserve(trimmed.size());
+    for (char c : trimmed) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    return out;
+}
+
 int zyrIsSQLNumber(const std::string& text) {
     std::size_t i = 0;
     const std::size_t n = text.size();

@@ -12,6 +12,10 @@
 // trimming, no change of case.
 std::string asSQLIdentifier(const std::string& name);
 
+// The text for the inside of a string literal: trailing blanks removed,
+// every single quote doubled, no enclosing quotes.
+std::string asSQLConstantName(const std::string& text);
+
 // 1 when text is a numeric literal that SQL reads as one number and nothing
 // else: optional leading blanks, an optional sign, digits with an optional
 // point and fraction (or a point and digits), an optional exponent. Anything

@@ -7,6 +7,8 @@
 
 #include "kernel/fields/ZYRFieldTypes.h"
 
+#include <string>
+
 class ZYRVantraColumnDescr {
 public:
     // All eleven members. Texts are copied; null stays null.
@@ -20,6 +22,10 @@ public:
     ~ZYRVantraColumnDescr();
     ZYRVantraColumnDescr(const ZYRVantraColumnDescr&) = delete;
     ZYRVantraColumnDescr& operator=(const ZYRVantraColumnDescr&) = delete;
+
+    // Chooses how the column's values travel for the asked field type
+    // (ZYR_FT_NONE: the type's default); 1, or 0 with message 2307 or 2322.
+    int setFieldType(ZYR_FieldType type);
 
     const char* getName() const { return ivName; }
     const char* getTypeName() const { return ivTypeName; }
@@ -46,5 +52,9 @@ protected:
     short ivCType;
     short ivSQLType;
 };
+
+// "DAYS (...)" or "MIDNIGHT_SECONDS (...)" of a date, time or timestamp
+// column read as a number, else the quoted name.
+std::string asColumnExpression(const ZYRVantraColumnDescr* column);
 
 #endif

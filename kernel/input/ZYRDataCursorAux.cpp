@@ -4,6 +4,7 @@
 
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/db/ZYRVantraDataCursorTS.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/fields/ZYRTerm.h"
@@ -114,7 +115,7 @@ short ZYRDataCursorAux::createDataSourceInput2(std::istream& in, const char* nam
         input = new ZYRMatrixDataCursor(rc, in, name, type);
         break;
     default:
-        rc = ZYRMsg::exception(-2, 0, 2230, name);
+        input = new ZYRVantraDataCursorTS(rc, in, name, type);
         break;
     }
     return rc;

@@ -34,3 +34,16 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kernel_pdb_null_keys_labels.cmake
     "endforeach()\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
     ${CMAKE_CURRENT_BINARY_DIR}/kernel_pdb_null_keys_labels.cmake)
+
+# The kernel's database cursors on the stand-in (label kernel-db).
+zyr_add_unit_test(kernel_db_input_test
+    SOURCES ${pdb_db_dir}/kernel_db_input_test.cpp
+    LIBS zyrkern vantratestdb
+    LABELS kernel-db db
+    FIXTURES vantra_db)
+zyr_add_test(kernel_db_mpi_input
+    COMMAND bash ${pdb_db_dir}/kernel_db_mpi.sh ${MPIEXEC_EXECUTABLE}
+        $<TARGET_FILE:zyrk_cat> $<TARGET_FILE:zyrk_catp> ${CMAKE_CURRENT_BINARY_DIR}/kernel_db_mpi
+    LABELS kernel-db mpi db
+    FIXTURES vantra_db)
+set_tests_properties(kernel_db_mpi_input PROPERTIES RESOURCE_LOCK vantra_nodes PROCESSORS 2)

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# kernel_db_mpi.sh MPIEXEC DRIVER MPI-DRIVER WORK-DIR
+# The database input cursor in runs of several tasks over a table of 1,000
+# rows on nodes 0-3: no row is read twice and together the tasks read the
+# serial listing; a task without a node reads nothing and ends well; the
+# user's selection holds on every task; a serial edition, which cannot split
+# a table, ends a run of two tasks on every task with 4799 and a serial run
+# without it.
+set -uo pipefail
+mpiexec=$1
+driver=$2
+driverp=$3
+work=$4
+vdb="$ZYR_SOURCE_DIR/scripts/vantra-db"
+fail() { echo "FAIL: $*"; exit 1; }
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 2
+# shellcheck disable=SC1090
+eval "$("$vdb" env)" || fail "the cluster is not running"
+sql() { "$vdb" sql --implicit --dsn ZYRDB "$@"; }
+"$vdb" nodes 0 1 2 3 >/dev/null || fail "nodes"
+sql --keep-going -e 'DROP TABLE "KDMPI1000"' >/dev/null 2>&1 || true
+sql -e 'CREATE TABLE "KDMPI1000" ("ID" INTEGER NOT NULL, "NAME" VARCHAR(10))' \
+    -e 'INSERT INTO "KDMPI1000" SELECT i, '"'"'n'"'"' || i FROM generate_series(1, 1000) AS i' \
+    >/dev/null || fail "fixture table"
+
+source_file() { # DSN WHERE-LINES...
+    local dsn=$1
+    shift
+    printf 'data-source\nKD\ndatatype Vantra\ndbname %s\nend-of-database-setting\n' "$dsn"
+    printf 'table KDMPI1000\nnumberOfColumns 2\nID\ncont single\nNAME\ncat single\n'
+    if [ $# -gt 0 ]; then
+        printf 'whereClause %d\n' $#
+        printf '%s\n' "$@"
+    fi
+    printf 'endofVantrasettings\ncomputed-fields 0\nrecord-filter-disjunctions 0\n'
+}
+
+source_file ZYRDB > all.src
+"$driver" -o serial.lst all.src 2> serial.err || fail "serial run: $(cat serial.err)"
+[ "$(wc -l < serial.lst)" = 1000 ] || fail "the serial run lists $(wc -l < serial.lst) rows"
+sort serial.lst > serial.sorted
+
+for n in 3 5; do
+    rm -f listing.I*
+    "$mpiexec" -n $n "$driverp" -o listing all.src 2> mpi$n.err || fail "-n $n: $(cat mpi$n.err)"
+    cat listing.I* | sort > joined$n.sorted
+    diff -q serial.sorted joined$n.sorted >/dev/null || fail "-n $n: the tasks' listings differ from the serial one"
+    [ -z "$(cut -f1 joined$n.sorted | uniq -d)" ] || fail "-n $n: an ID comes twice"
+done
+[ -s listing.I4 ] && fail "task 4 owns no node and listed rows"
+
+source_file ZYRDB '"ID" = 1 OR "ID" = 2' > two.src
+rm -f listing.I*
+"$mpiexec" -n 3 "$driverp" -o listing two.src 2> two.err || fail "selection: $(cat two.err)"
+[ "$(cat listing.I* | cut -f1 | sort | paste -sd ' ')" = "1 2" ] || fail "selection: $(cat listing.I*)"
+
+# The serial edition: one task reads, two tasks end with 4799 on both.
+source_file ZYRDBS2 > s2.src
+"$driver" -o s2.lst -msg s2.msg -last s2.last s2.src 2> s2.err || fail "serial edition, one task: $(cat s2.err)"
+[ "$(wc -l < s2.lst)" = 1000 ] || fail "serial edition, one task lists $(wc -l < s2.lst) rows"
+grep -q 4799 s2.msg s2.last 2>/dev/null && fail "a serial run recorded 4799"
+rm -f s2p.*
+task() { # N: one task of the run, its exit code kept in s2p.rcN
+    printf '%s -o s2p -msg s2p.msg%s -last s2p.last%s s2.src; echo $? > s2p.rc%s' "$driverp" "$1" "$1" "$1"
+}
+"$mpiexec" -n 1 sh -c "$(task 0)" : -n 1 sh -c "$(task 1)" > s2p.out 2>&1
+for t in 0 1; do
+    [ "$(cat s2p.rc$t 2>/dev/null)" != 0 ] || fail "serial edition, task $t of two ended well"
+    grep -q 4799 s2p.last$t || fail "task $t: no 4799 in its last-message file: $(cat s2p.last$t)"
+done
+
+sql -e 'DROP TABLE "KDMPI1000"' >/dev/null
+echo PASS
