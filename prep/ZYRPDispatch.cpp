@@ -1,0 +1,33 @@
+// The dispatch table of zyrprepfn.
+#include "prep/ZYRPDispatch.h"
+
+const ZYRPDispatchEntry zyrpDispatchTable[zyrpDispatchSize] = {
+    {"AGG", "AggregateValues", nullptr},
+    {"FFD", "FilterFields", nullptr},
+    {"CDS", "CleanUpDataSources", nullptr},
+    {"CVL", "CalculateValues", nullptr},
+    {"DIQ", "DiscretizationIntoQuantiles", nullptr},
+    {"DRN", "DiscardRecordsWithMissingValues", nullptr},
+    {"DUR", "DiscretizationUsingRanges", nullptr},
+    {"EMV", "EncodeMissingValues", nullptr},
+    {"ENV", "EncodeNonvalidValues", nullptr},
+    {"FRU", "FilterRecordsUsingAValueSet", nullptr},
+    {"GRP", "GroupRecords", nullptr},
+    {"SQL", "RunSQL", nullptr},
+    {"JDS", "JoinDataSources", nullptr},
+    {"CLU", "ConvertToLowercaseOrUppercase", nullptr},
+    {"PIV", "PivotFieldsToRecords", nullptr},
+    {"FRD", "FilterRecords", nullptr},
+    {"GRS", "GetRandomSample", nullptr},
+    {"CRF", "CopyRecordsToFile", nullptr},
+    {"MVL", "MapValues", nullptr},
+};
+
+const ZYRPDispatchEntry* zyrpFindFunction(const std::string& upperCode) {
+    for (const ZYRPDispatchEntry& e : zyrpDispatchTable) {
+        if (upperCode == e.code) {
+            return e.factory != nullptr ? &e : nullptr;
+        }
+    }
+    return nullptr;
+}
