@@ -1,6 +1,18 @@
 // The dispatch table of zyrprepfn.
 #include "prep/ZYRPDispatch.h"
 
+#include "prep/ZYRPRunSQL.h"
+
+#include <new>
+
+namespace {
+
+template <class F> ZYRPParameterSettings* make(short& rc, std::ifstream& in) {
+    return new (std::nothrow) F(rc, in);
+}
+
+} // namespace
+
 const ZYRPDispatchEntry zyrpDispatchTable[zyrpDispatchSize] = {
     {"AGG", "AggregateValues", nullptr},
     {"FFD", "FilterFields", nullptr},
@@ -13,7 +25,7 @@ const ZYRPDispatchEntry zyrpDispatchTable[zyrpDispatchSize] = {
     {"ENV", "EncodeNonvalidValues", nullptr},
     {"FRU", "FilterRecordsUsingAValueSet", nullptr},
     {"GRP", "GroupRecords", nullptr},
-    {"SQL", "RunSQL", nullptr},
+    {"SQL", "RunSQL", make<ZYRPRunSQL>},
     {"JDS", "JoinDataSources", nullptr},
     {"CLU", "ConvertToLowercaseOrUppercase", nullptr},
     {"PIV", "PivotFieldsToRecords", nullptr},
