@@ -1,6 +1,7 @@
 // The dispatch table of zyrprepfn.
 #include "prep/ZYRPDispatch.h"
 
+#include "prep/ZYRPCleanUpDataSources.h"
 #include "prep/ZYRPRunSQL.h"
 
 #include <new>
@@ -16,7 +17,7 @@ template <class F> ZYRPParameterSettings* make(short& rc, std::ifstream& in) {
 const ZYRPDispatchEntry zyrpDispatchTable[zyrpDispatchSize] = {
     {"AGG", "AggregateValues", nullptr},
     {"FFD", "FilterFields", nullptr},
-    {"CDS", "CleanUpDataSources", nullptr},
+    {"CDS", "CleanUpDataSources", make<ZYRPCleanUpDataSources>},
     {"CVL", "CalculateValues", nullptr},
     {"DIQ", "DiscretizationIntoQuantiles", nullptr},
     {"DRN", "DiscardRecordsWithMissingValues", nullptr},

@@ -56,6 +56,12 @@ struct ParamFile {
         }
         tail = std::to_string(statement.size()) + "\n" + statement + "\n";
     }
+    // The same common part for another function, with its own lines.
+    void useFunction(const std::string& name, const std::string& lines) {
+        header[4] = "algorithm " + name;
+        line(4) = name;
+        tail = lines;
+    }
     // Index of a common line by its number in the file layout (1 = tag, 3 =
     // the connection count, 4 = function name ...), for a count-3 block.
     std::string& line(int n) { return common[static_cast<size_t>(n <= 3 ? n - 1 : n + 2)]; }
@@ -252,6 +258,50 @@ TEST_F(PrepRunSql, Remarks) {
     EXPECT_NE(readFile(dir + "/trc").find("Output info parameter #  5          : 'five'"),
               std::string::npos);
     EXPECT_NE(readFile(dir + "/trc").find("#  6"), std::string::npos);
+}
+
+TEST_F(PrepRunSql, CleanUpDataSources) {
+    auto reset = [&] {
+        for (const char* sql :
+             {"DROP VIEW IF EXISTS \"ZYRTEST\".\"W4\"", "DROP VIEW IF EXISTS \"ZYRTEST\".\"V1\"",
+              "DROP TABLE IF EXISTS \"ZYRTEST\".\"T1\"", "DROP TABLE IF EXISTS \"ZYRTEST\".\"T4\"",
+              "DROP TABLE IF EXISTS \"ZYRTEST\".\"T2\"",
+              "CREATE TABLE \"ZYRTEST\".\"T1\" (\"A\" INTEGER)",
+              "CREATE TABLE \"ZYRTEST\".\"T4\" (\"A\" INTEGER)",
+              "CREATE VIEW \"ZYRTEST\".\"V1\" AS SELECT 1 AS \"A\"",
+              "CREATE VIEW \"ZYRTEST\".\"W4\" AS SELECT * FROM \"ZYRTEST\".\"T4\""}) {
+            ASSERT_TRUE(db.exec(sql).ok()) << sql;
+        }
+        db.commit();
+    };
+    auto exists = [&](const char* name) {
+        return db.exec(std::string("select count(*) from pg_class c join pg_namespace n on "
+                                   "n.oid = c.relnamespace where n.nspname = 'ZYRTEST' and "
+                                   "c.relname = '") +
+                       name + "'")
+                   .text() == "1\n";
+    };
+    reset();
+    ParamFile p(dir, "");
+    p.useFunction("CleanUpDataSources", "3\n0\nZYRTEST\nT1\n0\nZYRTEST\nT2\n0\nZYRTEST\nV1\n");
+    EXPECT_EQ(run(p, "CDS"), 1) << readFile(dir + "/msg");
+    EXPECT_EQ(last(), "4792 1 1");
+    EXPECT_NE(readFile(dir + "/last").find("T2"), std::string::npos);
+    EXPECT_FALSE(exists("T1"));
+    EXPECT_FALSE(exists("V1"));
+
+    reset();
+    p.useFunction("CleanUpDataSources", "2\n0\nZYRTEST\nT1\n0\nZYRTEST\nT4\n");
+    EXPECT_EQ(run(p, "CDS"), 254);
+    EXPECT_NE(readFile(dir + "/msg").find("2BP01"), std::string::npos) << readFile(dir + "/msg");
+    EXPECT_NE(readFile(dir + "/trc").find("ROLLBACK"), std::string::npos);
+    EXPECT_TRUE(exists("T1"));
+    EXPECT_TRUE(exists("T4"));
+
+    p.useFunction("CleanUpDataSources", "1\n2\nZYRTEST\nT1\n");
+    EXPECT_EQ(run(p, "CDS"), 254);
+    EXPECT_EQ(last(), "4708 -1 1");
+    EXPECT_TRUE(exists("T1"));
 }
 
 } // namespace
