@@ -4,6 +4,7 @@
 // gives stable covariances without holding the data.
 #include "stats/engine/ZYRStInput.h"
 
+#include "kernel/base/ZYRMsg.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "stats/engine/ZYRStatTrace.h"
@@ -257,4 +258,19 @@ short ZYRStInput::getCorrelationWithoutConstants(ZYRDataSourceInput* input, ZYRA
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewFields);
     }
     return getCorrelation(input, names, records, r, c, w, means);
+}
+
+short ZYRStInput::correlationForRun(ZYRDataSourceInput* input, ZYRArray<char*>* names,
+                                    const char* source, long& n, long& records, ZYRStMatrix& r,
+                                    ZYRStMatrix& c, ZYRStMatrix& w, ZYRStRVector& means) {
+    short rc = getCorrelationWithoutConstants(input, names, n, records, r, c, w, means);
+    if (rc < 0) {
+        ZYRStatTrace::trace(source, "End of run: can not get correlation matrix");
+        return rc;
+    }
+    if (n < 2) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewFields);
+    }
+    ZYRMsg::incrementStatusProgress(0.1);
+    return rc;
 }

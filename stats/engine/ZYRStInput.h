@@ -33,6 +33,13 @@ public:
                                                 long& n, long& records, ZYRStMatrix& r,
                                                 ZYRStMatrix& c, ZYRStMatrix& w,
                                                 ZYRStRVector& means);
+    // The same pass for a method's run, which needs two fields at least:
+    // a failure is traced under the method's source name, fewer than two
+    // fields give 7212, and the run's progress moves
+    // on when the matrices are there.
+    static short correlationForRun(ZYRDataSourceInput* input, ZYRArray<char*>* names,
+                                   const char* source, long& n, long& records, ZYRStMatrix& r,
+                                   ZYRStMatrix& c, ZYRStMatrix& w, ZYRStRVector& means);
 
     // The input's fields for the names, in their order, into fields (a new
     // array the caller deletes). A name the input lacks gives 7214 and a

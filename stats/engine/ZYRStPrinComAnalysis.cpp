@@ -138,15 +138,10 @@ short ZYRStPrinComAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutput
     ZYRStMatrix c;
     ZYRStMatrix w;
     ZYRStRVector means;
-    rc = ZYRStInput::getCorrelationWithoutConstants(input, selected, n, records, r, c, w, means);
+    rc = ZYRStInput::correlationForRun(input, selected, Source, n, records, r, c, w, means);
     if (rc < 0) {
-        ZYRStatTrace::trace(Source, "End of run: can not get correlation matrix");
         return rc;
     }
-    if (n < 2) {
-        return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewFields);
-    }
-    ZYRMsg::incrementStatusProgress(0.1);
 
     ZYRStatTrace::trace(Source, "Run statistic - calculate eigenvalue");
     ZYRStMatrix vectors(n, n);

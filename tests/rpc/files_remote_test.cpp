@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -383,8 +386,13 @@ TEST_F(RemoteFiles, TransfersAcrossADaemonRestart) {
     EXPECT_TRUE(
         eventually([&] { return countOf(readFile(own.log), "rpc_writefile() called...") == 1; }));
     ASSERT_TRUE(startInstance("files", "ZYR_SERVER_PROGRAM=" + own.program, own));
-    ASSERT_EQ(write(writer, block.data(), 100), 100);
+    // The transfer may already have given up and closed its end: the last
+    // bytes are then refused (EPIPE), which must not end the test.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const ssize_t last = write(writer, block.data(), 100);
+    EXPECT_TRUE(last == 100 || (last < 0 && errno == EPIPE)) << last;
     close(writer);
+    std::signal(SIGPIPE, previous);
     transfer.join();
     EXPECT_EQ(result, 204);
     EXPECT_FALSE(fs::exists(remote_ / "c"));
