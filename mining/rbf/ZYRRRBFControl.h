@@ -1,6 +1,7 @@
 // ZYRRRBFControl: the control object of an RBF run: the region model, the
 // output fields and the output-table flag, and the passes that drive the
-// model: the statistics pass and the initial decomposition.
+// model: the statistics pass, the initial decomposition, the output-weight
+// pass and the fit loop.
 #ifndef ZYR_MINING_RBF_ZYRRRBFCONTROL_H
 #define ZYR_MINING_RBF_ZYRRRBFCONTROL_H
 
@@ -17,6 +18,11 @@ public:
 
     short doInitialDecomposition();
     short prepareForStatistics(long pass);
+    // One pass over the training sample: normal equations, pruning and the
+    // solution into the regions' weights.
+    short computeWeights();
+    // Weight and statistics passes with refinement until a stop rule holds.
+    short fit();
 
     ZYRRRegionModel* pivRegionModel = nullptr;
     ZYRNumericField* pivValueField = nullptr;
