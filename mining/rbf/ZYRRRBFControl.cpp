@@ -3,6 +3,7 @@
 // the training sample and the fit loop.
 #include "mining/rbf/ZYRRRBFControl.h"
 
+#include "kernel/base/ZYRArray.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
@@ -36,6 +37,7 @@ ZYRRRBFControl::~ZYRRRBFControl() {
     delete pivLowerQuantileField;
     delete pivUpperQuantileField;
     delete pivRegionNbField;
+    delete pivOutputRecord;
 }
 
 short ZYRRRBFControl::prepareForStatistics(long pass) {

@@ -6,6 +6,9 @@
 #define ZYR_MINING_RBF_ZYRRRBFCONTROL_H
 
 class ZYRRRegionModel;
+class ZYRRRegion;
+class ZYRField;
+template <class T> class ZYRArray;
 class ZYRNumericField;
 class ZYRCategoricalField;
 
@@ -23,6 +26,14 @@ public:
     short computeWeights();
     // Weight and statistics passes with refinement until a stop rule holds.
     short fit();
+    // Output record (the named output fields, predicted value, region
+    // number, quantile band) and the opened output cursor.
+    short initializeOutputTable();
+    // Training: the result and, without quantiles, the output table.
+    short printResults();
+    // Fills and saves the prediction result; an earlier file stays as it
+    // was unless everything was written.
+    short writeModel();
 
     ZYRRRegionModel* pivRegionModel = nullptr;
     ZYRNumericField* pivValueField = nullptr;
@@ -30,6 +41,12 @@ public:
     ZYRNumericField* pivUpperQuantileField = nullptr;
     ZYRCategoricalField* pivRegionNbField = nullptr;
     long ivOutputTable = 0;
+
+private:
+    short putOutputRecord(int valid, double p, const ZYRRRegion* owner);
+    short closeOutputTable();
+
+    ZYRArray<ZYRField*>* pivOutputRecord = nullptr;
 };
 
 #endif

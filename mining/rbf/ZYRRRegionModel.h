@@ -10,6 +10,7 @@
 #include "mining/rbf/ZYRRVolumeDecompositionTree.h"
 
 class ZYRRRegion;
+class ZYRDPredictionResult;
 
 class ZYRRRegionModel {
 public:
@@ -28,6 +29,9 @@ public:
     short initializeQuantiles();
     ZYRRRegion* determineQuantile(double value, long& band) const;
     void eliminateEmptyQuantiles();
+    // Stores every region of the tree in post-order, then the quantile
+    // bands. 0 or the first negative code.
+    short printRegions(ZYRDPredictionResult* result) const;
     // Takes a region out of the region list: the last region moves into
     // its place.
     static void removeFromList(ZYRArray<ZYRRRegion*>* list, ZYRRRegion* region);
