@@ -36,6 +36,12 @@ short agreed(short rc) {
 
 short runTraining(ZYRRRBFModel& model, ZYRRRBFControl& control) {
     gvPhaseId = 3281;
+    // The quantile bands are not built yet: say so and train without them
+    // rather than leave the table unwritten.
+    if (model.ivComputeQuantiles) {
+        ZYRMsg::exception(1, K, 3260);
+        model.ivComputeQuantiles = 0;
+    }
     short rc = agreed(model.doPrePass());
     if (!failed(rc)) {
         rc = agreed(control.doInitialDecomposition());
