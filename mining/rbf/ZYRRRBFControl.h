@@ -8,6 +8,7 @@
 class ZYRRRegionModel;
 class ZYRRRegion;
 class ZYRField;
+class ZYRDPredictionResult;
 template <class T> class ZYRArray;
 class ZYRNumericField;
 class ZYRCategoricalField;
@@ -34,6 +35,11 @@ public:
     // Fills and saves the prediction result; an earlier file stays as it
     // was unless everything was written.
     short writeModel();
+    // The region model of a stored result.
+    short buildResultRegions(ZYRDPredictionResult* result);
+    // The application pass over the task's own records; every task joins
+    // the record count and the status agreement at its end.
+    short doPassApplication();
 
     ZYRRRegionModel* pivRegionModel = nullptr;
     ZYRNumericField* pivValueField = nullptr;

@@ -1,6 +1,7 @@
 // The control object's result side after training: the prediction result
 // with the model's fields, figures and regions, and the output table of one
 // record per input record with the predicted value and the owning region.
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
@@ -9,6 +10,7 @@
 #include "kernel/input/ZYROutputCursor.h"
 #include "kernel/params/ZYRMiningParameters.h"
 #include "kernel/results/ZYRDPredictionResult.h"
+#include "kernel/results/ZYRDRegion.h"
 #include "kernel/stats/ZYRContinuousStatistics.h"
 #include "mining/rbf/ZYRRRBFControl.h"
 #include "mining/rbf/ZYRRRBFModel.h"
@@ -234,4 +236,112 @@ short ZYRRRBFControl::writeModel() {
         return rc;
     }
     return result->save();
+}
+
+short ZYRRRBFControl::buildResultRegions(ZYRDPredictionResult* result) {
+    ZYRRRBFModel* m = pRBFModel;
+    gvProgress = 0.0;
+    gvPhaseId = 3289;
+    gvNumberOfRecords = -1;
+    gvIterationNumber = 1;
+    gvRecordNumber = 0;
+    writeProgressIndicator();
+    const auto positionOf = [](const auto* list, const char* name) {
+        for (long i = 0; list != nullptr && i < list->numberOfElements(); ++i) {
+            const char* n = list->get(i)->getName();
+            if (n != nullptr && std::string(n) == name) {
+                return i;
+            }
+        }
+        return -1L;
+    };
+    ZYRArray<long> discrete(0, 4), categorical(0, 4), continuous(0, 4);
+    const auto map = [&](const auto* fields, const auto* resultList, ZYRArray<long>& to) {
+        for (long i = 0; fields != nullptr && i < fields->numberOfElements(); ++i) {
+            const char* name = fields->get(i)->getName();
+            const long p = positionOf(resultList, name);
+            if (p < 0) {
+                return ZYRMsg::exception(-2, K, 3226, name);
+            }
+            to.addAsLast(p);
+        }
+        return short{0};
+    };
+    short rc = map(m->pivDiscrNumActFields, result->getDiscreteFields(), discrete);
+    if (rc >= 0) {
+        rc = map(m->pivCatActFields, result->getDiscreteFields(), categorical);
+    }
+    if (rc >= 0) {
+        rc = map(m->pivContActFields, result->getContinuousFields(), continuous);
+    }
+    if (rc < 0) {
+        return rc;
+    }
+    // The stored regions are the result's; the model takes them from its
+    // own list of them.
+    ZYRArray<ZYRDRegion*> regions(nullptr, result->numberOfPartitions() + 2);
+    for (long i = 0; i < result->numberOfPartitions(); ++i) {
+        if (auto* r = dynamic_cast<ZYRDRegion*>(result->getPartition(i))) {
+            regions.addAsLast(r);
+        }
+    }
+    delete pivRegionModel;
+    pivRegionModel = new ZYRRRegionModel(rc, &discrete, &categorical, &continuous,
+                                         result->getDiscreteIndicators(),
+                                         result->getContinuousIndicators(), &regions);
+    if (rc >= 0) {
+        delete m->pivUniversalVariances;
+        m->pivUniversalVariances = new ZYRArray<double>(*pivRegionModel->getUniversalVariances());
+    }
+    return rc;
+}
+
+short ZYRRRBFControl::doPassApplication() {
+    ZYRRRBFModel* m = pRBFModel;
+    gvPhaseId = 3293;
+    gvRecordNumber = 0;
+    gvProgress = 0.0;
+    gvIterationNumber = 1;
+    if (gvNumberOfRecords == -1) {
+        gvNumberOfRecords = m->pivInputChain->getInputSize();
+    }
+    writeProgressIndicator();
+    short rc = 0;
+    if (ivOutputTable) {
+        rc = initializeOutputTable();
+        if (rc < 0) {
+            // The other tasks still meet this one at the end of the pass.
+            ivOutputTable = 0;
+        }
+    }
+    // A task that fails on its own goes on reading, so that it meets the
+    // others at the collectives below.
+    while (m->pivInputChain->getNextRecord()) {
+        checkProgressIndicator();
+        if (rc < 0) {
+            continue;
+        }
+        int valid = 0;
+        const double p = pivRegionModel->predict(valid, nullptr);
+        const ZYRRRegion* owner = valid ? pivRegionModel->determineOwner() : nullptr;
+        if (ivOutputTable) {
+            rc = putOutputRecord(valid, p, owner);
+        }
+    }
+    short state = checkReadCondition(m->pivInputChain);
+    // Whether any task read a record: all tasks report 3270 together.
+    const short any = ZYRDMPI::agreeStatus(m->pivInputChain->getRecordNumber() > 0 ? 1 : 0);
+    if (rc >= 0 && state == 1 && any == 0) {
+        rc = ZYRMsg::exception(-2, K, 3270);
+    }
+    if (rc >= 0 && state != 1) {
+        rc = 2;
+    }
+    if (ivOutputTable) {
+        const short c = closeOutputTable();
+        if (rc >= 0 && c < 0) {
+            rc = c;
+        }
+    }
+    return ZYRDMPI::agreeStatus(rc);
 }

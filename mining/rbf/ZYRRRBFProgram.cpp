@@ -10,6 +10,7 @@
 #include "kernel/input/ZYRDataInput.h"
 #include "kernel/params/ZYRClusPredParameters.h"
 #include "kernel/params/ZYRValuePredictionParameters.h"
+#include "kernel/results/ZYRDPredictionResult.h"
 #include "mining/rbf/ZYRRRBFControl.h"
 #include "mining/rbf/ZYRRRBFModel.h"
 #include "mining/rbf/ZYRRStatus.h"
@@ -58,6 +59,29 @@ short runTraining(ZYRRRBFModel& model, ZYRRRBFControl& control) {
     return rc;
 }
 
+// Test and application: the stored model and one pass. Test runs are not
+// there yet and are refused.
+short runStored(ZYRRRBFModel& model, ZYRRRBFControl& control) {
+    if (model.ivUseMode != 2) {
+        return ZYRMsg::exception(-2, K, 3232);
+    }
+    ZYRDPredictionResult* stored = nullptr;
+    short rc = agreed(model.readResultStatistics(stored));
+    if (!failed(rc)) {
+        model.computeVectorSize();
+        rc = agreed(control.buildResultRegions(stored));
+    }
+    if (!failed(rc)) {
+        rc = control.doPassApplication();
+    }
+    if (!failed(rc)) {
+        model.pivInputChain->close();
+    }
+    delete stored;
+    model.pivStoredResult = nullptr;
+    return rc;
+}
+
 } // namespace
 
 int zyrrRunRBF(int argc, char** argv) {
@@ -102,9 +126,7 @@ int zyrrRunRBF(int argc, char** argv) {
         if (model->ivUseMode == 0) {
             rc = runTraining(*model, *control);
         } else {
-            // Rebuilding a stored model is not there yet: refuse the run
-            // rather than pass without one.
-            rc = ZYRMsg::exception(-2, K, 3232);
+            rc = runStored(*model, *control);
         }
     }
     gvProgress = 1.0;

@@ -61,6 +61,21 @@ train | figures)
         /usr/bin/python3 "$fix/check_figures.py" train.dat show.txt || bad "figures"
     fi
     ;;
+apply)
+    # Application over the training input with the training result: the
+    # same table, and no result file of its own.
+    setup train.par
+    setup app.par
+    "$prog" train.par > out.txt 2> err.txt || bad "training: $(cat train.err)"
+    cp train.res before.res
+    "$prog" app.par > out.txt 2> err.txt
+    rc=$?
+    [ $rc -eq 0 ] || bad "application: exit $rc; $(cat app.err)"
+    cmp -s train.dat app.dat || bad "tables differ: $(diff train.dat app.dat | head -5)"
+    [ ! -e app.res ] || bad "application wrote a result"
+    cmp -s train.res before.res || bad "training result changed"
+    [ "$(sed -n 4p app.sts)" = 3294 ] || bad "status phase $(sed -n 4p app.sts)"
+    ;;
 mpi-refusal)
     setup train.par
     "$MPIEXEC" -n 2 "$prog" train.par > out.txt 2> err.txt
