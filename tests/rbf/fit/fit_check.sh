@@ -76,6 +76,32 @@ apply)
     cmp -s train.res before.res || bad "training result changed"
     [ "$(sed -n 4p app.sts)" = 3294 ] || bad "status phase $(sed -n 4p app.sts)"
     ;;
+stored-no-root | stored-short)
+    # A damaged stored result: the run refuses it and writes nothing.
+    setup train.par
+    setup app.par
+    "$prog" train.par > out.txt 2> err.txt || bad "training: $(cat train.err)"
+    if [ "$case" = stored-no-root ]; then
+        # The root's parent label 0 becomes 99.
+        awk '/^[01] [^ ]+ [^ ]+ -1 -1 -1 -1 0$/ && !done { sub(/ 0$/, " 99"); done = 1 } { print }' \
+            train.res > damaged.res
+        want=3233
+    else
+        # The root's variance vector (third vector after its line) loses its last component.
+        awk 'root && ++k == 3 { $1 = $1 - 1; NF = NF - 1; root = 0 }
+             /^[01] [^ ]+ [^ ]+ -1 -1 -1 -1 0$/ && !seen { root = 1; seen = 1; k = 0 } { print }' \
+            train.res > damaged.res
+        want=3231
+    fi
+    cmp -s damaged.res train.res && bad "fixture not damaged"
+    mv damaged.res train.res
+    "$prog" app.par > out.txt 2> err.txt
+    rc=$?
+    [ $rc -eq 2 ] || bad "exit $rc"
+    has_msg $want app.err || bad "no $want: $(cat app.err)"
+    [ ! -s app.dat ] || bad "table written"
+    [ ! -e app.res ] || bad "result written"
+    ;;
 mpi-refusal)
     setup train.par
     "$MPIEXEC" -n 2 "$prog" train.par > out.txt 2> err.txt
