@@ -89,3 +89,24 @@ TEST(rbf_fit, PassLimitStopsAfterOneWeightAndStatisticsPass) {
     }
     EXPECT_TRUE(weighted);
 }
+
+TEST(rbf_fit, RegionLimitAndPassLimitInOneIteration) {
+    RbfRun run;
+    ASSERT_GE(run.start(synthetic()), 0);
+    ZYRRRBFModel& m = *run.model;
+    ASSERT_EQ(m.doPrePass(), 0);
+    m.ivMinPasses = 2;
+    m.ivMaxPasses = 2;
+    m.ivAccuracy = 0.0;
+    ZYRRRBFControl control;
+    ASSERT_EQ(control.doInitialDecomposition(), 0);
+    // The decomposition leaves the region list at its limit.
+    m.ivMaxCenters = control.pivRegionModel->pivRegionList->numberOfElements();
+    ASSERT_EQ(control.fit(), 0);
+    const std::vector<long> n = run.numbers();
+    EXPECT_EQ(std::count(n.begin(), n.end(), 3239), 1);
+    EXPECT_EQ(std::count(n.begin(), n.end(), 3240), 1);
+    EXPECT_NE(run.lineOf(3240).find(std::to_string(m.ivMaxCenters)), std::string::npos)
+        << run.lineOf(3240);
+    EXPECT_EQ(std::count(n.begin(), n.end(), 3252), 1) << "no further pass after the stop";
+}
