@@ -20,6 +20,7 @@
 #include "mining/rbf/ZYRRTrainingFilter.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -329,9 +330,11 @@ short ZYRRRBFControl::doPassApplication() {
         }
     }
     short state = checkReadCondition(m->pivInputChain);
-    // Whether any task read a record: all tasks report 3270 together.
-    const short any = ZYRDMPI::agreeStatus(m->pivInputChain->getRecordNumber() > 0 ? 1 : 0);
-    if (rc >= 0 && state == 1 && any == 0) {
+    // The records of all tasks: all tasks report 3270 together.
+    const int64_t mine = m->pivInputChain->getRecordNumber();
+    int64_t all = mine;
+    ZYRDMPI::allreduce(&mine, &all, 1, ZYRReduceOp::Sum);
+    if (rc >= 0 && state == 1 && all == 0) {
         rc = ZYRMsg::exception(-2, K, 3270);
     }
     if (rc >= 0 && state != 1) {
