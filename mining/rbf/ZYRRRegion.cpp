@@ -4,6 +4,8 @@
 #include "mining/rbf/ZYRRRegion.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/results/ZYRDPredictionResult.h"
+#include "kernel/results/ZYRDRegion.h"
 #include "kernel/stats/ZYRContinuousStatistics.h"
 #include "kernel/stats/ZYRDiscreteStatistics.h"
 #include "mining/rbf/ZYRRRBFModel.h"
@@ -160,4 +162,68 @@ void ZYRRRegion::printErrors(double v) const {
         ZYRMsg::exception(0, kRBFComponent, 3246, std::to_string(ivRegionNumber).c_str(),
                           nTest.c_str(), relTest.c_str(), nTrain.c_str(), relTrain.c_str());
     }
+}
+
+short ZYRRRegion::printOneRegion(ZYRDPredictionResult* result, int isLeaf, long parentNumber,
+                                 double v, long lower, long upper) const {
+    ZYRArray<ZYRContinuousStatistics*> continuous(nullptr, 8);
+    ZYRArray<ZYRDiscreteStatistics*> discrete(nullptr, 8);
+    const auto addAll = [](auto& to, const auto* from) {
+        for (long i = 0; from != nullptr && i < from->numberOfElements(); ++i) {
+            to.addAsLast(from->get(i));
+        }
+    };
+    addAll(continuous, pivContActStats);
+    addAll(continuous, pivContSupStats);
+    if (pivYContStats != nullptr) {
+        continuous.addAsLast(pivYContStats);
+    }
+    if (pivErrorStats != nullptr) {
+        continuous.addAsLast(pivErrorStats);
+    }
+    addAll(discrete, pivDiscrNumActStats);
+    addAll(discrete, pivCatActStats);
+    addAll(discrete, pivDiscrNumSupStats);
+    addAll(discrete, pivCatSupStats);
+    if (pivYDiscrStats != nullptr) {
+        discrete.addAsLast(pivYDiscrStats);
+    }
+    char parent[24];
+    std::snprintf(parent, sizeof parent, "%ld", parentNumber == -1 ? 0L : parentNumber);
+    char label[48];
+    short rc = 0;
+    ZYRDRegion* stored = nullptr;
+    int type = 4;
+    if (parentNumber == -4) {
+        std::snprintf(label, sizeof label, "%ld-%ld", lower, upper);
+        stored = new ZYRDRegion(rc, label, result, &continuous, &discrete, nullptr, nullptr,
+                                nullptr, parent, 0.0, ZYR_REGION_QUANTILE);
+    } else {
+        std::snprintf(label, sizeof label, "%ld", ivRegionNumber);
+        const bool listed = ivListPosition >= 0;
+        type = isLeaf ? (listed ? 3 : 2) : (listed ? 1 : 0);
+        const bool vectors = type != 2;
+        stored = new ZYRDRegion(
+            rc, label, result, &continuous, &discrete, vectors ? pivCentreVector : nullptr,
+            vectors ? pivCovarianceVector : nullptr, vectors ? pivVarianceVector : nullptr, parent,
+            type == 0 ? 0.0 : ivWeight, static_cast<ZYR_RegionType>(type));
+    }
+    if (rc < 0) {
+        return rc;
+    }
+    double figures[4] = {-1.0, -1.0, -1.0, -1.0};
+    if (type >= 2 && pivErrorStats != nullptr && pivTestTargetStats != nullptr) {
+        const double nTrain = static_cast<double>(pivErrorStats->getTotalFrequency());
+        const double nTest = static_cast<double>(pivTestTargetStats->getTotalFrequency());
+        if (nTrain > 0 && nTest > 0 && v > 0.0) {
+            figures[0] = std::sqrt(pivErrorStats->getSquaresSum() / nTrain);
+            figures[1] = ivTestSumAbs / nTest;
+            figures[2] = pivErrorStats->getMaximum();
+            figures[3] = 25.0 * std::sqrt(testSquaredErrorSum() / nTest / v);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        stored->setRegionMeasure(i, std::isfinite(figures[i]) ? figures[i] : -1.0);
+    }
+    return 0;
 }

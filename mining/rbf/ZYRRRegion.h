@@ -14,6 +14,8 @@
 // dimension k; 0.0 for k not above 0 and for exponents below -307.
 double gaussian(double d, long k);
 
+class ZYRDPredictionResult;
+
 class ZYRRRegion : public ZYRRDivisibleObject,
                    public ZYRRStatisticsBearer,
                    public ZYRRErrorAdministrator {
@@ -30,6 +32,10 @@ public:
     int toBeSplit(double v) const;
     int isOvertrained(double T) const;
     void printErrors(double v) const;
+    // Stores the region in the result: parent -1 for the root, -4 for a
+    // quantile band from lower to upper percent. 0 or the kernel's code.
+    short printOneRegion(ZYRDPredictionResult* result, int isLeaf, long parentNumber, double v,
+                         long lower, long upper) const;
 
     long ivRegionNumber;
     long ivListPosition;

@@ -379,3 +379,32 @@ void ZYRRRegionModel::eliminateEmptyQuantiles() {
         }
     }
 }
+
+short ZYRRRegionModel::printRegions(ZYRDPredictionResult* result) const {
+    const double v = pivRootRegion->ivVarianceY;
+    ZYRRVolumeDecompositionTree::Cursor c(pivTree);
+    for (c.setToFirst(ZYRRVolumeDecompositionTree::PostOrder); c.isValid();
+         c.setToNext(ZYRRVolumeDecompositionTree::PostOrder)) {
+        const ZYRRRegion* region = c.element();
+        short rc = 0;
+        if (region == pivRootRegion) {
+            rc = region->printOneRegion(result, 0, -1, v, 0, 0);
+        } else {
+            ZYRRVolumeDecompositionTree::Cursor parent = c;
+            parent.setToParent();
+            rc = region->printOneRegion(result, pivTree.isLeaf(c), parent.element()->ivRegionNumber,
+                                        v, 0, 0);
+        }
+        if (rc < 0) {
+            return rc;
+        }
+    }
+    short rc = 0;
+    const long bands = pivQuantileRegions != nullptr ? pivQuantileRegions->numberOfElements() : 0;
+    for (long i = 0; i < bands; ++i) {
+        const long lower = i == 0 ? 0 : static_cast<long>(pivQuantileLabels->get(i - 1));
+        const long upper = i == bands - 1 ? 100 : static_cast<long>(pivQuantileLabels->get(i));
+        rc = pivQuantileRegions->get(i)->printOneRegion(result, 0, -4, v, lower, upper);
+    }
+    return rc;
+}

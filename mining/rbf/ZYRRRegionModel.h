@@ -10,10 +10,22 @@
 #include "mining/rbf/ZYRRVolumeDecompositionTree.h"
 
 class ZYRRRegion;
+class ZYRDPredictionResult;
+class ZYRDRegion;
 
 class ZYRRRegionModel {
 public:
     ZYRRRegionModel();
+    // Rebuilds the model of a stored result: for the model's active
+    // discrete numeric, categorical and continuous fields their positions
+    // in the result's non-numeric and numeric field lists, the result's
+    // indicator lists of those two lists, and its stored regions, which it
+    // takes from the list. rc 0 or negative.
+    ZYRRRegionModel(short& rc, const ZYRArray<long>* discretePositions,
+                    const ZYRArray<long>* categoricalPositions,
+                    const ZYRArray<long>* continuousPositions,
+                    const ZYRArray<long>* otherIndicators, const ZYRArray<long>* numericIndicators,
+                    ZYRArray<ZYRDRegion*>* regions);
     ~ZYRRRegionModel();
     ZYRRRegionModel(const ZYRRRegionModel&) = delete;
     ZYRRRegionModel& operator=(const ZYRRRegionModel&) = delete;
@@ -28,6 +40,9 @@ public:
     short initializeQuantiles();
     ZYRRRegion* determineQuantile(double value, long& band) const;
     void eliminateEmptyQuantiles();
+    // Stores every region of the tree in post-order, then the quantile
+    // bands. 0 or the first negative code.
+    short printRegions(ZYRDPredictionResult* result) const;
     // Takes a region out of the region list: the last region moves into
     // its place.
     static void removeFromList(ZYRArray<ZYRRRegion*>* list, ZYRRRegion* region);
@@ -45,6 +60,19 @@ public:
     ZYRArray<double>* pivQuantileValues = nullptr;
     ZYRArray<double>* pivQuantileValuesBefore = nullptr;
     ZYRArray<ZYRRRegion*>* pivQuantileRegions = nullptr;
+    struct Layout {
+        const ZYRArray<long>* discrete;
+        const ZYRArray<long>* categorical;
+        const ZYRArray<long>* continuous;
+        const ZYRArray<long>* otherIndicators;
+        const ZYRArray<long>* numericIndicators;
+    };
+    short setCursorToLeaf(const ZYRArray<ZYRDRegion*>* regions, long& number);
+    short reorderMathArrays(ZYRDRegion* stored, const Layout& layout, ZYRArray<double>*& variances,
+                            ZYRArray<double>*& covariances, ZYRArray<double>*& centre);
+    ZYRRRegion* makeRegion(short& rc, const ZYRDRegion* stored, long number, const Layout& layout,
+                           bool root);
+
     // Set once the first split has checked the root's variances.
     int ivRootChecked = 0;
 };
