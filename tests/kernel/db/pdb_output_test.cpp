@@ -619,7 +619,9 @@ TEST_F(PDbOutput, IndexesAreCreatedAndCopied) {
     std::vector<ZYRPIndexInfo> indexes;
     ASSERT_EQ(f6.getIndexes(indexes, t, schema, 0), 0);
     ASSERT_EQ(indexes.size(), 2u);
-    ZYRPIndexInfo i = indexes[0];
+    // The catalog gives no order: take the unique index by its name.
+    const bool firstIsIx = indexes[0].name == ix;
+    ZYRPIndexInfo i = indexes[firstIsIx ? 0 : 1];
     EXPECT_EQ(i.name, ix);
     EXPECT_EQ(i.minPctUsed, 0);
     std::vector<std::string> names;
