@@ -367,3 +367,106 @@ TEST_F(VantraHold, ACatalogQueryAboutOneTableReadsOnlyItsColumns) {
 }
 
 } // namespace
+
+namespace {
+
+std::string stateOf(VantraTestConnection& db, SQLHSTMT s) {
+    VantraResult r;
+    vantraDiag(db.env(), db.dbc(), s, r);
+    return r.state;
+}
+
+class StrictNumbers : public VantraHold {
+protected:
+    void SetUp() override {
+        VantraHold::SetUp();
+        table("NUMTEXT", "CREATE TABLE \"ZYRTEST\".\"NUMTEXT\" (\"K\" INTEGER, \"V\" "
+                         "VARCHAR(20), \"C\" CHAR(6))");
+        ASSERT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"NUMTEXT\" VALUES (1, '12', 'a'), (2, "
+                            "'abc', 'b'), (3, '12x', 'c'), (4, ' 7 ', 'd'), (5, NULL, 'e'), (6, "
+                            "'99999999999', 'f')")
+                        .ok());
+        ASSERT_TRUE(db.commit().ok());
+        ASSERT_EQ(SQLAllocStmt(db.dbc(), &s), SQL_SUCCESS);
+        const char* q = "SELECT \"K\", \"V\", \"C\" FROM \"ZYRTEST\".\"NUMTEXT\" ORDER BY \"K\"";
+        ASSERT_EQ(SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(const_cast<char*>(q)), SQL_NTS),
+                  SQL_SUCCESS);
+    }
+    void TearDown() override {
+        SQLFreeStmt(s, SQL_DROP);
+        db.rollback();
+        db.exec("DROP TABLE \"ZYRTEST\".\"NUMTEXT\"");
+        db.commit();
+    }
+
+    SQLHSTMT s = SQL_NULL_HSTMT;
+};
+
+TEST_F(StrictNumbers, TextIntoANumberIsConvertedStrictlyRowByRow) {
+    SQLINTEGER k = 0, v = 0;
+    SQLLEN kInd = 0, vInd = 0;
+    ASSERT_EQ(SQLBindCol(s, 1, SQL_C_LONG, &k, 4, &kInd), SQL_SUCCESS);
+    ASSERT_EQ(SQLBindCol(s, 2, SQL_C_LONG, &v, 4, &vInd), SQL_SUCCESS);
+    const struct {
+        SQLRETURN rc;
+        const char* state;
+        SQLINTEGER value;
+    } rows[] = {{SQL_SUCCESS, "", 12}, {SQL_ERROR, "22005", 0}, {SQL_ERROR, "22005", 0},
+                {SQL_SUCCESS, "", 7},  {SQL_SUCCESS, "", 0},    {SQL_ERROR, "22003", 0}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        v = -1;
+        const SQLRETURN rc = SQLFetch(s);
+        EXPECT_EQ(rc, rows[i].rc) << "row " << i + 1;
+        EXPECT_EQ(k, static_cast<SQLINTEGER>(i + 1));
+        if (rc == SQL_ERROR) {
+            EXPECT_EQ(stateOf(db, s), rows[i].state) << "row " << i + 1;
+        } else if (i == 4) {
+            EXPECT_EQ(vInd, SQL_NULL_DATA);
+        } else {
+            EXPECT_EQ(v, rows[i].value) << "row " << i + 1;
+        }
+    }
+    EXPECT_EQ(SQLFetch(s), SQL_NO_DATA_FOUND);
+}
+
+TEST_F(StrictNumbers, RowWiseRowsetsMarkTheRowsThatDoNotConvert) {
+    struct Row {
+        SQLINTEGER k;
+        SQLLEN kInd;
+        double v;
+        SQLLEN vInd;
+        char c[7];
+        SQLLEN cInd;
+    };
+    Row rows[4] = {};
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_BIND_TYPE, sizeof(Row)), SQL_SUCCESS);
+    ASSERT_EQ(SQLSetStmtOption(s, SQL_ROWSET_SIZE, 4), SQL_SUCCESS);
+    ASSERT_EQ(SQLBindCol(s, 1, SQL_C_LONG, &rows[0].k, 4, &rows[0].kInd), SQL_SUCCESS);
+    ASSERT_EQ(SQLBindCol(s, 2, SQL_C_DOUBLE, &rows[0].v, 8, &rows[0].vInd), SQL_SUCCESS);
+    ASSERT_EQ(SQLBindCol(s, 3, SQL_C_CHAR, rows[0].c, sizeof rows[0].c, &rows[0].cInd),
+              SQL_SUCCESS);
+    SQLULEN fetched = 0;
+    SQLUSMALLINT status[4] = {9, 9, 9, 9};
+    EXPECT_EQ(SQLExtendedFetch(s, SQL_FETCH_NEXT, 0, &fetched, status), SQL_ERROR);
+    EXPECT_EQ(stateOf(db, s), "22005");
+    ASSERT_EQ(fetched, 4u);
+    const SQLUSMALLINT first[] = {SQL_ROW_SUCCESS, SQL_ROW_ERROR, SQL_ROW_ERROR, SQL_ROW_SUCCESS};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(status[r], first[r]) << r;
+        EXPECT_EQ(rows[r].k, r + 1);
+        EXPECT_EQ(std::string(rows[r].c), std::string(1, static_cast<char>('a' + r)) + "     ");
+    }
+    EXPECT_EQ(rows[0].v, 12.0);
+    EXPECT_EQ(rows[3].v, 7.0);
+
+    EXPECT_EQ(SQLExtendedFetch(s, SQL_FETCH_NEXT, 0, &fetched, status), SQL_SUCCESS);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(status[0], SQL_ROW_SUCCESS);
+    EXPECT_EQ(rows[0].vInd, SQL_NULL_DATA);
+    EXPECT_EQ(status[1], SQL_ROW_SUCCESS);
+    EXPECT_EQ(rows[1].v, 99999999999.0);
+    EXPECT_EQ(rows[1].k, 6);
+    EXPECT_EQ(SQLExtendedFetch(s, SQL_FETCH_NEXT, 0, &fetched, status), SQL_NO_DATA_FOUND);
+}
+
+} // namespace

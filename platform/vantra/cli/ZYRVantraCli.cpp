@@ -312,6 +312,18 @@ bool unusable(const ZYRVantraHandle& stmt) {
 // The frame of an entry point on one handle: the table's lock, the look-up
 // (a handle that is unknown or of another kind is SQL_INVALID_HANDLE) and
 // the reset of its diagnostics before the call.
+// A fetch through the layer's strict conversion of numeric text; its own
+// diagnostics replace the driver's.
+SQLRETURN strictFetch(ZYRVantraHandle& s, bool extended, SQLUSMALLINT orientation, SQLLEN offset,
+                      SQLULEN* rows, SQLUSMALLINT* status) {
+    const ZYRVantraStrictFetch::Outcome o =
+        s.strictFetch.fetch(dm(), s.dm, extended, orientation, offset, rows, status);
+    if (!o.state.empty()) {
+        return own(s, o.state.c_str(), o.message, o.rc);
+    }
+    return o.rc;
+}
+
 template <class Call> SQLRETURN onHandle(SQLHANDLE handle, Kind kind, Call call) {
     std::lock_guard<std::mutex> guard(table().mutex());
     ZYRVantraHandle* h = table().find(handle, kind);
@@ -455,7 +467,13 @@ ZYR_EXPORT SQLRETURN SQLSetStmtOption(SQLHSTMT stmt, SQLUSMALLINT option, SQLULE
             s->dmDiags = false;
             return SQL_SUCCESS;
         }
-        return dm().setStmtOption(s->dm, option, value);
+        SQLRETURN rc = dm().setStmtOption(s->dm, option, value);
+        if (SQL_SUCCEEDED(rc) && option == SQL_ROWSET_SIZE) {
+            s->strictFetch.setRowsetSize(value);
+        } else if (SQL_SUCCEEDED(rc) && option == SQL_BIND_TYPE) {
+            s->strictFetch.setBindType(value);
+        }
+        return rc;
     });
 }
 
@@ -505,6 +523,7 @@ ZYR_EXPORT SQLRETURN SQLParamOptions(SQLHSTMT stmt, SQLULEN rows, SQLULEN* proce
 
 ZYR_EXPORT SQLRETURN SQLExecute(SQLHSTMT stmt) {
     return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        s->strictFetch.resultChanged();
         return inStatementSavepoint(*s, s->preparedText, [&]() -> SQLRETURN {
             if (s->prepared) {
                 ZYRVantraPlan plan = *s->prepared;
@@ -518,6 +537,7 @@ ZYR_EXPORT SQLRETURN SQLExecute(SQLHSTMT stmt) {
 
 ZYR_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER length) {
     return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
+        s->strictFetch.resultChanged();
         s->prepared.reset();
         s->noResult = false;
         std::string statement;
@@ -620,7 +640,11 @@ ZYR_EXPORT SQLRETURN SQLColAttributes(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSM
 ZYR_EXPORT SQLRETURN SQLBindCol(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
                                 SQLPOINTER value, SQLLEN size, SQLLEN* indicator) {
     return onHandle(stmt, Kind::Stmt, [&](ZYRVantraHandle* s) -> SQLRETURN {
-        return dm().bindCol(s->dm, column, type, value, size, indicator);
+        SQLRETURN rc = dm().bindCol(s->dm, column, type, value, size, indicator);
+        if (SQL_SUCCEEDED(rc)) {
+            s->strictFetch.bind(column, type, value, size, indicator);
+        }
+        return rc;
     });
 }
 
@@ -629,7 +653,7 @@ ZYR_EXPORT SQLRETURN SQLFetch(SQLHSTMT stmt) {
         if (unusable(*s)) {
             return own(*s, "24000", "Invalid cursor state");
         }
-        return dm().fetch(s->dm);
+        return strictFetch(*s, false, SQL_FETCH_NEXT, 0, nullptr, nullptr);
     });
 }
 
@@ -639,7 +663,7 @@ ZYR_EXPORT SQLRETURN SQLExtendedFetch(SQLHSTMT stmt, SQLUSMALLINT orientation, S
         if (unusable(*s)) {
             return own(*s, "24000", "Invalid cursor state");
         }
-        return dm().extendedFetch(s->dm, orientation, offset, rows, status);
+        return strictFetch(*s, true, orientation, offset, rows, status);
     });
 }
 
@@ -669,6 +693,9 @@ ZYR_EXPORT SQLRETURN SQLFreeStmt(SQLHSTMT stmt, SQLUSMALLINT option) {
                 table().remove(ZYRVantraHandleTable::asId(stmt));
             } else if (option == SQL_CLOSE) {
                 s->noResult = false;
+                s->strictFetch.resultChanged();
+            } else if (option == SQL_UNBIND) {
+                s->strictFetch.unbindAll();
             }
         }
         return rc;

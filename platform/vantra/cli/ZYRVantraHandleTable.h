@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/vantra/cli/ZYRVantraPlan.h"
+#include "platform/vantra/cli/ZYRVantraStrictFetch.h"
 
 #include <sql.h>
 
@@ -55,6 +56,8 @@ struct ZYRVantraHandle {
     std::optional<ZYRVantraPlan> prepared;
     bool noResult = false;
     std::string preparedText; // what SQLPrepare was given, for SQLExecute
+    // The caller's column bindings and the layer's own fetch of numeric text.
+    ZYRVantraStrictFetch strictFetch;
 };
 
 class ZYRVantraHandleTable {
