@@ -15,9 +15,10 @@ FIXTURES="$ZYR_SOURCE_DIR/tests/assoc"
 SECTIONS="$ZYR_SOURCE_DIR/tests/assoc/seq_sections.awk"
 
 # The fixtures with their support counts: gsp (five customers) at 2, time
-# (six customers, equal times in c1 and c6) at 3.
+# (six customers, equal times in c1 and c6) at 3, negative (times below 0)
+# at 1.
 FIXTURE_NAMES="gsp time"
-declare -A SUPPORT=([gsp]=2 [time]=3)
+declare -A SUPPORT=([gsp]=2 [time]=3 [negative]=1)
 CONSTRAINTS="-mingap 2 -maxgap 3 -slide 1"
 
 # equal LABEL SERIAL PARALLEL
@@ -35,7 +36,9 @@ equal() {
 
 case_binary() {
     local f opts
-    for f in $FIXTURE_NAMES; do
+    # Times below 0 as well: the single items' supports are summed over
+    # the tasks.
+    for f in $FIXTURE_NAMES negative; do
         cp "$FIXTURES/seq-$f.txt" "$f.txt"
         "$TOOLS/zyrassoc_fixture" data "$f.txt" "$f.data" || fail "fixture $f"
         split_binary "$f"

@@ -128,6 +128,12 @@ void sumCounts(Count* counts, int64_t n) {
 
 } // namespace
 
+void ParApriori::sumItemCounts(std::vector<Count>& counts) {
+    if (ParAlg::_gsize > 1 && !counts.empty()) {
+        sumCounts(counts.data(), static_cast<int64_t>(counts.size()));
+    }
+}
+
 int ParApriori::exchangeDbStats(Db&, DbStat& stat) {
     if (ParAlg::_gsize <= 1) {
         return 1;

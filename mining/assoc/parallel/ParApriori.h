@@ -6,6 +6,7 @@
 #define ZYR_MINING_ASSOC_PARAPRIORI_H
 
 #include "kernel/base/ZYRDMPI.h"
+#include "mining/assoc/AssocUtil.h"
 #include "mining/assoc/passes/WorkingMem.h"
 #include "mining/parallel/Timer.h"
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct ControlPar;
 class Db;
@@ -28,6 +30,9 @@ public:
     static void agreeOnGlobalHash(Db* db, DbStat* stat);
     // The statistics of the whole data; returns 1 (at once on one task).
     static int exchangeDbStats(Db& db, DbStat& stat);
+    // Each of the item counts becomes its sum over the tasks (nothing on
+    // one task).
+    static void sumItemCounts(std::vector<Count>& counts);
 
     // A new working-memory record of limit bytes (null when limit < 1); it
     // replaces the previous one.

@@ -11,7 +11,9 @@
 #include "mining/assoc/constraints/ItemConstraints.h"
 #include "mining/assoc/constraints/Taxonomy.h"
 #include "mining/assoc/input/Db.h"
+#include "mining/assoc/input/DbIter.h"
 #include "mining/assoc/input/DbStat.h"
+#include "mining/assoc/input/Transaction.h"
 #include "mining/assoc/itemsets/BitMap.h"
 #include "mining/assoc/itemsets/HashTree.h"
 #include "mining/assoc/itemsets/HashTreeIter.h"
@@ -64,9 +66,9 @@ void agree(WorkingMem* mem) {
     }
 }
 
-// The passes under item selection ran without the gaps and the window:
-// their sequences are counted again with them, and only the large ones go
-// back into the trees.
+// The passes under item selection ran without the maximum gap: their
+// sequences are counted again with all constraints, and only the large
+// ones go back into the trees.
 void recount(Db& db, PatternPar& par, HashTree** large, DbStat& stats, AprioriStat& astat,
              FlatTax*& ftax, const BitMap* filter) {
     std::unique_ptr<HashTree> all(new_HashTree(stats));
@@ -91,6 +93,61 @@ void recount(Db& db, PatternPar& par, HashTree** large, DbStat& stats, AprioriSt
     all.reset();
     progress(0.0f, 1.0f, 1.0f);
 }
+
+// In sequence mode a single item's support counts the customers whose
+// history holds it at a time of 0 or later, as the first itemset of every
+// pattern is matched; the statistics section keeps counting every
+// occurrence. While the guard lives the statistics carry those counts. Only
+// data with negative times need the extra scan; every task takes the same
+// decision, since the smallest time is the one of the whole data.
+class SupportsFromTimeZero {
+public:
+    SupportsFromTimeZero(Db& db, DbStat& stats) : stats_(stats) {
+        if (stats.min_time >= 0 || stats.by_customer == 0) {
+            return;
+        }
+        const std::size_t slots = stats.item_count.size();
+        std::vector<Count> counts(slots, 0);
+        // Customers are numbered in the order they come, as the
+        // statistics pass does: a new group starts a new customer.
+        std::vector<int64_t> lastCustomer(slots, -1);
+        int64_t customer = -1;
+        int32_t group = 0;
+        DbIter iter(db, nullptr, 0, nullptr, true);
+        while (Transaction* t = iter()) {
+            if (customer < 0 || t->group != group) {
+                ++customer;
+                group = t->group;
+            }
+            if (t->time < 0) {
+                continue;
+            }
+            for (int32_t i = 0; i < t->count; ++i) {
+                const auto x = static_cast<std::size_t>(t->items[static_cast<std::size_t>(i)]);
+                if (x < slots && lastCustomer[x] != customer) {
+                    counts[x] += 1;
+                    lastCustomer[x] = customer;
+                }
+            }
+        }
+        ParApriori::sumItemCounts(counts);
+        kept_.swap(stats.item_count);
+        stats.item_count.swap(counts);
+        active_ = true;
+    }
+    ~SupportsFromTimeZero() {
+        if (active_) {
+            stats_.item_count.swap(kept_);
+        }
+    }
+    SupportsFromTimeZero(const SupportsFromTimeZero&) = delete;
+    SupportsFromTimeZero& operator=(const SupportsFromTimeZero&) = delete;
+
+private:
+    DbStat& stats_;
+    std::vector<Count> kept_;
+    bool active_ = false;
+};
 
 long levelOrder(XSequence* a, XSequence* b) {
     return qsort_lvlcmp(a, b);
@@ -129,8 +186,8 @@ HashTree* AprioriSeq::seq_unified(Db& db, PatternPar& par, HashTree** large, DbS
     AprioriStat::updateProgressIndicator(0.0f);
     agree(mem);
     if (selecting(par)) {
-        large[2] =
-            mk_second_pass_item_const(db, stats, astat, par, mem, ftax, filter.get(), par.minGap);
+        large[2] = mk_second_pass_item_const(db, stats, astat, par, mem, ftax, filter.get(),
+                                             par.minGap, par.slide);
     } else {
         large[2] = mk_second_pass(db, stats, astat, par, mem, ftax, filter.get(), par.minGap,
                                   par.maxGap, par.slide);
@@ -146,10 +203,12 @@ HashTree* AprioriSeq::seq_unified(Db& db, PatternPar& par, HashTree** large, DbS
         }
     }
 
-    // Under item selection the passes count without the gaps and the
-    // window; the recount below applies them.
+    // Under item selection the passes count without the maximum gap, which
+    // only lowers supports; the recount below applies it. The window stays:
+    // it raises supports, and a pattern frequent only within it must be
+    // found.
     const int32_t maxGap = selecting(par) ? 0 : par.maxGap;
-    const int32_t slide = selecting(par) ? 0 : par.slide;
+    const int32_t slide = par.slide;
     for (long k = 3; k <= par.maxPasses && !isEmpty(large[k - 1]); ++k) {
         AprioriStat::progressOffset = 0.0f;
         AprioriStat::progressFactor = 1.0f;
@@ -235,6 +294,7 @@ HashTree* AprioriSeq::compute_seq(Db& db, PatternPar& par, ControlPar& ctl, DbSt
                                   AprioriStat* astat, Names*, HashTree** itemsets, long& count) {
     const std::size_t slots = at(par.maxPasses) + 10;
     std::vector<HashTree*> large(slots, nullptr);
+    SupportsFromTimeZero singles(db, *stats);
     HashTree* extra = seq_unified(db, par, large.data(), *stats, *astat);
 
     HashTree* sets = new_HashTree(*stats);

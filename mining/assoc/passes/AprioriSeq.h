@@ -57,10 +57,13 @@ public:
                                  long maxGap, long slide);
     static void sp_consolidate(HashTree& large, const int32_t* inverse, int32_t** sameCnt,
                                int32_t** seqCnt, long m, AprioriStat& astat, Count minsup);
+    // Counts with the minimum gap and the window but without the maximum
+    // gap: a window raises supports, so a pattern frequent only within it
+    // must become a candidate; the maximum gap is applied by the recount.
     static HashTree* mk_second_pass_item_const(Db& db, DbStat& stats, AprioriStat& astat,
                                                PatternPar& par, WorkingMem* mem,
                                                const FlatTax* ftax, const BitMap* filter,
-                                               long minGap);
+                                               long minGap, long slide = 0);
     static void count_cand(Db& db, HashTree& cand, DbStat& stats, AprioriStat& astat,
                            const FlatTax* ftax, const BitMap* filter, long minGap, long maxGap,
                            long slide);

@@ -141,7 +141,7 @@ void AprioriSeq::count_cand(Db& db, HashTree& cand, DbStat& stats, AprioriStat& 
 
 HashTree* AprioriSeq::mk_second_pass_item_const(Db& db, DbStat& stats, AprioriStat& astat,
                                                 PatternPar& par, WorkingMem*, const FlatTax* ftax,
-                                                const BitMap* filter, long minGap) {
+                                                const BitMap* filter, long minGap, long slide) {
     AprioriStat::lastProgress = 0.0f;
     AprioriStat::progressOffset = 0.0f;
     AprioriStat::pinfoMessageId = 8106;
@@ -182,8 +182,8 @@ HashTree* AprioriSeq::mk_second_pass_item_const(Db& db, DbStat& stats, AprioriSt
     AprioriStat::pinfoMessageId = 8106;
     AprioriStat::updateProgressIndicator(0.1f);
     AprioriStat::lastProgress = 0.1f;
-    // The gaps and the window apply when the pass loop counts again.
-    count_cand(db, *cand, stats, astat, ftax, filter, minGap, 0, 0);
+    // The maximum gap applies when the pass loop counts again.
+    count_cand(db, *cand, stats, astat, ftax, filter, minGap, 0, slide);
     AprioriStat::progressOffset = 0.9f;
     AprioriStat::progressFactor = 0.1f;
     AprioriStat::pinfoMessageId = 8107;
