@@ -141,6 +141,11 @@ case_errors() {
     refused "input" "error: could not open input file: nosuch.dat" 2 nosuch.dat 4 out
     refused "partition file" "error: cannot write to file nodir/out.I0" 2 in.dat 4 nodir/out
     [ -e out.I0 ] && fail "refusals wrote partitions"
+    # A partition that cannot be written ends the whole job.
+    ln -s /dev/full full.I1
+    split_np 2 in.dat 4 full >out.txt 2>err.txt
+    rc=$?
+    ((rc != 0 && rc != 124)) || fail "full partition: exit $rc"
     "$SPLIT" in.dat >out.txt 2>err.txt
     rc=$?
     ((rc == 1)) || fail "usage: exit $rc"

@@ -24,6 +24,17 @@ void zyrFileSplitAbend(const char* message) {
     ZYRDMPI::abortTasks(2);
 }
 
+void zyrFileSplitEnd(const char* message) {
+    if (message != nullptr) {
+        std::fprintf(stderr, "%s\n", message);
+        std::fprintf(stderr, "Abend\n");
+    }
+    std::fflush(stderr);
+    std::fflush(stdout);
+    ZYRDMPI::finalize();
+    std::exit(2);
+}
+
 RecordDistributor::RecordDistributor(int parts, int recordLength)
     : ivParts(parts), ivRecordLength(recordLength) {
     ivBufferSize = (kBlockBytes / recordLength) * recordLength;
@@ -55,12 +66,12 @@ RecordDistributor::~RecordDistributor() {
     delete[] ivFiles;
 }
 
-void RecordDistributor::setOutputFile(const char* outName, long inputRecords) {
+int RecordDistributor::setOutputFile(const char* outName, long inputRecords) {
     int task = ZYRDMPI::myTaskId();
     if (std::strcmp(outName, "-") == 0) {
         ivFiles[task] = stdout;
         ivOwnStdout = true;
-        return;
+        return 0;
     }
     char* name = ZYRUFile::makeTaskFileName(outName, task);
     if (name == nullptr) {
@@ -69,12 +80,13 @@ void RecordDistributor::setOutputFile(const char* outName, long inputRecords) {
     long expected = inputRecords > 0 ? inputRecords / ivParts + 1 : 1;
     ivFiles[task] = ZYRUFile::fopenFixRec(name, "wb", static_cast<unsigned int>(ivRecordLength),
                                           static_cast<unsigned int>(expected));
+    int rc = 0;
     if (ivFiles[task] == nullptr) {
-        std::string message = std::string("error: cannot write to file ") + name;
-        delete[] name;
-        zyrFileSplitAbend(message.c_str());
+        std::fprintf(stderr, "error: cannot write to file %s\nAbend\n", name);
+        rc = -2;
     }
     delete[] name;
+    return rc;
 }
 
 int RecordDistributor::writeRecord(const char* record, int length, int part) {

@@ -18,8 +18,9 @@ public:
     RecordDistributor& operator=(const RecordDistributor&) = delete;
 
     // Opens this task's partition file under "<outName>.I<task>", or
-    // standard output for the name "-"; aborts the job when it cannot.
-    void setOutputFile(const char* outName, long inputRecords);
+    // standard output for the name "-". 0, or -2 after the error line when
+    // it cannot (the tasks then agree to end).
+    int setOutputFile(const char* outName, long inputRecords);
     int writeRecord(const char* record, int length, int part);
     int flushRecords(int part);
     int fwriteRecords(int part);
@@ -43,8 +44,12 @@ private:
     bool ivOwnStdout = false;
 };
 
-// Writes the message and "Abend" on the error stream and ends the whole
-// job with code 2.
+// Writes the message and "Abend" on the error stream and tears the whole
+// job down with code 2: for a failure that one task meets alone.
 [[noreturn]] void zyrFileSplitAbend(const char* message);
+
+// The same end for a failure that every task has found or agreed on: the
+// message (when given) and "Abend", then an orderly end with status 2.
+[[noreturn]] void zyrFileSplitEnd(const char* message);
 
 #endif

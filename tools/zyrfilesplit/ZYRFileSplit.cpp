@@ -155,6 +155,7 @@ int runFileSplit(const ZYRFileSplitOptions& options) {
 
     FILE* in = nullptr;
     long records = -1;
+    int32_t inputFailed = 0;
     if (task == 0) {
         if (options.inFile == "-") {
             in = stdin;
@@ -162,17 +163,32 @@ int runFileSplit(const ZYRFileSplitOptions& options) {
             in = ZYRUFile::fopenFixRec(options.inFile.c_str(), "rb",
                                        static_cast<unsigned int>(reclen), 0);
             if (in == nullptr) {
-                zyrFileSplitAbend(("error: could not open input file: " + options.inFile).c_str());
+                inputFailed = 1;
+            } else {
+                records = ZYRUFile::countRecordsFixRec(in, reclen);
             }
-            records = ZYRUFile::countRecordsFixRec(in, reclen);
         }
     }
-    int64_t shared = records;
-    ZYRDMPI::broadcast(&shared, sizeof shared, 0);
-    records = static_cast<long>(shared);
+    // The count travels with task 0's outcome, so that a missing input
+    // ends every task in order.
+    int64_t shared[2] = {records, inputFailed};
+    ZYRDMPI::broadcast(shared, sizeof shared, 0);
+    records = static_cast<long>(shared[0]);
+    if (shared[1] != 0) {
+        if (task == 0) {
+            zyrFileSplitEnd(("error: could not open input file: " + options.inFile).c_str());
+        }
+        zyrFileSplitEnd(nullptr);
+    }
 
     RecordDistributor distributor(parts, reclen);
-    distributor.setOutputFile(options.outFile.c_str(), records);
+    int32_t openFailed = distributor.setOutputFile(options.outFile.c_str(), records) != 0 ? 1 : 0;
+    int32_t anyFailed = 0;
+    ZYRDMPI::allreduce(&openFailed, &anyFailed, 1, ZYRReduceOp::Max);
+    if (anyFailed != 0) {
+        // The task that failed has written its error line.
+        zyrFileSplitEnd(nullptr);
+    }
 
     if (task != 0) {
         distributor.recvWriteLoop(0);
@@ -235,7 +251,7 @@ int runFileSplit(const ZYRFileSplitOptions& options) {
             FILE* sample = ZYRUFile::fopenFixRec(options.outFile.c_str(), "wb",
                                                  static_cast<unsigned int>(reclen), 1);
             if (sample == nullptr) {
-                zyrFileSplitAbend(("error: cannot write to file " + options.outFile).c_str());
+                zyrFileSplitEnd(("error: cannot write to file " + options.outFile).c_str());
             }
             bool ok = true;
             if (count > 0) {
@@ -243,17 +259,17 @@ int runFileSplit(const ZYRFileSplitOptions& options) {
                      1;
             }
             if (ZYRUFile::fcloseFixRec(sample) != 0 || !ok) {
-                zyrFileSplitAbend(("error: cannot write to file " + options.outFile).c_str());
+                zyrFileSplitEnd(("error: cannot write to file " + options.outFile).c_str());
             }
         }
         std::string countName = options.outFile + ".N";
         FILE* countFile = ZYRUFile::fopenFixRec(countName.c_str(), "w", 1, 1);
         if (countFile == nullptr) {
-            zyrFileSplitAbend(("error: cannot write to file " + countName).c_str());
+            zyrFileSplitEnd(("error: cannot write to file " + countName).c_str());
         }
         std::fprintf(countFile, "%d\n", parts);
         if (ZYRUFile::fcloseFixRec(countFile) != 0) {
-            zyrFileSplitAbend(("error: cannot write to file " + countName).c_str());
+            zyrFileSplitEnd(("error: cannot write to file " + countName).c_str());
         }
     }
     if (in != stdin) {

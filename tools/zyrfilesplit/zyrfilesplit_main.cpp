@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     ZYRFileSplitOptions options;
     std::string error;
     if (parseFileSplitArguments(argc, argv, ZYRDMPI::numberOfTasks(), options, error) != 0) {
-        zyrFileSplitAbend(error.c_str());
+        // Every task finds the same fault in the same arguments.
+        zyrFileSplitEnd(error.c_str());
     }
     int rc = runFileSplit(options);
     std::fflush(stdout);
