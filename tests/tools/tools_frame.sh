@@ -1,0 +1,40 @@
+# Sourced by the test scripts of the small programs, with the script's
+# arguments [MPIEXEC] CASE already taken: a work directory (the current
+# directory, removed at exit), a failure count, and run_case, which runs
+# the function case_NAME and turns the count into the exit status.
+# Needs ZYR_BIN_DIR and ZYR_BUILD_DIR.
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 2
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# same A B WHAT: A and B hold the same bytes.
+same() {
+    cmp -s "$1" "$2" || fail "$3: $1 and $2 differ"
+}
+
+# holds FILE TEXT WHAT: FILE holds exactly TEXT (printf format).
+holds() {
+    # shellcheck disable=SC2059
+    printf "$2" >"$WORK/.expected"
+    cmp -s "$1" "$WORK/.expected" || fail "$3: $1 is '$(od -c "$1" 2>&1 | head -5)'"
+}
+
+run_case() {
+    if ! declare -F "case_$1" >/dev/null; then
+        echo "no case $1"
+        exit 2
+    fi
+    "case_$1"
+    if ((failures > 0)); then
+        echo "$failures failure(s)"
+        exit 1
+    fi
+    echo "ok"
+}
