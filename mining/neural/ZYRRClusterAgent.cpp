@@ -364,6 +364,13 @@ short ZYRRClusterAgent::finalPass() {
         confidenceField =
             std::make_unique<ZYRNumericField>(C::pcvConfidenceField, 10, ZYR_FT_NUMERIC);
     }
+    // A map of one unit leaves the runner-up's fields missing.
+    if (secondClusterField) {
+        secondClusterField->setAlwaysValid(0);
+    }
+    if (secondScoreField) {
+        secondScoreField->setAlwaysValid(0);
+    }
     ZYROutputCursor* cursor = ZYRMiningParameters::pcvOutputCursor;
     const bool writeOutput = pivOutputFieldNames != nullptr &&
                              pivOutputFieldNames->numberOfElements() > 0 && cursor != nullptr;
