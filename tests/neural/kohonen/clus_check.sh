@@ -323,7 +323,11 @@ mpi)
     weights clus.res 4 >wm.txt
     numeq wm.txt ws.txt 1e-5 || fail "weights differ from the serial ones"
     # The tasks' output joined in rank order: the serial clusters, where no tie.
-    for t in 0 1 2; do table "clus.out.I$t"; done | cut -f6-10 >mpi-table.txt
+    # One output description; each task wrote its own data file.
+    for t in 0 1 2; do
+        sed "s/^clus\.dat$/clus.dat.I$t/" clus.out >"clus.out.I$t"
+        table "clus.out.I$t"
+    done | cut -f6-10 >mpi-table.txt
     [ "$(wc -l <mpi-table.txt)" -eq 150 ] || fail "MPI output records"
     paste serial-table.txt mpi-table.txt | awk -F'\t' '$4 - $2 > 1e-6 && $1 != $6 { print NR ": " $0; bad = 1 } END { exit bad }' ||
         fail "MPI clusters differ from the serial ones"
