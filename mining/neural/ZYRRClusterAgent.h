@@ -56,6 +56,9 @@ public:
     // or for any power of two when forced (test entry).
     static bool useTreeForm(int tasks);
     static int cvForceTreeForm;
+    // Test entry: the task (-1: none) that takes part in the merge without
+    // statistics, as when its statistics cannot be written.
+    static int cvTaskWithoutStatistics;
 
     // The confidence of an assignment: n inputs, squared distances d1 of the
     // winner and d2 of the runner-up (none: a runner-up beyond n).

@@ -67,6 +67,7 @@ void complete(ZYRFieldsStatistics* s) {
 } // namespace
 
 int ZYRRClusterAgent::cvForceTreeForm = 0;
+int ZYRRClusterAgent::cvTaskWithoutStatistics = -1;
 
 bool ZYRRClusterAgent::useTreeForm(int tasks) {
     if (tasks == 64 || tasks == 128) {
@@ -207,6 +208,7 @@ short ZYRRClusterAgent::computeGlobalSegmentationResult(ZYRDClusteringResult* lo
         short built = 0;
         auto fresh = std::make_unique<ZYRFieldsStatistics>(built, ownTemplate.get());
         if (built >= 0 && fresh->hasStatistics() && part != nullptr &&
+            ZYRDMPI::myTaskId() != cvTaskWithoutStatistics &&
             fresh->numberOfContinuousFields() == nCont &&
             fresh->numberOfDiscreteFields() == nDiscr) {
             for (long k = 0; k < nDiscr; ++k) {
@@ -221,10 +223,11 @@ short ZYRRClusterAgent::computeGlobalSegmentationResult(ZYRDClusteringResult* lo
                     fresh->getContinuousFields()->get(k)->setStatistics(*s);
                 }
             }
-        } else {
-            // Still takes part, with nothing to give: the exchange fails on
-            // every task.
-            fresh = std::make_unique<ZYRFieldsStatistics>();
+        } else if (built >= 0) {
+            // Still takes part, as statistics that could not be built: the
+            // exchange fails on every task.
+            short failed = 0;
+            fresh = std::make_unique<ZYRFieldsStatistics>(failed, "");
         }
         ZYRFieldsStatistics* mergedRaw = nullptr;
         rc = tree ? mergeSegFieldStats3(1, fresh.get(), mergedRaw)

@@ -1,6 +1,7 @@
 #!/bin/bash
 # End-to-end cases of the neural clustering program over the iris data.
 # Usage: clus_check.sh CASE ZYRNCLUS ZYRNCLUSP ZYRR_CLUSRES ZYRK_CAT
+#        ZYRR_SEGMERGE
 # Each case works in a scratch directory of its own; parameter files are
 # the committed ones with @SRC@ pointing here, variants made with sed.
 set -u
@@ -9,6 +10,7 @@ nclus=$2
 nclusp=$3
 clusres=$4
 kcat=$5
+segmerge=$6
 src=$(cd "$(dirname "$0")" && pwd)
 iris=$src/../core/iris.dat
 work=$(mktemp -d)
@@ -355,6 +357,37 @@ mpi-64)
     [ "$(grep -c '^computeGlobalSegmentationResults completed!$' mpi.out)" -eq 64 ] || fail "merge end lines"
     figures clus.res >mpi.txt
     numeq mpi.txt serial.txt 1e-9 || fail "tree merge differs from the serial figures"
+    ;;
+mpi-tree)
+    # The tree form leaves task 0 with the all-gather form's statistics.
+    awk -v dir="$work" '{ t = (NR - 1) % 8; print > (dir "/part.dat.I" t) }' "$iris"
+    par clus-train "s|^$iris|$work/part.dat|" 's/^output-fields 5/output-fields 0/' \
+        '/^output-fields 0/,/^class$/{/^output-fields/!d}'
+    for n in 4 8; do
+        rm -f clus.res
+        mpiexec -n $n "$nclusp" clus-train.par >gather.out 2>&1 || fail "all-gather form, $n tasks: exit $?"
+        "$clusres" clus.res | grep -v '^stream' >gather.txt
+        rm -f clus.res
+        mpiexec -n $n "$segmerge" tree clus-train.par >tree.out 2>&1 || fail "tree form, $n tasks: exit $?"
+        "$clusres" clus.res | grep -v '^stream' >tree.txt
+        numeq tree.txt gather.txt 1e-12 || fail "tree form differs with $n tasks"
+        grep -q '^cluster' tree.txt || fail "no clusters"
+    done
+    ;;
+mpi-fail)
+    # Task 1 cannot give its statistics: every task fails the merge with
+    # 4455, in order, and nothing is saved.
+    head -70 "$iris" >part.dat.I0
+    sed -n 71,120p "$iris" >part.dat.I1
+    tail -30 "$iris" >part.dat.I2
+    par clus-train "s|^$iris|$work/part.dat|"
+    mpiexec -n 3 "$segmerge" fail clus-train.par >run.out 2>&1
+    rc=$?
+    [ $rc -ne 0 ] || fail "exit 0"
+    for f in clus.err clus.err.I1 clus.err.I2; do
+        grep -q '^4455 ' "$f" || fail "no 4455 in $f"
+    done
+    [ -e clus.res ] && fail "result written"
     ;;
 *)
     fail "unknown case $case_name"

@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
             const ZYRContinuousStatistics* s = part->getContinuousStatistics(k);
             if (s != nullptr) {
                 std::printf("stat %s %s %.17g %.17g %.17g %.17g\n", part->getName(),
-                            cont->get(k)->getName(), s->getMean(), s->getMinimum(),
-                            s->getMaximum(), s->getValuesSum());
+                            cont->get(k)->getName(), s->getMean(), s->getMinimum(), s->getMaximum(),
+                            s->getValuesSum());
             }
         }
         for (long k = 0; discr != nullptr && k < discr->numberOfElements(); ++k) {
