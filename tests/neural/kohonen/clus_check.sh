@@ -389,6 +389,51 @@ mpi-fail)
     done
     [ -e clus.res ] && fail "result written"
     ;;
+plausibility)
+    # Beside public figures: Weka's k-means error on iris and the mean
+    # squared distance of class::batchSOM (committed outputs; rerun with
+    # ZYR_PEER_RERUN where the peers are installed).
+    if [ -n "${ZYR_PEER_RERUN:-}" ]; then
+        [ -r /usr/share/java/weka.jar ] && command -v java >/dev/null && command -v Rscript >/dev/null || exit 77
+        Rscript -e 'library(class)' >/dev/null 2>&1 || exit 77
+        java -cp /usr/share/java/weka.jar weka.clusterers.SimpleKMeans -N 3 -S 10 \
+            -t /usr/share/doc/weka/examples/iris.arff -c last 2>/dev/null | grep -i incorrectly >weka.txt
+        Rscript "$src/batchsom.R" "$iris" >som.txt || fail "R exit $?"
+    else
+        cp "$src/weka-kmeans.out" weka.txt
+        cp "$src/batchsom.out" som.txt
+    fi
+    weka=$(awk '{ print $(NF - 1) }' weka.txt)
+    for g in "3 3" "1 3"; do
+        set -- $g
+        train "s/^nb-network-rows 3/nb-network-rows $1/" "s/^nb-network-columns 3/nb-network-columns $2/" ||
+            fail "training $1 x $2 exit $?"
+        read -r _ acc < <("$clusres" clus.res | grep '^accuracy')
+        ours=$(awk -v a="$acc" -v u=$(($1 * $2)) 'BEGIN { printf "%.6f", a * sqrt(u) }')
+        peer=$(awk -v g="$1x$2" '$2 == g { print $3 }' som.txt)
+        echo "mean squared distance $1 x $2: ours $ours, class::batchSOM $peer"
+        awk -v a="$ours" -v b="$peer" 'BEGIN { exit !(a <= 1.25 * b) }' || fail "distance $ours above 1.25 x $peer"
+        if [ "$1" = 1 ]; then
+            # Classes to clusters: the best matching of the three units to
+            # the three classes.
+            err=$(table clus.out | awk -F'\t' '
+                { n[$6 " " $5]++; cl[$6] = 1; c[$5] = 1; total++ }
+                END {
+                    k = 0; for (x in c) name[k++] = x
+                    split("0 1 2|0 2 1|1 0 2|1 2 0|2 0 1|2 1 0", perms, "|")
+                    best = 0
+                    for (p in perms) {
+                        split(perms[p], u, " "); hit = 0
+                        for (i = 0; i < 3; ++i) hit += n[u[i + 1] " " name[i]]
+                        if (hit > best) best = hit
+                    }
+                    printf "%.4f", 100 * (total - best) / total
+                }')
+            echo "classes-to-clusters error 1 x 3: ours $err %, Weka SimpleKMeans $weka %"
+            awk -v a="$err" -v b="$weka" 'BEGIN { exit !(a <= b + 5) }' || fail "error $err % above $weka + 5"
+        fi
+    done
+    ;;
 *)
     fail "unknown case $case_name"
     ;;
