@@ -264,6 +264,24 @@ grid)
         fail "training exit $?"
     grep -q 'Creating Kohonen Map with architecture : 4 4 4' clus.trc || fail "grid of 16"
     ;;
+input-result)
+    # Stored statistics of the same data give the same map.
+    train || fail "training exit $?"
+    weights clus.res 4 >plain.txt
+    mv clus.res stats.res
+    train 's/^result-file clus.res/result-file clus.res\ninput-result-file stats.res/' ||
+        fail "training with stored statistics exit $?"
+    grep -q 'Load stats from input result: stats.res' clus.trc || fail "stats trace"
+    weights clus.res 4 >stored.txt
+    cmp -s plain.txt stored.txt || fail "stored statistics changed the map"
+    ;;
+no-output)
+    # Computed fields named, but no output fields: no output records.
+    train 's/^output-fields 5/output-fields 0/' '/^output-fields 0/,/^class$/{/^output-fields/!d}' ||
+        fail "training exit $?"
+    [ -s clus.dat ] && fail "output records written"
+    "$clusres" clus.res | grep -q '^cluster ' || fail "no clusters"
+    ;;
 # Failures: exit code 2 and the first line of the last-message file.
 fail-test-mode)
     # Refused before the input is opened: the data file does not exist.
