@@ -47,6 +47,4 @@ void tenEpochs(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(tenEpochs)
-    ->ArgsProduct({{1000, 10000, 100000}, {3, 10}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(tenEpochs)->ArgsProduct({{1000, 10000, 100000}, {3, 10}})->Unit(benchmark::kMillisecond);
