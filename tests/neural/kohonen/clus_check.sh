@@ -233,7 +233,15 @@ one-unit | one-unit-mpi)
         mpiexec -n 3 "$nclusp" clus-train.par >/dev/null 2>&1 || fail "MPI training exit $?"
     fi
     weights clus.res 4 >w.txt
-    numeq w.txt "$src/iris-mean.peer" 1e-5 || fail "the one unit is not numpy's mean"
+    if [ -n "${ZYR_PEER_RERUN:-}" ]; then
+        /usr/bin/python3 "$src/peer_kohonen.py" mean >mean.txt
+        rc=$?
+        [ $rc -eq 77 ] && exit 77
+        [ $rc -eq 0 ] || fail "peer exit $rc"
+    else
+        cp "$src/iris-mean.peer" mean.txt
+    fi
+    numeq w.txt mean.txt 1e-5 || fail "the one unit is not numpy's mean"
     grep -qx 'cluster 0 150' <("$clusres" clus.res) || fail "one cluster of 150"
     if [ "$case_name" = one-unit ]; then
         # No runner-up: second cluster and score missing, confidence 1 - sqrt(d1 / n).
