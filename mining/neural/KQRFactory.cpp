@@ -4,6 +4,7 @@
 #include "mining/neural/BackPropNetwork.h"
 #include "mining/neural/KQRFilter.h"
 #include "mining/neural/KQRObject.h"
+#include "mining/neural/KohonenMapNetwork.h"
 #include "mining/neural/ZYRRFilter.h"
 #include "mining/neural/ZYRRImport.h"
 #include "mining/neural/ZYRRTimeSeriesFilter.h"
@@ -58,6 +59,8 @@ KQRObject* NewKQRObject(long typeId, const char* name) {
         return new KQRFilter(name, typeId);
     case 1101:
         return new BackPropNetwork(name);
+    case 1103:
+        return new KohonenMapNetwork(name);
     default:
         return nullptr;
     }
