@@ -75,6 +75,9 @@ public:
     // Sequence ids met, ascending.
     std::vector<long> idsMet() const;
     long numSequences() const { return numSequences_; }
+    // The series joined by EpsilonJoinOneSequence (the input's constructor
+    // takes it from the input).
+    void setInputSequence(const Sequence& seq) { inputSequence_ = std::make_unique<Sequence>(seq); }
 
     // Capacity of the bags the joins create (tests lower it).
     static long bagCapacity;
