@@ -9,6 +9,7 @@
 # series at distance <= eps, seq as the 0-based series number in file
 # order), near_<norm>.txt (pairs within 1e-12 of eps, left out of the
 # comparison) and timing.txt (tree build and query_pairs times).
+# --bench times the tree build and query_pairs at the benchmark's sizes.
 # With --check DIR the outputs are written to a scratch directory and
 # compared with those in DIR (exit 1 on a difference).
 import os
@@ -60,7 +61,7 @@ def read_walks(path):
     return [series[n] for n in order]
 
 
-def windows(series):
+def windows_of(series):
     rows, ids = [], []
     for s, values in enumerate(series):
         for p in range(len(values) - W + 1):
@@ -75,7 +76,7 @@ def windows(series):
 def produce(outdir):
     data = os.path.join(outdir, "walks.dat")
     write_walks(data)
-    wins, ids = windows(read_walks(data))
+    wins, ids = windows_of(read_walks(data))
     timing = []
     for norm, eps in EPS.items():
         t0 = time.perf_counter()
@@ -100,7 +101,26 @@ def produce(outdir):
     return timing
 
 
+def bench():
+    # The benchmark's sizes (mining/simseq/zyrsimseq_bench.cpp): walks of
+    # 207 values, 200 windows each, and the same epsilon for each size.
+    rng = np.random.default_rng(20261227)
+    for windows, eps in ((20000, 0.324), (200000, 0.240)):
+        series = [list(50.0 + np.cumsum(rng.normal(0.0, 1.0, 207))) for _ in range(windows // 200)]
+        wins, ids = windows_of(series)
+        t0 = time.perf_counter()
+        tree = cKDTree(wins)
+        t1 = time.perf_counter()
+        pairs = tree.query_pairs(eps, p=np.inf, output_type="ndarray")
+        t2 = time.perf_counter()
+        print("windows %d eps %.3f build %.3f s query_pairs %.3f s pairs %d"
+              % (len(ids), eps, t1 - t0, t2 - t1, len(pairs)))
+
+
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "--bench":
+        bench()
+        return 0
     if len(sys.argv) == 3 and sys.argv[1] == "--check":
         with tempfile.TemporaryDirectory() as tmp:
             produce(tmp)
