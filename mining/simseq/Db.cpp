@@ -71,7 +71,8 @@ DbIter::DbIter(Db& db) : db_(db) {
 bool DbIter::readRecord(long& id, std::int64_t& time, double& value) {
     if (!db_.cursor->getNextRecord()) {
         if (db_.cursor->getState() == 2) {
-            ZYRMsg::exception(-2, 2, 8228);
+            std::string n = decimal(recordNumber_ + 1);
+            ZYRMsg::exception(-2, 2, 8228, n.c_str());
             std::exit(-2);
         }
         return false;

@@ -48,6 +48,13 @@ void deriveParameters(PatternPar& par) {
     if (!(par.buildEpsilon > 0)) {
         par.buildEpsilon = par.epsilon >= 0.05 ? par.epsilon : 0.05;
     }
+    if (par.indexMode >= 1 && par.indexMode <= 4 && par.buildEpsilon < par.epsilon) {
+        // The external joins look one stripe ahead only: narrower stripes
+        // would lose pairs.
+        par.buildEpsilon = par.epsilon;
+        std::cout << "Stripe width raised to epsilon: " << par.buildEpsilon << "\n";
+        std::cout.flush();
+    }
     par.leafCapacity = (par.pageSize - 12) / (8 * par.windowSize + 28);
     double q = 2.0 / par.buildEpsilon;
     long s = static_cast<long>(q);
@@ -265,6 +272,10 @@ void Index::generateVectors(long count, long seed) {
 }
 
 void Index::InsertData(const Data& record) {
+    if (extSink_) {
+        extSink_(record);
+        return;
+    }
     if (root_ == nullptr) {
         root_ = new Node(par_.leafCapacity);
         root_->records.push_back(new Data(record));

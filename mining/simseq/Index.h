@@ -11,6 +11,7 @@
 #include "mining/simseq/SimSeqRun.h"
 #include "mining/simseq/WinMatchBag.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     // In-memory index of synthetic vectors (first or second set) or of an
     // external vector file.
     Index(PatternPar& par, AlgStat& stat, unsigned char firstSet);
+    // External index files of the input's windows (modes 1 and 2), or the
+    // names of the files of an earlier run (modes 3 and 4).
+    Index(PatternPar& par, AlgStat& stat, Db& db, long runSize);
+    // External index of synthetic vectors or of a vector file.
+    Index(PatternPar& par, AlgStat& stat, long runSize, unsigned char firstSet);
     ~Index();
     Index(const Index&) = delete;
     Index& operator=(const Index&) = delete;
@@ -68,6 +74,15 @@ public:
     std::unique_ptr<WinMatchBag> SelfEpsilonJoin();
     std::unique_ptr<WinMatchBag> EpsilonJoin(Index& other);
     std::unique_ptr<WinMatchBag> EpsilonJoinOneSequence();
+    // Self joins over the external index file: stripe by stripe into a tree,
+    // or into sorted buffers (naive).
+    std::unique_ptr<WinMatchBag> ExtSelfEpsilonJoin();
+    std::unique_ptr<WinMatchBag> ExtSelfEpsilonJoinNaive();
+    // The length and name files of an external index, read back and checked.
+    void readSeqLengths();
+    void readSeqIds();
+    const std::vector<std::string>& seqNames() const { return seqNames_; }
+    const std::string& indexFileName() const { return indexFileName_; }
 
     Node* root() const { return root_; }
     // Number of values by sequence id (0 for an id never met).
@@ -81,6 +96,8 @@ public:
 
     // Capacity of the bags the joins create (tests lower it).
     static long bagCapacity;
+    // Records of one run of the external build (tests lower it).
+    static long runSizeOverride;
 
 private:
     void candidate(WinMatchBag& bag, const Data& a, const Data& b);
@@ -97,7 +114,22 @@ private:
     void readVectorFile();
     void generateVectors(long count, long seed);
 
+    void setUpFiles();
+    void buildExternal(Db* db);
+    std::unique_ptr<WinMatchBag> extPrologue(FILE*& in, const char* who);
+    void extEpilogue();
+    // The next stored record of the index file, checked; false at its end.
+    bool readStored(FILE* in, Data& rec);
+
     PatternPar& par_;
+    // Where the windows go during an external build.
+    std::function<void(const Data&)> extSink_;
+    std::string indexFileName_;
+    std::string seqLenFileName_;
+    std::string seqIdFileName_;
+    std::vector<std::string> seqNames_;
+    long extRecords_ = 0;
+    long extRead_ = 0;
     AlgStat& stat_;
     Node* root_ = nullptr;
     std::vector<long> seqLengths_;

@@ -177,12 +177,6 @@ int simseqMain(int argc, char** argv) {
         }
         std::exit(-1);
     }
-    if (pattern.indexMode >= 1 && pattern.indexMode <= 4) {
-        std::cerr << "The external window index is not available in this program build.\n";
-        std::cerr.flush();
-        ZYRMsg::exception(-2, 2, 8205, pattern.indexMode <= 2 ? "-buildExtIndex" : "-useExtIndex");
-        std::exit(-1);
-    }
 
     printCommandLine(trace, argc, argv, false);
     trace << "Sequence id field:     " << text(ZYRTimeSeriesParameters::pcvSequenceIdField) << "\n"
@@ -219,6 +213,14 @@ int simseqMain(int argc, char** argv) {
         if (pattern.joinTwoSets) {
             second = std::make_unique<Index>(pattern, stats, static_cast<unsigned char>(0));
         }
+    } else if (pattern.indexMode >= 1 && pattern.indexMode <= 4) {
+        if (pattern.useSyntheticData) {
+            index =
+                std::make_unique<Index>(pattern, stats, 1000000L, static_cast<unsigned char>(1));
+        } else {
+            index = std::make_unique<Index>(pattern, stats, db, 1000000L);
+            inputRead = pattern.indexMode <= 2;
+        }
     }
     stats.buildTimer.stop();
 
@@ -227,12 +229,18 @@ int simseqMain(int argc, char** argv) {
         status(8292, 0.3);
         restart(stats.joinTimer);
         if (index != nullptr) {
-            if (second != nullptr) {
-                bag = index->EpsilonJoin(*second);
-            } else if (pattern.hasInputSequence) {
-                bag = index->EpsilonJoinOneSequence();
+            if (pattern.indexMode == 0) {
+                if (second != nullptr) {
+                    bag = index->EpsilonJoin(*second);
+                } else if (pattern.hasInputSequence) {
+                    bag = index->EpsilonJoinOneSequence();
+                } else {
+                    bag = index->SelfEpsilonJoin();
+                }
+            } else if (pattern.indexMode == 1 || pattern.indexMode == 3) {
+                bag = index->ExtSelfEpsilonJoin();
             } else {
-                bag = index->SelfEpsilonJoin();
+                bag = index->ExtSelfEpsilonJoinNaive();
             }
         }
     }
@@ -278,8 +286,11 @@ int simseqMain(int argc, char** argv) {
         std::vector<WinMatch> group;
         bool have = pairs.current(group);
         stats.stitchTimer.stop();
-        std::vector<std::string> names = db.gen_map(
-            std::max<long>(db.sequenceCount, static_cast<long>(index->seqLengths().size())));
+        std::vector<std::string> names =
+            pattern.indexMode >= 3
+                ? index->seqNames()
+                : db.gen_map(std::max<long>(db.sequenceCount,
+                                            static_cast<long>(index->seqLengths().size())));
         if (!have) {
             ZYRMsg::exception(-2, 2, 8240);
             std::exit(-2);

@@ -272,3 +272,30 @@ TEST(Join, SyntheticSelfAndTwoSetJoinsEqualBruteForce) {
         EXPECT_EQ(joined, expected) << "bep " << bep;
     }
 }
+
+TEST(Join, ExternalJoinsOverManyRunsEqualTheInMemoryJoin) {
+    const long w = 4;
+    std::vector<Window> vectors = uniformVectors(2000, -2, w);
+    std::set<Key> brute = bruteForce(vectors, vectors, 0.2, 0, true, false);
+    Index::runSizeOverride = 150; // 14 runs
+    for (long mode : {1L, 2L}) {
+        for (double bep : {0.0, 0.05, 2.5}) {
+            PatternPar par;
+            par.windowSize = w;
+            par.epsilon = 0.2;
+            par.buildEpsilon = bep;
+            par.useSyntheticData = true;
+            par.syntheticCount = 2000;
+            par.indexMode = mode;
+            AlgStat stat;
+            Index index(par, stat, 1000000L, static_cast<unsigned char>(1));
+            // A stripe width below epsilon is raised to it.
+            EXPECT_GE(par.buildEpsilon, 0.2);
+            auto bag = mode == 1 ? index.ExtSelfEpsilonJoin() : index.ExtSelfEpsilonJoinNaive();
+            long count = 0;
+            EXPECT_EQ(bagSet(*bag, count), brute) << "mode " << mode << " bep " << bep;
+            EXPECT_EQ(count, static_cast<long>(brute.size()));
+        }
+    }
+    Index::runSizeOverride = 0;
+}

@@ -93,7 +93,8 @@ def par_text(name, datafile, recllen=22, idwidth=2, eps=0.1, gap=4, w="8", mf=0.
              datatype="UVXFILE", tempdir=None, cols=None):
     d = WORK
     if datatype == "PIPE":
-        source = "datatype PIPE\ncommand cat %s\n" % datafile
+        command = datafile if datafile.startswith("sh ") else "cat " + datafile
+        source = "datatype PIPE\ncommand %s\n" % command
     else:
         source = "datatype UVXFILE\ndatafiles 1\n%s\n" % datafile
     temp = "temp-directory %s\n" % tempdir if tempdir else ""
@@ -466,6 +467,98 @@ def case_walks():
                        cols=(8, 10, 23)))
     rc, _, _ = run(["-par", p])
     check(rc == 0 and os.listdir(tmp) == [], "no scratch file remains (%s)" % os.listdir(tmp))
+
+
+def case_external():
+    par, name = make_case("ext")
+    res = os.path.join(WORK, "ext.res")
+    x = os.path.join(WORK, "x")
+    for f in ("x.Index", "x.SeqLen", "x.SeqId"):
+        if os.path.exists(os.path.join(WORK, f)):
+            os.remove(os.path.join(WORK, f))
+    rc, out, err = run(["-par", par, "-buildExtIndex", "-indexfile", x])
+    check(rc == 0 and count(out) == 119 and body(res) == SHAPES_PAIRS, "-buildExtIndex (%d %s)" % (rc, err))
+    with open(x + ".Index", "rb") as f:
+        idx = f.read()
+    check(idx[:8] == bytes([0, 0, 0, 8, 0, 0, 0, 2]) and len(idx) == 8 + 172 * 88 == 15144,
+          "x.Index header and size (%s %d)" % (idx[:8].hex(), len(idx)))
+    comp = [struct.unpack(">d", idx[8 + 88 * k + 16 : 8 + 88 * k + 24])[0] for k in range(172)]
+    check(comp == sorted(comp), "x.Index ascends on component 2")
+    with open(x + ".SeqLen", "rb") as f:
+        check(f.read() == struct.pack(">4i", 50, 50, 50, 50), "x.SeqLen")
+    with open(x + ".SeqId") as f:
+        check(f.read() == "[a][b][c][d]", "x.SeqId")
+    for mode in ("-useExtIndex", "-useExtIndexNaive"):
+        rc, out, err = run(["-par", par, mode, "-indexfile", x])
+        check(rc == 0 and count(out) == 119 and body(res) == SHAPES_PAIRS, "%s (%d %s)" % (mode, rc, err))
+        check(all(os.path.exists(x + e) for e in (".Index", ".SeqLen", ".SeqId")),
+              "%s keeps the user's files" % mode)
+    if os.path.exists(os.path.join(WORK, "ext.err")):
+        os.remove(os.path.join(WORK, "ext.err"))
+    rc, _, _ = run(["-par", par, "-w", "10", "-useExtIndex", "-indexfile", x])
+    check(rc == 254 and "8222" in messages("ext"), "-w 10 on a w-8 index: 8222, 254")
+    # A record whose id or position does not fit the length file.
+    bad = bytearray(idx)
+    bad[8 + 64 : 8 + 68] = struct.pack(">i", 9)
+    with open(os.path.join(WORK, "bad.Index"), "wb") as f:
+        f.write(bad)
+    shutil.copy(x + ".SeqLen", os.path.join(WORK, "bad.SeqLen"))
+    shutil.copy(x + ".SeqId", os.path.join(WORK, "bad.SeqId"))
+    os.remove(os.path.join(WORK, "ext.err"))
+    rc, _, _ = run(["-par", par, "-useExtIndexNaive", "-indexfile", os.path.join(WORK, "bad")])
+    check(rc == 254 and "8222" in messages("ext"), "a record outside the tables: 8222, 254")
+    # The walks: both external joins give the in-memory pairs.
+    data = os.path.join(HERE, "peer", "walks.dat")
+    with open(os.path.join(HERE, "peer", "pairs_0.txt")) as f:
+        pairs = sum(1 for l in f if l.strip())
+    p = write(os.path.join(WORK, "wext.par"),
+              par_text("wext", data, recllen=24, idwidth=3, eps="0.4", mf=0, cols=(8, 10, 23)))
+    sections = []
+    for mode in ([], ["-buildExtIndex"], ["-buildExtIndexNaive"], ["-buildExtIndex", "-bep", "0.05"]):
+        rc, out, err = run(["-par", p] + mode)
+        check(rc == 0 and count(out) == pairs, "walks %s: %d == %d" % (mode, count(out), pairs))
+        sections.append(body(os.path.join(WORK, "wext.res")))
+    check(all(s == sections[0] for s in sections), "external pair sections equal the in-memory ones")
+    # A short series: the external build accepts it.
+    short = "".join("%-2s %3d %14.6f\n" % ("e", t + 1, float(t)) for t in range(5)) + flat(shapes())
+    p2, _ = make_case("extshort", text=short)
+    rc, out, _ = run(["-par", p2, "-buildExtIndex"])
+    check(rc == 0 and count(out) == 119, "external build accepts a short series")
+
+
+def case_scratch():
+    """No scratch file remains after an external run, nor after SIGTERM during
+    the build; with ZYR_DEBUG the interrupted run's files stay in one
+    directory of mode 0700."""
+    tmp = os.path.join(WORK, "tmpdir")
+    data = os.path.join(WORK, "big.dat")
+    rnd = random.Random(5)
+    write(data, flat([("s%d" % i, [rnd.gauss(0, 1) for _ in range(400)]) for i in range(30)], width=3))
+    # The pipe's writer sends the signal to the program after the last
+    # record: the program is then still reading, inside the build.
+    killer = write(os.path.join(WORK, "killer.sh"),
+                   "cat %s\np=$PPID\n"
+                   "while [ \"$(cat /proc/$p/comm)\" != zyrsimseq ]; do\n"
+                   "    p=$(cut -d' ' -f4 /proc/$p/stat)\n"
+                   "done\nkill -TERM $p\n" % data)
+    for debug in (False, True):
+        shutil.rmtree(tmp, ignore_errors=True)
+        os.makedirs(tmp)
+        p = write(os.path.join(WORK, "scr.par"),
+                  par_text("scr", data, recllen=23, idwidth=3, eps="0.2", mf=0, tempdir=tmp))
+        rc, _, err = run(["-par", p, "-buildExtIndex"])
+        check(rc == 0 and os.listdir(tmp) == [], "external run leaves nothing (%s)" % os.listdir(tmp))
+        p = write(os.path.join(WORK, "kill.par"),
+                  par_text("kill", "sh " + killer, recllen=23, idwidth=3, eps="0.2", mf=0,
+                           tempdir=tmp, datatype="PIPE"))
+        rc, _, err = run(["-par", p, "-buildExtIndex"], env={"ZYR_DEBUG": "1"} if debug else None)
+        check(rc == -signal.SIGTERM, "SIGTERM ends the run (%d)" % rc)
+        left = os.listdir(tmp)
+        if not debug:
+            check(left == [], "after SIGTERM nothing remains (%s)" % left)
+        else:
+            check(len(left) == 1 and os.stat(os.path.join(tmp, left[0])).st_mode & 0o777 == 0o700,
+                  "with ZYR_DEBUG one directory of mode 0700 remains (%s)" % left)
 
 
 def make_fixtures():
