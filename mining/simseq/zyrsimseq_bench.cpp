@@ -61,7 +61,7 @@ void BM_BuildAndSelfJoin(benchmark::State& state) {
         auto index = build(par, stat, series);
         auto bag = index->SelfEpsilonJoin();
         matches = bag->total();
-        benchmark::DoNotOptimize(matches);
+        benchmark::DoNotOptimize(bag.get());
     }
     state.counters["windows"] = static_cast<double>(series.size() * 200);
     state.counters["matches_per_window"] =
@@ -94,8 +94,33 @@ void BM_Stitching(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(groups.size());
 }
 
+// The external build (runs and merge) and the stripe-tree join, over
+// uniform synthetic vectors of w 8.
+void BM_ExternalBuildAndJoin(benchmark::State& state) {
+    std::int64_t matches = 0;
+    for (auto _ : state) {
+        PatternPar par;
+        par.epsilon = epsilonOf(state);
+        par.doStitch = false;
+        par.useSyntheticData = true;
+        par.syntheticCount = state.range(0);
+        par.indexMode = 1;
+        AlgStat stat;
+        Index index(par, stat, 1000000L, static_cast<unsigned char>(1));
+        auto bag = index.ExtSelfEpsilonJoin();
+        matches = bag->total();
+        benchmark::DoNotOptimize(bag.get());
+    }
+    state.counters["matches_per_window"] =
+        static_cast<double>(2 * matches) / static_cast<double>(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_ExternalBuildAndJoin)
+    ->Args({20000, 500})
+    ->Args({200000, 380})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndSelfJoin)
     ->Args({20000, 324})
     ->Args({200000, 240})

@@ -507,18 +507,25 @@ def case_external():
     os.remove(os.path.join(WORK, "ext.err"))
     rc, _, _ = run(["-par", par, "-useExtIndexNaive", "-indexfile", os.path.join(WORK, "bad")])
     check(rc == 254 and "8222" in messages("ext"), "a record outside the tables: 8222, 254")
-    # The walks: both external joins give the in-memory pairs.
+    # The walks: every external mode gives SciPy's pair count and the
+    # in-memory pair section, in every norm.
     data = os.path.join(HERE, "peer", "walks.dat")
-    with open(os.path.join(HERE, "peer", "pairs_0.txt")) as f:
-        pairs = sum(1 for l in f if l.strip())
-    p = write(os.path.join(WORK, "wext.par"),
-              par_text("wext", data, recllen=24, idwidth=3, eps="0.4", mf=0, cols=(8, 10, 23)))
-    sections = []
-    for mode in ([], ["-buildExtIndex"], ["-buildExtIndexNaive"], ["-buildExtIndex", "-bep", "0.05"]):
-        rc, out, err = run(["-par", p] + mode)
-        check(rc == 0 and count(out) == pairs, "walks %s: %d == %d" % (mode, count(out), pairs))
-        sections.append(body(os.path.join(WORK, "wext.res")))
-    check(all(s == sections[0] for s in sections), "external pair sections equal the in-memory ones")
+    wx = os.path.join(WORK, "wx")
+    for norm, e in (("0", "0.4"), ("1", "1.2"), ("2", "0.65")):
+        with open(os.path.join(HERE, "peer", "pairs_%s.txt" % norm)) as f:
+            pairs = sum(1 for l in f if l.strip())
+        p = write(os.path.join(WORK, "wext.par"),
+                  par_text("wext", data, recllen=24, idwidth=3, eps=e, mf=0, cols=(8, 10, 23)))
+        sections = []
+        for mode in ([], ["-buildExtIndex"], ["-buildExtIndexNaive"],
+                     ["-buildExtIndex", "-bep", "0.05"], ["-buildExtIndex", "-indexfile", wx],
+                     ["-useExtIndex", "-indexfile", wx], ["-useExtIndexNaive", "-indexfile", wx]):
+            rc, out, err = run(["-par", p, "-distance", norm] + mode)
+            check(rc == 0 and count(out) == pairs,
+                  "walks norm %s %s: %d == %d" % (norm, mode, count(out), pairs))
+            sections.append(body(os.path.join(WORK, "wext.res")))
+        check(all(s == sections[0] for s in sections) and sections[0],
+              "norm %s: external pair sections equal the in-memory ones" % norm)
     # A short series: the external build accepts it.
     short = "".join("%-2s %3d %14.6f\n" % ("e", t + 1, float(t)) for t in range(5)) + flat(shapes())
     p2, _ = make_case("extshort", text=short)
