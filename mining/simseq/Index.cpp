@@ -244,6 +244,11 @@ void Index::readVectorFile() {
             filled = 0;
         }
     }
+    if (filled > 0 && extSink_) {
+        std::cerr << "met EOF in the middle of reading one vector.\n";
+        std::cerr.flush();
+        ZYRMsg::exception(-2, 2, 8222);
+    }
 }
 
 void Index::generateVectors(long count, long seed) {

@@ -430,6 +430,14 @@ def case_synthetic():
     vec = write(os.path.join(WORK, "vec.txt"), "0.1 0.2 0.3 1.5\n0.1 0.2 0.3 1.45\n")
     rc, out, err = run(base + ["-SyntheticDataExternal", vec])
     check(rc == 0 and count(out) == 1, "a component 1.5 runs (%d %d %s)" % (rc, count(out), err))
+    vec = write(os.path.join(WORK, "cut.txt"), "0.1 0.2 0.3 0.4\n0.1 0.2 0.3 0.41\n0.5 0.5\n")
+    if os.path.exists(os.path.join(WORK, "syn.err")):
+        os.remove(os.path.join(WORK, "syn.err"))
+    rc, out, err = run(base + ["-SyntheticDataExternal", vec, "-buildExtIndex"])
+    with open(os.path.join(WORK, "syn.err")) as f:
+        said = err + f.read()
+    check(rc == 0 and count(out) == 1 and "met EOF in the middle of reading one vector." in said
+          and "8222" in messages("syn"), "external vector file cut short (%d %s)" % (rc, said))
     vec = write(os.path.join(WORK, "nan.txt"), "0.1 0.2 nan 0.5\n")
     if os.path.exists(os.path.join(WORK, "syn.err")):
         os.remove(os.path.join(WORK, "syn.err"))
