@@ -29,6 +29,7 @@ namespace {
 struct RegisteredName {
     char* path;
     int trigger;
+    int directory; // removed with rmdir, after the files registered later
 };
 
 RegisteredName* volatile registeredFileNames = nullptr;
@@ -58,7 +59,7 @@ private:
     sigset_t old_;
 };
 
-int registerName(const char* path, int trigger) {
+int registerName(const char* path, int trigger, int directory) {
     if (path == nullptr) {
         return 1;
     }
@@ -86,7 +87,7 @@ int registerName(const char* path, int trigger) {
             nbAllocatedNames = capacity;
             delete[] old;
         }
-        registeredFileNames[nbRegisteredNames] = RegisteredName{copy, trigger};
+        registeredFileNames[nbRegisteredNames] = RegisteredName{copy, trigger, directory};
         nbRegisteredNames = nbRegisteredNames + 1;
     }
     if (!hooksInstalled) {
@@ -216,11 +217,15 @@ long lastInnerSlash(const char* path) {
 // --- Registry ------------------------------------------------------------
 
 int ZYRUFile::atexitRemove(const char* path) {
-    return registerName(path, 0);
+    return registerName(path, 0, 0);
 }
 
 int ZYRUFile::onTriggerRemove(const char* path, int trigger) {
-    return registerName(path, trigger);
+    return registerName(path, trigger, 0);
+}
+
+int ZYRUFile::onTriggerRemoveDir(const char* path, int trigger) {
+    return registerName(path, trigger, 1);
 }
 
 void ZYRUFile::removeRegisteredFiles(int onlyTriggered) {
@@ -235,7 +240,11 @@ void ZYRUFile::removeRegisteredFiles(int onlyTriggered) {
     RegisteredName* names = registeredFileNames;
     for (int i = nbRegisteredNames - 1; i >= 0; --i) {
         if (onlyTriggered == 0 || names[i].trigger != 0) {
-            unlink(names[i].path);
+            if (names[i].directory != 0) {
+                rmdir(names[i].path);
+            } else {
+                unlink(names[i].path);
+            }
             errno = 0;
         }
     }

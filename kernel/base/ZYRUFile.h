@@ -40,6 +40,10 @@ public:
     // Registers path; a non-zero trigger removes it also when an end signal
     // ends the process. Results as atexitRemove.
     static int onTriggerRemove(const char* path, int trigger);
+    // Registers a directory, removed with rmdir (so only when empty). Entries
+    // go newest first: a directory registered before its files goes after
+    // them. Results as atexitRemove.
+    static int onTriggerRemoveDir(const char* path, int trigger);
     // Removes every registered file (0) or only the triggered ones (non-zero),
     // newest registration first; failures are ignored.
     static void removeRegisteredFiles(int onlyTriggered);

@@ -88,6 +88,47 @@ TEST_F(TempRegistry, NormalExitRemovesAll) {
     EXPECT_FALSE(fileExists(b_));
 }
 
+// A directory registered before its files goes after them, at exit and on
+// a signal; one that still holds an unregistered file stays.
+TEST_F(TempRegistry, DirectoryGoesAfterItsFiles) {
+    std::string sub = dir_ + "/S";
+    std::string inner = sub + "/f";
+    std::string stray = sub + "/g";
+    mkdir(sub.c_str(), 0700);
+    writeFile(inner, "x");
+    EXPECT_EXIT(
+        {
+            ZYRUFile::onTriggerRemoveDir(sub.c_str(), 1);
+            ZYRUFile::onTriggerRemove(inner.c_str(), 1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fileExists(sub));
+
+    mkdir(sub.c_str(), 0700);
+    writeFile(inner, "x");
+    EXPECT_EXIT(
+        {
+            ZYRUFile::onTriggerRemoveDir(sub.c_str(), 1);
+            ZYRUFile::onTriggerRemove(inner.c_str(), 1);
+            raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_FALSE(fileExists(sub));
+
+    mkdir(sub.c_str(), 0700);
+    writeFile(stray, "y");
+    EXPECT_EXIT(
+        {
+            ZYRUFile::onTriggerRemoveDir(sub.c_str(), 1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fileExists(stray));
+    std::remove(stray.c_str());
+    rmdir(sub.c_str());
+}
+
 TEST_F(TempRegistry, DebugSettingKeepsEveryFile) {
     EXPECT_EXIT(
         {

@@ -31,6 +31,7 @@
 // set it on the results they write.
 enum ZYR_ResultType {
     ZYR_NO_RESULT_TYPE = 0,
+    ZYR_SIMSEQ_RESULT = 3,
     ZYR_CLF_TREE_RESULT = 4,
     ZYR_CLF_TREE_TEST_RESULT = 5,
     ZYR_CLF_TREE_APPL_RESULT = 6,
