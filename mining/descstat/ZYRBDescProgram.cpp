@@ -61,6 +61,10 @@ short openInput() {
 short gatherStatistics(long pass, std::unique_ptr<ZYRFieldsStatistics>& stats) {
     short rc = 0;
     stats = std::make_unique<ZYRFieldsStatistics>(rc, M::pivContFields, M::pivDiscFields);
+    if (ZYRSMpiTask::Ntasks == 1) {
+        // Nobody to gather from: the task's own statistics are the merge.
+        return rc;
+    }
     if (M::ivIsMaster) {
         return stats->gatherMergeStatsFromSlaves(M::ivTaskId, ZYRSMpiTask::Ntasks - 1,
                                                  static_cast<int>(pass));
@@ -143,9 +147,10 @@ int runParallel(int argc, char** argv) {
         }
         rc = ZYRDMPI::agreeStatus(rc);
         if (rc >= 0 && !M::ivLastStatPass) {
-            if (M::ivIsMaster) {
+            // One task has nobody to hand the statistics to.
+            if (M::ivIsMaster && ZYRSMpiTask::Ntasks > 1) {
                 rc = stats->broadcastMergedStats(M::ivTaskId);
-            } else {
+            } else if (!M::ivIsMaster) {
                 std::unique_ptr<ZYRFieldsStatistics> merged(
                     ZYRFieldsStatistics::receiveMergedStats(0));
                 rc = merged ? merged->updateFields(M::pivContFields, M::pivDiscFields) : -2;

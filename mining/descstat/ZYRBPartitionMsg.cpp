@@ -20,6 +20,7 @@
 #include "kernel/results/ZYRDPartition.h"
 #include "mining/pmsg/ZYRPWire.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -309,11 +310,24 @@ short readContinuous(ZYRPWireReader& in, ZYRNumericField* field,
             minimum = current->getMinimum();
             maximum = current->getMaximum();
         }
-        lower = std::min(lower, current->getLowestLimit());
-        upper = std::max(upper, current->getHighestLimit());
+        // A side whose histogram range is empty (an empty partition) does
+        // not narrow or move the other's.
+        double ownLower = current->getLowestLimit();
+        double ownUpper = current->getHighestLimit();
+        if (!(lower < upper)) {
+            lower = ownLower;
+            upper = ownUpper;
+        } else if (ownLower < ownUpper) {
+            lower = std::min(lower, ownLower);
+            upper = std::max(upper, ownUpper);
+        }
         sum += current->getValuesSum();
         sumSq += current->getSquaresSum();
         total += current->getTotalFrequency();
+    }
+    if (!(lower < upper) && overall != nullptr) {
+        lower = overall->getLowestLimit();
+        upper = overall->getHighestLimit();
     }
     const ZYRArray<double>* limits = overall != nullptr ? overall->getBucketLimitsList() : nullptr;
     if (limits != nullptr && limits->numberOfElements() == 0) {

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -413,7 +414,8 @@ short ZYRBStatisticModel::doPass(long pass) {
         return rc < 0 ? rc : 0;
     }
     rc = ZYRDMPI::agreeStatus(rc);
-    if (rc < 0) {
+    if (rc < 0 || ivNumSlaves == 0) {
+        // One task: its own statistics are those of all.
         return rc;
     }
     std::unique_ptr<ZYRArray<ZYRNumericField*>> cont(
@@ -496,6 +498,14 @@ short ZYRBStatisticModel::doPassWithoutStats() {
         }
     }
     if (ivSampl) {
+        // A run without statistics writes no statistics result; its sample
+        // goes into a fresh result file, which the sample gives its header.
+        std::ofstream fresh(pivResultFileName != nullptr ? pivResultFileName : "",
+                            std::ios::out | std::ios::trunc);
+        if (!fresh) {
+            return ZYRMsg::exception(-2, 0, 2023, pivResultFileName);
+        }
+        fresh.close();
         return pivSampleResult->close();
     }
     return rc;

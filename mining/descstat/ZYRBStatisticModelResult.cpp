@@ -187,6 +187,15 @@ short ZYRBStatisticModel::doPrepass() {
     while (pivDataInput->getNextRecord()) {
         ++ivRecNumber;
         handleProgressIndication();
+        if (ivLastStatPass && pivSegments != nullptr && ivRecNumber == 1) {
+            // The histograms of the pass are set up with its first record:
+            // the invalid-values partition is made again now, still first.
+            delete invalid;
+            invalid = new ZYRDPartition(rc, cvInvalidValuesName, pivResult);
+            if (rc < 0) {
+                return rc;
+            }
+        }
         if (ivLastStatPass && pivSegments != nullptr && pivSplitField != nullptr) {
             long key = 0;
             int valid = 0;

@@ -35,7 +35,7 @@ def par(name, datafile="tests/descstat/iris.dat", fields=FIELDS, options=None, s
          % ((OUT, name) * 4))
     h += "mining-class-type 34\n"
     if options:
-        h += "options %s\n" % options
+        h += "options 0\n%s\n" % options
     h += "result-type 20\n"
     h += ("value-mappings 0\ndiscretizations 0\nname-mappings 0\ndata-source\nIris\n"
           "datatype UVXFILE\ndatafiles 1\n%s\n" % datafile + fields +
@@ -112,6 +112,9 @@ def main():
         whole = "tests/descstat/mpi/%s/whole.dat" % key
         par("serial_%s_class" % key, datafile=whole, split="class")
         par("serial_%s_num" % key, datafile=whole, fields=NUM_FIELDS, split="petallength")
+    # Task 1's partition file is missing.
+    for k in (0, 2):
+        write_rows(os.path.join(HERE, "mpi", "missing", "iris.dat.I%d" % k), sets["split"][k])
     par("mpi_missing", datafile="tests/descstat/mpi/missing/iris.dat", split="class")
     par("mpi_refuse_sample", sample=STATS, size=10, stype="first-records")
     par("mpi_refuse_quant", quant=["petallength"], limits=[50])

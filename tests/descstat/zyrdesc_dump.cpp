@@ -5,8 +5,9 @@
 //   disc PARTITION FIELD count invalid | value=frequency ...
 //   quantiles FIELD | limits | values | lowest | highest
 //   sample N and one "record" line per sample record
-// Reals are written so that they read back to the same value. Exit code 0,
-// or 2 when the file cannot be loaded.
+// Reals are written so that they read back to the same value. A file that
+// holds a data sample alone gives the sample. Exit code 0, or 2 when the
+// file cannot be loaded.
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/fields/ZYRNumericField.h"
@@ -69,8 +70,18 @@ int main(int argc, char** argv) {
     ZYRDBasicDescrStatsResult* loaded = nullptr;
     ZYR_ResultType type{};
     if (ZYRDBasicDescrStatsResult::load(argv[1], loaded, type) < 0 || loaded == nullptr) {
-        std::fprintf(stderr, "zyrdesc_dump: %s cannot be loaded\n", argv[1]);
-        return 2;
+        // A run without statistics stores its data sample alone.
+        ZYRArray<ZYRDDataSample*> samples(nullptr, 2);
+        if (ZYRDDataSample::loadDataSamples(argv[1], samples) < 0 ||
+            samples.numberOfElements() == 0) {
+            std::fprintf(stderr, "zyrdesc_dump: %s cannot be loaded\n", argv[1]);
+            return 2;
+        }
+        for (long i = 0; i < samples.numberOfElements(); ++i) {
+            printSample(samples.get(i));
+            delete samples.get(i);
+        }
+        return 0;
     }
     std::unique_ptr<ZYRDBasicDescrStatsResult> result(loaded);
     const ZYRArray<ZYRNumericField*>* cont = result->getContinuousFields();
