@@ -231,8 +231,12 @@ short readDiscrete(ZYRPWireReader& in, ZYRField* field, const ZYRDiscreteStatist
                      field->getDiscreteStatistics()->getFrequencies() != nullptr
                  ? field->getDiscreteStatistics()->getFrequencies()->numberOfElements()
                  : static_cast<long>(own.size());
-    ZYRArray<long> list(0, k > 2 ? k : 2);
     const ZYRArray<long>* mine = current != nullptr ? current->getFrequencies() : nullptr;
+    // Values an earlier message added stay in their slots.
+    if (mine != nullptr && mine->numberOfElements() > k) {
+        k = mine->numberOfElements();
+    }
+    ZYRArray<long> list(0, k > 2 ? k : 2);
     for (long i = 0; i < k; ++i) {
         list.addAsLast(mine != nullptr ? mine->get(i) : 0);
     }

@@ -79,6 +79,9 @@ def main():
         stype="first-records")
     par("iris_num", fields=NUM_FIELDS, split="petallength")
     par("iris_explore", options="-explore", stats=STATS)
+    # The unit tests of the partition message set the model up from these.
+    par("unit_class", split="class")
+    par("unit_num", stats=["sepallength"], fields=NUM_FIELDS, split="petallength")
     # Refusals.
     par("fail_limit", quant=["petallength"], limits=[-0.5, 50])
     par("pass_limits", quant=["petallength"], limits=[0, 100])
