@@ -247,6 +247,40 @@ def case_mpi_failure():
     check(last_number("mpi_missing", task=0) is None, "task 0 reports an input error")
 
 
+def case_dopass():
+    tests = os.path.join(os.environ.get("ZYR_BUILD_DIR", "build"), "tests")
+    code, _, err = run([MPIEXEC, "-n", "3", os.path.join(tests, "zyrdesc_dopassp"),
+                        "tests/descstat/dopass_mpi.par", OUT + "/dopass_mpi.out"])
+    out = "".join(open("%s/dopass_mpi.out.%d" % (OUT, t)).read() for t in range(3))
+    check(code == 0, "MPI pre-pass exit %d %s" % (code, err[-300:]))
+    scode, _, serr = run([os.path.join(tests, "zyrdesc_dopass"),
+                           "tests/descstat/dopass_serial.par", OUT + "/dopass_serial.out"])
+    sout = open("%s/dopass_serial.out.0" % OUT).read()
+    check(scode == 0, "serial pre-pass exit %d %s" % (scode, serr))
+    serial = {}
+    for line in sout.splitlines():
+        w = line.split(" ", 1)[1].split()
+        if w[0] in ("cont", "disc"):
+            serial[(w[0], w[1])] = w
+    firsts = {"0": "5.0999999999999996", "1": "5", "2": "6.2999999999999998"}
+    for task in ("0", "1", "2"):
+        lines = [l.split(" ", 1)[1] for l in out.splitlines() if l.split(" ", 1)[0] == task]
+        check(("records 150" in lines), "task %s records: %s" % (task, lines[-2:]))
+        check(("first " + firsts[task]) in lines, "task %s not rewound: %s" % (task, lines[-1:]))
+        got = {(l.split()[0], l.split()[1]): l.split() for l in lines if l.split()[0] in ("cont", "disc")}
+        check(set(got) == set(serial) and len(got) == 5, "task %s fields %s" % (task, sorted(got)))
+        for key, w in got.items():
+            s = serial.get(key)
+            if s is None:
+                continue
+            if key[0] == "cont":
+                ok = w[2:5] == s[2:5] and w[7:] == s[7:] and all(
+                    rel(float(a), float(b)) for a, b in zip(w[5:7], s[5:7]))
+            else:
+                ok = sorted(w[2:]) == sorted(s[2:])
+            check(ok, "task %s %s: %s, serial %s" % (task, key, w, s))
+
+
 def case_peer():
     case_serial()
     case_numeric()
@@ -263,7 +297,7 @@ def case_peer_rerun():
           "pandas output differs from tests/descstat/peer/iris.expected")
 
 
-CASES = {"peer": case_peer, "peer_rerun": case_peer_rerun, "serial": case_serial, "numeric": case_numeric, "output": case_output,
+CASES = {"dopass": case_dopass, "peer": case_peer, "peer_rerun": case_peer_rerun, "serial": case_serial, "numeric": case_numeric, "output": case_output,
          "refusals": case_refusals, "mpi": case_mpi, "mpi_refusals": case_mpi_refusals,
          "mpi_failure": case_mpi_failure}
 

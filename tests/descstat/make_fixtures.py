@@ -82,6 +82,9 @@ def main():
     # The unit tests of the partition message set the model up from these.
     par("unit_class", split="class")
     par("unit_num", stats=["sepallength"], fields=NUM_FIELDS, split="petallength")
+    # The statistics pre-pass of the clustering programs (doPass).
+    par("dopass_mpi", datafile="tests/descstat/mpi/split/iris.dat")
+    par("dopass_serial")
     # Refusals.
     par("fail_limit", quant=["petallength"], limits=[-0.5, 50])
     par("pass_limits", quant=["petallength"], limits=[0, 100])
