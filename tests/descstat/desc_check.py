@@ -185,6 +185,13 @@ def case_output():
     _, _, _, records = dump("iris_nostats")
     sample_rows(records, ROWS[:10], "nostats sample")
     check(status("iris_nostats") == (7621, 1, 1.0), "nostats status %s" % (status("iris_nostats"),))
+    # A reproducible random sample is the same in two runs.
+    samples = []
+    for _ in range(2):
+        code, _, _ = desc("iris_random")
+        check(code == 0, "iris_random exit %d" % code)
+        samples.append(dump("iris_random")[3])
+    check(len(samples[0]) == 10 and samples[0] == samples[1], "reproducible sample %s" % samples)
     code, _, _ = desc("iris_explore")
     check(code == 0 and last_number("iris_explore") in (None, 7604), "explore exit %d" % code)
     check("7604" in open("%s/iris_explore.msg" % OUT).read(), "explore warning 7604")

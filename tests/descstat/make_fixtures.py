@@ -78,6 +78,7 @@ def main():
     par("iris_nostats", stats=(), output=["sepallength", "class"], sample=STATS, size=10,
         stype="first-records")
     par("iris_num", fields=NUM_FIELDS, split="petallength")
+    par("iris_random", sample=STATS, size=10, stype="random-fixed-size-rep")
     par("iris_explore", options="-explore", stats=STATS)
     # The unit tests of the partition message set the model up from these.
     par("unit_class", split="class")
