@@ -19,10 +19,8 @@
 #include "mining/pmsg/ZYRSMpiTask.h"
 #endif
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -45,15 +43,18 @@ short openInput() {
 
 #ifdef ZYR_MPI
 
-[[noreturn]] void abnormalEnd(short status) {
+void abnormalText(short status) {
     std::fprintf(
         stderr, "\nThis Statistics-Kernel has terminated abnormally:\n\tThe status code was %d\n\n",
         status);
     std::fflush(stderr);
     std::fflush(stdout);
-    // The launcher drops the texts of tasks that the first abort tears down
-    // unless they had a moment to leave.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// A failure that only some tasks met: the others may wait for them, so the
+// job ends by abort.
+[[noreturn]] void abnormalEnd(short status) {
+    abnormalText(status);
     ZYRDMPI::abortTasks(status);
 }
 
@@ -116,7 +117,8 @@ int runParallel(int argc, char** argv) {
     M::ivTaskId = ZYRSMpiTask::taskID;
     M::ivMasterTaskId = 0;
     M::ivNumSlaves = ZYRSMpiTask::Ntasks - 1;
-    short rc = ZYRDescQuantSampleParameters::readParameterFile(argc, argv, nullptr);
+    short rc =
+        ZYRDMPI::agreeStatus(ZYRDescQuantSampleParameters::readParameterFile(argc, argv, nullptr));
     if (rc >= 0) {
         rc = ZYRDMPI::agreeStatus(M::initialize());
         M::ivIsMaster = ZYRSMpiTask::thisIsTheMaster;
@@ -124,6 +126,8 @@ int runParallel(int argc, char** argv) {
     if (rc >= 0) {
         rc = ZYRDMPI::agreeStatus(openInput());
     }
+    // A failure so far is known to every task.
+    const bool together = rc < 0;
     long pass = 1;
     if (rc >= 0 && M::ivIsMaster) {
         writePhase(cvPassPhase, pass, 0.0);
@@ -198,8 +202,14 @@ int runParallel(int argc, char** argv) {
     if (M::pivDataInput != nullptr) {
         M::pivDataInput->close();
     }
-    if (rc < 0) {
+    if (rc < 0 && !together) {
         abnormalEnd(rc);
+    }
+    if (rc < 0) {
+        // Every task met the failure: they end in order.
+        abnormalText(rc);
+        ZYRDMPI::finalize();
+        return rc;
     }
     ZYRDMPI::finalize();
     return 0;
