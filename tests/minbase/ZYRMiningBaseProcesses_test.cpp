@@ -8,6 +8,8 @@
 
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +137,35 @@ TEST_F(Processes, ConcurrentCreationsSucceedOrMeetALock) {
     EXPECT_EQ(files.size(), created.size());
     EXPECT_FALSE(exists(mnb("mnbases.lck")));
     EXPECT_FALSE(exists(mnb("fileids.lck")));
+}
+
+// On a full file system the registry's rewrite fails and the old registry
+// stays whole (as root: a small tmpfs of the test's own).
+TEST_F(Processes, AFailedRegistryWriteLeavesTheOldRegistry) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const std::string small = root_ + "/small";
+    std::filesystem::create_directory(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    ::setenv("ZYR_MNB_DIR", small.c_str(), 1);
+    ZYRBase::cvMnbDir.clear();
+    Base* a = nullptr;
+    ASSERT_EQ(Base::createObject("A", a), 0);
+    const std::string registry = read(small + "/zyrmnb/mnbases.dat");
+    {
+        const int fd = ::open((small + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        while (::write(fd, block.data(), 1) > 0) {
+        }
+        ::close(fd);
+    }
+    EXPECT_LT(a->update(std::string(2000, 'B'), std::string(8000, 'c')), 0);
+    EXPECT_EQ(read(small + "/zyrmnb/mnbases.dat"), registry);
+    delete a;
+    ::umount2(small.c_str(), MNT_DETACH);
 }
 
 } // namespace
