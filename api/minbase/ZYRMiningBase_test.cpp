@@ -103,6 +103,10 @@ TEST_F(MiningBase, FileNumbersAreReusedSmallestFirst) {
     EXPECT_EQ(d->deleteObject(), 0);
     EXPECT_EQ(read(mnb("mnbases.dat")), "ZYR_TBV6.1\n");
     EXPECT_EQ(read(mnb("fileids.dat")), "0\n");
+    // Another process still remembers the old numbers: the id file "0"
+    // makes it number from 1 too.
+    Base::ncvMiningBases = 3;
+    Base::cvDeletedFileIds = {2};
     Base* e = create("E", false);
     EXPECT_EQ(e->getRegistryEntry().fileName, mnb("mnb1.dat"));
     delete e;
@@ -436,6 +440,24 @@ TEST_F(MiningBase, RunningSettingsKeepTheirJob) {
         EXPECT_EQ(b->loadRunningSettings(part), 0);
         delete b;
     }
+}
+
+TEST_F(MiningBase, AllResultsInTheirOrder) {
+    Base* a = create("A", false);
+    new ZYRTestResult(a, "R2", root_ + "/r2");
+    new ZYRTestResult(a, "R1", root_ + "/r1");
+    auto* set = new ZYRTestResultSet(a, "S");
+    auto* inSet = new ZYRTestResult(a, "in set", root_ + "/s1", false);
+    set->add(inSet);
+    auto* settings = new ZYRTestSettings(a, 12, "C");
+    settings->getResultPointer()->setFileName(root_ + "/own");
+    new ZYRTestSettings(a, 8, "no file");
+    std::vector<std::string> files;
+    for (ZYRResult* result : a->getAllResults())
+        files.push_back(result->getFileName());
+    EXPECT_EQ(files, (std::vector<std::string>{root_ + "/r1", root_ + "/r2", root_ + "/s1",
+                                               root_ + "/own"}));
+    delete a;
 }
 
 TEST_F(MiningBase, ExportAndImport) {
