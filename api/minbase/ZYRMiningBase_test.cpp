@@ -505,6 +505,10 @@ TEST_F(MiningBase, ExportAndImport) {
     EXPECT_EQ(insert(1), "#zyr-global-reclen-change");
     EXPECT_EQ(insert(2), "#zyr-foo");
     EXPECT_EQ(b->queryChange(), 0);
+    ZYRQueryPortState(b, port);
+    EXPECT_EQ(port, 0);
+    EXPECT_TRUE(b->getExtend(1).empty());
+    const std::string storedB = read(b->getRegistryEntry().fileName);
 
     // Taken names get suffixes; marks are cleared but for generic objects.
     new ZYRTestObject(b, 1, "X");
@@ -519,6 +523,7 @@ TEST_F(MiningBase, ExportAndImport) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->getImported(), 1);
     EXPECT_EQ(b->queryChange(), 1);
+    EXPECT_EQ(read(b->getRegistryEntry().fileName), storedB);
     for (const auto& entry : std::filesystem::directory_iterator(root_ + "/zyrmnb")) {
         const std::string ext = entry.path().extension();
         EXPECT_TRUE(ext != ".mnt" && ext != ".det") << entry.path();
