@@ -84,6 +84,11 @@ public:
     const ZYRTimeStamp& getModified() const { return ivModified; }
 
 protected:
+    // While importing, the mining base renames an object whose name is taken
+    // without the checks of setName, and clears the import marks at the end.
+    friend class ZYRMiningBase;
+    friend short ZYRCreateElementWithName(ZYRMiningBase* base, ZYRMiningClass& object, int state);
+
     short ivRc;
     std::string ivName;
     ZYRText ivComment;

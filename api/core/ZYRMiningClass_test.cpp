@@ -3,11 +3,13 @@
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRMiningClass.h"
 #include "api/minbase/ZYRMiningBase.h"
-#include "tests/support/api/ZYRApiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +36,8 @@ public:
     ~Fixture() override {
         if (deaths_ != nullptr)
             ++*deaths_;
+        if (pivMiningBase != nullptr)
+            deleteElement(pivMiningBase, this);
     }
     short checkRc() override {
         if (ivRc >= 0)
@@ -58,12 +62,32 @@ private:
     int* deaths_;
 };
 
+// Every case runs on a real, new mining base in a directory of its own.
 class MiningClass : public ::testing::Test {
 protected:
-    void SetUp() override { base_ = zyrTestNewMiningBase(); }
+    void SetUp() override {
+        char pattern[] = "/tmp/zyrmcXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ::setenv("ZYR_MNB_DIR", dir_.c_str(), 1);
+        ZYRBase::cvMnbDir.clear();
+        ASSERT_EQ(ZYRMiningBase::createObject("T", base_), 0);
+    }
     void TearDown() override {
-        zyrTestDeleteMiningBase(base_);
+        delete base_;
         ZYRException::clear(ZYRBase::pcvException);
+        std::filesystem::remove_all(dir_);
+    }
+    int takeChangeBit() {
+        const int bit = base_->queryChange();
+        base_->setChangeBit(0);
+        return bit;
+    }
+    long numberOfElements() {
+        long n = 0;
+        for (ZYR_MiningClass cls = 1; cls <= ZYRMiningBase::cvMaxMiningClass; ++cls)
+            n += static_cast<long>(base_->getExtend(cls).size());
+        return n;
     }
     void registerObject(ZYRMiningClass& object) { ASSERT_EQ(createElement(base_, &object), 0); }
     ZYRMiningClass* lookUp(const std::string& name, ZYR_MiningClass cls) {
@@ -73,6 +97,7 @@ protected:
     }
 
     ZYRMiningBase* base_ = nullptr;
+    std::string dir_;
 };
 
 const ZYRTimeStamp cvOld(1999, 1, 100);
@@ -101,7 +126,7 @@ TEST_F(MiningClass, RenamingMovesTheObjectInItsClass) {
     registerObject(other);
     registerObject(sameNameOtherClass);
     object.setModified(cvOld);
-    zyrTestTakeChangeBit(base_);
+    takeChangeBit();
 
     EXPECT_EQ(object.setName("C"), 0);
     EXPECT_EQ(object.getName(), "C");
@@ -109,7 +134,7 @@ TEST_F(MiningClass, RenamingMovesTheObjectInItsClass) {
     EXPECT_EQ(lookUp("A", 8), nullptr);
     EXPECT_EQ(lookUp("C", 9), &sameNameOtherClass);
     EXPECT_NE(object.getModified(), cvOld);
-    EXPECT_EQ(zyrTestTakeChangeBit(base_), 1);
+    EXPECT_EQ(takeChangeBit(), 1);
 }
 
 TEST_F(MiningClass, RenamingRefusals) {
@@ -138,7 +163,7 @@ TEST_F(MiningClass, RenamingRefusals) {
     // The current name changes nothing, not even the stamp.
     EXPECT_EQ(object.setName("A"), 0);
     EXPECT_EQ(object.getModified(), cvOld);
-    EXPECT_EQ(zyrTestNumberOfElements(base_), 2);
+    EXPECT_EQ(numberOfElements(), 2);
 
     // Blanks are kept as given.
     EXPECT_EQ(object.setName(" A "), 0);
@@ -160,14 +185,13 @@ TEST_F(MiningClass, TaxonomyRelationsAndUnusableObjectsKeepTheirNames) {
 }
 
 TEST_F(MiningClass, AFailedRegistrationPutsTheOldNameBack) {
-    Fixture object(base_, 8, "A");
-    registerObject(object);
-    zyrTestFailNextCreate(base_);
-    EXPECT_EQ(object.setName("Z"), -1);
-    EXPECT_EQ(numberOf(ZYRBase::pcvException), 1000);
+    // An object of no class has no slot: its registration under the new
+    // name fails after the look-ups passed.
+    Fixture object(base_, 0, "A");
+    EXPECT_EQ(object.setName("Z"), -2);
+    EXPECT_EQ(numberOf(ZYRBase::pcvException), 1114);
     EXPECT_EQ(object.getName(), "A");
-    EXPECT_EQ(lookUp("A", 8), &object);
-    EXPECT_EQ(lookUp("Z", 8), nullptr);
+    EXPECT_EQ(lookUp("Z", 0), nullptr);
 }
 
 TEST_F(MiningClass, UpdateMarksNeedAMiningBase) {
@@ -175,7 +199,7 @@ TEST_F(MiningClass, UpdateMarksNeedAMiningBase) {
     object.setModified(cvOld);
     EXPECT_EQ(object.setUpdateMarks(), 0);
     EXPECT_NE(object.getModified(), cvOld);
-    EXPECT_EQ(zyrTestTakeChangeBit(base_), 1);
+    EXPECT_EQ(takeChangeBit(), 1);
 
     Fixture orphan(nullptr, 8, "A");
     EXPECT_EQ(orphan.setUpdateMarks(), -2);
@@ -183,7 +207,7 @@ TEST_F(MiningClass, UpdateMarksNeedAMiningBase) {
 
     EXPECT_EQ(object.setComment("two\nlines"), 0);
     EXPECT_EQ(object.getComment().getNumberOfLineBreaks(), 1);
-    EXPECT_EQ(zyrTestTakeChangeBit(base_), 1);
+    EXPECT_EQ(takeChangeBit(), 1);
     ZYR_MiningClass cls = 0;
     std::string name, comment, created, modified;
     object.get(cls, name, comment, created, modified);

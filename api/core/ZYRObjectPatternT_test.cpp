@@ -3,10 +3,11 @@
 // own, and the sort specification record.
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/prep/ZYRSortSpec.h"
-#include "tests/support/api/ZYRApiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -76,12 +77,29 @@ private:
 
 Widget* Widget::pcvOriginalPtr = nullptr;
 
+// Every case runs on a real, new mining base in a directory of its own.
 class ObjectPattern : public ::testing::Test {
 protected:
-    void SetUp() override { base_ = zyrTestNewMiningBase(); }
+    void SetUp() override {
+        char pattern[] = "/tmp/zyrpatXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ::setenv("ZYR_MNB_DIR", dir_.c_str(), 1);
+        ZYRBase::cvMnbDir.clear();
+        ASSERT_EQ(ZYRMiningBase::createObject("T", base_), 0);
+    }
     void TearDown() override {
-        zyrTestDeleteMiningBase(base_);
+        delete base_;
         ZYRException::clear(ZYRBase::pcvException);
+        std::filesystem::remove_all(dir_);
+    }
+    long numberOfElements() const {
+        return static_cast<long>(base_->getExtend(Widget::cvPatternClass).size());
+    }
+    int takeChangeBit() {
+        const int bit = base_->queryChange();
+        base_->setChangeBit(0);
+        return bit;
     }
     Widget* make(const std::string& name) {
         Widget* w = nullptr;
@@ -91,6 +109,7 @@ protected:
 
     ZYRMiningBase* base_ = nullptr;
     Widget::Counts counts_;
+    std::string dir_;
 };
 
 TEST(SortSpec, DefaultAndValues) {
@@ -115,17 +134,20 @@ TEST_F(ObjectPattern, CreationRegistersAndFailuresLeaveNothing) {
                                             static_cast<short>(-2)),
               -2);
     EXPECT_EQ(refused, nullptr);
-    zyrTestFailNextCreate(base_);
-    EXPECT_LT(Widget::Pattern::createObject(refused, std::string("C"), base_, &counts_), 0);
+    // A mining base that refuses every registration (its state is negative).
+    short brokenRc = 0;
+    ZYRMiningBase broken(brokenRc, "");
+    ASSERT_LT(brokenRc, 0);
+    EXPECT_LT(Widget::Pattern::createObject(refused, std::string("C"), &broken, &counts_), 0);
     EXPECT_EQ(refused, nullptr);
     EXPECT_EQ(counts_.deaths, 2);
-    EXPECT_EQ(zyrTestNumberOfElements(base_), 1);
+    EXPECT_EQ(numberOfElements(), 1);
     // A second object under a taken name cannot register either.
     EXPECT_LT(Widget::Pattern::createObject(refused, std::string("A"), base_, &counts_), 0);
-    EXPECT_EQ(zyrTestNumberOfElements(base_), 1);
+    EXPECT_EQ(numberOfElements(), 1);
     Widget::Pattern::zyrDelete(w);
     Widget::Pattern::zyrDelete(nullptr);
-    EXPECT_EQ(zyrTestNumberOfElements(base_), 0);
+    EXPECT_EQ(numberOfElements(), 0);
 }
 
 TEST_F(ObjectPattern, OriginalPtrTellsTheRegisteredObjectFromItsCopies) {
@@ -166,12 +188,12 @@ TEST_F(ObjectPattern, OriginalPtrTellsTheRegisteredObjectFromItsCopies) {
 TEST_F(ObjectPattern, DeletingACopyDestroysBothAndUnregisters) {
     Widget* w = make("A");
     Widget* copy = new Widget(*w);
-    zyrTestTakeChangeBit(base_);
+    takeChangeBit();
     EXPECT_EQ(copy->deleteObject(), 0);
     EXPECT_EQ(counts_.deaths, 2);
     EXPECT_EQ(counts_.relationDrops, 1);
-    EXPECT_EQ(zyrTestNumberOfElements(base_), 0);
-    EXPECT_EQ(zyrTestTakeChangeBit(base_), 1);
+    EXPECT_EQ(numberOfElements(), 0);
+    EXPECT_EQ(takeChangeBit(), 1);
     EXPECT_EQ(Widget::pcvOriginalPtr, nullptr);
 }
 
@@ -191,7 +213,7 @@ TEST_F(ObjectPattern, AnObjectInUseIsNotDeleted) {
             EXPECT_EQ(refused.number, c.message);
             EXPECT_EQ(refused.insert, "A");
             EXPECT_EQ(counts_.deaths, 0);
-            EXPECT_EQ(zyrTestNumberOfElements(base_), 1);
+            EXPECT_EQ(numberOfElements(), 1);
             EXPECT_EQ(Widget::pcvOriginalPtr, nullptr);
         }
         EXPECT_EQ(copy->deleteObject(), 0);
@@ -203,7 +225,7 @@ TEST_F(ObjectPattern, AnObjectInUseIsNotDeleted) {
 TEST_F(ObjectPattern, DestructorsOfCopiesAndOfTheRegisteredObject) {
     Widget* w = make("A");
     { Widget copy(*w); }
-    EXPECT_EQ(zyrTestNumberOfElements(base_), 1);
+    EXPECT_EQ(numberOfElements(), 1);
     EXPECT_EQ(counts_.relationDrops, 0);
 
     // Users of the registered object lose it when it goes.
@@ -212,7 +234,7 @@ TEST_F(ObjectPattern, DestructorsOfCopiesAndOfTheRegisteredObject) {
     delete w;
     EXPECT_EQ(use.getObject(), nullptr);
     EXPECT_EQ(counts_.relationDrops, 1);
-    EXPECT_EQ(zyrTestNumberOfElements(base_), 0);
+    EXPECT_EQ(numberOfElements(), 0);
 }
 
 TEST_F(ObjectPattern, InvalidObjectsAndAMissingMiningBase) {
@@ -226,7 +248,9 @@ TEST_F(ObjectPattern, InvalidObjectsAndAMissingMiningBase) {
     delete w;
     // An invalid object counts as registered but leaves the base alone.
     EXPECT_EQ(counts_.relationDrops, 1);
-    EXPECT_EQ(zyrTestNumberOfElements(base_), 1);
+    EXPECT_EQ(numberOfElements(), 1);
+    // The entry names a destroyed object: the base must not destroy it again.
+    base_->getExtend(Widget::cvPatternClass).clear();
 
     Widget* none = nullptr;
     EXPECT_EQ(Widget::Pattern::getElement(nullptr, "A", none), -2);
@@ -239,8 +263,8 @@ TEST_F(ObjectPattern, InvalidObjectsAndAMissingMiningBase) {
 TEST_F(ObjectPattern, DeletingAnUnregisteredObjectDestroysItAndReportsTheLookUp) {
     short rc = 0;
     Widget* lone = new Widget(rc, "", base_, &counts_, static_cast<short>(0));
-    // The empty name was registered by the stand-in; take it out again to
-    // have an object that the base does not hold.
+    // The empty name was registered; take it out again to have an object
+    // that the base does not hold.
     ASSERT_EQ(Widget::Pattern::deleteElement(base_, lone), 0);
     EXPECT_EQ(lone->deleteObject(), 0);
     EXPECT_EQ(counts_.deaths, 1);

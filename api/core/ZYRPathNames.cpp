@@ -1,8 +1,12 @@
 // Names of local files and directories.
 #include "api/core/ZYRPathNames.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <sys/random.h>
 
 namespace {
 // The "." is looked for in the last path component only, so that a dot in a
@@ -76,4 +80,15 @@ short getPath(const char* file, char*& path) {
     std::memcpy(buffer, joined.c_str(), joined.size() + 1);
     path = buffer;
     return 0;
+}
+
+std::string zyrRandomHex() {
+    uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
+        std::random_device device;
+        value = (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
 }

@@ -31,4 +31,8 @@ short getPath(const char* variable, const std::string& file, std::string& path);
 // frees with free(); path is left alone on failure.
 short getPath(const char* file, char*& path);
 
+// 16 random hex digits, for names of temporaries that must be unique to one
+// operation.
+std::string zyrRandomHex();
+
 #endif

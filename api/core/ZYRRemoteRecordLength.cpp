@@ -6,7 +6,9 @@
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRFileOperations.h"
 #include "api/core/ZYRIFStream.h"
+#include "api/core/ZYRPathNames.h"
 #include "api/core/ZYRRecordLength.h"
+#include "api/core/ZYRRemoteSystemCall.h"
 #include "api/rpc/ZYRRemoteFile.h"
 #include "api/rpc/ZYRRemoteJob.h"
 
@@ -17,29 +19,10 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
-#include <random>
-#include <sys/random.h>
 #include <unistd.h>
 
 namespace {
 constexpr size_t cvMaxNameLength = 255;
-
-// The daemon splits a job's parameter string at blanks: a name holding one
-// (or a line break) would hand the probe other arguments.
-bool splitsOnTheWire(const std::string& name) {
-    return name.find_first_of(" \t\r\n") != std::string::npos;
-}
-
-std::string randomHex() {
-    uint64_t value = 0;
-    if (::getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) {
-        std::random_device device;
-        value = (static_cast<uint64_t>(device()) << 32) ^ device();
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
 
 std::string lastCharacters(const std::string& name) {
     return name.size() > cvMaxNameLength ? name.substr(name.size() - cvMaxNameLength) : name;
@@ -90,13 +73,13 @@ int ZYRRemoteRecordLength(const std::string& fileName, const std::string& hostNa
 
 int zyrProbeRecordLength(const std::string& fileName, const std::string& jobHost,
                          const std::string& fileHost, long& recordLength) {
-    if (splitsOnTheWire(fileName))
+    if (zyrSplitsOnTheWire(fileName))
         return -2;
     ZYRException* holder = nullptr;
     std::string resultFileName;
     ZYRReclenFileName(fileName, resultFileName, holder);
     ZYRException::clear(holder);
-    if (resultFileName.empty() || splitsOnTheWire(resultFileName))
+    if (resultFileName.empty() || zyrSplitsOnTheWire(resultFileName))
         return -2;
     const int platform = ZYRBase::getPlatform();
     const bool created = platform != 7 && platform != 9;
@@ -175,8 +158,8 @@ short ZYRReclenFileName(const std::string& fileName, std::string& resultFileName
             resultFileName = path;
             return rc;
         }
-        const short rc = ZYRGetRemotePath("ZYR_RES_DIR", "zyrreclen." + randomHex() + ".tmp", host,
-                                          path, exception);
+        const short rc = ZYRGetRemotePath("ZYR_RES_DIR", "zyrreclen." + zyrRandomHex() + ".tmp",
+                                          host, path, exception);
         resultFileName = path;
         return rc;
     } catch (const std::bad_alloc&) {

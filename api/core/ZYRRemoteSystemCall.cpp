@@ -65,3 +65,7 @@ short ZYRRemoteSystemCall(const std::string& program, const std::string& paramet
                           const std::string& hostName, long& exitCode, ZYRException*& exception) {
     return ZYRRemoteSystemCallWithNodes(program, parameters, 0, hostName, exitCode, exception);
 }
+
+bool zyrSplitsOnTheWire(const std::string& name) {
+    return name.find_first_of(" \t\r\n") != std::string::npos;
+}

@@ -24,4 +24,8 @@ short ZYRRemoteSystemCallWithNodes(const std::string& program, const std::string
 short ZYRRemoteSystemCall(const std::string& program, const std::string& parameters,
                           const std::string& hostName, long& exitCode, ZYRException*& exception);
 
+// The daemon splits a job's parameter string at white space: a name holding
+// a blank, a tab or a line break would hand the program other arguments.
+bool zyrSplitsOnTheWire(const std::string& name);
+
 #endif

@@ -61,6 +61,11 @@ public:
     // Read by the settings' reset: set, the job object is destroyed at once;
     // clear, it goes to the mining base, which destroys it at its next save.
     int getReleaseAtReset() const { return ivReleaseAtReset; }
+    void setReleaseAtReset(int flag);
+    // Set: destroying the object cleans the job up on the server or in the
+    // local job table.
+    int getCleanUp() const;
+    void setCleanUp(int flag);
 
     // Private record: host, user id, password, program, parameters, process
     // count, detach flag.

@@ -42,6 +42,9 @@ void zyrTestSetJobScript(const ZYRTestJobScript& script);
 // Jobs constructed and destroyed since the script was set.
 long zyrTestJobsCreated();
 long zyrTestJobsDestroyed();
+// Of those, the jobs destroyed with their clean-up flag set (which the real
+// class would clean up on the server).
+long zyrTestJobsCleanedUp();
 // The last job constructed (empty when none).
 ZYRTestJobRecord zyrTestLastJob();
 

@@ -18,6 +18,7 @@ struct Scripted {
     ZYRTestJobScript script;
     long created = 0;
     long destroyed = 0;
+    long cleanedUp = 0;
     ZYRTestJobRecord last;
 };
 
@@ -47,6 +48,10 @@ long zyrTestJobsCreated() {
 
 long zyrTestJobsDestroyed() {
     return scripted().destroyed;
+}
+
+long zyrTestJobsCleanedUp() {
+    return scripted().cleanedUp;
 }
 
 ZYRTestJobRecord zyrTestLastJob() {
@@ -90,6 +95,8 @@ ZYRRemoteJob::ZYRRemoteJob(std::istream& in, ZYR_Permission permission)
 
 ZYRRemoteJob::~ZYRRemoteJob() {
     ++scripted().destroyed;
+    if (ivCleanUp != 0)
+        ++scripted().cleanedUp;
     delete pivObject;
 }
 
@@ -149,4 +156,16 @@ void ZYRRemoteJob::save(std::ostream& out) {
 
 std::string ZYRRemoteJob::getProgram() const {
     return pivObject->record.program;
+}
+
+void ZYRRemoteJob::setReleaseAtReset(int flag) {
+    ivReleaseAtReset = flag;
+}
+
+int ZYRRemoteJob::getCleanUp() const {
+    return ivCleanUp;
+}
+
+void ZYRRemoteJob::setCleanUp(int flag) {
+    ivCleanUp = flag;
 }

@@ -1,0 +1,434 @@
+// Stand-ins for the object classes that a mining base holds and calls:
+// plain objects, settings, results, result sets, the item-category counter,
+// sequences and the deferred field references.
+#include "tests/support/api/ZYRMiningObjectsTestSupport.h"
+
+#include "api/core/ZYRAssignException.h"
+#include "api/core/ZYRIFStream.h"
+#include "api/core/ZYROFStream.h"
+#include "api/data/ZYRComputedField.h"
+#include "api/data/ZYRDataField.h"
+#include "api/minbase/ZYRMiningBase.h"
+#include "api/prep/ZYRSequence.h"
+#include "api/rpc/ZYRRemoteJob.h"
+#include "api/rules/ZYRItemCategory.h"
+
+#include <cstdio>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <unistd.h>
+#include <utility>
+
+long ZYRItemCategory::cvCounter = 0;
+
+namespace {
+
+struct SettingsRecord {
+    ZYRRemoteJob* job = nullptr;
+    std::string currentFile;
+    ZYRTestResult* result = nullptr;
+};
+
+struct ResultRecord {
+    std::string fileName;
+    int pending = 0;
+};
+
+struct State {
+    std::map<const ZYRSettings*, SettingsRecord> settings;
+    std::map<const ZYRResult*, ResultRecord> results;
+    std::map<const ZYRResultSet*, std::map<std::string, ZYRResult*>> sets;
+    std::map<ZYR_MiningClass, short> loaderResults;
+    std::string resultDirectory = ".";
+    long resultNumber = 0;
+    std::vector<std::string> deleted;
+    std::vector<std::string> resolutions;
+    short resolutionResult = 0;
+};
+
+State& state() {
+    static State all;
+    return all;
+}
+
+short loaderResult(ZYR_MiningClass cls) {
+    auto found = state().loaderResults.find(cls);
+    return found == state().loaderResults.end() ? 0 : found->second;
+}
+
+ZYR_PortState portState(ZYRMiningBase* base) {
+    ZYR_PortState port = ZYR_PortNormal;
+    if (base != nullptr)
+        ZYRQueryPortState(base, port);
+    return port;
+}
+
+bool isSettingsClass(ZYR_MiningClass cls) {
+    return (cls >= 8 && cls <= 40) || cls == 44;
+}
+
+template <int C>
+short loadClass(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
+    if (C == 42)
+        return ZYRTestResult::load(in, base, C);
+    if (isSettingsClass(C))
+        return ZYRTestSettings::load(in, base, C);
+    return ZYRTestObject::load(in, base, C);
+}
+
+template <int... C> constexpr ZYRSectionLoader loaderOf(int cls, std::integer_sequence<int, C...>) {
+    ZYRSectionLoader loader = nullptr;
+    ((cls == C ? (loader = &loadClass<C>, 0) : 0), ...);
+    return loader;
+}
+
+// Registration under the import rules: a taken name is retried with a
+// suffix while importing.
+short registerObject(ZYRMiningBase* base, ZYRMiningClass& object) {
+    return ZYRCreateElementWithName(base, object, portState(base));
+}
+
+} // namespace
+
+// --- plain objects ---
+
+ZYRTestObject::ZYRTestObject(ZYRMiningBase* base, ZYR_MiningClass cls, const std::string& name,
+                             double value)
+    : ivValue(value) {
+    ivRc = 0;
+    ivClassType = cls;
+    ivName = name;
+    if (base != nullptr)
+        registerIn(base);
+}
+
+ZYRTestObject::~ZYRTestObject() {
+    if (ivRegistered)
+        deleteElement(pivMiningBase, this);
+}
+
+short ZYRTestObject::registerIn(ZYRMiningBase* base) {
+    pivMiningBase = base;
+    const short rc = registerObject(base, *this);
+    ivRegistered = rc >= 0;
+    return rc;
+}
+
+short ZYRTestObject::checkRc() {
+    return ivRc < 0 ? assignException(pcvException, -2, 1200) : 0;
+}
+
+short ZYRTestObject::save(std::ostream& out) {
+    ZYR_PortState port = portState(pivMiningBase);
+    ZYROFStream* des = nullptr;
+    if ((port == ZYR_PortExport || port == ZYR_PortExportWithoutResults) && ivClassType == 1 &&
+        ZYRGetDesOutFile(pivMiningBase, des) == 0 && des != nullptr)
+        *des << "#zyr-data-object-name\n" << ivName << '\n';
+    saveBasic(out);
+    out << ivValue << '\n';
+    return 0;
+}
+
+short ZYRTestObject::load(std::istream& in, ZYRMiningBase* base, ZYR_MiningClass cls) {
+    auto* object = new ZYRTestObject(nullptr, cls, "");
+    object->loadBasic(in);
+    std::string line;
+    std::getline(in, line);
+    object->ivValue = std::stod(line.empty() ? "0" : line);
+    if (portState(base) == ZYR_PortImport) {
+        if (cls == 1) {
+            ZYRIFStream* des = nullptr;
+            ZYRGetDesInFile(base, des);
+            std::string key;
+            if (des != nullptr) {
+                std::getline(*des, key);
+                std::getline(*des, line);
+            }
+        }
+        object->ivImported = 1;
+        object->ivImportName = object->ivName;
+    }
+    const short rc = object->registerIn(base);
+    if (rc < 0) {
+        delete object;
+        return rc;
+    }
+    return loaderResult(cls);
+}
+
+// --- settings ---
+
+ZYRRemoteJob* ZYRSettings::getRemoteJob() const {
+    auto found = state().settings.find(this);
+    return found == state().settings.end() ? nullptr : found->second.job;
+}
+
+std::string ZYRSettings::getCurrentSettingsFile() const {
+    auto found = state().settings.find(this);
+    return found == state().settings.end() ? std::string() : found->second.currentFile;
+}
+
+ZYRResult* ZYRSettings::getResultPointer() {
+    return state().settings[this].result;
+}
+
+short ZYRSettings::reset(long, long) {
+    SettingsRecord& record = state().settings[this];
+    if (record.job != nullptr) {
+        if (record.job->getReleaseAtReset() != 0 || pivMiningBase == nullptr)
+            delete record.job;
+        else
+            ZYRAddDeletedRemoteJob(*pivMiningBase, record.job);
+        record.job = nullptr;
+    }
+    record.currentFile.clear();
+    if (pivMiningBase != nullptr)
+        ZYRRemoveRunningSettings(*pivMiningBase, this);
+    return 0;
+}
+
+ZYRTestSettings::ZYRTestSettings(ZYRMiningBase* base, ZYR_MiningClass cls,
+                                 const std::string& name) {
+    ivRc = 0;
+    ivClassType = cls;
+    ivName = name;
+    pivMiningBase = base;
+    state().settings[this].result = new ZYRTestResult(base, "", "", false);
+    if (base != nullptr)
+        ivRegistered = registerObject(base, *this) >= 0;
+}
+
+ZYRTestSettings::~ZYRTestSettings() {
+    SettingsRecord record = state().settings[this];
+    state().settings.erase(this);
+    if (record.job != nullptr) {
+        if (record.job->getReleaseAtReset() != 0 || pivMiningBase == nullptr)
+            delete record.job;
+        else
+            ZYRAddDeletedRemoteJob(*pivMiningBase, record.job);
+    }
+    delete record.result;
+    if (ivRegistered)
+        deleteElement(pivMiningBase, this);
+}
+
+short ZYRTestSettings::checkRc() {
+    return ivRc < 0 ? assignException(pcvException, -2, 1200) : 0;
+}
+
+short ZYRTestSettings::save(std::ostream& out) {
+    saveBasic(out);
+    ZYRResult* result = getResultPointer();
+    out << (result != nullptr ? result->getFileName() : std::string()) << '\n';
+    if (result != nullptr)
+        result->setPending(0);
+    return 0;
+}
+
+void ZYRTestSettings::setRemoteJob(ZYRRemoteJob* job) {
+    state().settings[this].job = job;
+}
+
+void ZYRTestSettings::setCurrentSettingsFile(const std::string& file) {
+    state().settings[this].currentFile = file;
+}
+
+short ZYRTestSettings::load(std::istream& in, ZYRMiningBase* base, ZYR_MiningClass cls) {
+    auto* settings = new ZYRTestSettings(nullptr, cls, "");
+    settings->pivMiningBase = base;
+    settings->loadBasic(in);
+    std::string file;
+    std::getline(in, file);
+    settings->getResultPointer()->setFileName(file);
+    const short rc = registerObject(base, *settings);
+    if (rc < 0) {
+        delete settings;
+        return rc;
+    }
+    settings->ivRegistered = true;
+    return loaderResult(cls);
+}
+
+// --- results ---
+
+std::string ZYRResult::getFileName() const {
+    auto found = state().results.find(this);
+    return found == state().results.end() ? std::string() : found->second.fileName;
+}
+
+void ZYRResult::setFileName(const std::string& name) {
+    state().results[this].fileName = name;
+}
+
+int ZYRResult::getPending() const {
+    auto found = state().results.find(this);
+    return found == state().results.end() ? 0 : found->second.pending;
+}
+
+void ZYRResult::setPending(int pending) {
+    state().results[this].pending = pending;
+}
+
+short ZYRResult::buildFileName(std::string& name) {
+    name = state().resultDirectory + "/res" + std::to_string(++state().resultNumber);
+    return 0;
+}
+
+short ZYRResult::deleteResultFile(std::string name) {
+    state().deleted.push_back(name);
+    std::remove(name.c_str());
+    return 0;
+}
+
+short ZYRResult::deleteResultFiles(std::string name, int) {
+    state().deleted.push_back(name);
+    std::remove(name.c_str());
+    return 0;
+}
+
+ZYRTestResult::ZYRTestResult(ZYRMiningBase* base, const std::string& name,
+                             const std::string& fileName, bool registered)
+    : ivRegistered(false) {
+    ivRc = 0;
+    ivClassType = 42;
+    ivName = name;
+    pivMiningBase = base;
+    setFileName(fileName);
+    if (base != nullptr && registered)
+        ivRegistered = registerObject(base, *this) >= 0;
+}
+
+ZYRTestResult::~ZYRTestResult() {
+    const std::string file = getFileName();
+    if (!file.empty()) {
+        if (getPending() != 0)
+            std::remove(file.c_str());
+        else if (pivMiningBase != nullptr &&
+                 portState(pivMiningBase) != ZYR_PortSaveAsWithoutResults)
+            ZYRAddDeletedResultFile(*pivMiningBase, ivRegistered ? 0 : 1, file);
+    }
+    state().results.erase(this);
+    if (ivRegistered)
+        deleteElement(pivMiningBase, this);
+}
+
+short ZYRTestResult::checkRc() {
+    return ivRc < 0 ? assignException(pcvException, -2, 1200) : 0;
+}
+
+short ZYRTestResult::save(std::ostream& out) {
+    saveBasic(out);
+    out << getFileName() << '\n';
+    if (!getFileName().empty())
+        setPending(0);
+    return 0;
+}
+
+short ZYRTestResult::load(std::istream& in, ZYRMiningBase* base, ZYR_MiningClass) {
+    auto* result = new ZYRTestResult(nullptr, "", "", false);
+    result->pivMiningBase = base;
+    result->loadBasic(in);
+    std::string file;
+    std::getline(in, file);
+    result->setFileName(file);
+    const short rc = registerObject(base, *result);
+    if (rc < 0) {
+        result->setFileName("");
+        delete result;
+        return rc;
+    }
+    result->ivRegistered = true;
+    return loaderResult(42);
+}
+
+// --- result sets ---
+
+const std::map<std::string, ZYRResult*>& ZYRResultSet::getResults() const {
+    return state().sets[this];
+}
+
+ZYRTestResultSet::ZYRTestResultSet(ZYRMiningBase* base, const std::string& name) {
+    ivRc = 0;
+    ivClassType = 41;
+    ivName = name;
+    pivMiningBase = base;
+    if (base != nullptr)
+        registerObject(base, *this);
+}
+
+ZYRTestResultSet::~ZYRTestResultSet() {
+    for (auto& [name, result] : state().sets[this])
+        delete result;
+    state().sets.erase(this);
+}
+
+short ZYRTestResultSet::checkRc() {
+    return 0;
+}
+
+short ZYRTestResultSet::save(std::ostream& out) {
+    saveBasic(out);
+    return 0;
+}
+
+short ZYRTestResultSet::deleteObject() {
+    deleteElement(pivMiningBase, this);
+    delete this;
+    return 0;
+}
+
+void ZYRTestResultSet::add(ZYRTestResult* result) {
+    state().sets[this][result->getName()] = result;
+}
+
+// --- sequences and deferred references ---
+
+short ZYRSequence::saveWithoutElements(std::ostream& out) {
+    return saveBasic(out);
+}
+
+short ZYRSequence::saveElements(std::ostream&) {
+    return 0;
+}
+
+short ZYRDataField::refreshUseRel(ZYRDataField*, ZYRMiningBase*, const std::string& name) {
+    state().resolutions.push_back("f:" + name);
+    return state().resolutionResult;
+}
+
+short ZYRComputedField::refreshUseRel(ZYRMiningBase*, const std::string& name) {
+    state().resolutions.push_back("c:" + name);
+    return state().resolutionResult;
+}
+
+// --- test controls ---
+
+void zyrTestRegisterLoaders(const std::vector<ZYR_MiningClass>& classes) {
+    for (ZYR_MiningClass cls = 0; cls <= ZYRMiningBase::cvMaxMiningClass; ++cls)
+        ZYRRegisterSectionLoader(cls, nullptr);
+    state().loaderResults.clear();
+    for (ZYR_MiningClass cls : classes)
+        ZYRRegisterSectionLoader(cls, loaderOf(cls, std::make_integer_sequence<int, 45>()));
+}
+
+void zyrTestLoaderResult(ZYR_MiningClass cls, short rc) {
+    state().loaderResults[cls] = rc;
+}
+
+void zyrTestSetResultDirectory(const std::string& directory) {
+    state().resultDirectory = directory;
+    state().deleted.clear();
+}
+
+std::vector<std::string> zyrTestDeletedResultFiles() {
+    return state().deleted;
+}
+
+std::vector<std::string>& zyrTestResolutions() {
+    return state().resolutions;
+}
+
+void zyrTestResolutionResult(short rc) {
+    state().resolutionResult = rc;
+}
