@@ -180,6 +180,17 @@ int DataVector::read(int fieldCount, int keep, Array<Feature*>* features, int* v
             }
             if (f->type == FtrCategorical) {
                 value = "\"\"";
+            } else if (UseMode == 0 && CurrentState == 0) {
+                // Training records for growth: drop the record, or take 0.0
+                // as a usable value.
+                if (std::getenv("ZYR_MISS_VAL_X_ROW") != nullptr) {
+                    return 1;
+                }
+                values[i] = 0.0f;
+                if (validFlags != nullptr) {
+                    validFlags[i] = std::getenv("ZYR_MISS_VAL_X_COL") != nullptr ? 0 : 1;
+                }
+                continue;
             } else {
                 values[i] = 0.0f;
                 if (validFlags != nullptr) {

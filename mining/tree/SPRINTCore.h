@@ -1,0 +1,34 @@
+// SPRINTCore: the node core of the SPRINT growth. Besides the counts of
+// the global-sort core it owns the node's part of every attribute list and
+// remembers which side of its parent the node is.
+#ifndef ZYR_MINING_TREE_SPRINTCORE_H
+#define ZYR_MINING_TREE_SPRINTCORE_H
+
+#include "mining/tree/GSCore.h"
+
+#include <vector>
+
+namespace zyr::tree {
+
+class AttArray;
+
+class SPRINTCore : public GSCore {
+public:
+    SPRINTCore(TreeNode* node, int side, int numAtts);
+    ~SPRINTCore() override;
+
+    // Releases the node's lists.
+    void deleteLists();
+    // Takes over or makes the left class counts of the unified pass.
+    void setLeftClassCounts(int* counts);
+
+    // The node's first entry in the shared lists (one for every attribute).
+    int startPosition = 0;
+    int side;
+    // The node's list of each attribute, owned.
+    std::vector<AttArray*> lists;
+};
+
+} // namespace zyr::tree
+
+#endif
