@@ -8,6 +8,7 @@ peer outputs those of tests/tree/peer (see make-sklearn.py there).
 import os
 import re
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -113,13 +114,17 @@ def nodes(sec):
     """The nodes of a tree section in preorder: (points, distribution, test, children)."""
     out = []
     for i, l in enumerate(sec):
-        m = re.match(r"points (\d+) error \S+ distribution ([\d ]+?)\s+children (\d+)", l)
+        m = re.match(r"points (\d+) error \S+ (?:distribution ([\d ]+?)|sum .*?)\s+children (\d+)",
+                     l)
         if m:
             test = None
             if m.group(3) != "0":
                 test = (sec[i + 1].strip(), sec[i + 2].strip())
-            out.append((int(m.group(1)), [int(v) for v in m.group(2).split()], test,
-                        int(m.group(3))))
+                if test[1].split()[0] in ("in", "not"):
+                    k = int(test[1].split()[-1])
+                    test += (set(x.strip() for x in sec[i + 3:i + 3 + k]),)
+            dist = [int(v) for v in m.group(2).split()] if m.group(2) else []
+            out.append((int(m.group(1)), dist, test, int(m.group(3))))
     return out
 
 
@@ -356,6 +361,96 @@ def case_env(tree, tmp):
     tests2 = [n[2][0] for n in nodes(section(t2, UNPRUNED)) if n[2]]
     check(p1.returncode == 0 and tests1[:1] == ["id"], "key column chosen without the switch")
     check(p2.returncode == 0 and "id" not in tests2, "key column never chosen with the switch")
+
+
+def holds(test, value):
+    """Whether a record's text value satisfies one of our written tests."""
+    if test[1].startswith("<"):
+        # Both sides in single precision, as the program compares them.
+        return struct.unpack("f", struct.pack("f", float(value)))[0] < float(test[1].split()[1])
+    return (value in test[2]) == (test[1].split()[0] == "in")
+
+
+def rpart_grown(case):
+    nodes, where = {}, []
+    for l in open(os.path.join(HERE, "peer", "rpart_%s_grown.txt" % case)):
+        w = l.split()
+        if w[0] == "node":
+            nodes[int(w[1])] = (int(w[2]), w[3:])
+        elif w[0] == "where":
+            where = [int(v) for v in w[1:]]
+    members = {}
+    for i, leaf in enumerate(where):
+        while leaf >= 1:
+            members.setdefault(leaf, set()).add(i)
+            leaf //= 2
+    return nodes, members
+
+
+def agree(tree, tmp, case, least):
+    import csv
+    if case != "mtcars":
+        rows = list(csv.reader(open(os.path.join(HERE, case + ".csv"))))
+    else:
+        rows = [["mpg", "cyl", "disp", "hp", "drat", "wt", "qsec", "vs", "am", "gear", "carb"]] + \
+            [l.split() for l in open(os.path.join(HERE, "mtcars.dat")) if l.strip()]
+    names, rows = rows[0], rows[1:]
+    col = {n: i for i, n in enumerate(names)}
+    p, text = train(tree, tmp, "rp_" + case, case)
+    ns = nodes(section(text, UNPRUNED))
+    rp, members = rpart_grown(case)
+    pos = 0
+
+    def build():
+        nonlocal pos
+        n = ns[pos]
+        pos += 1
+        return (n, [build() for _ in range(n[3])])
+
+    ours = build()
+    compared, bad = 0, []
+
+    def walk(node, recs, num):
+        nonlocal compared
+        (n, kids) = node
+        if recs != members.get(num, set()):
+            bad.append("node %d: other records" % num)
+            return
+        if len(recs) < least or not kids or rp[num][1][0] == "leaf":
+            return
+        compared += 1
+        att = n[2][0]
+        info = rp[num][1]
+        if att != info[0]:
+            bad.append("node %d (%d records): %s against rpart's %s" % (num, len(recs), att,
+                                                                      info[0]))
+            return
+        if info[1] == "cont":
+            t, r = float(n[2][1].split()[1]), float(info[2])
+            if abs(t - r) > 1e-6 * abs(r):
+                bad.append("node %d: threshold %g against %g" % (num, t, r))
+        left = {i for i in recs if holds(n[2], rows[i][col[att]])}
+        right = recs - left
+        if {frozenset(left), frozenset(right)} != {frozenset(members.get(2 * num, ())),
+                                                     frozenset(members.get(2 * num + 1, ()))}:
+            bad.append("node %d: other partition" % num)
+            return
+        for child, part in zip(kids, (left, right)):
+            walk(child, part, 2 * num if part == members.get(2 * num) else 2 * num + 1)
+
+    walk(ours, set(range(len(rows))), 1)
+    check(p.returncode == 0 and compared > 0 and not bad,
+          "%s: splits agree with rpart at %d nodes of at least %d records %s"
+          % (case, compared, least, bad[:3]))
+    return ours
+
+
+def case_rpart(tree, tmp):
+    for case, least in (("iris", 1), ("diabetes", 1), ("breast_cancer", 1), ("credit_g", 20),
+                        ("mtcars", 8)):
+        root = agree(tree, tmp, case, least)
+        if case == "mtcars":
+            check(root[0][2] == ("wt", "< 2.25999999"), "mtcars: the root is wt < 2.26")
 
 
 def case_failures(tree, tmp):
