@@ -28,7 +28,8 @@ void DataArray::allocate(int fieldCount) {
         return;
     }
     fieldCount_ = fieldCount;
-    values_.assign(static_cast<std::size_t>(capacity_) * static_cast<std::size_t>(fieldCount), 0.0f);
+    values_.assign(static_cast<std::size_t>(capacity_) * static_cast<std::size_t>(fieldCount),
+                   0.0f);
     vectors_.resize(static_cast<std::size_t>(capacity_));
     MemUsed += static_cast<std::int64_t>(capacity_) * fieldCount * 4 +
                static_cast<std::int64_t>(capacity_) * static_cast<std::int64_t>(sizeof(DataVector));
@@ -109,7 +110,8 @@ void DataArray::distribute(int classIndex, Array<Feature*>* features, AttArray**
             f->updateStats(row[i]);
             if (f->type == FtrContinuous || f->type == FtrCategorical) {
                 AttArray* list = lists[i];
-                list->insert(SprintAtt(row[i], static_cast<std::int32_t>(list->count() + FirstRecordId),
+                list->insert(SprintAtt(row[i],
+                                       static_cast<std::int32_t>(list->count() + FirstRecordId),
                                        row[classIndex]));
             }
         }

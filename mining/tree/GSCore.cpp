@@ -94,7 +94,8 @@ int GSCore::evaluate(Feature* feature, float value, float classValue) {
         if (Regression != 0) {
             row[0] += 1;
             categSums[static_cast<std::size_t>(v)] += classValue;
-            categSumSqs[static_cast<std::size_t>(v)] += static_cast<double>(classValue * classValue);
+            categSumSqs[static_cast<std::size_t>(v)] +=
+                static_cast<double>(classValue * classValue);
         } else if (c >= 0 && c < node->numClasses) {
             row[static_cast<std::size_t>(c)] += 1;
         }
@@ -142,8 +143,8 @@ void GSCore::finalizeEvaluation(Feature* feature) {
     double* sums = Regression != 0 ? categSums.data() : zeros.data();
     double* sumSqs = Regression != 0 ? categSumSqs.data() : zeros.data();
     node->findSubset(static_cast<CategFtr*>(feature), rows.data(), sideCounts[0].data(),
-                     sideCounts[1].data(), sideSums[0], sideSums[1], sideSumSqs[0],
-                     sideSumSqs[1], sums, sumSqs);
+                     sideCounts[1].data(), sideSums[0], sideSums[1], sideSumSqs[0], sideSumSqs[1],
+                     sums, sumSqs);
     releaseCategories();
 }
 

@@ -84,8 +84,12 @@ void Sorter::mergeRuns(std::FILE*& file, int) {
         each = std::max<long>(each, 1);
         std::vector<Source> src;
         for (AttArray* r : runs) {
-            Source s{r, std::make_unique<ArrayIter<SprintAtt>>(*r),
-                     std::make_unique<AttArray>(each, r->attribute, 0, 1), nullptr, nullptr, 0};
+            Source s{r,
+                     std::make_unique<ArrayIter<SprintAtt>>(*r),
+                     std::make_unique<AttArray>(each, r->attribute, 0, 1),
+                     nullptr,
+                     nullptr,
+                     0};
             s.finished = r->fill(s.from.get(), s.buffer.get());
             s.head = std::make_unique<ArrayIter<SprintAtt>>(*s.buffer);
             s.next = s.head->getNext();

@@ -6,9 +6,9 @@
 #include "mining/tree/CategFtr.h"
 #include "mining/tree/Matrix.h"
 #include "mining/tree/Set.h"
+#include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeMemory.h"
 #include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeRun.h"
 
 #include "kernel/input/ZYRDataSourceInput.h"

@@ -3,8 +3,8 @@
 #include "mining/tree/TreeProgram.h"
 
 #include "mining/tree/Attribute.h"
-#include "mining/tree/TreeApply.h"
 #include "mining/tree/SPRINTClassifier.h"
+#include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeClassifier.h"
 #include "mining/tree/TreeRun.h"
 

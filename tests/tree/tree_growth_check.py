@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """End-to-end checks of the tree program's training runs.
 
-Usage: tree_growth_check.py ZYRTREE CASE. Every run works in a temporary
+Usage: tree_growth_check.py ZYRTREE CASE [ZYRTREE2C]. Every run works in a temporary
 directory; the fixtures are the committed tests/tree/CASE.dat files, the
 peer outputs those of tests/tree/peer (see make-sklearn.py there).
 """
@@ -40,7 +40,8 @@ def fields(case, tmp):
     return out, recl
 
 
-def par(tmp, name, case, mode="training", data=None, inres=None, inputs=None, extra=""):
+def par(tmp, name, case, mode="training", data=None, inres=None, inputs=None, extra="",
+        output=None):
     """Writes tmp/name.par for a run over the case's fields; returns its path."""
     fl, recl = fields(case, tmp)
     data = data or fixture(tmp, case + ".dat")
@@ -55,9 +56,16 @@ def par(tmp, name, case, mode="training", data=None, inres=None, inputs=None, ex
           "datafields %d" % len(fl)]
     for n, k, a, b in fl:
         t += [n, "%s single 1 %d %d" % (k, a, b)]
-    t += ["computed-fields 0", "record-filter-disjunctions 0", "use-mode " + mode,
-          "input-fields %d" % len(inputs)] + inputs
-    t += ["class-field " + fl[-1][0], "output-fields 0"]
+    t += ["computed-fields 0", "record-filter-disjunctions 0"]
+    if output:
+        t += ["output", case + " classes", "datatype UVXFILE",
+              "output-parameter-file %s.out" % output, output]
+    t += ["use-mode " + mode, "input-fields %d" % len(inputs)] + inputs
+    if mode != "application":
+        t.append("class-field " + fl[-1][0])
+    t.append("output-fields 0")
+    if output:
+        t.append("class-output-field PredictedClass")
     if inres:
         t.append("input-result-file " + inres)
     t += ["result-file %s/%s.res" % (tmp, name), "treetype pruned-tree",
@@ -268,6 +276,10 @@ def case_modes(tree, tmp):
                 check(ok and got == base, "%s %s: same tree sections as in memory"
                       % (case, " ".join(opts)))
             check(os.listdir(space) == [], "%s %s: no list file left" % (case, " ".join(opts)))
+    space = tempfile.mkdtemp(dir=tmp)
+    p, _ = train(tree, tmp, "iris", "iris", "-onDisk", "-space", space, env={"ZYR_DEBUG": "1"})
+    check(p.returncode == 0 and any(n.startswith("SLIQ") for n in os.listdir(space)),
+          "ZYR_DEBUG keeps the list files")
 
 
 def case_large(tree, tmp):
@@ -453,6 +465,41 @@ def case_rpart(tree, tmp):
             check(root[0][2] == ("wt", "< 2.25999999"), "mtcars: the root is wt < 2.26")
 
 
+def case_tree2c(tree, tmp, conv):
+    # The diabetes tree as C classifies the 768 records as the program does.
+    p, text = train(tree, tmp, "dia", "diabetes")
+    res = os.path.join(tmp, "dia.res")
+    out = os.path.join(tmp, "dia_out.dat")
+    p2 = run([tree, "-par", par(tmp, "dia_apply", "diabetes", mode="application", inres=res,
+                                output=out)])
+    check(p.returncode == 0 and p2.returncode == 0, "diabetes: training and application exit 0 "
+          + p2.stderr.decode()[-300:])
+    program = [l.strip() for l in open(out).read().split("\n") if l.strip()]
+    c = os.path.join(tmp, "dia.c")
+    p3 = run([conv, res, c])
+    names = [f[0] for f in fields("diabetes", tmp)[0][:-1]]
+    driver = os.path.join(tmp, "drv.c")
+    with open(driver, "w") as f:
+        f.write('#include "%s"\nint main(void) {\n    struct ZYRModelTreeInput in;\n'
+                '    struct ZYRModelTreePredictedClass res;\n    char cls[64];\n'
+                '    while (scanf("%s %%63s", %s, cls) == %d) {\n'
+                '        zyrModelTreeClassify(&in, &res);\n'
+                '        printf("%%s\\n", res.classID);\n    }\n    return 0;\n}\n'
+                % (c, " ".join(["%lf"] * len(names)), ", ".join("&in." + n for n in names),
+                   len(names) + 1))
+    exe = os.path.join(tmp, "drv")
+    p4 = run(["gcc", "-std=c99", "-Wall", "-Werror", "-DZYR_INCLUDE_CODE", driver, "-o", exe])
+    check(p3.returncode == 0 and p4.returncode == 0, "diabetes: converted C compiles "
+          + p4.stderr.decode()[-500:])
+    if p4.returncode != 0:
+        return
+    got = run([exe], input=open(os.path.join(HERE, "diabetes.dat"), "rb").read())
+    generated = got.stdout.decode().split()
+    check(len(program) == 768 and generated == program,
+          "diabetes: the generated C classifies the 768 records as the program (%d, %d)"
+          % (len(program), len(generated)))
+
+
 def case_failures(tree, tmp):
     if True:
         with open(os.path.join(tmp, "f.fields"), "w") as f:
@@ -482,7 +529,7 @@ def case_failures(tree, tmp):
 def main():
     tree, case = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
-        globals()["case_" + case](tree, tmp)
+        globals()["case_" + case](tree, tmp, *sys.argv[3:])
     if FAILED:
         print("%d check(s) failed" % len(FAILED))
         sys.exit(1)
