@@ -12,7 +12,9 @@
 #include "kernel/base/ZYRMsg.h"
 
 #include <iostream>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace zyr::tree {
 
@@ -34,11 +36,25 @@ void BF_GSClassifier::growDecisionTree() {
         ++level;
         std::string l = std::to_string(level);
         ZYRMsg::updateStatusMessage(8632, l.c_str());
+        // A node that the label update truncated took its children with it:
+        // only the children still in the tree go on.
+        std::set<TreeNode*> alive;
+        for (long i = 0; i < current.count(); ++i) {
+            for (auto& c : current[i]->children) {
+                alive.insert(c.get());
+            }
+        }
+        std::vector<TreeNode*> kept;
+        for (long i = 0; i < next.count(); ++i) {
+            if (alive.count(next[i]) != 0) {
+                kept.push_back(next[i]);
+            }
+        }
         while (current.count() > 0) {
             current.remove(current.count() - 1);
         }
-        for (long i = 0; i < next.count(); ++i) {
-            current.insert(next[i]);
+        for (TreeNode* n : kept) {
+            current.insert(n);
         }
         while (next.count() > 0) {
             next.remove(next.count() - 1);

@@ -361,6 +361,7 @@ void SPRINTClassifier::_growDecisionTreeDFS() {
     while (node != nullptr) {
         current.insert(node);
         growLevel(&current);
+        long before = pending.count();
         if (node->expandLevel(node->depth, &pending) == 2) {
             std::cerr << "ERROR: expand failed in SPRINTClassifier::growDecisionTree()\n";
             break;
@@ -371,6 +372,12 @@ void SPRINTClassifier::_growDecisionTreeDFS() {
         if (updateLabels(node->depth, &one) == 2) {
             std::cerr << "ERROR: updateLabels failed in SPRINTClassifier::growDecisionTreeDFS()\n";
             break;
+        }
+        // A truncated node took its children with it.
+        if (node->children.empty()) {
+            while (pending.count() > before) {
+                pending.remove(pending.count() - 1);
+            }
         }
         while (current.count() > 0) {
             current.remove(current.count() - 1);

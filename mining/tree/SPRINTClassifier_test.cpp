@@ -1,0 +1,66 @@
+// A training run whose record-id probe fails at the root's split: the line
+// on the error stream, and the root stays a leaf of the grown tree.
+#include "mining/tree/SPRINTClassifier.h"
+#include "mining/tree/TreeProgram.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+using namespace zyr::tree;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at)) {
+        s.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNode) {
+    char dir[] = "/tmp/sprintXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string text = readAll(std::string(ZYR_TREE_FIXTURES) + "/iris_train.par.in");
+    text = replaceAll(replaceAll(text, "@TREE@", ZYR_TREE_FIXTURES), "@DIR@", dir);
+    std::string par = std::string(dir) + "/iris_train.par";
+    std::ofstream(par) << text;
+
+    // Level by level and depth first: the truncated node's children must
+    // not be grown.
+    for (std::string growth : {"-breadthFirst", "-depthFirst"}) {
+        SPRINTClassifier::failProbeLookupAt = 1;
+        std::string prog = "zyrtree";
+        std::string opt = "-par";
+        char* argv[] = {prog.data(), opt.data(), par.data(), growth.data(), nullptr};
+        ::testing::internal::CaptureStderr();
+        int rc = runTree(growth == "-depthFirst" ? 4 : 3, argv);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 0) << growth;
+        EXPECT_NE(err.find("Probe lookup failed.  Truncating a node!\n"), std::string::npos) << err;
+        std::string res = readAll(std::string(dir) + "/iris_train.res");
+        std::size_t at = res.find("ZYRSLIQLABEL___ unpruned.tree");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(res.find("points 150 error 100 distribution 50 50 50  children 0", at),
+                  std::string::npos)
+            << growth << ": the root is a leaf";
+    }
+    SPRINTClassifier::failProbeLookupAt = 0;
+    for (const char* ext : {".par", ".res", ".err", ".lst", ".trc", ".sts"}) {
+        std::remove((std::string(dir) + "/iris_train" + ext).c_str());
+    }
+    rmdir(dir);
+}
