@@ -9,8 +9,10 @@
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/base/ZYRUProcess.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -39,18 +41,41 @@ std::vector<Block> allocated;
     ZYRLAbort(-2);
 }
 
+// Holds off the end signals while a temporary file exists unregistered: an
+// end signal in between would leave it behind.
+class EndSignalsHeld {
+public:
+    EndSignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int* s = ZYRUProcess__endSigs; *s != 0; ++s) {
+            sigaddset(&set, *s);
+        }
+        sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    EndSignalsHeld(const EndSignalsHeld&) = delete;
+    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
 } // namespace
 
 std::FILE* openListFile(std::string& name, int attribute, const char* place) {
-    char* tmp =
-        ZYRUFile::newTempDirFileName(WorkSpace.empty() ? nullptr : WorkSpace.c_str(), "SLIQ");
-    if (tmp == nullptr) {
-        treeMessage(-2, 8511, place);
-        ZYRLAbort(-2);
+    {
+        EndSignalsHeld held;
+        char* tmp =
+            ZYRUFile::newTempDirFileName(WorkSpace.empty() ? nullptr : WorkSpace.c_str(), "SLIQ");
+        if (tmp == nullptr) {
+            treeMessage(-2, 8511, place);
+            ZYRLAbort(-2);
+        }
+        name = tmp;
+        delete[] tmp;
+        ZYRUFile::onTriggerRemove(name.c_str(), 1);
     }
-    name = tmp;
-    delete[] tmp;
-    ZYRUFile::onTriggerRemove(name.c_str(), 1);
     // The name was just made exclusively; a link put in its place in a
     // shared work space is not followed.
     int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_TRUNC);
