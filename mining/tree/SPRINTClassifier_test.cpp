@@ -29,9 +29,8 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
-} // namespace
-
-TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNode) {
+// One training run of the process: the run's objects are process-wide.
+void truncatedRoot(const std::string& growth) {
     char dir[] = "/tmp/sprintXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string text = readAll(std::string(ZYR_TREE_FIXTURES) + "/iris_train.par.in");
@@ -39,21 +38,20 @@ TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNode) {
     std::string par = std::string(dir) + "/iris_train.par";
     std::ofstream(par) << text;
 
-    // Level by level and depth first: the truncated node's children must
-    // not be grown.
-    for (std::string growth : {"-breadthFirst", "-depthFirst"}) {
+    {
         SPRINTClassifier::failProbeLookupAt = 1;
         std::string prog = "zyrtree";
         std::string opt = "-par";
-        char* argv[] = {prog.data(), opt.data(), par.data(), growth.data(), nullptr};
+        std::string g = growth;
+        char* argv[] = {prog.data(), opt.data(), par.data(), g.data(), nullptr};
         ::testing::internal::CaptureStderr();
-        int rc = runTree(growth == "-depthFirst" ? 4 : 3, argv);
+        int rc = runTree(growth.empty() ? 3 : 4, argv);
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(rc, 0) << growth;
         EXPECT_NE(err.find("Probe lookup failed.  Truncating a node!\n"), std::string::npos) << err;
         std::string res = readAll(std::string(dir) + "/iris_train.res");
         std::size_t at = res.find("ZYRSLIQLABEL___ unpruned.tree");
-        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(at, std::string::npos);
         EXPECT_NE(res.find("points 150 error 100 distribution 50 50 50  children 0", at),
                   std::string::npos)
             << growth << ": the root is a leaf";
@@ -63,4 +61,16 @@ TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNode) {
         std::remove((std::string(dir) + "/iris_train" + ext).c_str());
     }
     rmdir(dir);
+}
+
+} // namespace
+
+// Level by level and depth first: the truncated node's children must not be
+// grown.
+TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNode) {
+    truncatedRoot("");
+}
+
+TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNodeDepthFirst) {
+    truncatedRoot("-depthFirst");
 }
