@@ -11,6 +11,7 @@
 #include "mining/tree/TreeProgram.h"
 #include "mining/tree/TreeRun.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -21,28 +22,6 @@ long SPRINTClassifier::failProbeLookupAt = 0;
 namespace {
 
 long probeLookups = 0;
-
-// A node's scan reads exactly its entries; a list that ends early is
-// reported and the scan stops.
-template <class F> void scanList(AttArray* list, long entries, F&& each) {
-    if (list == nullptr) {
-        if (entries > 0) {
-            std::cerr << "AttributeList EOF reached prematurely!" << '\n';
-        }
-        return;
-    }
-    ArrayIter<SprintAtt> it(*list);
-    for (long i = 0; i < entries; ++i) {
-        SprintAtt* r = it.getNext();
-        if (r == nullptr) {
-            std::cerr << "AttributeList EOF reached prematurely!" << '\n';
-            return;
-        }
-        if (!each(*r)) {
-            return;
-        }
-    }
-}
 
 } // namespace
 
@@ -56,10 +35,108 @@ SPRINTClassifier::~SPRINTClassifier() {
     if (root) {
         cleanupNodes(root.get());
     }
+    releaseSharedLists();
 }
 
 SPRINTCore* SPRINTClassifier::coreOf(TreeNode* node) const {
     return node != nullptr ? static_cast<SPRINTCore*>(node->core.get()) : nullptr;
+}
+
+template <class F> void SPRINTClassifier::scan(TreeNode* node, int a, F&& each) {
+    SPRINTCore* core = coreOf(node);
+    AttArray* list = core->lists[static_cast<std::size_t>(a)];
+    long entries = node->recordCount;
+    std::unique_ptr<ArrayIter<SprintAtt>> own;
+    ArrayIter<SprintAtt>* it = nullptr;
+    if (list != nullptr && (perNodeLists != 0 || depthFirst != 0)) {
+        own = std::make_unique<ArrayIter<SprintAtt>>(*list);
+        it = own.get();
+    } else if (list != nullptr) {
+        it = readers[core->side][static_cast<std::size_t>(a)].get();
+    }
+    // A node's scan reads exactly its entries; a list that ends early is
+    // reported and the scan stops.
+    bool positioned = it != nullptr;
+    if (positioned && perNodeLists == 0 && entries > 0) {
+        positioned = it->seek(core->startPositions[static_cast<std::size_t>(a)]) != 0;
+    }
+    for (long i = 0; i < entries; ++i) {
+        SprintAtt* r = positioned ? it->getNext() : nullptr;
+        if (r == nullptr) {
+            std::cerr << "AttributeList EOF reached prematurely!" << '\n';
+            return;
+        }
+        if (!each(*r)) {
+            return;
+        }
+    }
+}
+
+void SPRINTClassifier::_setupLists(TreeNode* node) {
+    SPRINTCore* core = coreOf(node);
+    core->ownsLists = false;
+    for (auto& g : sharedLists) {
+        for (auto& side : g) {
+            side.assign(static_cast<std::size_t>(numAtts), nullptr);
+        }
+    }
+    for (auto& r : readers) {
+        r.clear();
+        r.resize(static_cast<std::size_t>(numAtts));
+    }
+    for (int a = 0; a < numAtts; ++a) {
+        auto i = static_cast<std::size_t>(a);
+        AttArray* rootList = core->lists[i];
+        long n = rootList->count();
+        sharedLists[0][0][i] = rootList;
+        sharedLists[0][1][i] = new AttArray(n, a, DiskBased, 1);
+        sharedLists[1][0][i] = new AttArray(n, a, DiskBased, 1);
+        sharedLists[1][1][i] = new AttArray(n, a, DiskBased, 1);
+        core->startPositions[i] = 0;
+        readers[0][i] = std::make_unique<ArrayIter<SprintAtt>>(*rootList);
+    }
+}
+
+void SPRINTClassifier::releaseSharedLists() {
+    for (auto& r : readers) {
+        r.clear();
+    }
+    for (auto& g : sharedLists) {
+        for (auto& side : g) {
+            for (AttArray*& l : side) {
+                delete l;
+                l = nullptr;
+            }
+            side.clear();
+        }
+    }
+}
+
+void SPRINTClassifier::releaseList(SPRINTCore* core, int a) {
+    if (perNodeLists != 0) {
+        releaseList(core, a);
+    }
+}
+
+void SPRINTClassifier::releaseCore(TreeNode* node) {
+    SPRINTCore* core = coreOf(node);
+    if (core == nullptr) {
+        return;
+    }
+    if (perNodeLists == 0 && depthFirst != 0) {
+        // The node's entries are the last ones of its lists: the lists shrink
+        // back to where the node's part began.
+        for (int a = 0; a < numAtts; ++a) {
+            auto i = static_cast<std::size_t>(a);
+            AttArray* l = core->lists[i];
+            int start = core->startPositions[i];
+            if (l != nullptr && start >= 0 && l->count() > start) {
+                l->clear(l->count() - start);
+            }
+        }
+    }
+    core->deleteCounts();
+    node->core.reset();
 }
 
 void SPRINTClassifier::prepareData() {
@@ -86,6 +163,9 @@ void SPRINTClassifier::prepareData() {
         lists[static_cast<std::size_t>(i)] = nullptr;
     }
     root->core = std::move(core);
+    if (perNodeLists == 0) {
+        _setupLists(root.get());
+    }
 }
 
 int SPRINTClassifier::initializeCore(TreeNode* node) {
@@ -129,11 +209,10 @@ int SPRINTClassifier::_processAtt2(Feature* feature, Array<TreeNode*>* nodes) {
         if (core == nullptr) {
             continue;
         }
-        scanList(core->lists[static_cast<std::size_t>(a)], core->node->recordCount,
-                 [&](const SprintAtt& r) {
-                     core->evaluate(feature, r.value, r.cls);
-                     return true;
-                 });
+        scan(core->node, a, [&](const SprintAtt& r) {
+            core->evaluate(feature, r.value, r.cls);
+            return true;
+        });
     }
     return 0;
 }
@@ -189,7 +268,14 @@ int SPRINTClassifier::_initializeChildren(TreeNode* node) {
         if (unifiedPass != 0 && child->isImpure() == 0) {
             continue;
         }
-        child->core = std::make_unique<SPRINTCore>(child, k, numAtts);
+        auto core = std::make_unique<SPRINTCore>(child, k, numAtts);
+        // Nothing of the child is in any list yet.
+        std::fill(core->startPositions.begin(), core->startPositions.end(), -1);
+        if (perNodeLists == 0) {
+            core->ownsLists = false;
+            core->lists = sharedLists[child->depth % 2][k];
+        }
+        child->core = std::move(core);
         ++made;
     }
     return made;
@@ -206,7 +292,7 @@ void SPRINTClassifier::prepareChildList(TreeNode* node, int k, int a) {
         long n = k == 0 ? core->leftCount : node->recordCount - core->leftCount;
         list = new AttArray(n, a, DiskBased, 1);
     }
-    child->startPosition = static_cast<int>(list->count());
+    child->startPositions[static_cast<std::size_t>(a)] = static_cast<int>(list->count());
     if (unifiedPass != 0) {
         initializeCore(child->node);
         child->initializeEvaluation((*features)[a]);
@@ -229,7 +315,7 @@ int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
         }
     }
     TreeNode* left = node->children[0].get();
-    scanList(core->lists[static_cast<std::size_t>(a)], node->recordCount, [&](const SprintAtt& r) {
+    scan(node, a, [&](const SprintAtt& r) {
         TreeNode* child = node->applyTest(r.value);
         int k = child == left ? 0 : 1;
         char noted = k == notedSide ? 1 : 0;
@@ -252,8 +338,7 @@ int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
             }
         }
     }
-    delete core->lists[static_cast<std::size_t>(a)];
-    core->lists[static_cast<std::size_t>(a)] = nullptr;
+    releaseList(core, a);
     return 0;
 }
 
@@ -271,30 +356,29 @@ void SPRINTClassifier::_splitRemainAttribs(TreeNode* node, Probe* probe) {
             prepareChildList(node, k, a);
         }
         bool failed = false;
-        scanList(core->lists[static_cast<std::size_t>(a)], node->recordCount,
-                 [&](const SprintAtt& r) {
-                     int k = 1 - notedSide;
-                     if (!oneSided) {
-                         ++probeLookups;
-                         int answer = failProbeLookupAt != 0 && probeLookups == failProbeLookupAt
-                                          ? -1
-                                          : probe->probe(r.rid);
-                         if (answer == 1) {
-                             k = notedSide;
-                         } else if (answer != 0) {
-                             failed = true;
-                             return false;
-                         }
-                     }
-                     TreeNode* child = node->children[static_cast<std::size_t>(k)].get();
-                     if (SPRINTCore* cc = coreOf(child)) {
-                         if (unifiedPass != 0) {
-                             cc->evaluate(feature, r.value, r.cls);
-                         }
-                         cc->lists[static_cast<std::size_t>(a)]->insert(r);
-                     }
-                     return true;
-                 });
+        scan(node, a, [&](const SprintAtt& r) {
+            int k = 1 - notedSide;
+            if (!oneSided) {
+                ++probeLookups;
+                int answer = failProbeLookupAt != 0 && probeLookups == failProbeLookupAt
+                                 ? -1
+                                 : probe->probe(r.rid);
+                if (answer == 1) {
+                    k = notedSide;
+                } else if (answer != 0) {
+                    failed = true;
+                    return false;
+                }
+            }
+            TreeNode* child = node->children[static_cast<std::size_t>(k)].get();
+            if (SPRINTCore* cc = coreOf(child)) {
+                if (unifiedPass != 0) {
+                    cc->evaluate(feature, r.value, r.cls);
+                }
+                cc->lists[static_cast<std::size_t>(a)]->insert(r);
+            }
+            return true;
+        });
         if (failed) {
             cleanupNodes(node);
             node->deleteChildren();
@@ -309,12 +393,11 @@ void SPRINTClassifier::_splitRemainAttribs(TreeNode* node, Probe* probe) {
                 }
             }
         }
-        delete core->lists[static_cast<std::size_t>(a)];
-        core->lists[static_cast<std::size_t>(a)] = nullptr;
+        releaseList(core, a);
     }
 }
 
-int SPRINTClassifier::updateLabels(int, Array<TreeNode*>* nodes) {
+int SPRINTClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
     Probe* probe = nullptr;
     for (long i = 0; i < nodes->count(); ++i) {
         TreeNode* node = (*nodes)[i];
@@ -338,11 +421,23 @@ int SPRINTClassifier::updateLabels(int, Array<TreeNode*>* nodes) {
                 probe = nullptr;
             }
         }
-        if (node->core) {
-            node->core.reset();
-        }
+        releaseCore(node);
     }
     delete probe;
+    if (perNodeLists == 0 && depthFirst == 0) {
+        // The next level reads what this one wrote; this generation's lists
+        // are emptied for the level after it.
+        int cur = level % 2;
+        int next = 1 - cur;
+        for (int a = 0; a < numAtts; ++a) {
+            auto i = static_cast<std::size_t>(a);
+            for (int k = 0; k < 2; ++k) {
+                readers[k][i] = std::make_unique<ArrayIter<SprintAtt>>(*sharedLists[next][k][i]);
+            }
+            sharedLists[cur][0][i]->clear(-1);
+            sharedLists[cur][1][i]->clear(-1);
+        }
+    }
     return 0;
 }
 
@@ -352,6 +447,7 @@ void SPRINTClassifier::growDecisionTree() {
     } else {
         BF_GSClassifier::growDecisionTree();
     }
+    releaseSharedLists();
 }
 
 void SPRINTClassifier::_growDecisionTreeDFS() {
@@ -400,10 +496,7 @@ void SPRINTClassifier::cleanupNodes(TreeNode* node) {
     if (node == nullptr) {
         return;
     }
-    if (node->core) {
-        node->core->deleteCounts();
-        node->core.reset();
-    }
+    releaseCore(node);
     if (node->children.size() < 2 || !node->test) {
         node->deleteChildren();
         node->deleteSolution();
@@ -416,11 +509,22 @@ void SPRINTClassifier::cleanupNodes(TreeNode* node) {
 
 void SPRINTClassifier::cleanup() {
     BF_GSClassifier::cleanup();
+    releaseSharedLists();
 }
 
 void SPRINTClassifier::_deleteRecords(TreeNode* node) {
-    if (SPRINTCore* core = coreOf(node)) {
+    SPRINTCore* core = coreOf(node);
+    if (core == nullptr) {
+        return;
+    }
+    if (perNodeLists != 0) {
         core->deleteLists();
+    } else if (depthFirst != 0) {
+        for (AttArray* l : core->lists) {
+            if (l != nullptr) {
+                l->clear(node->recordCount);
+            }
+        }
     }
 }
 

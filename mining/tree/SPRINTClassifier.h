@@ -7,7 +7,11 @@
 #ifndef ZYR_MINING_TREE_SPRINTCLASSIFIER_H
 #define ZYR_MINING_TREE_SPRINTCLASSIFIER_H
 
+#include "mining/tree/AttArray.h"
 #include "mining/tree/BF_GSClassifier.h"
+
+#include <memory>
+#include <vector>
 
 namespace zyr::tree {
 
@@ -44,8 +48,22 @@ public:
     // over the run) answers as a failed one; 0 is off.
     static long failProbeLookupAt;
 
+    // Shared-list mode: [generation][side] lists of every attribute, and the
+    // readers of the current generation's side 0 and side 1 lists.
+    std::vector<AttArray*> sharedLists[2][2];
+    std::vector<std::unique_ptr<ArrayIter<SprintAtt>>> readers[2];
+
 private:
     SPRINTCore* coreOf(TreeNode* node) const;
+    void _setupLists(TreeNode* root);
+    void releaseSharedLists();
+    // Reads the node's entries of attribute a; each returns false to stop.
+    template <class F> void scan(TreeNode* node, int a, F&& each);
+    // Drops a node's list of a after its split (per-node lists only).
+    void releaseList(SPRINTCore* core, int a);
+    // Releases the core; in shared depth-first growth the node's entries
+    // leave the end of the shared lists first.
+    void releaseCore(TreeNode* node);
     // The child list of attribute a for side k, made when absent.
     void prepareChildList(TreeNode* node, int k, int a);
 };

@@ -9,7 +9,8 @@
 namespace zyr::tree {
 
 SPRINTCore::SPRINTCore(TreeNode* n, int s, int numAtts)
-    : GSCore(n), side(s), lists(static_cast<std::size_t>(numAtts), nullptr) {}
+    : GSCore(n), startPositions(static_cast<std::size_t>(numAtts), 0), side(s),
+      lists(static_cast<std::size_t>(numAtts), nullptr) {}
 
 SPRINTCore::~SPRINTCore() {
     setLeftClassCounts(nullptr);
@@ -18,7 +19,9 @@ SPRINTCore::~SPRINTCore() {
 
 void SPRINTCore::deleteLists() {
     for (auto& l : lists) {
-        delete l;
+        if (ownsLists) {
+            delete l;
+        }
         l = nullptr;
     }
 }

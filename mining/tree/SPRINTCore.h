@@ -22,11 +22,15 @@ public:
     // Takes over or makes the left class counts of the unified pass.
     void setLeftClassCounts(int* counts);
 
-    // The node's first entry in the shared lists (one for every attribute).
-    int startPosition = 0;
+    // The node's first entry in each shared list. Kept for every attribute:
+    // a node truncated halfway through its split leaves the lists of its
+    // children with unequal counts.
+    std::vector<int> startPositions;
     int side;
-    // The node's list of each attribute, owned.
+    // The node's list of each attribute: its own, or the shared lists of its
+    // generation and side.
     std::vector<AttArray*> lists;
+    bool ownsLists = true;
 };
 
 } // namespace zyr::tree

@@ -261,7 +261,8 @@ def gen_fields(tmp):
 
 def case_modes(tree, tmp):
     runs = [[], ["-onDisk"], ["-onDisk", "-multiple"], ["-unified"], ["-depthFirst"],
-            ["-onDisk", "-depthFirst"]]
+            ["-onDisk", "-depthFirst"], ["-onDisk", "-unified"], ["-unified", "-depthFirst"],
+            ["-onDisk", "-multiple", "-depthFirst"]]
     for case in ("iris", "credit_g"):
         base = None
         for opts in runs:
