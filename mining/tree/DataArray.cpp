@@ -51,6 +51,7 @@ void DataArray::deallocate(int fieldCount) {
 void DataArray::reset() {
     count_ = 0;
     extra_.clear();
+    extraVectors_.clear();
 }
 
 int DataArray::fill(int fieldCount, float fraction, Array<Feature*>* features, int noValidFlags) {
@@ -62,19 +63,21 @@ int DataArray::fill(int fieldCount, float fraction, Array<Feature*>* features, i
     if (noValidFlags == 0) {
         flags.assign(static_cast<std::size_t>(fieldCount + 1), 1);
     }
-    std::vector<DataVector> spare(capacity_ == 0 ? 1 : 0);
+    // Without a block of its own (capacity 0) every record gets its own row.
+    bool own = values_.empty();
+    DataVector scratch;
+    std::vector<float> scratchRow;
     while (DataCursor->getNextRecord() == 1) {
         if (count_ > 0 && count_ % step == 0 && NumPoints > 0) {
             ZYRMsg::incrementStatusProgress(static_cast<double>(step) / NumPoints);
         }
-        DataVector* v = nullptr;
-        if (capacity_ > 0) {
+        DataVector* v = &scratch;
+        if (!own) {
             v = &vectors_[static_cast<std::size_t>(count_)];
             v->values = values_.data() + static_cast<std::ptrdiff_t>(count_) * fieldCount;
         } else {
-            extra_.emplace_back(static_cast<std::size_t>(fieldCount), 0.0f);
-            spare[0].values = extra_.back().data();
-            v = &spare[0];
+            scratchRow.assign(static_cast<std::size_t>(fieldCount), 0.0f);
+            scratch.values = scratchRow.data();
         }
         // One draw a record: an unselected record is skipped, so that any
         // fraction, 0 included, reads the input once.
@@ -84,13 +87,14 @@ int DataArray::fill(int fieldCount, float fraction, Array<Feature*>* features, i
         if (v->read(fieldCount, 1, features, flags.empty() ? nullptr : flags.data()) != 0) {
             continue;
         }
-        if (capacity_ > 0) {
-            Array<DataVector*>::insert(v);
-            if (count_ == capacity_) {
-                return 0;
-            }
-        } else {
-            // A chunk without rows of its own hands each record on at once.
+        if (own) {
+            extra_.push_back(scratchRow);
+            extraVectors_.emplace_back(extra_.back().data());
+            Array<DataVector*>::insert(&extraVectors_.back());
+            continue;
+        }
+        Array<DataVector*>::insert(v);
+        if (count_ == capacity_) {
             return 0;
         }
     }

@@ -7,6 +7,7 @@
 #include "mining/tree/Array.h"
 #include "mining/tree/DataVector.h"
 
+#include <deque>
 #include <vector>
 
 namespace zyr::tree {
@@ -35,8 +36,9 @@ public:
 private:
     std::vector<DataVector> vectors_;
     std::vector<float> values_;
-    // Rows of a capacity-0 array, one a record.
-    std::vector<std::vector<float>> extra_;
+    // Rows of a capacity-0 array, one a record; it takes the whole input.
+    std::deque<std::vector<float>> extra_;
+    std::deque<DataVector> extraVectors_;
     int fieldCount_ = 0;
 };
 
