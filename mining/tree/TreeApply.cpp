@@ -12,6 +12,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
 #include "kernel/fields/ZYRCategoricalField.h"
+#include "kernel/fields/ZYRHashTable.h"
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/input/ZYROutputCursor.h"
@@ -217,6 +218,9 @@ int DataVector::read(int fieldCount, int keep, Array<Feature*>* features, int* v
                 flag = 0;
             } else {
                 values[i] = static_cast<float>(code);
+                if (f->type == FtrClassification && ApplyTree != 0 && code >= NumClasses) {
+                    AddNewClassLabel(value.c_str());
+                }
             }
         }
         if (validFlags != nullptr) {
@@ -285,7 +289,9 @@ float TreeClassifier::classifyData(int apply) {
         ++count;
         if (TestResult != nullptr && LabelPresent != 0) {
             long actual = static_cast<long>(values[static_cast<std::size_t>(numAtts)]);
-            if (actual >= 0 && actual < numClasses) {
+            // Classes the stored tree does not know were added to the
+            // result's labels in the order of their codes.
+            if (actual >= 0 && actual < TestResult->numberOfLabels()) {
                 TestResult->updatePrediction(actual, static_cast<long>(predicted));
             }
         }
@@ -428,6 +434,16 @@ void TreeClassifier::printApplyResults(int argc, char** argv) {
         << "        ~~~~~~~~~~~~~~~~~~~~~~" << '\n'
         << stats.str();
     out.flush();
+}
+
+void AddNewClassLabel(const char* label) {
+    if (TestResult == nullptr || Classification == 0 || label == nullptr) {
+        return;
+    }
+    const ZYRHashTable* known = TestResult->getLabelDictionary();
+    if (known == nullptr || known->lookup(label) < 0) {
+        TestResult->addLabel(label);
+    }
 }
 
 void releaseRunObjects() {

@@ -11,7 +11,10 @@
 #include "mining/tree/TreeProgram.h"
 #include "mining/tree/TreeRun.h"
 
+#include "kernel/fields/ZYRField.h"
+#include "kernel/input/ZYRDValueMapping.h"
 #include "kernel/input/ZYRDataSourceInput.h"
+#include "kernel/params/ZYRClassificationParameters.h"
 
 #include "kernel/base/ZYRMsg.h"
 
@@ -298,6 +301,35 @@ int TreeClassifier::build(int argc, char** argv) {
 
 void TreeClassifier::adjustCostMatrix() {
     if (Regression != 0 || Cost == nullptr || root == nullptr) {
+        return;
+    }
+    if (ZYRDValueMapping* weights = ZYRClassificationParameters::pcvErrorWeightVmp) {
+        // Each record of the mapping: actual class, assigned class, cost.
+        // Names that are no class of the run change nothing.
+        ZYRDataSourceInput* table = weights->getTable();
+        const ZYRArray<ZYRField*>* args = weights->getArgumentFields();
+        ZYRField* value = weights->getValueField();
+        auto* cls = dynamic_cast<CategFtr*>((*features)[numAtts]);
+        if (table == nullptr || table->open() < 0) {
+            ZYRLAbort(-2);
+        }
+        while (args != nullptr && args->numberOfElements() >= 2 && value != nullptr &&
+               cls != nullptr && table->getNextRecord() == 1) {
+            const char* actual = nullptr;
+            const char* assigned = nullptr;
+            double cost = 0.0;
+            if (args->get(0)->getStringValue(actual) == 0 ||
+                args->get(1)->getStringValue(assigned) == 0 || actual == nullptr ||
+                assigned == nullptr || value->getRealValue(cost) == 0) {
+                continue;
+            }
+            int i = cls->values.convert(rtrim(actual).c_str(), 1);
+            int j = cls->values.convert(rtrim(assigned).c_str(), 1);
+            if (i >= 0 && i < NumClasses && j >= 0 && j < NumClasses) {
+                Cost->val(i, j) = cost;
+            }
+        }
+        table->close();
         return;
     }
     if (std::getenv("ZYR_SKEWED_DATA") != nullptr) {

@@ -386,6 +386,7 @@ int runTree(int argc, char** argv) {
             if (GenDistr != 0) {
                 classifier->root->addDistr(classifier->features);
             }
+            classifier->adjustCostMatrix();
             classifier->normalizeCostMatrix();
             classifier->resolveConfidenceClass();
             classifier->classifyData(1);

@@ -41,7 +41,7 @@ def fields(case, tmp):
 
 
 def par(tmp, name, case, mode="training", data=None, inres=None, inputs=None, extra="",
-        output=None):
+        output=None, weights=None):
     """Writes tmp/name.par for a run over the case's fields; returns its path."""
     fl, recl = fields(case, tmp)
     data = data or fixture(tmp, case + ".dat")
@@ -51,7 +51,15 @@ def par(tmp, name, case, mode="training", data=None, inres=None, inputs=None, ex
     for k, s in (("message-file", "err"), ("last-message-file", "lst"), ("trace-file", "trc")):
         t.append("%s %s/%s.%s" % (k, tmp, name, s))
     t += ["trace-level 0", "status-file %s/%s.sts" % (tmp, name), "mining-class-type 7",
-          "value-mappings 0", "discretizations 0", "name-mappings 0", "data-source", case,
+          "value-mappings %d" % (1 if weights else 0)]
+    if weights:
+        # Error weights: actual class, assigned class, cost.
+        t += ["Weights B", "datatype UVXFILE", "datafiles 1", weights, "recllen 38",
+              "datafields 3", "actual", "cat single 1 1 15", "assigned", "cat single 1 17 31",
+              "weight", "cont single 1 33 37", "computed-fields 0",
+              "record-filter-disjunctions 0", "argument-fields 2", "actual", "assigned",
+              "value-field weight"]
+    t += ["discretizations 0", "name-mappings 0", "data-source", case,
           "datatype UVXFILE", "datafiles 1", data, "recllen %d" % recl,
           "datafields %d" % len(fl)]
     for n, k, a, b in fl:
@@ -68,7 +76,10 @@ def par(tmp, name, case, mode="training", data=None, inres=None, inputs=None, ex
         t.append("class-output-field PredictedClass")
     if inres:
         t.append("input-result-file " + inres)
-    t += ["result-file %s/%s.res" % (tmp, name), "treetype pruned-tree",
+    t.append("result-file %s/%s.res" % (tmp, name))
+    if weights:
+        t.append("error-weight-vmp Weights B")
+    t += ["treetype pruned-tree",
           "produce-distribution 1", "produce-unpruned-tree %d" % (1 if mode == "training" else 0),
           "max-tree-depths 0", "purity 0", "min-nb-records-per-node 0", "attribute-weights 0"]
     path = os.path.join(tmp, name + ".par")
@@ -196,6 +207,37 @@ def case_iris(tree, tmp):
     p, tested = train(tree, tmp, "iris_test", "iris", mode="test", inres=res)
     check(p.returncode == 0 and errors_line(tested) == errors_line(text),
           "iris: a test run on the training data gives the same Errors line")
+    # A class value that the tree does not know becomes a label of the test
+    # result, and its records are counted.
+    rows = open(os.path.join(HERE, "iris.dat")).read().split("\n")[:-1]
+    new = os.path.join(tmp, "new.dat")
+    with open(new, "w") as f:
+        f.write("".join((r[:20] + "Iris-new       " if i % 50 == 0 else r) + "\n"
+                        for i, r in enumerate(rows)))
+    p, tested = train(tree, tmp, "iris_new", "iris", mode="test", data=new, inres=res)
+    head = tested.split("ZYRSLIQLABEL___ tree-stats")[0].split("\n")
+    check(p.returncode == 0 and "4" in head and "Iris-new" in head and
+          head[head.index("Iris-new") + 4].split()[0] == "3",
+          "iris: an unknown class value is a label of the test result with its row")
+    # Error weights: virginica taken for versicolor costs 20 (an unknown
+    # class name changes nothing); the 54-record node (49 versicolor, 5
+    # virginica) is then labelled virginica.
+    wfile = os.path.join(tmp, "weights.dat")
+    with open(wfile, "w") as f:
+        f.write("%-15s %-15s %5s\n" % ("Iris-virginica", "Iris-versicolor", "20"))
+        f.write("%-15s %-15s %5s\n" % ("Iris-other", "Iris-setosa", "99"))
+    p, weighted = train(tree, tmp, "iris_w", "iris", weights=wfile)
+
+    def label54(t):
+        sec = section(t, PRUNED)
+        for i, l in enumerate(sec):
+            if l.startswith("points 54 "):
+                return sec[i - 1].strip()
+        return None
+
+    check(label54(text) == "Iris-versicolor" and p.returncode == 0 and
+          label54(weighted) == "Iris-virginica",
+          "iris: error weights relabel the 54-record node (%s)" % label54(weighted))
     # Re-pruning the training file's unpruned tree.
     out = os.path.join(tmp, "repruned.res")
     p = run([tree, "-prune", "ZYRSLIQLABEL___ unpruned", "-in", res, "-out", out])
