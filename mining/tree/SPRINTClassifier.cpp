@@ -114,7 +114,8 @@ void SPRINTClassifier::releaseSharedLists() {
 
 void SPRINTClassifier::releaseList(SPRINTCore* core, int a) {
     if (perNodeLists != 0) {
-        releaseList(core, a);
+        delete core->lists[static_cast<std::size_t>(a)];
+        core->lists[static_cast<std::size_t>(a)] = nullptr;
     }
 }
 
