@@ -35,9 +35,8 @@ struct Block {
 std::vector<Block> freeBlocks;
 std::vector<Block> allocated;
 
-[[noreturn]] void failList(long number, const std::string& name, int attribute) {
-    std::string a = std::to_string(attribute);
-    treeMessage(-2, number, name.empty() ? nullptr : name.c_str(), a.c_str());
+[[noreturn]] void failList(long number, const std::string& insert) {
+    treeMessage(-2, number, insert.c_str());
     ZYRLAbort(-2);
 }
 
@@ -86,7 +85,12 @@ std::FILE* openListFile(std::string& name, int attribute, const char* place) {
         }
         std::string a = std::to_string(attribute);
         errno = 0;
-        ZYRMsg::exception(-2, 2, 8512, name.c_str(), "w+b", a.c_str(), place);
+        // The sorted file of the external sort has a message of its own.
+        if (std::string(place) == "4") {
+            ZYRMsg::exception(-2, 2, 8514, name.c_str(), "w+b");
+        } else {
+            ZYRMsg::exception(-2, 2, 8512, name.c_str(), "w+b", a.c_str(), place);
+        }
         ZYRLAbort(-2);
     }
     return f;
@@ -233,7 +237,7 @@ void AttArray::open() {
     }
     std::fflush(file);
     if (::ftruncate(::fileno(file), 0) != 0) {
-        failList(8502, fileName, attribute);
+        failList(8502, std::to_string(attribute));
     }
     std::rewind(file);
     count_ = 0;
@@ -414,7 +418,7 @@ long AttArray::clear(long n) {
         std::fflush(file);
         // Entries past the count are never read again.
         if (::ftruncate(::fileno(file), static_cast<off_t>(count_) * kSprintAttBytes) != 0) {
-            failList(8503, fileName, attribute);
+            failList(8503, fileName);
         }
         std::fseek(file, static_cast<long>(count_) * kSprintAttBytes, SEEK_SET);
         reading_ = false;
