@@ -12,6 +12,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
 #include "kernel/fields/ZYRCategoricalField.h"
+#include "kernel/fields/ZYRHashTable.h"
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/input/ZYROutputCursor.h"
@@ -180,6 +181,17 @@ int DataVector::read(int fieldCount, int keep, Array<Feature*>* features, int* v
             }
             if (f->type == FtrCategorical) {
                 value = "\"\"";
+            } else if (UseMode == 0 && CurrentState == 0) {
+                // Training records for growth: drop the record, or take 0.0
+                // as a usable value.
+                if (std::getenv("ZYR_MISS_VAL_X_ROW") != nullptr) {
+                    return 1;
+                }
+                values[i] = 0.0f;
+                if (validFlags != nullptr) {
+                    validFlags[i] = std::getenv("ZYR_MISS_VAL_X_COL") != nullptr ? 0 : 1;
+                }
+                continue;
             } else {
                 values[i] = 0.0f;
                 if (validFlags != nullptr) {
@@ -206,6 +218,9 @@ int DataVector::read(int fieldCount, int keep, Array<Feature*>* features, int* v
                 flag = 0;
             } else {
                 values[i] = static_cast<float>(code);
+                if (f->type == FtrClassification && ApplyTree != 0 && code >= NumClasses) {
+                    AddNewClassLabel(value.c_str());
+                }
             }
         }
         if (validFlags != nullptr) {
@@ -274,7 +289,9 @@ float TreeClassifier::classifyData(int apply) {
         ++count;
         if (TestResult != nullptr && LabelPresent != 0) {
             long actual = static_cast<long>(values[static_cast<std::size_t>(numAtts)]);
-            if (actual >= 0 && actual < numClasses) {
+            // Classes the stored tree does not know were added to the
+            // result's labels in the order of their codes.
+            if (actual >= 0 && actual < TestResult->numberOfLabels()) {
                 TestResult->updatePrediction(actual, static_cast<long>(predicted));
             }
         }
@@ -417,6 +434,16 @@ void TreeClassifier::printApplyResults(int argc, char** argv) {
         << "        ~~~~~~~~~~~~~~~~~~~~~~" << '\n'
         << stats.str();
     out.flush();
+}
+
+void AddNewClassLabel(const char* label) {
+    if (TestResult == nullptr || Classification == 0 || label == nullptr) {
+        return;
+    }
+    const ZYRHashTable* known = TestResult->getLabelDictionary();
+    if (known == nullptr || known->lookup(label) < 0) {
+        TestResult->addLabel(label);
+    }
 }
 
 void releaseRunObjects() {

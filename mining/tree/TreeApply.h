@@ -31,6 +31,9 @@ extern ZYRDClassificationResult* TestResult;
 
 // Releases the classification result and the output fields of the run.
 void releaseRunObjects();
+// A class value that the stored tree does not know becomes a label of the
+// classification result, so that its records are counted.
+void AddNewClassLabel(const char* label);
 
 // Copies the file to out line by line; 0, or -2 after a read failure (8509).
 int ConcatFiles(std::ostream& out, const std::string& fileName);

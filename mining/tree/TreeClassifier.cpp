@@ -2,12 +2,19 @@
 // the tree, distribution and rules sections of the result file.
 #include "mining/tree/TreeClassifier.h"
 
+#include "mining/tree/AttArray.h"
 #include "mining/tree/CategFtr.h"
 #include "mining/tree/Matrix.h"
 #include "mining/tree/Set.h"
+#include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeMemory.h"
 #include "mining/tree/TreeProgram.h"
 #include "mining/tree/TreeRun.h"
+
+#include "kernel/fields/ZYRField.h"
+#include "kernel/input/ZYRDValueMapping.h"
+#include "kernel/input/ZYRDataSourceInput.h"
+#include "kernel/params/ZYRClassificationParameters.h"
 
 #include "kernel/base/ZYRMsg.h"
 
@@ -163,6 +170,22 @@ TreeClassifier::TreeClassifier() {
         if (parseParamFile() == 2) {
             ZYRLAbort(-2);
         }
+        long size = DataCursor->getInputSize();
+        if (size < 0) {
+            DiskBased = 1;
+            NumPoints = 50000;
+        } else {
+            NumPoints = size > INT32_MAX ? INT32_MAX : static_cast<int>(size);
+        }
+        // The lists need about 12 bytes a record and attribute, plus two.
+        double needed = static_cast<double>(NumPoints) * 12.0 * (numAtts + 2);
+        if (needed > static_cast<double>(BufSize - MemUsed)) {
+            if (BreadthFirst != 0 || NewDepthFirst != 0) {
+                DiskBased = 1;
+            } else {
+                ReportMemoryError();
+            }
+        }
     }
 }
 
@@ -246,16 +269,80 @@ void TreeClassifier::initialize() {
     }
     ZYRMsg::updateStatusPhase(8630, 0, 0.0);
     readData(FeatureSelection != 0 ? SampleFrac : 1.0f);
+    DataCursor->close();
+    if (Regression == 0) {
+        auto* cls = dynamic_cast<CategFtr*>((*features)[numAtts]);
+        numClasses = cls != nullptr ? cls->size() : 0;
+        NumClasses = numClasses;
+    } else {
+        numClasses = 1;
+    }
+    readCostMatrix();
 }
 
-void InterimClassifier::readData(float) {
-    // Growth is not part of this build yet: stop before any record is read.
-    treeMessage(-2, 8500);
-    ZYRLAbort(-2);
+int TreeClassifier::build(int argc, char** argv) {
+    CurrentState = 1;
+    ZYRMsg::updateStatusPhase(8631, 0, 0.0);
+    root = std::make_unique<TreeNode>(numClasses, numAtts);
+    initializeRoot();
+    root->label = root->bestDec();
+    if (numAtts > 0) {
+        growDecisionTree();
+    }
+    AttArray::deleteList();
+    root->removeSame();
+    root->restoreCategVals(features);
+    if (UnprunedTree != 0 && TmpOutFile.is_open()) {
+        printClassificationTree(argc, argv, "ZYRSLIQLABEL___ unpruned.tree", TmpOutFile);
+    }
+    CurrentState = 4;
+    return 0;
 }
 
-int TreeClassifier::build(int, char**) {
-    return 2;
+void TreeClassifier::adjustCostMatrix() {
+    if (Regression != 0 || Cost == nullptr || root == nullptr) {
+        return;
+    }
+    if (ZYRDValueMapping* weights = ZYRClassificationParameters::pcvErrorWeightVmp) {
+        // Each record of the mapping: actual class, assigned class, cost.
+        // Names that are no class of the run change nothing.
+        ZYRDataSourceInput* table = weights->getTable();
+        const ZYRArray<ZYRField*>* args = weights->getArgumentFields();
+        ZYRField* value = weights->getValueField();
+        auto* cls = dynamic_cast<CategFtr*>((*features)[numAtts]);
+        if (table == nullptr || table->open() < 0) {
+            ZYRLAbort(-2);
+        }
+        while (args != nullptr && args->numberOfElements() >= 2 && value != nullptr &&
+               cls != nullptr && table->getNextRecord() == 1) {
+            const char* actual = nullptr;
+            const char* assigned = nullptr;
+            double cost = 0.0;
+            if (args->get(0)->getStringValue(actual) == 0 ||
+                args->get(1)->getStringValue(assigned) == 0 || actual == nullptr ||
+                assigned == nullptr || value->getRealValue(cost) == 0) {
+                continue;
+            }
+            int i = cls->values.convert(rtrim(actual).c_str(), 1);
+            int j = cls->values.convert(rtrim(assigned).c_str(), 1);
+            if (i >= 0 && i < NumClasses && j >= 0 && j < NumClasses) {
+                Cost->val(i, j) = cost;
+            }
+        }
+        table->close();
+        return;
+    }
+    if (std::getenv("ZYR_SKEWED_DATA") != nullptr) {
+        for (int i = 0; i < numClasses; ++i) {
+            for (int j = i + 1; j < numClasses; ++j) {
+                double ni = root->classCounts[static_cast<std::size_t>(i)];
+                double nj = root->classCounts[static_cast<std::size_t>(j)];
+                if (nj > 0) {
+                    Cost->val(j, i) = Cost->val(j, i) * ni / nj;
+                }
+            }
+        }
+    }
 }
 
 void TreeClassifier::readCostMatrix() {
@@ -611,7 +698,23 @@ int TreeClassifier::prune(int argc, char** argv, std::ifstream& in) {
     }
     CurrentState = 6;
     checkDistributionSize(GenDistr, DistrSizeThreshold);
+    if (GenerateTree != 0) {
+        if (GenDistr != 0) {
+            root->addDistr(features);
+        }
+        classifyData(0);
+    }
     if (output_stream != nullptr) {
+        if (GenerateTree != 0) {
+            printApplyResults(argc, argv);
+            TmpOutFile.close();
+            if (ConcatFiles(*output_stream, TmpOutFileName) != 0) {
+                ZYRLAbort(-2);
+            }
+            if (std::getenv("ZYR_DEBUG") == nullptr) {
+                std::remove(TmpOutFileName.c_str());
+            }
+        }
         printClassificationTree(argc, argv, "ZYRSLIQLABEL___  pruned.tree", *output_stream);
         if (GenDistr != 0) {
             *output_stream << "\n\n"

@@ -63,6 +63,8 @@ public:
     // The classification result and the statistics section.
     void printApplyResults(int argc, char** argv);
     void normalizeCostMatrix();
+    // Training: the costs of ZYR_SKEWED_DATA from the root's class counts.
+    void adjustCostMatrix();
 
     void printClassificationTree(int argc, char** argv, const char* label, std::ostream& out);
     void printRules(int argc, char** argv, std::ostream& out);
@@ -83,14 +85,6 @@ public:
 
 private:
     int readNodes(std::ifstream& in, int mode, int apply);
-};
-
-// The classifier of this build until tree growth is part of it: every run
-// kind but training works; training ends with 8500 before any record is read.
-class InterimClassifier : public TreeClassifier {
-public:
-    void growDecisionTree() override {}
-    void readData(float fraction) override;
 };
 
 // The run's classifier, or none.

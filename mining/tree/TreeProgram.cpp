@@ -3,6 +3,7 @@
 #include "mining/tree/TreeProgram.h"
 
 #include "mining/tree/Attribute.h"
+#include "mining/tree/SPRINTClassifier.h"
 #include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeClassifier.h"
 #include "mining/tree/TreeRun.h"
@@ -366,7 +367,7 @@ int runTree(int argc, char** argv) {
     }
     InitClassAtt = Attribute<float, TreeNode*>(0.0f, nullptr);
 
-    std::unique_ptr<TreeClassifier> owned = std::make_unique<InterimClassifier>();
+    std::unique_ptr<TreeClassifier> owned = std::make_unique<SPRINTClassifier>();
     classifier = owned.get();
     classifier->initialize();
     int status = 0;
@@ -377,6 +378,7 @@ int runTree(int argc, char** argv) {
             treeMessage(-2, 8500);
             ZYRLAbort(-2);
         }
+        classifier->prune(argc, argv, inFile);
     } else {
         classifier->readTree(TreeName, ApplyTree != 0 ? InFile : inFile, ApplyTree);
         classifier->checkDistributionSize(GenDistr, DistrSizeThreshold);
@@ -384,6 +386,7 @@ int runTree(int argc, char** argv) {
             if (GenDistr != 0) {
                 classifier->root->addDistr(classifier->features);
             }
+            classifier->adjustCostMatrix();
             classifier->normalizeCostMatrix();
             classifier->resolveConfidenceClass();
             classifier->classifyData(1);

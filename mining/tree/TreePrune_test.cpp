@@ -4,6 +4,7 @@
 #include "mining/tree/Distribution.h"
 #include "mining/tree/Feature.h"
 #include "mining/tree/Matrix.h"
+#include "mining/tree/SPRINTClassifier.h"
 #include "mining/tree/TreeClassifier.h"
 #include "mining/tree/TreeNode.h"
 #include "mining/tree/TreeProgram.h"
@@ -192,7 +193,7 @@ TEST_F(TreePrune, Measures) {
 
 namespace {
 
-class Costs : public InterimClassifier {};
+class Costs : public SPRINTClassifier {};
 
 } // namespace
 
@@ -419,7 +420,7 @@ TEST(TreeGainCharts, ChartsByClassSizeWithTheLimitWarning) {
     Regression = 0;
     MaxNumGainCharts = 2;
     {
-        InterimClassifier k;
+        SPRINTClassifier k;
         k.features = new Array<Feature*>(nullptr, 2);
         k.features->insert(new Feature("x", FtrContinuous));
         auto* cls = new CategFtr("class", FtrClassification);
@@ -478,7 +479,7 @@ TEST(TreeState, ReportCurrentStateByPhase) {
     PruneTree = 1;
     Regression = 0;
     UnprunedTree = 1;
-    InterimClassifier k;
+    SPRINTClassifier k;
     k.features = new Array<Feature*>(nullptr, 2);
     k.features->insert(new Feature("x", FtrContinuous));
     auto* cls = new CategFtr("class", FtrClassification);

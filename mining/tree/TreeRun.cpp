@@ -71,6 +71,8 @@ int NumFields = 0;
 int NumClasses = 0;
 Matrix* Cost = nullptr;
 std::vector<double> ScaleVector;
+int NumPoints = -1;
+int GlobalNumPoints = -1;
 
 void ZYRLAbort(int code) {
     if (code == 0) {

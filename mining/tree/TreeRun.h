@@ -87,6 +87,9 @@ extern int NumClasses;
 extern Matrix* Cost;
 // Per-column divisors of the scaling switch (-scale); empty unless filled.
 extern std::vector<double> ScaleVector;
+// Records of this task and of all tasks; -1 until the input is sized.
+extern int NumPoints;
+extern int GlobalNumPoints;
 
 // Ends the run at once with code -1 (parameter file) or -2 (any other
 // failure): in the MPI build every task of the job ends. A code of 0 is

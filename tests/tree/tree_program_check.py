@@ -194,23 +194,24 @@ def case_large(tree, conv, tmp):
 
 
 def case_parfile(tree, conv, tmp):
-    # Training while this build grows no tree: 8500 before any record, 254.
+    # A training run from the parameter file; its lists live in the work
+    # space and leave nothing there.
     subprocess.run([os.path.join(HERE, "mkpar"), "iris_train", tmp], check=True)
     par = os.path.join(tmp, "iris_train.par")
     space = os.path.join(tmp, "ws")
     os.mkdir(space)
-    p = run([tree, "-par", par, "-space", space])
-    last = open(os.path.join(tmp, "iris_train.lst")).read().split()
-    check(p.returncode == 254 and last[:1] == ["8500"], "training: 8500 and 254")
+    p = run([tree, "-par", par, "-space", space, "-onDisk"])
+    check(p.returncode == 0, "training: exit 0 " + p.stderr.decode())
     check(os.listdir(space) == [], "no temporary file left in the work space")
-    # More attribute weights than input fields: warning 8417 first.
+    # More attribute weights than input fields: warning 8417 first, and the
+    # run goes on.
     text = open(par).read().replace("attribute-weights 0\n", "attribute-weights 6\n1 1 1 1 2 2 \n")
     with open(par, "w") as f:
         f.write(text)
     p = run([tree, "-par", par])
     messages = open(os.path.join(tmp, "iris_train.err")).read().split("\n")
-    check(messages[0].startswith("8417 ") and messages[1].startswith("8500 "),
-          "six weights for four fields: 8417, then 8500")
+    check(messages[0].startswith("8417 ") and p.returncode == 0,
+          "six weights for four fields: 8417, and the tree is grown")
 
 
 def case_apply(tree, conv, tmp):

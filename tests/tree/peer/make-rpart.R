@@ -36,3 +36,43 @@ agg <- sapply(sort(unique(node)), function(k) {
 })
 put("mtcars_leaves.txt", c(agg, sprintf("all %d %.9g %.9g", nrow(mt), sum(mt$mpg), sum(mt$mpg^2)),
                            sprintf("rms %.9g", sqrt(sum(residuals(rfit)^2) / 31))))
+
+# Fully grown trees for the split agreement of the tree growth: every node
+# of the frame with its record count and split, and the leaf of every record.
+grown <- rpart.control(minsplit = 2, minbucket = 1, cp = 0, maxcompete = 0, maxsurrogate = 0,
+                       usesurrogate = 0, xval = 0)
+splitLines <- function(fit, data) {
+    f <- fit$frame
+    nodes <- as.integer(rownames(f))
+    k <- 0
+    lines <- character(0)
+    for (i in seq_len(nrow(f))) {
+        v <- as.character(f$var[i])
+        if (v == "<leaf>") {
+            lines <- c(lines, sprintf("node %d %d leaf", nodes[i], f$n[i]))
+            next
+        }
+        k <- k + 1
+        s <- fit$splits[k, ]
+        if (s["ncat"] < 2) {
+            # ncat -1: values below the threshold go left; +1: at or above.
+            lines <- c(lines, sprintf("node %d %d %s cont %.17g %d", nodes[i], f$n[i], v,
+                                      s["index"], as.integer(s["ncat"])))
+        } else {
+            lev <- levels(data[[v]])
+            dir <- fit$csplit[s["index"], seq_along(lev)]
+            lines <- c(lines, sprintf("node %d %d %s cat %s", nodes[i], f$n[i], v,
+                                      paste(lev[dir == 1], collapse = ",")))
+        }
+    }
+    c(lines, paste("where", paste(nodes[fit$where], collapse = " ")))
+}
+for (case in c("iris", "diabetes", "breast_cancer", "credit_g")) {
+    d <- read.csv(file.path("tests/tree", paste0(case, ".csv")), stringsAsFactors = TRUE)
+    fit <- rpart(class ~ ., d, method = "class", parms = list(split = "gini"), control = grown)
+    writeLines(c("# Rscript tests/tree/peer/make-rpart.R (rpart.control(minsplit = 2, minbucket = 1, cp = 0, maxcompete = 0, maxsurrogate = 0, usesurrogate = 0, xval = 0), gini)",
+                 splitLines(fit, d)), file.path(out, paste0("rpart_", case, "_grown.txt")))
+}
+mtg <- rpart(mpg ~ ., mt, method = "anova", control = grown)
+writeLines(c("# Rscript tests/tree/peer/make-rpart.R (rpart.control(minsplit = 2, minbucket = 1, cp = 0, maxcompete = 0, maxsurrogate = 0, usesurrogate = 0, xval = 0), anova)",
+             splitLines(mtg, mt)), file.path(out, "rpart_mtcars_grown.txt"))

@@ -1,0 +1,73 @@
+// SPRINTClassifier: the growth of the serial tree program. Every growing
+// node owns the part of each attribute list that holds its records, in the
+// sorted order of the root's list. A split reads the node's list of the
+// test attribute first, sends every entry to its child and notes the ids of
+// the smaller side in a record-id probe, which then routes the entries of
+// the other lists. Child lists stay sorted, so each list is sorted once.
+#ifndef ZYR_MINING_TREE_SPRINTCLASSIFIER_H
+#define ZYR_MINING_TREE_SPRINTCLASSIFIER_H
+
+#include "mining/tree/AttArray.h"
+#include "mining/tree/BF_GSClassifier.h"
+
+#include <memory>
+#include <vector>
+
+namespace zyr::tree {
+
+class Probe;
+class SPRINTCore;
+
+class SPRINTClassifier : public BF_GSClassifier {
+public:
+    SPRINTClassifier();
+    ~SPRINTClassifier() override;
+
+    void cleanup() override;
+    void cleanupNodes(TreeNode* node) override;
+    void growDecisionTree() override;
+    void prepareData() override;
+    int initializeCore(TreeNode* node) override;
+    int growLevel(Array<TreeNode*>* nodes) override;
+    int updateLabels(int level, Array<TreeNode*>* nodes) override;
+    int _processAtt2(Feature* feature, Array<TreeNode*>* nodes) override;
+    virtual int _splitTestAttrib(TreeNode* node, Probe*& probe);
+
+    Probe* _getRidProbe(int, int n);
+    int _initializeChildren(TreeNode* node);
+    void _splitRemainAttribs(TreeNode* node, Probe* probe);
+    void _growDecisionTreeDFS();
+    void _deleteRecords(TreeNode* node);
+
+    int perNodeLists;
+    int unifiedPass;
+    int depthFirst;
+    int firstLevelPending = 1;
+
+    // Test hook: the probe lookup of the n-th routed entry (counted from 1
+    // over the run) answers as a failed one; 0 is off.
+    static long failProbeLookupAt;
+
+    // Shared-list mode: [generation][side] lists of every attribute, and the
+    // readers of the current generation's side 0 and side 1 lists.
+    std::vector<AttArray*> sharedLists[2][2];
+    std::vector<std::unique_ptr<ArrayIter<SprintAtt>>> readers[2];
+
+private:
+    SPRINTCore* coreOf(TreeNode* node) const;
+    void _setupLists(TreeNode* root);
+    void releaseSharedLists();
+    // Reads the node's entries of attribute a; each returns false to stop.
+    template <class F> void scan(TreeNode* node, int a, F&& each);
+    // Drops a node's list of a after its split (per-node lists only).
+    void releaseList(SPRINTCore* core, int a);
+    // Releases the core; in shared depth-first growth the node's entries
+    // leave the end of the shared lists first.
+    void releaseCore(TreeNode* node);
+    // The child list of attribute a for side k, made when absent.
+    void prepareChildList(TreeNode* node, int k, int a);
+};
+
+} // namespace zyr::tree
+
+#endif

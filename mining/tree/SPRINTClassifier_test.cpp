@@ -1,0 +1,126 @@
+// A training run whose record-id probe fails at the root's split: the line
+// on the error stream, and the root stays a leaf of the grown tree.
+#include "mining/tree/DataArray.h"
+#include "mining/tree/SPRINTClassifier.h"
+#include "mining/tree/TreeApply.h"
+#include "mining/tree/TreeProgram.h"
+#include "mining/tree/TreeRun.h"
+
+#include "kernel/input/ZYRDataSourceInput.h"
+#include "kernel/params/ZYRTreeClassifParameters.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+using namespace zyr::tree;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at)) {
+        s.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return s;
+}
+
+// One training run of the process: the run's objects are process-wide.
+void truncatedRoot(const std::string& growth) {
+    char dir[] = "/tmp/sprintXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string text = readAll(std::string(ZYR_TREE_FIXTURES) + "/iris_train.par.in");
+    text = replaceAll(replaceAll(text, "@TREE@", ZYR_TREE_FIXTURES), "@DIR@", dir);
+    std::string par = std::string(dir) + "/iris_train.par";
+    std::ofstream(par) << text;
+
+    {
+        SPRINTClassifier::failProbeLookupAt = 1;
+        std::string prog = "zyrtree";
+        std::string opt = "-par";
+        std::string g = growth;
+        char* argv[] = {prog.data(), opt.data(), par.data(), g.data(), nullptr};
+        ::testing::internal::CaptureStderr();
+        int rc = runTree(growth.empty() ? 3 : 4, argv);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 0) << growth;
+        EXPECT_NE(err.find("Probe lookup failed.  Truncating a node!\n"), std::string::npos) << err;
+        std::string res = readAll(std::string(dir) + "/iris_train.res");
+        std::size_t at = res.find("ZYRSLIQLABEL___ unpruned.tree");
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_NE(res.find("points 150 error 100 distribution 50 50 50  children 0", at),
+                  std::string::npos)
+            << growth << ": the root is a leaf";
+    }
+    SPRINTClassifier::failProbeLookupAt = 0;
+    for (const char* ext : {".par", ".res", ".err", ".lst", ".trc", ".sts"}) {
+        std::remove((std::string(dir) + "/iris_train" + ext).c_str());
+    }
+    rmdir(dir);
+}
+
+} // namespace
+
+// Writes the iris training parameter file into a new directory.
+std::string irisPar(std::string& dirName) {
+    char dir[] = "/tmp/sprintXXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+        return "";
+    }
+    dirName = dir;
+    std::string text = readAll(std::string(ZYR_TREE_FIXTURES) + "/iris_train.par.in");
+    text = replaceAll(replaceAll(text, "@TREE@", ZYR_TREE_FIXTURES), "@DIR@", dir);
+    std::string par = dirName + "/iris_train.par";
+    std::ofstream(par) << text;
+    return par;
+}
+
+// Level by level and depth first: the truncated node's children must not be
+// grown.
+TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNode) {
+    truncatedRoot("");
+}
+
+TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNodeDepthFirst) {
+    truncatedRoot("-depthFirst");
+}
+
+// A chunk of 3 rows over the first 5 iris records: the first fill stops
+// after the third record, the next goes on with the fourth and reports the
+// end of the input.
+TEST(DataArray, FillStopsWhenFullAndGoesOn) {
+    std::string dir;
+    std::string par = irisPar(dir);
+    ASSERT_FALSE(par.empty());
+    std::string prog = "sliq";
+    char* args[] = {prog.data(), par.data(), nullptr};
+    ASSERT_GE(ZYRTreeClassifParameters::readParameterFile(2, args, "test"), 0);
+    ParamFileName = par;
+    SPRINTClassifier k;
+    DataArray chunk(nullptr, 3);
+    chunk.allocate(NumFields);
+    EXPECT_EQ(chunk.fill(NumFields, 1.0f, k.features, 1), 0);
+    ASSERT_EQ(chunk.count(), 3);
+    EXPECT_FLOAT_EQ(chunk[0]->values[0], 5.1f);
+    EXPECT_FLOAT_EQ(chunk[2]->values[0], 4.7f);
+    chunk.reset();
+    EXPECT_EQ(chunk.fill(NumFields, 1.0f, k.features, 1), 0);
+    EXPECT_FLOAT_EQ(chunk[0]->values[0], 4.6f) << "the fourth record";
+    EXPECT_FLOAT_EQ(chunk[1]->values[0], 5.0f);
+    chunk.deallocate(NumFields);
+    DataCursor->close();
+    for (const char* ext : {".par", ".res", ".err", ".lst", ".trc", ".sts"}) {
+        std::remove((dir + "/iris_train" + ext).c_str());
+    }
+    rmdir(dir.c_str());
+}
