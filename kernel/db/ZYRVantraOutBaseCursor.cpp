@@ -10,8 +10,8 @@
 #include "kernel/base/ZYRUNLS.h"
 #include "kernel/db/ZYRPDbManager.h"
 #include "kernel/db/ZYRVantraDataCursorTS.h"
-#include "kernel/db/ZYRVantraDatabaseDescrTS.h"
 #include "kernel/db/ZYRVantraDatabaseDescr.h"
+#include "kernel/db/ZYRVantraDatabaseDescrTS.h"
 #include "kernel/db/ZYRVantraFieldDescr.h"
 #include "kernel/fields/ZYRField.h"
 
@@ -126,8 +126,8 @@ int ZYRVantraOutBaseCursor::fieldsToColumns(ZYRVantraTableDescr* table) {
         if (const ZYRVantraColumnDescr* c = inputColumnOf(f)) {
             columns->addAsLast(new ZYRVantraColumnDescr(
                 c->getName(), c->getTypeName(), c->getDistinctType(), c->getDistinctTypeSchema(),
-                c->getNullable(), c->getLength(), c->getScale(), type, c->getWidth(),
-                c->getCType(), c->getSQLType()));
+                c->getNullable(), c->getLength(), c->getScale(), type, c->getWidth(), c->getCType(),
+                c->getSQLType()));
             continue;
         }
         if (!isStringKind(type) && !isNumericKind(type)) {
@@ -226,9 +226,9 @@ int ZYRVantraOutBaseCursor::initResultTable(ZYRVantraTableDescr* table) {
 int ZYRVantraOutBaseCursor::writeOutParFile(const char* dbname, ZYRVantraTableDescr* table) {
     const std::string file = text(pivOutParFileName);
     // A line break in a name would make the file describe another table.
-    for (const std::string& s : {text(pivName), text(dbname), text(table->getSchema()),
-                                 text(table->getTable()), text(table->getTableSpace()),
-                                 text(table->getMainframeDatabase())}) {
+    for (const std::string& s :
+         {text(pivName), text(dbname), text(table->getSchema()), text(table->getTable()),
+          text(table->getTableSpace()), text(table->getMainframeDatabase())}) {
         if (holdsLineBreak(s)) {
             ivState = 2;
             ZYRMsg::exception(-2, 0, 2005, file.c_str());
@@ -246,9 +246,8 @@ int ZYRVantraOutBaseCursor::writeOutParFile(const char* dbname, ZYRVantraTableDe
     ZYRArray<ZYRVantraColumnDescr*>* columns = table->getColumns();
     out << ivNbFields << "\n";
     for (long i = 0; i < ivNbFields; ++i) {
-        const ZYRVantraColumnDescr* c = columns != nullptr && i < columns->numberOfElements()
-                                            ? columns->get(i)
-                                            : nullptr;
+        const ZYRVantraColumnDescr* c =
+            columns != nullptr && i < columns->numberOfElements() ? columns->get(i) : nullptr;
         out << (c != nullptr ? text(c->getName()) : "") << "\n";
         pivFieldView[i]->writeFieldMnbFormat(out);
         out << (c != nullptr ? text(c->getTypeName()) : "") << "\n";
@@ -295,7 +294,9 @@ int ZYRVantraOutBaseCursor::writeOutParFile2(std::ostream& out, const char* dbna
     out << "datatype Vantra\n";
     out << "dbname " << text(dbname) << "\n";
     const ZYRVantraDatabaseDescr* db = table->getConnection();
-    if (db != nullptr && db->getUserId() != nullptr && db->getUserId()[0] != '\0')
+    // A login that only keys the connection is no user of the section.
+    if (db != nullptr && !db->isLoginOnly() && db->getUserId() != nullptr &&
+        db->getUserId()[0] != '\0')
         out << "userid " << db->getUserId() << "\n";
     if (db != nullptr && db->getPassword() != nullptr && db->getPassword()[0] != '\0') {
         char* encoded = ZYRUNLS::encodeNLS(db->getPassword());
@@ -312,9 +313,8 @@ int ZYRVantraOutBaseCursor::writeOutParFile2(std::ostream& out, const char* dbna
     out << "numberOfColumns " << ivNbFields << "\n";
     ZYRArray<ZYRVantraColumnDescr*>* columns = table->getColumns();
     for (long i = 0; i < ivNbFields; ++i) {
-        const ZYRVantraColumnDescr* c = columns != nullptr && i < columns->numberOfElements()
-                                            ? columns->get(i)
-                                            : nullptr;
+        const ZYRVantraColumnDescr* c =
+            columns != nullptr && i < columns->numberOfElements() ? columns->get(i) : nullptr;
         ZYRField* f = pivFieldView[i];
         out << (c != nullptr ? text(c->getName()) : "") << "\n";
         const std::string keyword = typeKeyword(f->getFieldType());

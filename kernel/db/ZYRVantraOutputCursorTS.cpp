@@ -167,12 +167,13 @@ short ZYRVantraOutputCursorTS::open2(long) {
             reinterpret_cast<SQLLEN*>(ivBuffer.data() + offset);
         offset += sizeof(SQLLEN) * static_cast<std::size_t>(ivRowsPerBatch);
         ivValues[static_cast<std::size_t>(i)] = ivBuffer.data() + offset;
-        offset += static_cast<std::size_t>(c->getWidth()) * static_cast<std::size_t>(ivRowsPerBatch);
-        const SQLRETURN brc = SQLBindParameter(
-            stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, c->getCType(),
-            c->getSQLType(), static_cast<SQLULEN>(c->getLength()), c->getScale(),
-            ivValues[static_cast<std::size_t>(i)], c->getWidth(),
-            ivIndicators[static_cast<std::size_t>(i)]);
+        offset +=
+            static_cast<std::size_t>(c->getWidth()) * static_cast<std::size_t>(ivRowsPerBatch);
+        const SQLRETURN brc =
+            SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, c->getCType(),
+                             c->getSQLType(), static_cast<SQLULEN>(c->getLength()), c->getScale(),
+                             ivValues[static_cast<std::size_t>(i)], c->getWidth(),
+                             ivIndicators[static_cast<std::size_t>(i)]);
         if (!ok(brc)) {
             pivConnection->getSqlErrorMsg(ivHstmt);
             dropStatement();
@@ -201,7 +202,7 @@ short ZYRVantraOutputCursorTS::putRecord2() {
         SQLLEN* indicator = ivIndicators[i] + r;
         if (isNumericKind(t)) {
             double v = 0;
-            if (f->getRealValue(v)) {
+            if (f->getRealValue(v) && f->isValid()) {
                 // The value array of a double holds one double a row.
                 std::memcpy(ivValues[i] + r * sizeof(double), &v, sizeof v);
                 *indicator = sizeof(double);
@@ -211,7 +212,7 @@ short ZYRVantraOutputCursorTS::putRecord2() {
         } else if (isStringKind(t)) {
             const char* s = nullptr;
             const std::size_t width = static_cast<std::size_t>(columns->get(k)->getWidth());
-            if (f->getStringValue(s) && s != nullptr && width > 0) {
+            if (f->getStringValue(s) && f->isValid() && s != nullptr && width > 0) {
                 char* slot = reinterpret_cast<char*>(ivValues[i] + r * width);
                 const std::size_t len = std::min(std::strlen(s), width - 1);
                 std::memcpy(slot, s, len);
@@ -315,8 +316,7 @@ short ZYRVantraOutputCursorTS::close2() {
     dropStatement();
     if (pivConnection->getConnectCount() > 0 && !pivConnection->DbTerminate())
         result = -2;
-    if (ZYRDMPI::myTaskId() == 0 &&
-        !writeOutParFile(pivConnection->getDbName(), pivTable))
+    if (ZYRDMPI::myTaskId() == 0 && !writeOutParFile(pivConnection->getDbName(), pivTable))
         result = -2;
     ivState = 3;
     trace("ZYRVantraOutputCursorTS::close2() end.");

@@ -19,8 +19,7 @@ class ZYRVantraOutputCursorTS : public ZYRVantraOutBaseCursor {
 public:
     // Reads the database section of the output; rc 0, or -2 (or a step's
     // failure code).
-    ZYRVantraOutputCursorTS(short& rc, const char* outParFile, std::istream& par,
-                            const char* name);
+    ZYRVantraOutputCursorTS(short& rc, const char* outParFile, std::istream& par, const char* name);
     ~ZYRVantraOutputCursorTS() override;
 
     short open2(long expected) override;

@@ -76,8 +76,8 @@ int ZYRVantraTableDescr::commitFlag() const {
 
 int ZYRVantraTableDescr::resultTableExists() const {
     short rc = 0;
-    return pivManager != nullptr && pivManager->queryTable(rc, text(pivTable), text(pivSchema), 0) &&
-           rc >= 0;
+    return pivManager != nullptr &&
+           pivManager->queryTable(rc, text(pivTable), text(pivSchema), 0) && rc >= 0;
 }
 
 int ZYRVantraTableDescr::checkForAppend() {
@@ -145,23 +145,24 @@ int ZYRVantraTableDescr::createTablePDb(ZYRDataSourceInput* input,
             for (long i = 0; fields != nullptr && i < fields->numberOfElements(); ++i)
                 names.add(fields->get(i)->getName());
         }
-        const ZYR_PARTITION_OPTION part = resultTableExists() && outPartKeyInInputTable(&names.names)
-                                              ? ZYR_PARTITIONING_KEY
-                                              : ZYR_NO_PARTITIONING_KEY;
+        const ZYR_PARTITION_OPTION part =
+            resultTableExists() && outPartKeyInInputTable(&names.names) ? ZYR_PARTITIONING_KEY
+                                                                        : ZYR_NO_PARTITIONING_KEY;
         rc = pivManager->createTable(info, pivColumns, option, part, "", commit);
     } else if (sameDatabase(this, inputTable)) {
         std::vector<ZYRPColumnInfo> columns;
         if (!columnInfos(columns))
             return 0;
         rc = pivManager->createTable(info, columns, text(inputTable->getSchema()),
-                                     text(inputTable->getTable()), option, ZYR_PARTITIONING_KEY,
-                                     "", commit);
+                                     text(inputTable->getTable()), option, ZYR_PARTITIONING_KEY, "",
+                                     commit);
     } else {
         ZYRPDbManager* inManager = inputTable->getManager();
         ZYRPTableInfo inInfo;
         short qrc = 0;
-        if (inManager == nullptr || !inManager->queryTable(qrc, inInfo, text(inputTable->getTable()),
-                                                           text(inputTable->getSchema()), 0)) {
+        if (inManager == nullptr ||
+            !inManager->queryTable(qrc, inInfo, text(inputTable->getTable()),
+                                   text(inputTable->getSchema()), 0)) {
             trace("End ZYRVantraTableDescr::createTablePDb, returncode: " + std::to_string(qrc));
             return qrc < 0 ? 0 : 1;
         }
@@ -180,8 +181,7 @@ int ZYRVantraTableDescr::createTablePDb(ZYRDataSourceInput* input,
                     return 0;
                 }
                 part = ZYR_PARTITIONING_KEY;
-            } else if (resultTableExists() &&
-                       outPartKeyInInputTable(inputTable->getColumns())) {
+            } else if (resultTableExists() && outPartKeyInInputTable(inputTable->getColumns())) {
                 key = ivPartitioningKey;
                 part = ZYR_PARTITIONING_KEY;
             }
@@ -242,7 +242,6 @@ int ZYRVantraTableDescr::createIndexPDb(ZYRVantraTableDescr* inputTable) {
                           !createAll(indexes)))
             result = 0;
     }
-    trace(std::string("ZYRVantraTableDescr::createIndexPDb end") +
-          (result ? "." : " with error."));
+    trace(std::string("ZYRVantraTableDescr::createIndexPDb end") + (result ? "." : " with error."));
     return result;
 }
