@@ -8,6 +8,7 @@
 
 #include "kernel/base/ZYRArray.h"
 #include "kernel/db/ZYRPCatalogInfo.h"
+#include "kernel/db/ZYRPDbTypes.h"
 #include "kernel/db/ZYRVantraColumnDescr.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 
@@ -56,6 +57,25 @@ public:
     int outPartKeyInInputTable(const ZYRArray<ZYRVantraColumnDescr*>* columns);
     int appendPartitioningKey(ZYRArray<char*>* names);
 
+    // The result table of an output cursor (the setters take ownership).
+    void setTableSpace(char* space);
+    void setMainframeDatabase(char* database);
+    void setAppend(int append) { ivAppend = append; }
+    int getAppend() const { return ivAppend; }
+    const char* getTableSpace() const { return pivTableSpace; }
+    const char* getMainframeDatabase() const { return pivMainframeDatabase; }
+    // The indexes the result table had before it was replaced.
+    std::vector<ZYRPIndexInfo>& indexes() { return ivIndexes; }
+    // 1 when the existing table can take the rows of the columns; else 0
+    // after message 2323, 2325 or 2326 (or the manager's).
+    int checkForAppend();
+    // Creates (with the append flag: prepares) the result table, keyed like
+    // the input table where it can be; inputTable is the input cursor's
+    // table when the input is a database table, else null. 1 or 0.
+    int createTablePDb(ZYRDataSourceInput* input, ZYRVantraTableDescr* inputTable);
+    // Gives the result table its indexes once its rows are written; 1 or 0.
+    int createIndexPDb(ZYRVantraTableDescr* inputTable);
+
     ZYRVantraDatabaseDescr* getConnection() const { return pivConnection; }
     const char* getSchema() const { return pivSchema; }
     const char* getTable() const { return pivTable; }
@@ -71,6 +91,11 @@ protected:
     // The task clause of a main-input statement: empty for one task.
     short getTaskClause(const char* where, ZYR_CursorType type, std::string& clause);
     std::string qualifiedName() const;
+    // The result table as the managers take it, and its output option.
+    ZYRPTableInfo resultTableInfo() const;
+    ZYR_OutputOption outputOption() const;
+    int commitFlag() const;
+    int resultTableExists() const;
 
     ZYRVantraDatabaseDescr* pivConnection = nullptr;
     char* pivSchema = nullptr;

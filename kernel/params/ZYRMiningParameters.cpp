@@ -8,6 +8,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRStringUtil.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/db/ZYRVantraOutputCursorTS.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/fields/ZYRNumericField.h"
@@ -51,10 +52,6 @@ ZYRArray<char*>* ZYRMiningParameters::pcvStatisticsFields = nullptr;
 namespace {
 
 const char* const cvInsufficientArguments = "Insufficient number of arguments. ";
-
-// Message of an output part that asks for a database table, which this
-// build cannot write.
-constexpr long cvNoDatabaseOutput = 2487;
 
 // Lists the names of a new field list and destroys the list.
 template <class F> void showFields(const char* label, ZYRArray<F*>* fields) {
@@ -571,11 +568,18 @@ short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algor
                 }
                 rc = orc;
             } else {
-                rc = ZYRMsg::exception(-2, 0, cvNoDatabaseOutput, outputName);
-                reinit(outputName);
-                reinit(outParFile);
-                reinitStaticVars();
-                return rc;
+                short orc = 0;
+                auto* cursor = new ZYRVantraOutputCursorTS(orc, outParFile, in, outputName);
+                pcvOutputCursor = cursor;
+                if (orc < 0) {
+                    reinit(outputName);
+                    reinit(outParFile);
+                    reinitStaticVars();
+                    return orc;
+                }
+                // The table is created after the input's: the cursor knows it.
+                cursor->setInput(pcvDataSourceInput);
+                rc = orc;
             }
             reinit(outputName);
             reinit(outParFile);

@@ -47,3 +47,8 @@ zyr_add_test(kernel_db_mpi_input
     LABELS kernel-db mpi db
     FIXTURES vantra_db)
 set_tests_properties(kernel_db_mpi_input PROPERTIES RESOURCE_LOCK vantra_nodes PROCESSORS 2)
+zyr_add_unit_test(kernel_db_output_cursor_test
+    SOURCES ${pdb_db_dir}/kernel_db_output_test.cpp
+    LIBS zyrkern vantratestdb
+    LABELS kernel-db db
+    FIXTURES vantra_db)
