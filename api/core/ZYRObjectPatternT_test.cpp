@@ -1,6 +1,6 @@
 // The object pattern of registered mining-base classes (creation, copies,
 // deletion with the in-use check, the destructor) on a small class of its
-// own, and the sort specification record.
+// own, and the sort key record.
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/prep/ZYRSortSpec.h"
 

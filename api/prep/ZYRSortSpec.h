@@ -1,4 +1,4 @@
-// ZYRSortSpec: one sort specification of a data-source part, a field name
+// ZYRSortSpec: one sort key of a data-source part, a field name
 // and a sort flag (not 0 sorts ascending, 0 descending). Settings and data
 // objects hand sequences of them to the parameter-file writers.
 #ifndef ZYR_API_PREP_ZYRSORTSPEC_H
