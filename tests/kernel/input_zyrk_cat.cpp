@@ -25,6 +25,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRStringUtil.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/db/ZYRVantraOutputCursorTS.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/fields/ZYRFunction.h"
 #include "kernel/input/ZYRDDiscretization.h"
@@ -179,7 +180,7 @@ short readMappings(std::istream& in) {
 }
 
 // The output part, as the parameter reader reads it.
-short readOutput(std::istream& in, ZYROutputCursor*& output) {
+short readOutput(std::istream& in, ZYROutputCursor*& output, ZYRDataSourceInput* input) {
     output = nullptr;
     if (!ZYRBuffer::checkOptionalToken(in, "output")) {
         return 0;
@@ -190,11 +191,11 @@ short readOutput(std::istream& in, ZYROutputCursor*& output) {
         return -2;
     }
     std::unique_ptr<char[]> nameHolder(name);
-    static const char* const types[] = {"UVXFILE"};
-    static const long typeValues[] = {0};
+    static const char* const types[] = {"UVXFILE", "Vantra"};
+    static const long typeValues[] = {0, 1};
     long type = 0;
     if (!ZYRBuffer::checkToken(in, "datatype", -2) ||
-        !ZYRBuffer::checkTokens(in, 1, types, typeValues, type, -2) ||
+        !ZYRBuffer::checkTokens(in, 2, types, typeValues, type, -2) ||
         !ZYRBuffer::checkToken(in, "output-parameter-file", -2)) {
         return -2;
     }
@@ -208,6 +209,12 @@ short readOutput(std::istream& in, ZYROutputCursor*& output) {
         unlink(outPar);
     }
     short rc = 0;
+    if (type == 1) {
+        auto* table = new ZYRVantraOutputCursorTS(rc, outPar, in, name);
+        table->setInput(input);
+        output = table;
+        return rc;
+    }
     output = new ZYRFlatFileOutputCursor(rc, outPar, in, name, nullptr);
     return rc;
 }
@@ -274,7 +281,7 @@ int zyrkCatRun(int argc, char** argv) {
         rc = ZYRDataCursorAux::createDataSourceInput(*in, input, ZYR_CT_MAIN);
     }
     if (rc >= 0) {
-        rc = readOutput(*in, output);
+        rc = readOutput(*in, output, input);
     }
     ZYRDMPI::closeMasterStream(in);
     worst = worse(worst, rc);

@@ -56,6 +56,23 @@ rm -f listing.I*
 "$mpiexec" -n 3 "$driverp" -o listing two.src 2> two.err || fail "selection: $(cat two.err)"
 [ "$(cat listing.I* | cut -f1 | sort | paste -sd ' ')" = "1 2" ] || fail "selection: $(cat listing.I*)"
 
+# Three tasks write the table into a result table: every row once, and the
+# output-parameter file from task 0 only, owner-only.
+{
+    source_file ZYRDB | sed '$d'
+    printf 'record-filter-disjunctions 0\noutput\nOUT\ndatatype Vantra\n'
+    printf 'output-parameter-file %s/out.par\n' "$work"
+    printf 'dbname ZYRDB\nend-of-database-setting\ntable KDMPIOUT\noutput-append-data 0\n'
+    printf 'endofVantrasettings\n'
+} > out.src
+sql --keep-going -e 'DROP TABLE "KDMPIOUT"' >/dev/null 2>&1 || true
+"$mpiexec" -n 3 "$driverp" -o outlisting out.src 2> out.err || fail "output, -n 3: $(cat out.err)"
+count=$(sql -e 'SELECT COUNT(DISTINCT "ID"), COUNT(*) FROM "KDMPIOUT"' 2>&1 | tail -1)
+[ "$count" = "1000	1000" ] || fail "output, -n 3: the result table holds $count"
+[ "$(stat -c %a out.par)" = 600 ] || fail "output-parameter file mode $(stat -c %a out.par)"
+[ "$(grep -c '^datatype Vantra$' out.par)" = 1 ] || fail "output-parameter file: $(cat out.par)"
+sql -e 'DROP TABLE "KDMPIOUT"' >/dev/null
+
 # The serial edition: one task reads, two tasks end with 4799 on both.
 source_file ZYRDBS2 > s2.src
 "$driver" -o s2.lst -msg s2.msg -last s2.last s2.src 2> s2.err || fail "serial edition, one task: $(cat s2.err)"
