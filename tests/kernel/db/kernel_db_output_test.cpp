@@ -207,6 +207,10 @@ TEST_F(KernelDbOutput, AppendingChecksTheColumns) {
         {"(\"NOTE\" VARCHAR(300), \"S_000\" DOUBLE PRECISION, \"NAME\" CHAR(10), \"S\" DOUBLE "
          "PRECISION)",
          0},
+        // An extra column that allows nulls stays null.
+        {"(\"NAME\" CHAR(10), \"S\" DOUBLE PRECISION, \"S_000\" DOUBLE PRECISION, \"NOTE\" "
+         "VARCHAR(300), \"EXTRA\" INTEGER)",
+         0},
         {"(\"NAME\" CHAR(10), \"S\" DOUBLE PRECISION, \"S_000\" DOUBLE PRECISION)", 2323},
         {"(\"NAME\" CHAR(10), \"S\" DOUBLE PRECISION, \"OTHER\" DOUBLE PRECISION, \"NOTE\" "
          "VARCHAR(300))",
@@ -269,6 +273,14 @@ TEST_F(KernelDbOutput, CopiesAnInputTableWithItsColumnTypes) {
     EXPECT_EQ(rows("SELECT COLNAME, TYPENAME FROM SYSCAT.COLUMNS WHERE TABSCHEMA = '" +
                    pdbSchema() + "' AND TABNAME = '" + table + "' ORDER BY COLNO"),
               "ID INTEGER\nAMT DECIMAL\nNAME VARCHAR\n");
+    // Input and output in one database: the output is keyed like the input.
+    EXPECT_EQ(rows("SELECT COLNAME, PARTKEYSEQ FROM SYSCAT.COLUMNS WHERE TABSCHEMA = '" +
+                   pdbSchema() + "' AND TABNAME = '" + in + "' AND PARTKEYSEQ > 0"),
+              rows("SELECT COLNAME, PARTKEYSEQ FROM SYSCAT.COLUMNS WHERE TABSCHEMA = '" +
+                   pdbSchema() + "' AND TABNAME = '" + table + "' AND PARTKEYSEQ > 0"));
+    EXPECT_NE(rows("SELECT COLNAME FROM SYSCAT.COLUMNS WHERE TABSCHEMA = '" + pdbSchema() +
+                   "' AND TABNAME = '" + table + "' AND PARTKEYSEQ > 0"),
+              "");
     EXPECT_EQ(
         rows("SELECT \"ID\", \"AMT\", \"NAME\" FROM " + pdbQualified(table) + " ORDER BY \"ID\""),
         "1 12.50 ann\n2 NULL NULL\n");
