@@ -104,6 +104,16 @@ TEST(Launcher, AnAbortedParallelJobEndsEveryTask) {
     }
     // The bracket keeps the pattern from matching the shell that runs pgrep.
     EXPECT_EQ(zyrtest::shell("pgrep -f '" + bin + "/[z]yrjobrank'"), "");
+
+    // Aborted at once, while the launcher may still be starting them.
+    for (int i = 0; i < 5; ++i) {
+        ZYRRemoteJob early(rc, "", "zyrjobrank", out + " 0 pause", "", "", 1, 3);
+        ASSERT_EQ(early.start(&text), 0);
+        ASSERT_EQ(early.abort(&text), 0);
+        ASSERT_TRUE(waitLocalJob(early, state, exitCode));
+        EXPECT_EQ(state, ZYR_JobAborted);
+        EXPECT_EQ(zyrtest::shell("pgrep -f '" + bin + "/[z]yrjobrank'"), "") << i;
+    }
 }
 
 } // namespace

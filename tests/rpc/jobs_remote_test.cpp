@@ -259,6 +259,7 @@ TEST_F(RemoteJobs, ParallelJobsRunTheirTasksAsTheUser) {
     ASSERT_EQ(sleeper->abort(&text), 0);
     ASSERT_TRUE(waitRemoteJob(*sleeper, state, exitCode));
     EXPECT_EQ(state, ZYR_JobAborted);
+    EXPECT_EQ(shell("pgrep -u zyrt1"), "") << "a task of the aborted job runs on";
 }
 
 TEST_F(RemoteJobs, AStartWithoutAnswerIsNotSentAgain) {
@@ -313,6 +314,32 @@ TEST_F(RemoteJobs, RestartsLongPasswordsAndAMissingInstallationDirectory) {
     const pid_t pause = static_cast<pid_t>(std::atoi(readFile(pidFile).c_str()));
     if (pause > 0)
         kill(pause, SIGHUP);
+}
+
+TEST_F(RemoteJobs, TextsThatCannotBeConvertedStartNothing) {
+    // Here: a character beyond the network code page; nothing is sent.
+    const size_t before = logSize();
+    char* text = nullptr;
+    EXPECT_EQ(job("exit", "0 \xF0\x9F\x98\x80", 1)->start(&text), 254);
+    auto probe = loaded("127.0.0.1\nexit\n\n0\n0\n", "zyrt1");
+    ZYR_JobState state = ZYR_JobUndefined;
+    int exitCode = 0;
+    EXPECT_EQ(probe->getState(state, exitCode, &text), 233);
+    EXPECT_EQ(countOf(logSince(before), "rpc_startjob() called..."), 0);
+
+    // There: a program name the daemon cannot convert (a lone surrogate).
+    CLIENT* client = tcpClient(daemon_);
+    ClientCloser closer{client};
+    Wire wire;
+    zyr_jb_job argument{};
+    char bad[] = {'\xd8', '\x00', '\x00', '\x00'};
+    argument.program_name.program_name_val = bad;
+    argument.program_name.program_name_len = sizeof bad;
+    argument.parameters.parameters_val = wire.text("0", argument.parameters.parameters_len);
+    wire.user(argument.user, "zyrt1", pw("zyrt1"));
+    const zyr_jb_context* reply = zyr_rpc_startjob_6(&argument, client);
+    ASSERT_NE(reply, nullptr) << clnt_sperror(client, "startjob");
+    EXPECT_EQ(reply->rc, 12);
 }
 
 } // namespace
