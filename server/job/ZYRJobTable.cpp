@@ -102,8 +102,6 @@ const char* stateName(int state) {
 void traceRecord(const JobContext& record) {
     ZYR_TRACE("JobContext: pid=%ld state=%s  ExitCode is %d\n", static_cast<long>(record.pid),
               stateName(record.state), static_cast<int>(record.exitCode));
-    (void)record;
-    (void)stateName;
 }
 
 std::string dateText() {
@@ -132,7 +130,6 @@ JobContext* find(int handle, const ZYRJobCaller* caller, int& slot) {
 
 void traceInvalid(int line) {
     ZYR_TRACE("  %s:[%d]: invalid context given by client\n", __FILE_NAME__, line);
-    (void)line;
 }
 
 // A child that was never released: it ends here and now, and is reaped here.
@@ -213,7 +210,6 @@ void zyrFlushJobTrace() {
             ZYR_TRACE("  %s:[%d]: cannot find JobContext for pid=%d in ZYRJobBag\n", ZYR_JOB_WHERE,
                       static_cast<int>(event.pid));
     }
-    (void)dateText;
 }
 
 void init_rjob() {
