@@ -222,6 +222,14 @@ TEST_F(LocalJobs, AFullTableRefusesTheNextStartBeforeItsProgramRuns) {
     char* text = nullptr;
     EXPECT_EQ(extra.start(&text), 236);
     EXPECT_FALSE(fs::exists(marker));
+    // The refused child is gone, not left as a zombie: the 500 sleepers are
+    // all the children there are.
+    std::istringstream children(
+        readText("/proc/self/task/" + std::to_string(getpid()) + "/children"));
+    size_t count = 0;
+    for (std::string pid; children >> pid;)
+        ++count;
+    EXPECT_EQ(count, 500u);
 
     for (auto& job : jobs)
         EXPECT_EQ(job->abort(&text), 0);
