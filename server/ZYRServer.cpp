@@ -1,11 +1,13 @@
 // The daemon's main flow, registration, dispatcher and service loop.
 #include "server/ZYRServer.h"
 
+#include "api/rpc/ZYRJobTable.h"
 #include "api/rpc/ZYRRpcProgram.h"
 #include "api/rpc/zyr_rpc.h"
 #include "server/ZYRClientPath.h"
 #include "server/ZYRConnection.h"
 #include "server/ZYRFileProcs.h"
+#include "server/ZYRJobProcs.h"
 #include "server/ZYRServerAuth.h"
 #include "server/ZYRServerCodePage.h"
 #include "server/ZYRServerTrace.h"
@@ -315,7 +317,7 @@ Procedure procedure(bool_t (*argument)(XDR*, A*), bool_t (*result)(XDR*, R*)) {
                      &invoke<A, R, F>};
 }
 
-// Procedures 6 to 9 and 20 to 27 are not served yet: they get the RPC
+// Procedures 20 to 27 are not served yet: they get the RPC
 // library's no-procedure error, as unknown numbers do.
 const Procedure* find(unsigned long number) {
     static const Procedure table[] = {
@@ -342,6 +344,14 @@ const Procedure* find(unsigned long number) {
         procedure<zyr_dir_name, zyr_dir_result, zyr_rpc_listdir_6_svc>(xdr_zyr_dir_name,
                                                                        xdr_zyr_dir_result),
         procedure<int, int, zyr_rpc_settrace_6_svc>(xdr_int, xdr_int),
+        procedure<zyr_jb_job, zyr_jb_context, zyr_rpc_startjob_6_svc>(xdr_zyr_jb_job,
+                                                                      xdr_zyr_jb_context),
+        procedure<zyr_jb_context, zyr_jb_context, zyr_rpc_cleanupjob_6_svc>(xdr_zyr_jb_context,
+                                                                            xdr_zyr_jb_context),
+        procedure<zyr_jb_context, zyr_jb_context, zyr_rpc_abortjob_6_svc>(xdr_zyr_jb_context,
+                                                                          xdr_zyr_jb_context),
+        procedure<zyr_jb_context, zyr_jb_state, zyr_rpc_getjobstate_6_svc>(xdr_zyr_jb_context,
+                                                                           xdr_zyr_jb_state),
     };
     switch (number) {
     case ZYR_RPC_OPENFILE:
@@ -374,6 +384,14 @@ const Procedure* find(unsigned long number) {
         return &table[13];
     case ZYR_RPC_SETTRACE:
         return &table[14];
+    case ZYR_RPC_STARTJOB:
+        return &table[15];
+    case ZYR_RPC_CLEANUPJOB:
+        return &table[16];
+    case ZYR_RPC_ABORTJOB:
+        return &table[17];
+    case ZYR_RPC_GETJOBSTATE:
+        return &table[18];
     default:
         return nullptr;
     }
@@ -421,7 +439,12 @@ void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
         zyr_file_name name;
         zyr_user user;
         int level;
+        zyr_jb_job job;
+        zyr_jb_context jobContext;
     } argument;
+
+    // The job ends the child-exit handler saw since the last request.
+    zyrFlushJobTrace();
 
     if (request->rq_proc == NULLPROC) {
         // xdr_void takes no arguments; void (*)() converts to the filter type
@@ -501,6 +524,7 @@ int zyrsrvdMain(int argc, char** argv) {
     std::fflush(stdout);
 
     init_rfile();
+    init_rjobprocs();
     init_rpc();
     ZYR_TRACE("init_rpc() Done.\n");
     serve(waitMask);

@@ -72,6 +72,19 @@ public:
     struct ZYRRJObject;
 
 private:
+    int startLocal();
+    int startRemote(char** errorText);
+    // One state query: the table's state and the exit code; 0, 201 or 233.
+    int queryState(int& tableState, int& exitCode, char** errorText);
+    // Who state, abort and clean-up speak for: the job's user, or the
+    // session's for a job read back from its saved form.
+    std::string loginUser() const;
+    std::string loginPassword() const;
+    int credentials() const;
+    std::string openUser() const;
+    // Logs in on the cached client unless it has seen that user's login.
+    void logIn();
+
     ZYRRJObject* pivObject;
     // The job context as the RPC record zyr_jb_context lays it out.
     struct Context {
@@ -81,5 +94,10 @@ private:
     int32_t ivCleanUp;
     int32_t ivReleaseAtReset;
 };
+
+// The client's state for a state of the daemon or the local job table (1
+// undefined, 2 running, 3 stopped, 4 exited, 5 aborted, 6 not started);
+// any other value is undefined.
+ZYR_JobState zyrClientJobState(int tableState);
 
 #endif

@@ -19,6 +19,10 @@
 CLIENT* cl = nullptr;
 
 namespace {
+// The client a login was accepted on, and for whom.
+CLIENT* gvLoginClient = nullptr;
+std::string gvLoginUser;
+
 constexpr unsigned long cvVersion = 6;
 constexpr const char* cvDefaultSocket = "/run/zyrsrvd.sock";
 
@@ -142,6 +146,10 @@ void openRpc(CLIENT** client, int credentials, const char* host, const char* use
 void closeRpc(CLIENT** client) {
     if (client == nullptr || *client == nullptr)
         return;
+    if (*client == gvLoginClient) {
+        gvLoginClient = nullptr;
+        gvLoginUser.clear();
+    }
     if ((*client)->cl_auth != nullptr)
         auth_destroy((*client)->cl_auth);
     (*client)->cl_auth = nullptr;
@@ -175,6 +183,15 @@ int getTimeout(CLIENT* client) {
     if (!clnt_control(client, CLGET_TIMEOUT, reinterpret_cast<char*>(&wait)))
         return 0;
     return static_cast<int>(wait.tv_sec);
+}
+
+void zyrRpcNoteLogin(const char* user) {
+    gvLoginClient = cl;
+    gvLoginUser = user != nullptr ? user : "";
+}
+
+bool zyrRpcLoginSeen(const char* user) {
+    return cl != nullptr && cl == gvLoginClient && gvLoginUser == (user != nullptr ? user : "");
 }
 
 bool zyrRpcConnectionAlive(CLIENT* client) {

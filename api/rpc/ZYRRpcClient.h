@@ -55,6 +55,12 @@ bool zyrRpcCallNotSent(CLIENT* client);
 // reached the daemon: those that change nothing or are harmless twice.
 bool zyrRpcMayResend(int procedure);
 
+// Logins on the cached client: a request with the user's name and password
+// that the daemon accepted is noted, so that requests without a user record
+// on the same connection need no new one. A new client has seen none.
+void zyrRpcNoteLogin(const char* user);
+bool zyrRpcLoginSeen(const char* user);
+
 // The call pattern on the cached client: a client whose connection the
 // daemon closed is reopened first; a call without a result is repeated once
 // on a new client when it was not sent or its procedure may be resent.

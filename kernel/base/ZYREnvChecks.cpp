@@ -43,8 +43,16 @@ bool contains(const std::string& haystack, const char* needle) {
     return haystack.find(needle) != std::string::npos;
 }
 
+const char* masked = "********";
+
+void writeErrno(const char* label, int e, std::ostream& os) {
+    os << label << " errno=" << e << " " << std::strerror(e) << '\n';
+}
+
+} // namespace
+
 // A variable whose name or value suggests a password, key or token.
-bool isSecret(const std::string& name, const std::string& value) {
+bool zyrIsSecretVariable(const std::string& name, const std::string& value) {
     std::string n = upper(name);
     if (contains(n, "PASSWORD") || contains(n, "PASSWD") || contains(n, "SECRET") ||
         contains(n, "TOKEN")) {
@@ -56,14 +64,6 @@ bool isSecret(const std::string& name, const std::string& value) {
     std::string v = upper(value);
     return contains(v, "PWD=") || contains(v, "PASSWORD=");
 }
-
-const char* masked = "********";
-
-void writeErrno(const char* label, int e, std::ostream& os) {
-    os << label << " errno=" << e << " " << std::strerror(e) << '\n';
-}
-
-} // namespace
 
 void zyrTraceErrnoCheck(const char* label, std::ostream& os) {
     int e = errno;
@@ -81,7 +81,7 @@ void zyrTraceShowEnvVar(const char* name, std::ostream& os) {
     if (value == nullptr) {
         os << name << " = NULL" << '\n';
     } else {
-        os << name << " = '" << (isSecret(name, value) ? masked : value) << "'" << '\n';
+        os << name << " = '" << (zyrIsSecretVariable(name, value) ? masked : value) << "'" << '\n';
     }
 }
 
@@ -264,7 +264,7 @@ void zyrEnvChecks(std::ostream& os) {
     std::sort(vars.begin(), vars.end());
     os << "shellCmd: 'set' rc=0" << '\n';
     for (const auto& [name, value] : vars) {
-        os << name << "='" << (isSecret(name, value) ? masked : value) << "'" << '\n';
+        os << name << "='" << (zyrIsSecretVariable(name, value) ? masked : value) << "'" << '\n';
     }
     os << "EOF" << '\n';
     errno = 0;

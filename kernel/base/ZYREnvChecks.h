@@ -9,9 +9,14 @@
 #define ZYR_KERNEL_BASE_ZYRENVCHECKS_H
 
 #include <iosfwd>
+#include <string>
 
 typedef void (*ZYR_AssertHandler)(const char* expression, const char* file, int line);
 
+// True for a variable whose name or value suggests a password, key or
+// token: the report masks it, and jobs started for another user do not
+// inherit it.
+bool zyrIsSecretVariable(const std::string& name, const std::string& value);
 // Writes the environment report into os.
 void zyrEnvChecks(std::ostream& os);
 // name = 'value', or name = NULL when unset.

@@ -3,8 +3,9 @@
 # a port mapper; they skip with the reason otherwise).
 add_executable(files_remote_test files_remote_test.cpp)
 # zyrapi first: the stand-ins and the remote-file client after it satisfy
-# what libzyrapi expects from the program that loads it.
-target_link_libraries(files_remote_test PRIVATE zyrapi zyrapitestsupport zyrtrace
+# what libzyrapi expects from the program that loads it; the record-length
+# case scripts its probe's job.
+target_link_libraries(files_remote_test PRIVATE zyrapi zyrapitestjobscript zyrapitestsupport zyrtrace
     GTest::gtest GTest::gtest_main)
 set_target_properties(files_remote_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(files_remote_test zyrsrvd)

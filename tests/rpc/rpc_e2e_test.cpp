@@ -98,8 +98,10 @@ TEST_F(RpcServer, BuildWithoutTraceWritesOnlyTheBanner) {
     closeConnection();
     stopInstance("nt");
     const std::string log = readFile(nt.log);
-    EXPECT_EQ(countOf(log, "\n"), 1) << log;
+    // The banner, and the job table's line that both builds write.
+    EXPECT_EQ(countOf(log, "\n"), 2) << log;
     EXPECT_EQ(log.rfind("Varnholt server ", 0), 0u) << log;
+    EXPECT_NE(log.find("\nsigchld_handler registered.\n"), std::string::npos) << log;
 }
 
 TEST_F(RpcServer, PasswordLogins) {
@@ -479,7 +481,7 @@ TEST_F(RpcServer, DirectoryProcedures) {
     // the connection goes on.
     timeval wait{25, 0};
     const xdrproc_t none = reinterpret_cast<xdrproc_t>(reinterpret_cast<void (*)()>(xdr_void));
-    for (unsigned long procedure : {6ul, 28ul}) {
+    for (unsigned long procedure : {20ul, 28ul}) {
         const clnt_stat status = clnt_call(client, procedure, none, nullptr, none, nullptr, wait);
         EXPECT_EQ(status, RPC_PROCUNAVAIL) << procedure;
         EXPECT_EQ(platform(), std::make_pair(0, 6));
