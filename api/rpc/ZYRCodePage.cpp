@@ -82,10 +82,13 @@ int setConverter(std::string& failedCodeSet) {
 namespace {
 // toUCS with or without the input byte in its diagnostic: a password field
 // must not show any of its bytes.
-int toNetwork(char*& text, unsigned& length, bool showBytes) {
+// n counts the bytes of the text with its terminator; the buffers take the
+// longest form any code set gives (four bytes a character).
+int toNetwork(char*& text, unsigned& length, bool showBytes, size_t n) {
     const char* local = text != nullptr ? text : "";
-    const size_t n = std::strlen(local) + 1;
-    const size_t size = n > 4096 ? 8192 : 2 * n;
+    if (text == nullptr)
+        n = 1;
+    const size_t size = 4 * n + 4;
 
     char* utf8 = static_cast<char*>(std::malloc(size));
     if (utf8 == nullptr) {
@@ -113,12 +116,13 @@ int toNetwork(char*& text, unsigned& length, bool showBytes) {
     }
     const size_t utf8Length = size - outLeft;
 
-    char* network = static_cast<char*>(std::malloc(size));
+    const size_t networkSize = 4 * utf8Length + 4;
+    char* network = static_cast<char*>(std::malloc(networkSize));
     if (network == nullptr) {
         std::free(utf8);
         return -1;
     }
-    outLeft = size;
+    outLeft = networkSize;
     if (convert(xdr_hton_cd, utf8, utf8Length, network, outLeft, inLeft) != 0) {
         std::free(utf8);
         std::free(network);
@@ -127,23 +131,53 @@ int toNetwork(char*& text, unsigned& length, bool showBytes) {
     }
     std::free(utf8);
     text = network;
-    length = static_cast<unsigned>(size - outLeft);
+    length = static_cast<unsigned>(networkSize - outLeft);
     return 0;
 }
 } // namespace
 
 int toUCS(char*& text, unsigned& length) {
-    return toNetwork(text, length, true);
+    return toNetwork(text, length, true, text != nullptr ? std::strlen(text) + 1 : 1);
+}
+
+int toUCS(char*& text, unsigned& length, size_t bytes) {
+    // The counted bytes and a terminator after them, whatever follows.
+    char* counted = static_cast<char*>(std::malloc(bytes + 1));
+    if (counted == nullptr) {
+        text = nullptr;
+        length = 0;
+        return 203;
+    }
+    if (bytes > 0)
+        std::memcpy(counted, text, bytes);
+    counted[bytes] = '\0';
+    char* converted = counted;
+    const int rc = toNetwork(converted, length, true, bytes + 1);
+    std::free(counted);
+    if (rc == 203) {
+        text = nullptr;
+        length = 0;
+    } else if (rc == 0) {
+        text = converted;
+    }
+    return rc;
 }
 
 int toUCSSecret(char*& text, unsigned& length) {
-    return toNetwork(text, length, false);
+    return toNetwork(text, length, false, text != nullptr ? std::strlen(text) + 1 : 1);
 }
 
 int fromUCS(char*& text, unsigned length) {
+    size_t ignored = 0;
+    return fromUCS(text, length, ignored);
+}
+
+int fromUCS(char*& text, unsigned length, size_t& localLength) {
+    localLength = 0;
     if (length == 0)
         return 0;
-    const size_t size = length + length / 2 + 1;
+    // Four bytes a character at most, whichever way the code sets go.
+    const size_t size = 4 * static_cast<size_t>(length) + 4;
     const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
 
     char* utf8 = static_cast<char*>(std::malloc(size));
@@ -187,8 +221,11 @@ int fromUCS(char*& text, unsigned length) {
     }
     std::free(utf8);
     size_t m = size - outLeft;
+    // The network form ends with its terminator; what comes before it is
+    // the text, NUL bytes and all.
     if (m == 0 || local[m - 1] != '\0')
         local[m++] = '\0';
+    localLength = m - 1;
 
     if (m > length) {
         char* larger = static_cast<char*>(std::realloc(text, m));
