@@ -48,8 +48,9 @@ DbIter::~DbIter() {
     // A cache that this pass did not complete cannot serve later passes:
     // they read the data source again and fill a new one.
     if (cache.isOpen()) {
-        cache.close();
-        std::remove(cache.path().c_str());
+        const std::string name = cache.path();
+        cache.discard();
+        std::remove(name.c_str());
         db->conv_db.reset();
     }
     sample.close();
@@ -64,7 +65,7 @@ void DbIter::writeRecord(BinaryWriter& out) {
 
 void DbIter::dropCache() {
     std::string name = cache.path();
-    cache.close();
+    cache.discard();
     std::remove(name.c_str());
     db->conv_db.reset();
     assocError(8053, name.c_str());
