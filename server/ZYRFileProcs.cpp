@@ -676,3 +676,158 @@ int* zyr_rpc_createfile_6_svc(zyr_ft_file* argument, svc_req* request) {
     ZYR_TRACE("leaving rpc_createfile()...\n");
     return &reply;
 }
+
+namespace {
+// The content a lock of the token holds.
+std::string lockContent(const std::string& token) {
+    return token + "\n";
+}
+
+// The content of the lock file base in directory: at most 512 bytes of a
+// regular file. False with errno when it cannot be read; ino receives its
+// identity.
+bool readLock(int directory, const std::string& base, std::string& content, struct stat& status) {
+    content.clear();
+    const int fd =
+        openat(directory, base.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    char buffer[512];
+    const ssize_t n = ok ? read(fd, buffer, sizeof buffer) : -1;
+    ok = ok && n >= 0;
+    if (ok)
+        content.assign(buffer, static_cast<size_t>(n));
+    const int error = errno;
+    close(fd);
+    errno = ok ? 0 : (error != 0 ? error : EINVAL);
+    return ok;
+}
+
+// Opens the directory of a lock file as the caller; -1 with errno.
+int lockDirectory(const std::string& name, std::string& base) {
+    std::string directory;
+    splitTarget(name, directory, base);
+    if (base.empty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    return zyrOpenClientPath(directory.c_str(), O_PATH | O_DIRECTORY);
+}
+
+// Takes the lock as the current (switched) identity: the lock file comes
+// into being with the token in it in one step (a link of a filled
+// temporary), so no one sees it empty. A lock that holds the same token is
+// the caller's already: its create was sent again after a lost reply.
+int takeLock(const std::string& name, const std::string& token) {
+    std::string base;
+    const int directory = lockDirectory(name, base);
+    if (directory < 0)
+        return errno == EACCES ? cvDenied : cvWriteError;
+    int rc = cvWriteError;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporaryBase();
+        fd = openat(directory, temporary.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        rc = errno == EACCES ? cvDenied : cvWriteError;
+    } else {
+        const std::string content = lockContent(token);
+        const bool written =
+            write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+            fsync(fd) == 0;
+        close(fd);
+        if (!written) {
+            rc = cvWriteError;
+        } else if (linkat(directory, temporary.c_str(), directory, base.c_str(), 0) == 0) {
+            rc = 0;
+        } else if (errno == EEXIST) {
+            std::string present;
+            struct stat status;
+            rc = readLock(directory, base, present, status) && present == content ? 0 : cvExists;
+        } else {
+            rc = errno == EACCES || errno == EPERM ? cvDenied : cvWriteError;
+        }
+        unlinkat(directory, temporary.c_str(), 0);
+    }
+    close(directory);
+    return rc;
+}
+
+// Releases the lock as the current identity when it holds the token, or no
+// token at all (a lock of an older client): 0, cvMissing, cvExists (the
+// lock is someone else's), cvDenied or cvOtherFailure.
+int releaseLock(const std::string& name, const std::string& token) {
+    std::string base;
+    const int directory = lockDirectory(name, base);
+    if (directory < 0)
+        return errno == EACCES ? cvDenied : errno == ENOENT ? cvMissing : cvOtherFailure;
+    std::string present;
+    struct stat status;
+    int rc = 0;
+    if (!readLock(directory, base, present, status)) {
+        rc = errno == ENOENT ? cvMissing : errno == EACCES ? cvDenied : cvOtherFailure;
+    } else if (!present.empty() && (token.empty() || present != lockContent(token))) {
+        rc = cvExists;
+    } else {
+        // Still the file that was read: the daemon serves one request at a
+        // time, so only a local process could have changed it meanwhile.
+        struct stat now;
+        if (fstatat(directory, base.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            now.st_ino != status.st_ino || now.st_dev != status.st_dev)
+            rc = cvExists;
+        else if (unlinkat(directory, base.c_str(), 0) != 0)
+            rc = errno == EACCES || errno == EPERM ? cvDenied : cvOtherFailure;
+    }
+    close(directory);
+    return rc;
+}
+
+// The common part of the two lock procedures: decode, admit, act as the
+// caller.
+int lockCall(zyr_lock_arg* argument, svc_req* request, const char* procedure,
+             int (*act)(const std::string&, const std::string&)) {
+    zyr_ft_file& file = argument->file;
+    if (!zyrDecodeRequest(file.name.name_val, file.name.name_len, file.user))
+        return cvConversion;
+    const char* name = orEmpty(zyrFieldText(file.name.name_val, file.name.name_len));
+    ZYR_TRACE("%s called, file=%s\n", procedure, zyrTraceText(name).c_str());
+    const std::string token(argument->token.token_val != nullptr ? argument->token.token_val : "",
+                            argument->token.token_len);
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (!zyrAdmitCaller(request, file.user, "", &uid, &gid))
+        return cvRefused;
+    // A token is one line of printable characters.
+    for (const char c : token)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return cvOtherFailure;
+    ZYRSavedIdentity saved;
+    if (switchUser(uid, gid, saved) != 0)
+        return cvDenied;
+    int rc = act(name, token);
+    if (restoreUser(saved) != 0)
+        rc = cvDenied;
+    ZYR_TRACE("leaving %s, rc=%d\n", procedure, rc);
+    return rc;
+}
+} // namespace
+
+int* zyr_rpc_lockfile_6_svc(zyr_lock_arg* argument, svc_req* request) {
+    static int reply;
+    reply = argument->token.token_len == 0
+                ? cvOtherFailure
+                : lockCall(argument, request, "rpc_lockfile()", takeLock);
+    return &reply;
+}
+
+int* zyr_rpc_unlockfile_6_svc(zyr_lock_arg* argument, svc_req* request) {
+    static int reply;
+    reply = lockCall(argument, request, "rpc_unlockfile()", releaseLock);
+    return &reply;
+}

@@ -14,6 +14,12 @@
 // valid, and when that connection closes its files are dropped (a written
 // file's temporary is removed, the target left as it was).
 //
+// Lock files (procedures 30 and 31) hold the token of the process that
+// took them: a lock is made with its token in one step (a link of a filled
+// temporary), found the caller's when the same token takes it again, and
+// removed only for that token or when it holds none (a lock of an older
+// client).
+//
 // The procedures themselves (zyr_rpc_openfile_6_svc and the others) are
 // declared in the generated protocol header.
 #ifndef ZYR_SERVER_ZYRFILEPROCS_H

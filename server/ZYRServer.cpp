@@ -342,6 +342,8 @@ const Procedure* find(unsigned long number) {
         procedure<zyr_dir_name, zyr_dir_result, zyr_rpc_listdir_6_svc>(xdr_zyr_dir_name,
                                                                        xdr_zyr_dir_result),
         procedure<int, int, zyr_rpc_settrace_6_svc>(xdr_int, xdr_int),
+        procedure<zyr_lock_arg, int, zyr_rpc_lockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
+        procedure<zyr_lock_arg, int, zyr_rpc_unlockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
     };
     switch (number) {
     case ZYR_RPC_OPENFILE:
@@ -374,6 +376,10 @@ const Procedure* find(unsigned long number) {
         return &table[13];
     case ZYR_RPC_SETTRACE:
         return &table[14];
+    case ZYR_RPC_LOCKFILE:
+        return &table[15];
+    case ZYR_RPC_UNLOCKFILE:
+        return &table[16];
     default:
         return nullptr;
     }
@@ -421,6 +427,7 @@ void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
         zyr_file_name name;
         zyr_user user;
         int level;
+        zyr_lock_arg lock;
     } argument;
 
     if (request->rq_proc == NULLPROC) {

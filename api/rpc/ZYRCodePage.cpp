@@ -82,13 +82,13 @@ int setConverter(std::string& failedCodeSet) {
 namespace {
 // toUCS with or without the input byte in its diagnostic: a password field
 // must not show any of its bytes.
-// n counts the bytes of the text with its terminator; the buffers take the
-// longest form any code set gives (four bytes a character).
+// n counts the bytes of the text with its terminator. Both passes have a
+// buffer of twice that, at most a block (8192 bytes): a longer text fails.
 int toNetwork(char*& text, unsigned& length, bool showBytes, size_t n) {
     const char* local = text != nullptr ? text : "";
     if (text == nullptr)
         n = 1;
-    const size_t size = 4 * n + 4;
+    const size_t size = n > 4096 ? 8192 : 2 * n;
 
     char* utf8 = static_cast<char*>(std::malloc(size));
     if (utf8 == nullptr) {
@@ -116,7 +116,7 @@ int toNetwork(char*& text, unsigned& length, bool showBytes, size_t n) {
     }
     const size_t utf8Length = size - outLeft;
 
-    const size_t networkSize = 4 * utf8Length + 4;
+    const size_t networkSize = size;
     char* network = static_cast<char*>(std::malloc(networkSize));
     if (network == nullptr) {
         std::free(utf8);
@@ -176,8 +176,7 @@ int fromUCS(char*& text, unsigned length, size_t& localLength) {
     localLength = 0;
     if (length == 0)
         return 0;
-    // Four bytes a character at most, whichever way the code sets go.
-    const size_t size = 4 * static_cast<size_t>(length) + 4;
+    const size_t size = length + length / 2 + 1;
     const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
 
     char* utf8 = static_cast<char*>(std::malloc(size));

@@ -47,6 +47,19 @@ int deleteRemoteFiles(const std::string& prefix, const std::string& host, char**
 int deleteRemoteFiles(const char* prefix, const char* host, char** errorText, const char* user,
                       const char* password);
 
+// Takes the lock file for the holder of token (one line: host, process id
+// and a random part): 0 when it was made now, or holds that token already
+// (a create whose reply was lost and that was sent again); 225 when another
+// holds it (or an older client, whose locks hold no token); 202, 224, 255,
+// 219 for other refusals; 201, 204 as every call.
+int lockRemoteFile(const std::string& lock, const std::string& token, const std::string& host,
+                   char** errorText, const std::string& user, const std::string& password);
+// Removes the lock file when it holds token or no token at all: 0; 248 when
+// it is missing or another's (left alone); 202, 224, 255 and 201, 204. Never
+// sent again after a lost reply.
+int unlockRemoteFile(const std::string& lock, const std::string& token, const std::string& host,
+                     char** errorText, const std::string& user, const std::string& password);
+
 int deleteRemoteFile(const std::string& file, const std::string& host, char** errorText,
                      const std::string& user, const std::string& password);
 int deleteRemoteFile(const char* file, const char* host, char** errorText, const char* user,

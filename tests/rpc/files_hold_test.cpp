@@ -6,6 +6,7 @@
 // port mapper and skip with the reason otherwise.
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRFileOperations.h"
+#include "api/core/ZYRLockFile.h"
 #include "api/core/ZYROFStream.h"
 #include "api/rpc/ZYRCodePage.h"
 #include "api/rpc/ZYRRemoteFile.h"
@@ -34,15 +35,17 @@ namespace {
 
 const std::string cvHost = "127.0.0.1";
 
-// Run as a child under strace: ZYR_HOLD_FETCH="local remote" fetches as
-// zyrt1 (binary) and ends the process before any test runs.
+// Run as a child under strace: ZYR_HOLD_FETCH="local remote [mode]"
+// fetches as zyrt1 (binary unless mode is 1) and ends the process before
+// any test runs.
 const int cvFetchChild = [] {
     const char* spec = std::getenv("ZYR_HOLD_FETCH");
     if (spec == nullptr)
         return 0;
     std::istringstream in(spec);
     std::string local, remote;
-    in >> local >> remote;
+    int mode = ZYR_RF_BINARY;
+    in >> local >> remote >> mode;
     setenv("LC_ALL", "C.UTF-8", 1);
     std::string failed;
     if (setConverter(failed) != 0)
@@ -51,6 +54,27 @@ const int cvFetchChild = [] {
     ZYRRemoteFile file(rc, ZYR_RF_BINARY, local, remote, cvHost, "zyrt1", testPasswords()["zyrt1"]);
     char* errorText = nullptr;
     std::_Exit(rc == 0 && file.fetch(&errorText) == 0 ? 0 : 3);
+}();
+
+// Run as another process: ZYR_HOLD_LOCK="file" must neither take nor
+// release the lock of file on the server (exit 0), as zyrt1.
+const int cvLockChild = [] {
+    const char* file = std::getenv("ZYR_HOLD_LOCK");
+    if (file == nullptr)
+        return 0;
+    setenv("LC_ALL", "C.UTF-8", 1);
+    std::string failed;
+    if (setConverter(failed) != 0)
+        std::_Exit(2);
+    ZYRBase::setUserId("zyrt1");
+    ZYRBase::setPassword(testPasswords()["zyrt1"]);
+    ZYRException* holder = nullptr;
+    std::string name;
+    const short taken = ZYRLockFile(file, cvHost, name, holder);
+    const long takenNumber = numberOf(holder);
+    const short released = ZYRUnlockFile(file, cvHost, holder);
+    std::_Exit(
+        taken == -2 && takenNumber == 1009 && released == -2 && numberOf(holder) == 1012 ? 0 : 1);
 }();
 
 std::string skipReason() {
@@ -371,6 +395,67 @@ TEST_F(FilesHold, ASlowCloseReplyIsNoFailure) {
     EXPECT_EQ(holder_, nullptr) << numberOf(holder_);
     EXPECT_EQ(readFile(remote_ / "slow.dat"), "slow\n");
     EXPECT_TRUE(entries(local_ / "tmp").empty());
+}
+
+TEST_F(FilesHold, LocksCarryTheTokenOfTheirHolder) {
+    ASSERT_EQ(ZYRBase::setHostName(cvHost), 0);
+    const fs::path lock = remote_ / "x.lck";
+    std::string locked;
+    ASSERT_EQ(ZYRLockFile((remote_ / "x.dat").string(), cvHost, locked, holder_), 0)
+        << numberOf(holder_) << " " << insertOf(holder_);
+    // One line: host, process id, a random part.
+    const std::string token = readFile(lock);
+    EXPECT_TRUE(
+        std::regex_match(token, std::regex("\\S+ " + std::to_string(getpid()) + " [0-9a-f]{16}\n")))
+        << token;
+    EXPECT_EQ(ZYRLockFile((remote_ / "x.par").string(), cvHost, locked, holder_), -2);
+    EXPECT_EQ(numberOf(holder_), 1009);
+
+    // Another holder's lock is neither taken nor released.
+    writeFile(lock, "otherhost 1 0123456789abcdef\n");
+    ASSERT_EQ(chown(lock.c_str(), testUser()->pw_uid, testUser()->pw_gid), 0);
+    writeFile(remote_ / "x.dat", "data");
+    EXPECT_EQ(ZYRUnlockFile((remote_ / "x.dat").string(), cvHost, holder_), -2);
+    EXPECT_EQ(numberOf(holder_), 1011);
+    EXPECT_EQ(readFile(lock), "otherhost 1 0123456789abcdef\n");
+    EXPECT_EQ(ZYRLockFile((remote_ / "x.dat").string(), cvHost, locked, holder_), -2);
+    EXPECT_EQ(numberOf(holder_), 1009);
+
+    // A lock of an older client holds no token: any process releases it.
+    writeFile(lock, "");
+    EXPECT_EQ(ZYRLockFile((remote_ / "x.dat").string(), cvHost, locked, holder_), -2);
+    EXPECT_EQ(numberOf(holder_), 1009);
+    EXPECT_EQ(ZYRUnlockFile((remote_ / "x.dat").string(), cvHost, holder_), 0);
+    EXPECT_FALSE(fs::exists(lock));
+}
+
+TEST_F(FilesHold, ALockWhoseReplyWasLostIsTheCallers) {
+    Instance own;
+    ASSERT_TRUE(startOwn(own));
+    ASSERT_EQ(ZYRBase::setHostName(cvHost), 0);
+    const auto locks = [&] { return countOf(readFile(own.log), "leaving rpc_lockfile()"); };
+    // The daemon stops past the client's time-out: the create and its one
+    // resend get no answer; both are served when it goes on.
+    setenv("ZYR_CS_TIMEOUT", "1", 1);
+    closeConnection();
+    ASSERT_EQ(kill(own.pid, SIGSTOP), 0);
+    std::string locked;
+    const short rc = ZYRLockFile((remote_ / "y.dat").string(), cvHost, locked, holder_);
+    ASSERT_EQ(kill(own.pid, SIGCONT), 0);
+    EXPECT_EQ(rc, -2);
+    EXPECT_EQ(numberOf(holder_), 204);
+    EXPECT_TRUE(eventually([&] { return locks() >= 1; }));
+    ASSERT_TRUE(fs::exists(remote_ / "y.lck"));
+    // Taken again, the lock is found the caller's; another process cannot
+    // take it.
+    EXPECT_EQ(ZYRLockFile((remote_ / "y.dat").string(), cvHost, locked, holder_), 0)
+        << numberOf(holder_);
+    const std::string other = "ZYR_HOLD_LOCK='" + (remote_ / "y.dat").string() + "' /proc/" +
+                              std::to_string(getpid()) + "/exe >/dev/null 2>&1";
+    EXPECT_EQ(system(other.c_str()), 0);
+    EXPECT_TRUE(fs::exists(remote_ / "y.lck"));
+    EXPECT_EQ(ZYRUnlockFile((remote_ / "y.dat").string(), cvHost, holder_), 0) << numberOf(holder_);
+    EXPECT_FALSE(fs::exists(remote_ / "y.lck"));
 }
 
 TEST_F(FilesHold, ABrokenConnectionAtCloseKeepsTheLocalCopy) {
