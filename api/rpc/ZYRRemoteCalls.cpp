@@ -27,6 +27,9 @@ constexpr int cvDirNotPermitted = 249;
 constexpr int cvRemoveNotPermitted = 250;
 constexpr int cvLockNotMade = 219;
 constexpr int cvLockExists = 225;
+constexpr int cvNameTooLong = 226;
+// Bytes of a name the protocol carries (network form, terminator included).
+constexpr u_int cvMaxNameBytes = 514;
 
 // Message numbers for the server's reply codes 7, 6, 12, 9 and any other.
 struct ReplyMap {
@@ -120,6 +123,9 @@ int namedCall(Res* (*stub)(Arg*, CLIENT*), int procedure, const std::string& nam
         Arg argument;
         if (!buildNameRequest(request, argument, name, user, password))
             return ZYR_RPC_CLIENT_CONVERSION;
+        // A name the request cannot carry would only fail to encode.
+        if (argument.name.name_len > cvMaxNameBytes)
+            return cvNameTooLong;
         int rc = 0;
         Res* result =
             zyrRpcCall(stub, &argument, procedure, 1, host.c_str(), user.c_str(), errorText, rc);
@@ -167,6 +173,8 @@ int lockCall(int* (*stub)(zyr_lock_arg*, CLIENT*), int procedure, const std::str
         if (!request.convert(lock, argument.file.name.name_val, argument.file.name.name_len) ||
             !request.convertUser(argument.file.user, user, password))
             return ZYR_RPC_CLIENT_CONVERSION;
+        if (argument.file.name.name_len > cvMaxNameBytes)
+            return cvNameTooLong;
         argument.file.mode = 2;
         argument.token.token_val = const_cast<char*>(token.data());
         argument.token.token_len = static_cast<u_int>(token.size());

@@ -1,5 +1,6 @@
-// Remote directory, file and environment calls: thin clients of the
-// daemon's procedures 10 to 18, each on the call pattern of ZYRRpcClient.
+// Remote directory, file, lock and environment calls: thin clients of the
+// daemon's procedures 10 to 18, 30 and 31, each on the call pattern of
+// ZYRRpcClient.
 //
 // Every call takes the server host, an error-text pointer (set to null on
 // entry; it receives the RPC library's text with 201 and 204) and the user
@@ -7,8 +8,9 @@
 // result is 0 or a message number of the object model's catalogue: 211 for
 // an empty host (checked first), a number of its own for an empty name,
 // 201 no client, 204 the call failed, 254 a text could not be converted
-// here, 200 a class-library exception, and each call's own numbers for the
-// server's reply codes.
+// here, 226 a name longer than the request carries (no call is made), 200
+// a class-library exception, and each call's own numbers for the server's
+// reply codes.
 //
 // The remote makeDir and checkDir overload the local functions of
 // api/core/ZYRLocalDir.h.

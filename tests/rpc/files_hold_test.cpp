@@ -309,6 +309,12 @@ TEST_F(FilesHold, AnOverlongRemoteNameFailsBeforeAnyCall) {
     ZYRRemoteFile file(rc, ZYR_RF_TEXT, "", name.string(), cvHost, user_, password_);
     char* errorText = nullptr;
     EXPECT_EQ(file.create(&errorText), 226);
+    // The name calls too: a remove, a lock.
+    EXPECT_EQ(ZYRRemoveRemoteFiles(name.string(), cvHost, holder_), -2);
+    EXPECT_EQ(numberOf(holder_), 226);
+    std::string locked;
+    EXPECT_EQ(ZYRLockFile(name.string() + ".dat", cvHost, locked, holder_), -2);
+    EXPECT_EQ(numberOf(holder_), 1010);
     EXPECT_EQ(opens(), opened);
     EXPECT_EQ(creates(), created);
     EXPECT_FALSE(fs::exists(local_ / "back"));
