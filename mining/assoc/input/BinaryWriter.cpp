@@ -15,6 +15,7 @@ bool BinaryWriter::create(const std::string& path) {
     close();
     path_ = path;
     failed_ = false;
+    newFile_ = false;
     struct stat status;
     if (::lstat(path.c_str(), &status) == 0) {
         errno = EEXIST;
@@ -29,6 +30,7 @@ bool BinaryWriter::create(const std::string& path) {
         return false;
     }
     created_ = true;
+    newFile_ = true;
     return true;
 }
 
@@ -36,6 +38,7 @@ bool BinaryWriter::rewrite(const std::string& path) {
     close();
     path_ = path;
     failed_ = false;
+    newFile_ = false;
     file_ = std::fopen(path.c_str(), "wb");
     return file_ != nullptr;
 }

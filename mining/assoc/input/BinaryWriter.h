@@ -31,6 +31,8 @@ public:
     // Drops the file when it is a new one (else closes it).
     void discard();
     bool isOpen() const { return file_ != nullptr; }
+    // The file (open or closed) was made by create.
+    bool isNew() const { return newFile_; }
 
     void writeInt32(int32_t value);
     void writeInt32s(const int32_t* values, std::size_t n);
@@ -46,6 +48,7 @@ private:
     // The temporary of a new file.
     ZYRUReplaceFile replace_;
     bool created_ = false;
+    bool newFile_ = false;
 };
 
 #endif

@@ -49,8 +49,11 @@ DbIter::~DbIter() {
     // they read the data source again and fill a new one.
     if (cache.isOpen()) {
         const std::string name = cache.path();
+        // A new file never had its name: whatever has it is not ours.
+        const bool isNew = cache.isNew();
         cache.discard();
-        std::remove(name.c_str());
+        if (!isNew)
+            std::remove(name.c_str());
         db->conv_db.reset();
     }
     sample.close();
@@ -65,8 +68,10 @@ void DbIter::writeRecord(BinaryWriter& out) {
 
 void DbIter::dropCache() {
     std::string name = cache.path();
+    const bool isNew = cache.isNew();
     cache.discard();
-    std::remove(name.c_str());
+    if (!isNew)
+        std::remove(name.c_str());
     db->conv_db.reset();
     assocError(8053, name.c_str());
     // The conversion output is the job of the run; in mining runs the
