@@ -290,10 +290,15 @@ int* zyr_rpc_deletefiles_6_svc(zyr_file_name* argument, svc_req* request) {
             ZYR_TRACE("cannot open directory \"%s\"\n", zyrTraceText(directory).c_str());
             return cvCannotOpenDir;
         }
+        // Files only, as the local form removes them: a directory that
+        // shares the prefix stays.
         std::vector<std::string> matching;
         while (const dirent* entry = readdir(stream)) {
             const std::string name = entry->d_name;
-            if (name != "." && name != ".." && name.compare(0, prefix.size(), prefix) == 0)
+            struct stat status;
+            if (name != "." && name != ".." && name.compare(0, prefix.size(), prefix) == 0 &&
+                !(fstatat(dirfd(stream), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                  S_ISDIR(status.st_mode)))
                 matching.push_back(name);
         }
         closedir(stream);
@@ -301,7 +306,7 @@ int* zyr_rpc_deletefiles_6_svc(zyr_file_name* argument, svc_req* request) {
         for (const std::string& name : matching) {
             const std::string file = (directory == "/" ? "" : directory) + "/" + name;
             ZYR_TRACE("Removing file:  %s\n", zyrTraceText(file).c_str());
-            const int removed = std::remove(file.c_str());
+            const int removed = unlink(file.c_str());
             const int error = errno;
             ZYR_TRACE("  remove() rc is: %d\n", removed);
             if (removed != 0) {

@@ -80,13 +80,30 @@ std::string temporaryBase() {
     return name;
 }
 
+// The path that name finally names, through symbolic links, when it names
+// an existing file; else name itself. A link is so kept, and the file it
+// names replaced.
+std::string finalTarget(const std::string& name) {
+    const int fd = zyrOpenClientPath(name.c_str(), O_PATH);
+    if (fd < 0)
+        return name;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char real[PATH_MAX];
+    const ssize_t n = readlink(link, real, sizeof real - 1);
+    close(fd);
+    if (n <= 0 || real[0] != '/')
+        return name;
+    return std::string(real, static_cast<size_t>(n));
+}
+
 // Creates the temporary file as the current (switched) identity in the
 // target's directory. It takes the permission bits of the file it will
 // replace when the caller owns that file, else those of a new file: a file
 // another user planted gives neither its set-id bits nor its mode.
 FILE* openTemporary(private_context& record) {
     std::string directory;
-    splitTarget(record.finalName, directory, record.finalBase);
+    splitTarget(finalTarget(record.finalName), directory, record.finalBase);
     if (record.finalBase.empty()) {
         errno = EISDIR;
         return nullptr;
@@ -94,9 +111,9 @@ FILE* openTemporary(private_context& record) {
     record.directory = zyrOpenClientPath(directory.c_str(), O_PATH | O_DIRECTORY);
     if (record.directory < 0)
         return nullptr;
-    struct stat target;
-    const mode_t mode = fstatat(record.directory, record.finalBase.c_str(), &target, 0) == 0 &&
-                                S_ISREG(target.st_mode) && target.st_uid == record.uid
+    struct stat& target = record.present;
+    record.replaces = fstatat(record.directory, record.finalBase.c_str(), &target, 0) == 0;
+    const mode_t mode = record.replaces && S_ISREG(target.st_mode) && target.st_uid == record.uid
                             ? (target.st_mode & 0777)
                             : (0666 & ~gvUmask);
     int fd = -1;
@@ -124,6 +141,23 @@ FILE* openTemporary(private_context& record) {
         errno = error;
     }
     return stream;
+}
+
+// Gives the finished temporary the owner and group of the file it replaces
+// where the system lets the caller (the group alone is the usual case), and
+// again its mode, which a change of owner may clear.
+void keepOwnership(const private_context& record, int fd) {
+    if (!record.replaces || !S_ISREG(record.present.st_mode))
+        return;
+    struct stat own;
+    if (fstat(fd, &own) != 0 ||
+        (own.st_uid == record.present.st_uid && own.st_gid == record.present.st_gid))
+        return;
+    if (fchown(fd, record.present.st_uid, record.present.st_gid) != 0 &&
+        own.st_gid != record.present.st_gid &&
+        fchown(fd, static_cast<uid_t>(-1), record.present.st_gid) != 0)
+        ZYR_TRACE("  owner and group of the replaced file not kept: %s\n", std::strerror(errno));
+    fchmod(fd, own.st_mode & 0777);
 }
 
 // Removes a temporary file as the user who made it.
@@ -154,48 +188,78 @@ void countOpenFiles(uid_t uid, unsigned long long connection, int& ofUser, int& 
 // Reads the next text block: at most 4095 characters, and no more than fit
 // 8191 bytes of the local code set (plus the terminator) and 8192 bytes of
 // the network code page (terminator included), so that no character is
-// lost or split between blocks. The local text is left in record.data.
-int readTextBlock(private_context& record, size_t& localBytes, bool& endOfFile) {
-    static const size_t terminatorSize = ZYRServerCodePage::networkSize("", 1);
+// lost or split between blocks. The block is sized by converting it whole
+// and backing off when its network form is too long; characters left over
+// wait in record.pending for the next block. The network form is left in
+// record.data, with the local byte count and its own length.
+int readTextBlock(private_context& record, size_t& localBytes, unsigned& networkLength,
+                  bool& endOfFile) {
     localBytes = 0;
-    size_t networkBytes = 0;
-    int characters = 0;
-    mbstate_t state{};
-    while (characters < cvTextCharacters) {
+    networkLength = 0;
+    while (!record.atEnd && record.pending.size() < static_cast<size_t>(cvTextCharacters)) {
         errno = 0;
         const wint_t c = fgetwc(record.input);
         if (c == WEOF) {
             if (ferror(record.input)) {
                 const int error = errno;
-                ZYR_TRACE("  fgetwc() failed, after %d w_chars, errno=%d %s\n", characters, error,
-                          std::strerror(error));
+                ZYR_TRACE("  fgetwc() failed, after %d w_chars, errno=%d %s\n",
+                          static_cast<int>(record.pending.size()), error, std::strerror(error));
                 return cvReadError;
             }
-            endOfFile = true;
+            record.atEnd = true;
             break;
         }
+        record.pending.push_back(static_cast<wchar_t>(c));
+    }
+    std::vector<size_t> ends;
+    ends.reserve(record.pending.size());
+    mbstate_t state{};
+    size_t used = 0;
+    for (const wchar_t c : record.pending) {
         char bytes[MB_LEN_MAX];
-        const size_t n = wcrtomb(bytes, static_cast<wchar_t>(c), &state);
+        const size_t n = wcrtomb(bytes, c, &state);
         if (n == static_cast<size_t>(-1)) {
             const int error = errno;
-            ZYR_TRACE("  wcstombs() failed, len=%d, n=%d, errno=%d %s\n", -1, characters, error,
-                      std::strerror(error));
+            ZYR_TRACE("  wcstombs() failed, len=%d, n=%d, errno=%d %s\n", -1,
+                      static_cast<int>(ends.size()), error, std::strerror(error));
             return cvReadError;
         }
-        const size_t wide = ZYRServerCodePage::networkSize(bytes, n);
-        if (wide == 0)
+        if (used + n > static_cast<size_t>(cvBlockSize) - 1)
+            break;
+        std::memcpy(record.data.data() + used, bytes, n);
+        used += n;
+        ends.push_back(used);
+    }
+    size_t characters = ends.size();
+    while (true) {
+        localBytes = characters == 0 ? 0 : ends[characters - 1];
+        char* text = static_cast<char*>(std::malloc(localBytes + 1));
+        if (text == nullptr)
+            return cvReadError;
+        std::memcpy(text, record.data.data(), localBytes);
+        unsigned length = 0;
+        if (ZYRServerCodePage::toUCS(text, length, localBytes) != 0) {
+            std::free(text);
             return cvConversion;
-        if (localBytes + n > cvBlockSize - 1 ||
-            networkBytes + wide + terminatorSize > cvBlockSize) {
-            ungetwc(c, record.input);
+        }
+        if (length <= static_cast<unsigned>(cvBlockSize)) {
+            std::memcpy(record.data.data(), text, length);
+            std::free(text);
+            networkLength = length;
             break;
         }
-        std::memcpy(record.data.data() + localBytes, bytes, n);
-        localBytes += n;
-        networkBytes += wide;
-        ++characters;
+        std::free(text);
+        if (characters == 0)
+            return cvConversion;
+        // The network form takes more bytes than the local one: fewer
+        // characters, in proportion, at least one fewer.
+        const size_t fewer = characters * cvBlockSize / length;
+        characters = fewer < characters ? fewer : characters - 1;
     }
-    record.data[localBytes] = '\0';
+    if (characters == 0 && !record.pending.empty())
+        return cvConversion;
+    record.pending.erase(0, characters);
+    endOfFile = record.atEnd && record.pending.empty();
     return 0;
 }
 
@@ -379,6 +443,7 @@ zyr_ft_buffer* zyr_rpc_readfile_6_svc(zyr_ft_context* argument, svc_req* request
     bool endOfFile = false;
     int status = 0;
     size_t count = 0;
+    unsigned networkLength = 0;
     if (record->kind == 0) {
         count = std::fread(record->data.data(), 1, cvBlockSize, record->input);
         if (count < static_cast<size_t>(cvBlockSize)) {
@@ -388,7 +453,7 @@ zyr_ft_buffer* zyr_rpc_readfile_6_svc(zyr_ft_context* argument, svc_req* request
                 endOfFile = true;
         }
     } else {
-        status = readTextBlock(*record, count, endOfFile);
+        status = readTextBlock(*record, count, networkLength, endOfFile);
     }
     if (status == cvReadError) {
         ZYR_TRACE("  read file error...\n");
@@ -409,23 +474,8 @@ zyr_ft_buffer* zyr_rpc_readfile_6_svc(zyr_ft_context* argument, svc_req* request
         reply.block.zyr_buffertype_u.binary.binary_val = record->data.data();
         reply.block.zyr_buffertype_u.binary.binary_len = static_cast<u_int>(count);
     } else {
-        char* text = static_cast<char*>(std::malloc(count + 1));
-        unsigned length = 0;
-        if (text != nullptr) {
-            std::memcpy(text, record->data.data(), count + 1);
-            if (ZYRServerCodePage::toUCS(text, length) != 0 || length > cvBlockSize)
-                length = 0;
-            else
-                std::memcpy(record->data.data(), text, length);
-        }
-        std::free(text);
-        if (length == 0) {
-            resetBlock(reply, record->kind);
-            reply.rc = cvConversion;
-            return &reply;
-        }
         reply.block.zyr_buffertype_u.text.text_val = record->data.data();
-        reply.block.zyr_buffertype_u.text.text_len = length;
+        reply.block.zyr_buffertype_u.text.text_len = networkLength;
     }
     ZYR_TRACE("leaving rpc_readfile()...\n");
     return &reply;
@@ -454,12 +504,15 @@ zyr_ft_context* zyr_rpc_writefile_6_svc(zyr_ft_context_buffer* argument, svc_req
     size_t length = 0;
     if (block.kind == 1) {
         char*& text = block.zyr_buffertype_u.text.text_val;
-        if (ZYRServerCodePage::fromUCS(text, block.zyr_buffertype_u.text.text_len) != 0) {
+        // Counted: NUL characters of the text are written like any other.
+        if (ZYRServerCodePage::fromUCS(text, block.zyr_buffertype_u.text.text_len, length) != 0) {
+            // The file misses a block now; its close must not replace the
+            // target.
+            record->writeFailed = true;
             reply.rc = cvConversion;
             return &reply;
         }
         bytes = text;
-        length = text != nullptr ? std::strlen(text) : 0;
     } else {
         const int count = argument->block.count;
         if (count < 0 || static_cast<u_int>(count) > block.zyr_buffertype_u.binary.binary_len) {
@@ -532,15 +585,32 @@ zyr_ft_context* zyr_rpc_closefile_6_svc(zyr_ft_context* argument, svc_req* reque
     FILE* output = record->output;
     record->output = nullptr;
     bool complete = !record->writeFailed && !std::ferror(output);
-    if (std::fflush(output) != 0 || fsync(fileno(output)) != 0)
+    if (std::fflush(output) != 0)
+        complete = false;
+    if (complete)
+        keepOwnership(*record, fileno(output));
+    if (fsync(fileno(output)) != 0)
         complete = false;
     if (std::fclose(output) != 0)
         complete = false;
+    // A present file that the caller may not write is not replaced, as a
+    // local write refuses it; the check is made here, where the rename
+    // follows, so that it sees the file as it is now.
+    struct stat present;
+    const bool refused =
+        complete && fstatat(record->directory, record->finalBase.c_str(), &present, 0) == 0 &&
+        S_ISREG(present.st_mode) &&
+        faccessat(record->directory, record->finalBase.c_str(), W_OK, AT_EACCESS) != 0;
     if (!complete) {
         ZYR_TRACE("  writing to file \"%s\" failed, may be file system full\n",
                   zyrTraceText(record->tempName).c_str());
         unlinkat(record->directory, record->tempBase.c_str(), 0);
         reply.rc = cvWriteError;
+    } else if (refused) {
+        ZYR_TRACE("  file \"%s\" may not be written by the caller\n",
+                  zyrTraceText(record->finalName).c_str());
+        unlinkat(record->directory, record->tempBase.c_str(), 0);
+        reply.rc = cvDenied;
     } else {
         ZYR_TRACE("  renaming file \"%s\" to \"%s\"\n", zyrTraceText(record->tempName).c_str(),
                   zyrTraceText(record->finalName).c_str());
@@ -551,6 +621,13 @@ zyr_ft_context* zyr_rpc_closefile_6_svc(zyr_ft_context* argument, svc_req* reque
             reply.rc = cvRenameFailed;
         } else {
             ZYR_TRACE("   success...\n");
+            // The rename lasts only once the directory is on disk too.
+            const int directory =
+                openat(record->directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (directory >= 0) {
+                fsync(directory);
+                close(directory);
+            }
         }
     }
     record->tempBase.clear();
@@ -597,5 +674,160 @@ int* zyr_rpc_createfile_6_svc(zyr_ft_file* argument, svc_req* request) {
     if (restoreUser(saved) != 0)
         reply = cvDenied;
     ZYR_TRACE("leaving rpc_createfile()...\n");
+    return &reply;
+}
+
+namespace {
+// The content a lock of the token holds.
+std::string lockContent(const std::string& token) {
+    return token + "\n";
+}
+
+// The content of the lock file base in directory: at most 512 bytes of a
+// regular file. False with errno when it cannot be read; ino receives its
+// identity.
+bool readLock(int directory, const std::string& base, std::string& content, struct stat& status) {
+    content.clear();
+    const int fd =
+        openat(directory, base.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    char buffer[512];
+    const ssize_t n = ok ? read(fd, buffer, sizeof buffer) : -1;
+    ok = ok && n >= 0;
+    if (ok)
+        content.assign(buffer, static_cast<size_t>(n));
+    const int error = errno;
+    close(fd);
+    errno = ok ? 0 : (error != 0 ? error : EINVAL);
+    return ok;
+}
+
+// Opens the directory of a lock file as the caller; -1 with errno.
+int lockDirectory(const std::string& name, std::string& base) {
+    std::string directory;
+    splitTarget(name, directory, base);
+    if (base.empty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    return zyrOpenClientPath(directory.c_str(), O_PATH | O_DIRECTORY);
+}
+
+// Takes the lock as the current (switched) identity: the lock file comes
+// into being with the token in it in one step (a link of a filled
+// temporary), so no one sees it empty. A lock that holds the same token is
+// the caller's already: its create was sent again after a lost reply.
+int takeLock(const std::string& name, const std::string& token) {
+    std::string base;
+    const int directory = lockDirectory(name, base);
+    if (directory < 0)
+        return errno == EACCES ? cvDenied : cvWriteError;
+    int rc = cvWriteError;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporaryBase();
+        fd = openat(directory, temporary.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        rc = errno == EACCES ? cvDenied : cvWriteError;
+    } else {
+        const std::string content = lockContent(token);
+        const bool written =
+            write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+            fsync(fd) == 0;
+        close(fd);
+        if (!written) {
+            rc = cvWriteError;
+        } else if (linkat(directory, temporary.c_str(), directory, base.c_str(), 0) == 0) {
+            rc = 0;
+        } else if (errno == EEXIST) {
+            std::string present;
+            struct stat status;
+            rc = readLock(directory, base, present, status) && present == content ? 0 : cvExists;
+        } else {
+            rc = errno == EACCES || errno == EPERM ? cvDenied : cvWriteError;
+        }
+        unlinkat(directory, temporary.c_str(), 0);
+    }
+    close(directory);
+    return rc;
+}
+
+// Releases the lock as the current identity when it holds the token, or no
+// token at all (a lock of an older client): 0, cvMissing, cvExists (the
+// lock is someone else's), cvDenied or cvOtherFailure.
+int releaseLock(const std::string& name, const std::string& token) {
+    std::string base;
+    const int directory = lockDirectory(name, base);
+    if (directory < 0)
+        return errno == EACCES ? cvDenied : errno == ENOENT ? cvMissing : cvOtherFailure;
+    std::string present;
+    struct stat status;
+    int rc = 0;
+    if (!readLock(directory, base, present, status)) {
+        rc = errno == ENOENT ? cvMissing : errno == EACCES ? cvDenied : cvOtherFailure;
+    } else if (!present.empty() && (token.empty() || present != lockContent(token))) {
+        rc = cvExists;
+    } else {
+        // Still the file that was read: the daemon serves one request at a
+        // time, so only a local process could have changed it meanwhile.
+        struct stat now;
+        if (fstatat(directory, base.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            now.st_ino != status.st_ino || now.st_dev != status.st_dev)
+            rc = cvExists;
+        else if (unlinkat(directory, base.c_str(), 0) != 0)
+            rc = errno == EACCES || errno == EPERM ? cvDenied : cvOtherFailure;
+    }
+    close(directory);
+    return rc;
+}
+
+// The common part of the two lock procedures: decode, admit, act as the
+// caller.
+int lockCall(zyr_lock_arg* argument, svc_req* request, const char* procedure,
+             int (*act)(const std::string&, const std::string&)) {
+    zyr_ft_file& file = argument->file;
+    if (!zyrDecodeRequest(file.name.name_val, file.name.name_len, file.user))
+        return cvConversion;
+    const char* name = orEmpty(zyrFieldText(file.name.name_val, file.name.name_len));
+    ZYR_TRACE("%s called, file=%s\n", procedure, zyrTraceText(name).c_str());
+    const std::string token(argument->token.token_val != nullptr ? argument->token.token_val : "",
+                            argument->token.token_len);
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (!zyrAdmitCaller(request, file.user, "", &uid, &gid))
+        return cvRefused;
+    // A token is one line of printable characters.
+    for (const char c : token)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return cvOtherFailure;
+    ZYRSavedIdentity saved;
+    if (switchUser(uid, gid, saved) != 0)
+        return cvDenied;
+    int rc = act(name, token);
+    if (restoreUser(saved) != 0)
+        rc = cvDenied;
+    ZYR_TRACE("leaving %s, rc=%d\n", procedure, rc);
+    return rc;
+}
+} // namespace
+
+int* zyr_rpc_lockfile_6_svc(zyr_lock_arg* argument, svc_req* request) {
+    static int reply;
+    reply = argument->token.token_len == 0
+                ? cvOtherFailure
+                : lockCall(argument, request, "rpc_lockfile()", takeLock);
+    return &reply;
+}
+
+int* zyr_rpc_unlockfile_6_svc(zyr_lock_arg* argument, svc_req* request) {
+    static int reply;
+    reply = lockCall(argument, request, "rpc_unlockfile()", releaseLock);
     return &reply;
 }

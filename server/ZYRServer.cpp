@@ -352,6 +352,8 @@ const Procedure* find(unsigned long number) {
                                                                           xdr_zyr_jb_context),
         procedure<zyr_jb_context, zyr_jb_state, zyr_rpc_getjobstate_6_svc>(xdr_zyr_jb_context,
                                                                            xdr_zyr_jb_state),
+        procedure<zyr_lock_arg, int, zyr_rpc_lockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
+        procedure<zyr_lock_arg, int, zyr_rpc_unlockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
     };
     switch (number) {
     case ZYR_RPC_OPENFILE:
@@ -392,6 +394,10 @@ const Procedure* find(unsigned long number) {
         return &table[17];
     case ZYR_RPC_GETJOBSTATE:
         return &table[18];
+    case ZYR_RPC_LOCKFILE:
+        return &table[19];
+    case ZYR_RPC_UNLOCKFILE:
+        return &table[20];
     default:
         return nullptr;
     }
@@ -441,6 +447,7 @@ void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
         int level;
         zyr_jb_job job;
         zyr_jb_context jobContext;
+        zyr_lock_arg lock;
     } argument;
 
     // The job ends the child-exit handler saw since the last request.

@@ -98,7 +98,39 @@ int ZYRServerCodePage::open(const std::string& program) {
     return 0;
 }
 
+namespace {
+int fromNetwork(char*& text, unsigned length, bool secret, size_t& localLength);
+int toNetwork(char*& text, unsigned& length, size_t n);
+} // namespace
+
 int ZYRServerCodePage::fromUCS(char*& text, unsigned length, bool secret) {
+    size_t ignored = 0;
+    return fromNetwork(text, length, secret, ignored);
+}
+
+int ZYRServerCodePage::fromUCS(char*& text, unsigned length, size_t& localLength) {
+    return fromNetwork(text, length, false, localLength);
+}
+
+int ZYRServerCodePage::toUCS(char*& text, unsigned& length) {
+    return toNetwork(text, length, text != nullptr ? std::strlen(text) + 1 : 1);
+}
+
+int ZYRServerCodePage::toUCS(char*& text, unsigned& length, size_t bytes) {
+    // The buffer holds at least bytes + 1 bytes: the terminator goes after
+    // the counted ones, whatever they hold.
+    char* larger = static_cast<char*>(std::realloc(text, bytes + 1));
+    if (larger == nullptr)
+        return -1;
+    text = larger;
+    text[bytes] = '\0';
+    return toNetwork(text, length, bytes + 1);
+}
+
+namespace {
+
+int fromNetwork(char*& text, unsigned length, bool secret, size_t& localLength) {
+    localLength = 0;
     if (length == 0)
         return 0;
     if (text == nullptr)
@@ -106,7 +138,7 @@ int ZYRServerCodePage::fromUCS(char*& text, unsigned length, bool secret) {
     const unsigned char* in = reinterpret_cast<const unsigned char*>(text);
     std::vector<char> utf8(4 * static_cast<size_t>(length) + 4);
     size_t inLeft = 0, produced = 0;
-    size_t result = pass(xdr_ntoh_cd, text, length, utf8, inLeft, produced);
+    size_t result = pass(ZYRServerCodePage::xdr_ntoh_cd, text, length, utf8, inLeft, produced);
     if (result == static_cast<size_t>(-1)) {
         const int error = errno;
         if (secret)
@@ -119,7 +151,7 @@ int ZYRServerCodePage::fromUCS(char*& text, unsigned length, bool secret) {
                          in[0], length > 1 ? in[1] : 0, length, static_cast<unsigned>(inLeft),
                          static_cast<unsigned>(utf8.size() - produced), error, std::strerror(error),
                          produced > 0 ? static_cast<unsigned char>(utf8[produced - 1]) : 0);
-        reset(xdr_ntoh_cd);
+        reset(ZYRServerCodePage::xdr_ntoh_cd);
         return -1;
     }
     if (result > 0)
@@ -128,7 +160,8 @@ int ZYRServerCodePage::fromUCS(char*& text, unsigned length, bool secret) {
     const size_t utf8Length = produced;
 
     std::vector<char> local(4 * utf8Length + 4);
-    result = pass(UTF_local_cd, utf8.data(), utf8Length, local, inLeft, produced);
+    result =
+        pass(ZYRServerCodePage::UTF_local_cd, utf8.data(), utf8Length, local, inLeft, produced);
     if (result == static_cast<size_t>(-1)) {
         const int error = errno;
         if (!secret)
@@ -138,12 +171,15 @@ int ZYRServerCodePage::fromUCS(char*& text, unsigned length, bool secret) {
                       static_cast<unsigned>(inLeft), static_cast<unsigned>(local.size() - produced),
                       error, std::strerror(error),
                       produced > 0 ? static_cast<unsigned char>(local[produced - 1]) : 0);
-        reset(UTF_local_cd);
+        reset(ZYRServerCodePage::UTF_local_cd);
         return -1;
     }
     size_t m = produced;
+    // The network form ends with its terminator; what comes before it is
+    // the text, NUL bytes and all.
     if (m == 0 || local[m - 1] != '\0')
         local[m++] = '\0';
+    localLength = m - 1;
     if (m > length) {
         ZYR_TRACE("reallocating memory to convert unicode string to local CP\n");
         char* larger = static_cast<char*>(std::realloc(text, m));
@@ -157,12 +193,13 @@ int ZYRServerCodePage::fromUCS(char*& text, unsigned length, bool secret) {
     return 0;
 }
 
-int ZYRServerCodePage::toUCS(char*& text, unsigned& length) {
+int toNetwork(char*& text, unsigned& length, size_t n) {
     const char* local = text != nullptr ? text : "";
-    const size_t n = std::strlen(local) + 1;
+    if (text == nullptr)
+        n = 1;
     std::vector<char> utf8(4 * n + 4);
     size_t inLeft = 0, produced = 0;
-    size_t result = pass(local_UTF_cd, local, n, utf8, inLeft, produced);
+    size_t result = pass(ZYRServerCodePage::local_UTF_cd, local, n, utf8, inLeft, produced);
     if (result == static_cast<size_t>(-1)) {
         const int error = errno;
         std::fprintf(stderr,
@@ -173,7 +210,7 @@ int ZYRServerCodePage::toUCS(char*& text, unsigned& length) {
         for (size_t i = 0; i < n; ++i)
             ZYR_TRACE(" %02x%s", static_cast<unsigned char>(local[i]),
                       (i % 20 == 19 || i + 1 == n) ? "\n" : "");
-        reset(local_UTF_cd);
+        reset(ZYRServerCodePage::local_UTF_cd);
         return -1;
     }
     if (result > 0)
@@ -182,12 +219,13 @@ int ZYRServerCodePage::toUCS(char*& text, unsigned& length) {
     const size_t utf8Length = produced;
 
     std::vector<char> network(4 * utf8Length + 8);
-    result = pass(xdr_hton_cd, utf8.data(), utf8Length, network, inLeft, produced);
+    result =
+        pass(ZYRServerCodePage::xdr_hton_cd, utf8.data(), utf8Length, network, inLeft, produced);
     if (result == static_cast<size_t>(-1)) {
         const int error = errno;
         ZYR_TRACE("could not convert byte: %02x %s\n",
                   static_cast<unsigned char>(utf8[utf8Length - inLeft]), std::strerror(error));
-        reset(xdr_hton_cd);
+        reset(ZYRServerCodePage::xdr_hton_cd);
         return -1;
     }
     char* larger = static_cast<char*>(std::realloc(text, produced > 0 ? produced : 1));
@@ -198,6 +236,7 @@ int ZYRServerCodePage::toUCS(char*& text, unsigned& length) {
     length = static_cast<unsigned>(produced);
     return 0;
 }
+} // namespace
 
 size_t ZYRServerCodePage::networkSize(const char* c, size_t n) {
     std::vector<char> utf8(4 * n + 4);

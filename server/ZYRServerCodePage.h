@@ -21,11 +21,17 @@ public:
     // missing field stays null). 0 or -1. secret: the field is a password,
     // and a failure is reported without any of its bytes.
     static int fromUCS(char*& text, unsigned length, bool secret = false);
+    // The same; localLength receives the bytes of the local text before its
+    // terminator, NUL bytes inside it included.
+    static int fromUCS(char*& text, unsigned length, size_t& localLength);
 
     // Converts the terminated local string at text (a malloc'ed buffer),
     // terminator included, to the network code page in place; the buffer
     // is enlarged as needed and length receives the bytes produced. 0 or -1.
     static int toUCS(char*& text, unsigned& length);
+    // The same for the first bytes bytes at text, which may hold NUL bytes,
+    // and a terminator after them.
+    static int toUCS(char*& text, unsigned& length, size_t bytes);
 
     // Bytes that c (one character of the local code set, n bytes) takes in
     // the network code page; 0 when it cannot be converted.

@@ -42,6 +42,8 @@ short ZYRFile::raiseTransferFailure(ZYRException*& exception, long number, const
     if (number == 201 || number == 204)
         return assignException(exception, -2, number,
                                errorText != nullptr ? std::string(errorText) : std::string());
+    if (number == 227)
+        return assignException(exception, -2, number, fileName, localName);
     if (number == 214 || number == (put ? 215 : 216))
         return assignException(exception, -2, number, localName, fileName);
     return assignException(exception, -2, number, fileName);

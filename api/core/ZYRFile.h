@@ -40,8 +40,9 @@ public:
 
     // Raises a failed fetch (put false) or put (put true) with severity -2:
     // 201 and 204 with the RPC error text, 214 and 216 (fetch) or 214 and
-    // 215 (put) with the local name and the file name, any other number with
-    // the file name.
+    // 215 (put) with the local name and the file name, 227 (outcome unknown)
+    // with the file name and the local copy kept, any other number with the
+    // file name.
     static short raiseTransferFailure(ZYRException*& exception, long number, const char* errorText,
                                       const std::string& localName, const std::string& fileName,
                                       bool put);

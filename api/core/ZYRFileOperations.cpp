@@ -9,6 +9,7 @@
 #include "api/rpc/ZYRRemoteCalls.h"
 #include "api/rpc/ZYRRemoteFile.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +34,8 @@ constexpr int cvServerCallFailed = 204;
 constexpr int cvLocalCannotOpen = 214;
 constexpr int cvLocalCannotRead = 215;
 constexpr int cvLocalCannotWrite = 216;
+constexpr int cvNameTooLong = 226;
+constexpr int cvOutcomeUnknown = 227;
 constexpr int cvServerNoDirectory = 241;
 constexpr int cvServerCannotRemove = 248;
 constexpr int cvServerRemoveRefused = 250;
@@ -47,16 +50,8 @@ bool carriesErrorText(int number) {
     return number == cvNoServerConnection || number == cvServerCallFailed;
 }
 
-// A temporary name of the kernel's service (the file is created, 0600);
-// empty when none can be made.
 std::string newTemporary(const std::string& directory) {
-    char* name =
-        ZYRUFile::newTempDirFileName(directory.empty() ? nullptr : directory.c_str(), nullptr);
-    if (name == nullptr)
-        return std::string();
-    std::string result = name;
-    delete[] name;
-    return result;
+    return zyrNewTemporary(directory);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -89,7 +84,7 @@ long copyInto(const std::string& source, const std::string& target) {
         return cvCannotRead;
     if (!existingFileWritable(target))
         return cvCannotWrite;
-    const std::string temporary = newTemporary(directoryOf(target));
+    const std::string temporary = newTemporary(zyrReplacementDirectory(target));
     if (temporary.empty())
         return cvCannotWrite;
     long rc = 0;
@@ -124,7 +119,7 @@ long copyInto(const std::string& source, const std::string& target) {
     if (rc == 0 && zyrMoveIntoPlace(temporary, target) != 0)
         rc = cvCannotWrite;
     if (rc != 0)
-        ::unlink(temporary.c_str());
+        zyrRemoveTemporary(temporary);
     return rc;
 }
 
@@ -147,6 +142,10 @@ short transfer(bool put, const std::string& localFile, const std::string& remote
         return 0;
     if (carriesErrorText(rc))
         return assignException(exception, -2, rc, text(errorText));
+    if (rc == cvNameTooLong)
+        return assignException(exception, -2, rc, remoteFile);
+    if (rc == cvOutcomeUnknown)
+        return assignException(exception, -2, rc, remoteFile, localFile);
     const int localFailure = put ? cvLocalCannotRead : cvLocalCannotWrite;
     if (rc == cvLocalCannotOpen || rc == localFailure)
         return assignException(exception, -2, rc, localFile, remoteFile);
@@ -190,7 +189,7 @@ int ZYRFileSystemFull(const std::string& path) {
         std::ifstream in(probe);
         in >> word;
     }
-    ::unlink(probe.c_str());
+    zyrRemoveTemporary(probe);
     return word == cvFullProbe ? 0 : 1;
 }
 
@@ -387,12 +386,145 @@ short ZYRGetRemoteFile(const std::string& localFile, const std::string& remoteFi
     return transfer(false, localFile, remoteFile, hostName, exception);
 }
 
+namespace {
+// Syncs the directory that holds path, so that a rename in it lasts.
+bool syncDirectoryOf(const std::string& path) {
+    const int fd =
+        ::open(ZYRUReplaceFile::directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Gives the open temporary the mode, and where allowed the owner and group,
+// of the file it replaces, and syncs it.
+bool prepareReplacement(int fd, bool replaces, const struct stat& present) {
+    struct stat own;
+    if (::fstat(fd, &own) != 0)
+        return false;
+    mode_t mode = 0666 & ~currentUmask();
+    if (replaces) {
+        mode = present.st_mode & 07777;
+        // A user may give a file away only where the system lets him; the
+        // group alone is the usual case (a member of the target's group).
+        if ((own.st_uid != present.st_uid || own.st_gid != present.st_gid) &&
+            ::fchown(fd, present.st_uid, present.st_gid) != 0 && own.st_gid != present.st_gid) {
+            const int ignored = ::fchown(fd, static_cast<uid_t>(-1), present.st_gid);
+            (void)ignored;
+        }
+    }
+    // After the owner: a change of owner clears the set-id bits.
+    return ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+}
+
+// Copies the open file from into a new temporary of directory; its name, or
+// empty on failure.
+std::string copyBeside(int from, const std::string& directory) {
+    const std::string copy = zyrNewTemporary(directory);
+    if (copy.empty())
+        return copy;
+    const int to = ::open(copy.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool good = to >= 0 && ::lseek(from, 0, SEEK_SET) == 0;
+    char buffer[65536];
+    while (good) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            good = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; good && done < n;) {
+            const ssize_t w = ::write(to, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            good = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    if (to >= 0 && ::close(to) != 0)
+        good = false;
+    if (!good) {
+        zyrRemoveTemporary(copy);
+        return std::string();
+    }
+    return copy;
+}
+} // namespace
+
+std::string zyrNewTemporary(const std::string& directory, const char* prefix) {
+    char* name =
+        ZYRUFile::newTempDirFileName(directory.empty() ? nullptr : directory.c_str(), prefix);
+    if (name == nullptr)
+        return std::string();
+    std::string result = name;
+    delete[] name;
+    // Registered as soon as it exists: an end signal must not leave it.
+    if (ZYRUFile::onTriggerRemove(result.c_str(), 1) != 0) {
+        ::unlink(result.c_str());
+        return std::string();
+    }
+    return result;
+}
+
+void zyrRemoveTemporary(const std::string& temporary) {
+    if (temporary.empty())
+        return;
+    ::unlink(temporary.c_str());
+    ZYRUFile::forgetRemove(temporary.c_str());
+}
+
+std::string zyrReplacementDirectory(const std::string& target) {
+    return directoryOf(ZYRUReplaceFile::finalTarget(target));
+}
+
 int zyrMoveIntoPlace(const std::string& temporary, const std::string& target) {
-    struct stat status;
-    const mode_t mode =
-        ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : (0666 & ~currentUmask());
-    ::chmod(temporary.c_str(), mode);
-    return std::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : -1;
+    const std::string final = ZYRUReplaceFile::finalTarget(target);
+    struct stat present;
+    const bool replaces = ::stat(final.c_str(), &present) == 0;
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (!prepareReplacement(fd, replaces, present)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    std::string moving = temporary;
+    if (std::rename(temporary.c_str(), final.c_str()) != 0) {
+        if (errno != EXDEV) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        // Another file system: a copy beside the target takes the rename.
+        moving = copyBeside(fd, directoryOf(final));
+        bool good = !moving.empty();
+        if (good) {
+            const int copy = ::open(moving.c_str(), O_RDONLY | O_CLOEXEC);
+            good = copy >= 0 && prepareReplacement(copy, replaces, present);
+            if (copy >= 0)
+                ::close(copy);
+            good = good && std::rename(moving.c_str(), final.c_str()) == 0;
+        }
+        if (!good) {
+            const int error = errno;
+            zyrRemoveTemporary(moving);
+            ::close(fd);
+            errno = error != 0 ? error : EIO;
+            return -1;
+        }
+        zyrRemoveTemporary(temporary);
+    }
+    ::close(fd);
+    ZYRUFile::forgetRemove(moving.c_str());
+    ZYRUFile::forgetRemove(temporary.c_str());
+    syncDirectoryOf(final);
+    return 0;
 }
 
 short ZYRBase::setWorkingDirectory(const std::string& directory) {

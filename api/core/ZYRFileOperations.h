@@ -84,10 +84,23 @@ short ZYRPutRemoteFile(const std::string& localFile, const std::string& remoteFi
 short ZYRGetRemoteFile(const std::string& localFile, const std::string& remoteFile,
                        const std::string& hostName, ZYRException*& exception);
 
-// Moves the finished file temporary over target in one step. It first takes
-// the mode of the present target, or 0666 minus the umask when there is
-// none, so replacing a file never changes its permissions. 0, or -1 with
-// errno set when the rename fails (temporary left in place).
+// Moves the finished file temporary over target in one step. The file that
+// target finally names (through symbolic links) is replaced, so a link stays
+// a link. The temporary first takes the mode of the present file, or 0666
+// minus the umask when there is none, and its owner and group where the
+// system allows it; it is synced before the rename and its directory after
+// it. A temporary on another file system is copied beside the target first.
+// 0, or -1 with errno set when the move fails (temporary left in place).
 int zyrMoveIntoPlace(const std::string& temporary, const std::string& target);
+
+// A new empty temporary file (0600) in directory (the default temporary
+// directory when empty), registered for removal at exit and on an end
+// signal; empty when none can be made.
+std::string zyrNewTemporary(const std::string& directory, const char* prefix = nullptr);
+// Removes a temporary and drops its registration.
+void zyrRemoveTemporary(const std::string& temporary);
+// The directory where the replacement of target is made: that of the file
+// target finally names.
+std::string zyrReplacementDirectory(const std::string& target);
 
 #endif

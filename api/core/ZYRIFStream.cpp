@@ -40,7 +40,7 @@ void ZYRIFStream::close() {
     if (is_open())
         std::ifstream::close();
     if (ownsLocalFile() && !ivLocalFileName.empty()) {
-        ::unlink(ivLocalFileName.c_str());
+        zyrRemoveTemporary(ivLocalFileName);
         ivLocalFileName.clear();
     }
 }

@@ -9,6 +9,7 @@
 
 #include <iostream>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,15 +18,11 @@ constexpr long cvCannotRead = 1007;
 constexpr long cvCannotCopy = 1004;
 constexpr long cvLocalCannotOpen = 214;
 
-// A new private temporary file in the default temporary directory; empty
-// when none can be made.
+// A new private temporary file in the default temporary directory,
+// registered for removal at exit and on an end signal; empty when none can
+// be made.
 std::string newTemporary() {
-    char* name = ZYRUFile::newTempDirFileName(nullptr, nullptr);
-    if (name == nullptr)
-        return std::string();
-    std::string result = name;
-    delete[] name;
-    return result;
+    return zyrNewTemporary("");
 }
 
 void trace(const char* prefix, const std::string& fileName, const std::string& local) {
@@ -52,7 +49,11 @@ ZYRInFile::ZYRInFile(const std::string& fileName, const std::string& hostName,
     ivFileName = fileName;
     ZYRException::clear(exception);
     if (ivHostName.empty()) {
-        if (!ZYRFileIsReadable(fileName)) {
+        // A directory or a device opens as a stream too, but reads as no
+        // file at all: only a regular file is read, as on the server host.
+        struct stat status;
+        if (::stat(fileName.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            !ZYRFileIsReadable(fileName)) {
             ivRc = cvCannotRead;
             assignException(exception, -3, cvCannotRead, fileName);
             return;
@@ -98,5 +99,5 @@ ZYRInFile::ZYRInFile(const std::string& fileName, const std::string& hostName,
 
 ZYRInFile::~ZYRInFile() {
     if (ownsLocalFile() && !ivLocalFileName.empty())
-        ::unlink(ivLocalFileName.c_str());
+        zyrRemoveTemporary(ivLocalFileName);
 }

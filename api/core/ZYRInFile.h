@@ -18,7 +18,8 @@ public:
     // Unattached.
     ZYRInFile();
     // Prepares the local file; failures go into the holder (cleared first):
-    // 1007 (-3) for a local file that cannot be read, the copy's number, or
+    // 1007 (-3) for a local file that cannot be read or is no regular file
+    // (a directory, a device), the copy's number, or
     // the transfer's number (-2).
     ZYRInFile(const std::string& fileName, const std::string& hostName, ZYRException*& exception,
               int localCopy);

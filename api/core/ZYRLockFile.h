@@ -1,8 +1,13 @@
 // Lock files: a file of the session's host is locked by creating its lock
 // file (ZYRLockFileName: the extension replaced by "lck") exclusively, and
 // released by removing it. Files that differ only in their extension share
-// one lock. Locks are not counted and not owned: a second lock fails, also
-// in the process that holds the first, and any process may release one.
+// one lock. Locks are not counted: a second lock fails, also in the
+// process that holds the first. On this host the lock file is empty and any
+// process may release it. On the server host it holds a token of the
+// process that took it (host, process id, a random part): a lock whose
+// create went unanswered is found the caller's when taken again, and only
+// the holder releases it (a lock without a token, of an older client, any
+// process).
 //
 // Both functions clear the holder first, return 0 at once for an empty file
 // name, and otherwise 0 or the severity raised (component 4).

@@ -8,6 +8,7 @@
 #include "api/core/ZYRFileOperations.h"
 #include "api/core/ZYRText.h"
 #include "api/rpc/ZYRRemoteFile.h"
+#include "kernel/base/ZYRUFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 
 namespace {
 constexpr long cvCannotWrite = 1004;
+constexpr long cvOutcomeUnknown = 227;
 
 std::ios::openmode streamMode(long mode) {
     return mode == ZYR_OPEN_APPEND ? std::ios::out | std::ios::app
@@ -124,8 +126,13 @@ void ZYROFStream::close(ZYRException*& exception) {
     }
 
     const std::string localName = ivLocalFileName;
-    if (!moved)
-        ::unlink(localName.c_str());
+    if (ivRc == cvOutcomeUnknown) {
+        // The server may not have the data: the local copy stays, also past
+        // the end of the process, and the message names it.
+        ZYRUFile::forgetRemove(localName.c_str());
+    } else if (!moved) {
+        zyrRemoveTemporary(localName);
+    }
     ivLocalFileName.clear();
 
     if (ivRc != 0)
@@ -139,7 +146,7 @@ void ZYROFStream::discard() {
     if (is_open())
         std::ofstream::close();
     if (!ivLocalFileName.empty())
-        ::unlink(ivLocalFileName.c_str());
+        zyrRemoveTemporary(ivLocalFileName);
     ivLocalFileName.clear();
 }
 

@@ -36,7 +36,9 @@ public:
     // Moves or transfers the written file into place. Failures go into the
     // holder (cleared first): 1004 when the write, the target's check or the
     // rename failed, the transfer's numbers in server mode, and again the
-    // number of a failed open. A second close does nothing and leaves the
+    // number of a failed open. When the connection broke before the server
+    // confirmed the transfer (227), the local temporary is kept and named in
+    // the message: the server may or may not hold the new content. A second close does nothing and leaves the
     // holder alone.
     void close(ZYRException*& exception);
 

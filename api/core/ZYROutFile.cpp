@@ -17,25 +17,15 @@ constexpr long cvCannotWrite = 1004;
 constexpr long cvBadMode = 1008;
 constexpr long cvLocalCannotOpen = 214;
 
+// A registered temporary; in local mode beside the file the target finally
+// names, so that the rename stays on one file system.
 std::string newTemporary(const char* directory) {
-    char* name = ZYRUFile::newTempDirFileName(directory, nullptr);
-    if (name == nullptr)
-        return std::string();
-    std::string result = name;
-    delete[] name;
-    return result;
+    return zyrNewTemporary(directory != nullptr ? directory : "");
 }
 
 void trace(const char* prefix, const std::string& fileName, const std::string& local) {
     if (ZYRBase::debugMode() == 1)
         std::cout << prefix << fileName << ": " << local << std::endl;
-}
-
-// The directory of the target, where its temporary goes; "/x" lies in "/".
-std::string directoryOf(const std::string& path) {
-    std::string directory, file;
-    ZYRSplitPath(path, directory, file);
-    return directory.empty() ? std::string("/") : directory;
 }
 
 long numberOf(const ZYRException* exception) {
@@ -56,7 +46,7 @@ ZYROutFile::ZYROutFile(const std::string& fileName, const std::string& hostName,
     ivFileName = fileName;
     ZYRException::clear(exception);
     if (ivHostName.empty()) {
-        ivLocalFileName = newTemporary(directoryOf(fileName).c_str());
+        ivLocalFileName = newTemporary(zyrReplacementDirectory(fileName).c_str());
         trace("API: ZYROutFile local: local temp file for ", fileName, ivLocalFileName);
         if (ivLocalFileName.empty()) {
             // Nothing can be written beside the target.

@@ -2,11 +2,13 @@
 // host (or this host in local mode), waited for until it ends, and its exit
 // code handed back. The job itself is the loading program's ZYRRemoteJob.
 //
-// The result is 0 when the job ran and ended, whatever its exit code; else
-// the severity raised into the holder (cleared first, component 4): 1003
-// (-3) no memory, 1567 the job was not started, 1576 it was aborted, and the
-// job class's own numbers (-2; 201 and 204 with the error text, any other
-// with the program). There is no time limit.
+// The result is 0 when the job ran and ended (state 3), whatever its exit
+// code; else the severity raised into the holder (cleared first, component
+// 4): 1003 (-3) no memory, 1567 the job was not started (or is in no known
+// state), 1576 it was aborted or left stopped, 1577 it still ran when the
+// time limit passed (it is then aborted), and the job class's own numbers
+// (-2; 201 and 204 with the error text, any other with the program). The
+// limit is ZYR_SYSCALL_TIMEOUT seconds, by default a day.
 #ifndef ZYR_API_CORE_ZYRREMOTESYSTEMCALL_H
 #define ZYR_API_CORE_ZYRREMOTESYSTEMCALL_H
 

@@ -33,7 +33,8 @@ ZYRTestJobScript script(int startResult, ZYR_JobState state, int exitCode,
 TEST(RemoteSystemCall, TurnsTheJobsOutcomeIntoResults) {
     const Case cases[] = {
         {"exit code 3", script(0, ZYR_JobExited, 3), 0, 3, 0, ""},
-        {"stopped", script(0, ZYR_JobStopped, 0), 0, 0, 0, ""},
+        {"stopped", script(0, ZYR_JobStopped, 0), -2, 0, 1576, "zyrprog"},
+        {"undefined", script(0, ZYR_JobUndefined, 0), -2, 0, 1567, "zyrprog"},
         {"not started", script(0, ZYR_JobNotStarted, -1), -2, -1, 1567, "zyrprog"},
         {"aborted", script(0, ZYR_JobAborted, 0), -2, 0, 1576, "zyrprog"},
         {"start refused", script(231, ZYR_JobUndefined, 0), -2, 0, 231, "zyrprog"},
@@ -61,7 +62,8 @@ TEST(RemoteSystemCall, TurnsTheJobsOutcomeIntoResults) {
         EXPECT_EQ(job.host, "server");
         EXPECT_EQ(job.program, "zyrprog");
         EXPECT_EQ(job.parameters, "-a b");
-        EXPECT_EQ(job.noWait, 0);
+        // Started without the job class's wait: the call watches the job.
+        EXPECT_EQ(job.noWait, 1);
         EXPECT_EQ(job.processes, 0);
     }
 }

@@ -82,9 +82,12 @@ int setConverter(std::string& failedCodeSet) {
 namespace {
 // toUCS with or without the input byte in its diagnostic: a password field
 // must not show any of its bytes.
-int toNetwork(char*& text, unsigned& length, bool showBytes) {
+// n counts the bytes of the text with its terminator. Both passes have a
+// buffer of twice that, at most a block (8192 bytes): a longer text fails.
+int toNetwork(char*& text, unsigned& length, bool showBytes, size_t n) {
     const char* local = text != nullptr ? text : "";
-    const size_t n = std::strlen(local) + 1;
+    if (text == nullptr)
+        n = 1;
     const size_t size = n > 4096 ? 8192 : 2 * n;
 
     char* utf8 = static_cast<char*>(std::malloc(size));
@@ -113,12 +116,13 @@ int toNetwork(char*& text, unsigned& length, bool showBytes) {
     }
     const size_t utf8Length = size - outLeft;
 
-    char* network = static_cast<char*>(std::malloc(size));
+    const size_t networkSize = size;
+    char* network = static_cast<char*>(std::malloc(networkSize));
     if (network == nullptr) {
         std::free(utf8);
         return -1;
     }
-    outLeft = size;
+    outLeft = networkSize;
     if (convert(xdr_hton_cd, utf8, utf8Length, network, outLeft, inLeft) != 0) {
         std::free(utf8);
         std::free(network);
@@ -127,20 +131,49 @@ int toNetwork(char*& text, unsigned& length, bool showBytes) {
     }
     std::free(utf8);
     text = network;
-    length = static_cast<unsigned>(size - outLeft);
+    length = static_cast<unsigned>(networkSize - outLeft);
     return 0;
 }
 } // namespace
 
 int toUCS(char*& text, unsigned& length) {
-    return toNetwork(text, length, true);
+    return toNetwork(text, length, true, text != nullptr ? std::strlen(text) + 1 : 1);
+}
+
+int toUCS(char*& text, unsigned& length, size_t bytes) {
+    // The counted bytes and a terminator after them, whatever follows.
+    char* counted = static_cast<char*>(std::malloc(bytes + 1));
+    if (counted == nullptr) {
+        text = nullptr;
+        length = 0;
+        return 203;
+    }
+    if (bytes > 0)
+        std::memcpy(counted, text, bytes);
+    counted[bytes] = '\0';
+    char* converted = counted;
+    const int rc = toNetwork(converted, length, true, bytes + 1);
+    std::free(counted);
+    if (rc == 203) {
+        text = nullptr;
+        length = 0;
+    } else if (rc == 0) {
+        text = converted;
+    }
+    return rc;
 }
 
 int toUCSSecret(char*& text, unsigned& length) {
-    return toNetwork(text, length, false);
+    return toNetwork(text, length, false, text != nullptr ? std::strlen(text) + 1 : 1);
 }
 
 int fromUCS(char*& text, unsigned length) {
+    size_t ignored = 0;
+    return fromUCS(text, length, ignored);
+}
+
+int fromUCS(char*& text, unsigned length, size_t& localLength) {
+    localLength = 0;
     if (length == 0)
         return 0;
     const size_t size = length + length / 2 + 1;
@@ -187,8 +220,11 @@ int fromUCS(char*& text, unsigned length) {
     }
     std::free(utf8);
     size_t m = size - outLeft;
+    // The network form ends with its terminator; what comes before it is
+    // the text, NUL bytes and all.
     if (m == 0 || local[m - 1] != '\0')
         local[m++] = '\0';
+    localLength = m - 1;
 
     if (m > length) {
         char* larger = static_cast<char*>(std::realloc(text, m));

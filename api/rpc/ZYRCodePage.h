@@ -34,6 +34,9 @@ int setConverter(std::string& failedCodeSet);
 // the UTF-8 form cannot be converted to the network code page (text and
 // length unchanged).
 int toUCS(char*& text, unsigned& length);
+// The same for the first bytes bytes of text, which may hold NUL bytes: the
+// network form holds them all and a terminator after them.
+int toUCS(char*& text, unsigned& length, size_t bytes);
 // The same for a password: a failure is reported without any of its bytes.
 int toUCSSecret(char*& text, unsigned& length);
 
@@ -43,5 +46,8 @@ int toUCSSecret(char*& text, unsigned& length);
 // buffer cannot be enlarged; -1 when the UTF-8 form cannot be converted to
 // the local code set. A length of 0 leaves the text alone and gives 0.
 int fromUCS(char*& text, unsigned length);
+// The same; localLength receives the bytes of the local text before its
+// terminator, NUL bytes inside it included.
+int fromUCS(char*& text, unsigned length, size_t& localLength);
 
 #endif

@@ -25,6 +25,11 @@ constexpr int cvVariableNotRead = 245;
 constexpr int cvCannotRemove = 248;
 constexpr int cvDirNotPermitted = 249;
 constexpr int cvRemoveNotPermitted = 250;
+constexpr int cvLockNotMade = 219;
+constexpr int cvLockExists = 225;
+constexpr int cvNameTooLong = 226;
+// Bytes of a name the protocol carries (network form, terminator included).
+constexpr u_int cvMaxNameBytes = 514;
 
 // Message numbers for the server's reply codes 7, 6, 12, 9 and any other.
 struct ReplyMap {
@@ -118,6 +123,9 @@ int namedCall(Res* (*stub)(Arg*, CLIENT*), int procedure, const std::string& nam
         Arg argument;
         if (!buildNameRequest(request, argument, name, user, password))
             return ZYR_RPC_CLIENT_CONVERSION;
+        // A name the request cannot carry would only fail to encode.
+        if (argument.name.name_len > cvMaxNameBytes)
+            return cvNameTooLong;
         int rc = 0;
         Res* result =
             zyrRpcCall(stub, &argument, procedure, 1, host.c_str(), user.c_str(), errorText, rc);
@@ -147,7 +155,86 @@ int nameCall(int* (*stub)(Arg*, CLIENT*), int procedure, const std::string& name
 std::string text(const char* value) {
     return value != nullptr ? std::string(value) : std::string();
 }
+
+// A lock procedure: the lock file's name, the user and the token.
+int lockCall(int* (*stub)(zyr_lock_arg*, CLIENT*), int procedure, const std::string& lock,
+             const std::string& token, const std::string& host, char** errorText,
+             const std::string& user, const std::string& password, int& reply) {
+    clearErrorText(errorText);
+    reply = -1;
+    if (host.empty())
+        return ZYR_RPC_NO_HOST;
+    if (lock.empty())
+        return cvEmptyFileName;
+    try {
+        ZYRRpcRequest request;
+        zyr_lock_arg argument;
+        std::memset(&argument, 0, sizeof argument);
+        if (!request.convert(lock, argument.file.name.name_val, argument.file.name.name_len) ||
+            !request.convertUser(argument.file.user, user, password))
+            return ZYR_RPC_CLIENT_CONVERSION;
+        if (argument.file.name.name_len > cvMaxNameBytes)
+            return cvNameTooLong;
+        argument.file.mode = 2;
+        argument.token.token_val = const_cast<char*>(token.data());
+        argument.token.token_len = static_cast<u_int>(token.size());
+        int rc = 0;
+        int* result =
+            zyrRpcCall(stub, &argument, procedure, 1, host.c_str(), user.c_str(), errorText, rc);
+        if (result == nullptr)
+            return rc;
+        reply = *result;
+        return 0;
+    } catch (const std::exception&) {
+        closeRpc(&cl);
+        return ZYR_RPC_CLASS_LIBRARY_EXCEPTION;
+    }
+}
 } // namespace
+
+int lockRemoteFile(const std::string& lock, const std::string& token, const std::string& host,
+                   char** errorText, const std::string& user, const std::string& password) {
+    int reply = 0;
+    const int rc = lockCall(zyr_rpc_lockfile_6, ZYR_RPC_LOCKFILE, lock, token, host, errorText,
+                            user, password, reply);
+    if (rc != 0)
+        return rc;
+    switch (reply) {
+    case 0:
+        return 0;
+    case 3:
+        return cvLockExists;
+    case 10:
+        return cvNotAuthenticated;
+    case 1:
+        return cvListNotPermitted;
+    case 12:
+        return cvConv;
+    default:
+        return cvLockNotMade;
+    }
+}
+
+int unlockRemoteFile(const std::string& lock, const std::string& token, const std::string& host,
+                     char** errorText, const std::string& user, const std::string& password) {
+    int reply = 0;
+    const int rc = lockCall(zyr_rpc_unlockfile_6, ZYR_RPC_UNLOCKFILE, lock, token, host, errorText,
+                            user, password, reply);
+    if (rc != 0)
+        return rc;
+    switch (reply) {
+    case 0:
+        return 0;
+    case 10:
+        return cvNotAuthenticated;
+    case 1:
+        return cvListNotPermitted;
+    case 12:
+        return cvConv;
+    default:
+        return cvCannotRemove;
+    }
+}
 
 int listDir(const std::string& directory, const std::string& host, std::set<std::string>& files,
             std::set<std::string>& directories, char** errorText, const std::string& user,

@@ -1,5 +1,6 @@
-// Remote directory, file and environment calls: thin clients of the
-// daemon's procedures 10 to 18, each on the call pattern of ZYRRpcClient.
+// Remote directory, file, lock and environment calls: thin clients of the
+// daemon's procedures 10 to 18, 30 and 31, each on the call pattern of
+// ZYRRpcClient.
 //
 // Every call takes the server host, an error-text pointer (set to null on
 // entry; it receives the RPC library's text with 201 and 204) and the user
@@ -7,8 +8,9 @@
 // result is 0 or a message number of the object model's catalogue: 211 for
 // an empty host (checked first), a number of its own for an empty name,
 // 201 no client, 204 the call failed, 254 a text could not be converted
-// here, 200 a class-library exception, and each call's own numbers for the
-// server's reply codes.
+// here, 226 a name longer than the request carries (no call is made), 200
+// a class-library exception, and each call's own numbers for the server's
+// reply codes.
 //
 // The remote makeDir and checkDir overload the local functions of
 // api/core/ZYRLocalDir.h.
@@ -46,6 +48,19 @@ int deleteRemoteFiles(const std::string& prefix, const std::string& host, char**
                       const std::string& user, const std::string& password);
 int deleteRemoteFiles(const char* prefix, const char* host, char** errorText, const char* user,
                       const char* password);
+
+// Takes the lock file for the holder of token (one line: host, process id
+// and a random part): 0 when it was made now, or holds that token already
+// (a create whose reply was lost and that was sent again); 225 when another
+// holds it (or an older client, whose locks hold no token); 202, 224, 255,
+// 219 for other refusals; 201, 204 as every call.
+int lockRemoteFile(const std::string& lock, const std::string& token, const std::string& host,
+                   char** errorText, const std::string& user, const std::string& password);
+// Removes the lock file when it holds token or no token at all: 0; 248 when
+// it is missing or another's (left alone); 202, 224, 255 and 201, 204. Never
+// sent again after a lost reply.
+int unlockRemoteFile(const std::string& lock, const std::string& token, const std::string& host,
+                     char** errorText, const std::string& user, const std::string& password);
 
 int deleteRemoteFile(const std::string& file, const std::string& host, char** errorText,
                      const std::string& user, const std::string& password);

@@ -2,12 +2,10 @@
 #include "api/rpc/ZYRRemoteFile.h"
 
 #include "api/core/ZYRFileOperations.h"
-#include "api/core/ZYRPathNames.h"
 #include "api/rpc/ZYRCodePage.h"
 #include "api/rpc/ZYRPassword.h"
 #include "api/rpc/ZYRRpcClient.h"
 #include "api/rpc/ZYRRpcRequest.h"
-#include "kernel/base/ZYRUFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,6 +47,14 @@ constexpr int cvEmptyUser = 222;
 constexpr int cvEmptyPassword = 223;
 constexpr int cvAccessDenied = 224;
 constexpr int cvFileExists = 225;
+constexpr int cvNameTooLong = 226;
+constexpr int cvOutcomeUnknown = 227;
+
+// Bytes of a name the protocol carries (network form, terminator included).
+constexpr u_int cvMaxNameBytes = 514;
+// How long the close of a put waits for its reply: the connection breaking
+// ends the wait sooner.
+constexpr int cvCloseWaitSeconds = 24 * 60 * 60;
 
 // Daemon reply codes of the file procedures.
 constexpr int cvReplySwitchFailed = 1;
@@ -118,12 +124,6 @@ private:
     std::FILE* file_;
 };
 
-std::string directoryOf(const std::string& path) {
-    std::string directory, file;
-    ZYRSplitPath(path, directory, file);
-    return directory.empty() ? std::string("/") : directory;
-}
-
 // True when an existing file can be opened for writing (it is not changed);
 // a missing file passes.
 bool existingFileWritable(const std::string& name) {
@@ -151,6 +151,10 @@ int openCall(Res* (*stub)(zyr_ft_file*, CLIENT*), int procedure,
     if (!request.convert(object.remoteFile, argument.name.name_val, argument.name.name_len) ||
         !request.convertUser(argument.user, object.user, object.password))
         return ZYR_RPC_CLIENT_CONVERSION;
+    // A name the request cannot carry would only fail to encode, again and
+    // again: it is refused before any call.
+    if (argument.name.name_len > cvMaxNameBytes)
+        return cvNameTooLong;
     int rc = 0;
     reply = zyrRpcCall(stub, &argument, procedure, 1, object.host.c_str(), object.user.c_str(),
                        errorText, rc);
@@ -182,12 +186,10 @@ int cutTextBlock(const std::wstring& pending, char* work, size_t& characters, si
     characters = ends.size();
     while (true) {
         bytes = characters == 0 ? 0 : ends[characters - 1];
-        const char saved = work[bytes];
-        work[bytes] = '\0';
+        // Counted: a NUL character of the file travels like any other.
         char* converted = work;
         unsigned length = 0;
-        const int rc = toUCS(converted, length);
-        work[bytes] = saved;
+        const int rc = toUCS(converted, length, bytes);
         if (rc != 0 || converted == work)
             return ZYR_RPC_CLIENT_CONVERSION;
         if (length <= cvBlockSize) {
@@ -403,12 +405,22 @@ int ZYRRemoteFile::put(char** errorText) {
         }
         local.close();
 
+        // The daemon renames the file in the close, so a reply that is only
+        // slow must not pass for a failure: the close waits as long as the
+        // connection lives. Without a reply nobody knows whether the file
+        // was replaced.
         zyr_ft_context closing = context;
+        const int timeout = getTimeout(cl);
+        setTimeoutInt(cl, cvCloseWaitSeconds);
         zyr_ft_context* closed = blockCall(zyr_rpc_closefile_6, &closing, errorText, rc);
+        if (cl != nullptr)
+            setTimeoutInt(cl, timeout);
         if (closed == nullptr)
-            return rc;
+            return rc == ZYR_RPC_CALL_FAILED ? cvOutcomeUnknown : rc;
         if (closed->rc == 0)
             return 0;
+        if (closed->rc == cvReplySwitchFailed)
+            return cvAccessDenied;
         return closed->rc == cvReplyRenameFailed ? cvRemoteCannotRename : cvRemoteCannotClose;
     } catch (const std::exception&) {
         closeRpc(&cl);
@@ -430,14 +442,12 @@ int ZYRRemoteFile::fetch(char** errorText) {
         return cvLocalCannotOpen;
     // The blocks go into a new file beside the target, which takes the
     // target's place only when all of it arrived.
-    char* made = ZYRUFile::newTempDirFileName(directoryOf(target).c_str(), ".zyr_");
-    if (made == nullptr)
+    const std::string temporary = zyrNewTemporary(zyrReplacementDirectory(target), ".zyr_");
+    if (temporary.empty())
         return cvLocalCannotOpen;
-    const std::string temporary = made;
-    delete[] made;
     LocalFile local(std::fopen(temporary.c_str(), mode == ZYR_RF_TEXT ? "w" : "wb"));
     if (local.get() == nullptr) {
-        ::unlink(temporary.c_str());
+        zyrRemoveTemporary(temporary);
         return cvLocalCannotOpen;
     }
 
@@ -446,7 +456,7 @@ int ZYRRemoteFile::fetch(char** errorText) {
     auto finish = [&](int number) {
         local.close();
         if (number != 0)
-            ::unlink(temporary.c_str());
+            zyrRemoveTemporary(temporary);
         if (opened && cl != nullptr) {
             zyr_ft_context closing = context;
             int ignored = 0;
@@ -510,10 +520,10 @@ int ZYRRemoteFile::fetch(char** errorText) {
                         std::memcpy(text, bytes.text_val, bytes.text_len);
                         text[bytes.text_len] = '\0';
                         text[bytes.text_len + 1] = '\0';
-                        if (fromUCS(text, bytes.text_len) != 0) {
+                        size_t n = 0;
+                        if (fromUCS(text, bytes.text_len, n) != 0) {
                             number = ZYR_RPC_CLIENT_CONVERSION;
                         } else {
-                            const size_t n = std::strlen(text);
                             if (n > 0 && std::fwrite(text, 1, n, local.get()) != n)
                                 number = cvLocalCannotWrite;
                             else

@@ -49,14 +49,18 @@ public:
     int setPassWord(std::string password);
     int setMode(ZYRRFMode mode);
 
-    // Creates the remote file empty; 225 when it exists, 202, 224, 219.
+    // Creates the remote file empty; 225 when it exists, 202, 224, 219, 226.
     int create(char** errorText);
     // Copies the local file to the remote file: 214, 215 (local open, read
-    // or conversion), 202, 217, 224 (open), 219 (a block), 220, 221 (close),
-    // 203, 210, 254.
+    // or conversion), 202, 217, 224 (open, or a present remote file that the
+    // user may not write), 219 (a block), 220, 221 (close),
+    // 203, 210, 254, 226 (a remote name longer than the protocol carries).
+    // The close waits for its reply as long as the connection lives; when
+    // the connection breaks first, 227: the remote file may or may not have
+    // been replaced.
     int put(char** errorText);
     // Copies the remote file to the local file: 214, 216 (local open, write
-    // or size), 202, 217, 224, 255 (open), 218 (a block), 210, 254.
+    // or size), 202, 217, 224, 255 (open), 218 (a block), 210, 254, 226.
     int fetch(char** errorText);
 
     // Private record: mode, local name, remote name, host, user, password.

@@ -232,6 +232,8 @@ bool zyrRpcMayResend(int procedure) {
     case 25:
     case 26:
     case 27:
+    // A lock create carries its token: sent again, it finds its own lock.
+    case 30:
         return true;
     default:
         return false;

@@ -228,6 +228,32 @@ int ZYRUFile::onTriggerRemoveDir(const char* path, int trigger) {
     return registerName(path, trigger, 1);
 }
 
+int ZYRUFile::forgetRemove(const char* path) {
+    if (path == nullptr) {
+        return 1;
+    }
+    char* dropped = nullptr;
+    {
+        EndSignalBlock block;
+        RegisteredName* names = registeredFileNames;
+        for (int i = nbRegisteredNames - 1; i >= 0; --i) {
+            if (std::strcmp(names[i].path, path) == 0) {
+                dropped = names[i].path;
+                for (int j = i + 1; j < nbRegisteredNames; ++j) {
+                    names[j - 1] = names[j];
+                }
+                nbRegisteredNames = nbRegisteredNames - 1;
+                break;
+            }
+        }
+    }
+    if (dropped == nullptr) {
+        return 1;
+    }
+    delete[] dropped;
+    return 0;
+}
+
 void ZYRUFile::removeRegisteredFiles(int onlyTriggered) {
     if (!ZYRUProcess::inSignalHandler()) {
         keepFiles = std::getenv("ZYR_DEBUG") != nullptr ? 1 : 0;

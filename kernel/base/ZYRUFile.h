@@ -44,6 +44,10 @@ public:
     // go newest first: a directory registered before its files goes after
     // them. Results as atexitRemove.
     static int onTriggerRemoveDir(const char* path, int trigger);
+    // Drops the newest registration of path (a file renamed into place or
+    // removed by its owner must not be removed at exit under its old name).
+    // 0, or 1 when path is not registered.
+    static int forgetRemove(const char* path);
     // Removes every registered file (0) or only the triggered ones (non-zero),
     // newest registration first; failures are ignored.
     static void removeRegisteredFiles(int onlyTriggered);

@@ -3,8 +3,10 @@
 
 #include "kernel/base/ZYRUFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,57 +49,120 @@ std::string ZYRUReplaceFile::directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-mode_t ZYRUReplaceFile::modeFor(const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
-        return st.st_mode & 07777;
-    }
+mode_t ZYRUReplaceFile::newFileMode() {
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
-int ZYRUReplaceFile::begin(const char* path) {
+mode_t ZYRUReplaceFile::modeFor(const std::string& target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        return st.st_mode & 07777;
+    }
+    return newFileMode();
+}
+
+int ZYRUReplaceFile::begin(const char* path, ModeRule rule) {
     discard();
     if (path == nullptr || *path == '\0') {
+        errno = ENOENT;
         return -2;
     }
     ivTarget = finalTarget(path);
-    ivMode = modeFor(ivTarget);
-    pivTemp = ZYRUFile::newTempDirFileName(directoryOf(ivTarget).c_str(), ".zyrres");
+    ivMode = rule == NewFileMode ? newFileMode() : modeFor(ivTarget);
+    // Named after the file it replaces, so that a stray one is known.
+    const std::string::size_type slash = ivTarget.rfind('/');
+    const std::string prefix =
+        (slash == std::string::npos ? ivTarget : ivTarget.substr(slash + 1)) + ".";
+    pivTemp = ZYRUFile::newTempDirFileName(directoryOf(ivTarget).c_str(), prefix.c_str());
     if (pivTemp == nullptr) {
         return -2;
     }
-    // A signal during the save must not leave the half-written file behind.
-    ZYRUFile::onTriggerRemove(pivTemp, 1);
+    // A signal during the write must not leave the half-written file behind.
+    if (ZYRUFile::onTriggerRemove(pivTemp, 1) != 0) {
+        discard();
+        return -2;
+    }
+    return 0;
+}
+
+int ZYRUReplaceFile::begin(const char* path, std::ofstream& out, ModeRule rule) {
+    if (begin(path, rule) != 0) {
+        return -2;
+    }
+    out.open(pivTemp, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!out) {
+        const int error = errno;
+        discard();
+        errno = error;
+        return -2;
+    }
     return 0;
 }
 
 int ZYRUReplaceFile::commit(std::fstream& fs) {
-    if (pivTemp == nullptr) {
-        return -2;
-    }
     bool good = static_cast<bool>(fs);
     if (good) {
         fs.flush();
         good = static_cast<bool>(fs);
     }
     fs.close();
-    if (fs.fail()) {
-        good = false;
+    return commitClosed(good && !fs.fail());
+}
+
+int ZYRUReplaceFile::commit(std::ofstream& out) {
+    bool good = static_cast<bool>(out);
+    if (good) {
+        out.flush();
+        good = static_cast<bool>(out);
     }
-    if (!good || chmod(pivTemp, ivMode) != 0 || std::rename(pivTemp, ivTarget.c_str()) != 0) {
-        discard();
+    out.close();
+    return commitClosed(good && !out.fail());
+}
+
+int ZYRUReplaceFile::commitClosed(bool written, bool replaceExisting) {
+    if (pivTemp == nullptr) {
         return -2;
     }
+    bool good = written;
+    if (good) {
+        // On disk before the rename, so that a crash cannot leave an empty
+        // file in place of the old one.
+        const int fd = open(pivTemp, O_RDONLY | O_CLOEXEC);
+        good = fd >= 0 && fchmod(fd, ivMode) == 0 && fsync(fd) == 0;
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    if (good) {
+        good = replaceExisting ? std::rename(pivTemp, ivTarget.c_str()) == 0
+                               : link(pivTemp, ivTarget.c_str()) == 0;
+    }
+    if (!good) {
+        const int error = errno;
+        discard();
+        errno = error;
+        return -2;
+    }
+    if (!replaceExisting) {
+        unlink(pivTemp);
+    }
+    ZYRUFile::forgetRemove(pivTemp);
     delete[] pivTemp;
     pivTemp = nullptr;
+    const int dir = open(directoryOf(ivTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
     return 0;
 }
 
 void ZYRUReplaceFile::discard() {
     if (pivTemp != nullptr) {
         unlink(pivTemp);
+        ZYRUFile::forgetRemove(pivTemp);
         delete[] pivTemp;
         pivTemp = nullptr;
     }

@@ -1,12 +1,16 @@
 // ZYRUReplaceFile: replacing a file only when its new contents are complete.
 //
-// The new contents go into a temporary file in the directory of the file
-// they replace (registered for removal at exit and on an end signal); when
-// every write, the flush and the close succeeded, the temporary takes the
-// mode of the file it replaces (or what a plain create gives) and is
-// renamed over it. A path that is a symbolic link keeps the link: the file
-// it finally names is replaced. On any failure, and when the object goes
-// before commit, the temporary is removed and the old file stays as it was.
+// The one way the programs and the result file classes write a result
+// file. The new contents go into a temporary file in the directory of the
+// file they replace, named after it ("<name>.XXXXXX.<host id>", created
+// exclusively with mode 0600 and registered for removal at exit and on an
+// end signal). When every write, the flush and the close succeeded, the
+// temporary takes its final mode, is synced and renamed over the file, and
+// the directory is synced. A path that is a symbolic link keeps the link:
+// the file it finally names is replaced. On any failure, and when the
+// object goes before commit, the temporary is removed and the old file
+// stays as it was; a kill that no handler sees leaves the old file and a
+// stray temporary.
 #ifndef ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
 #define ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
 
@@ -16,6 +20,10 @@
 
 class ZYRUReplaceFile {
 public:
+    // The final mode: that of the file replaced (a new file's when there
+    // is none), or always what a plain create under the umask gives.
+    enum ModeRule { KeepPresentMode, NewFileMode };
+
     ZYRUReplaceFile() = default;
     ZYRUReplaceFile(const ZYRUReplaceFile&) = delete;
     ZYRUReplaceFile& operator=(const ZYRUReplaceFile&) = delete;
@@ -23,18 +31,27 @@ public:
     ~ZYRUReplaceFile();
 
     // Creates the temporary beside the file that path finally names. 0, or
-    // -2 when it cannot be created (ZYRUError holds the reason when the
-    // system gave one).
-    int begin(const char* path);
+    // -2 when it cannot be created (errno and ZYRUError hold the reason
+    // when the system gave one).
+    int begin(const char* path, ModeRule rule = KeepPresentMode);
+    // begin, then opens out on the temporary for writing (binary); -2 when
+    // either fails (nothing is left behind).
+    int begin(const char* path, std::ofstream& out, ModeRule rule);
 
     // Name of the temporary to write (null before begin and after commit or
     // discard).
     const char* temporaryName() const { return pivTemp; }
 
-    // Flushes and closes fs (written on the temporary), then puts the
-    // temporary in place of the file. 0, or -2 when any step failed; the
-    // temporary is then removed.
+    // Flushes and closes the stream (written on the temporary), then puts
+    // the temporary in place of the file. 0, or -2 when any step failed;
+    // the temporary is then removed.
     int commit(std::fstream& fs);
+    int commit(std::ofstream& out);
+    // The same for a temporary that its writer closed already; written
+    // tells whether every write and the close succeeded. With
+    // replaceExisting false a file that appeared meanwhile is not replaced
+    // (-2 with errno EEXIST): the file was to be a new one.
+    int commitClosed(bool written, bool replaceExisting = true);
 
     // Removes the temporary.
     void discard();
@@ -45,6 +62,8 @@ public:
     static std::string directoryOf(const std::string& path);
     // Mode of the file being replaced, or what a plain create would give.
     static mode_t modeFor(const std::string& target);
+    // What a plain create gives under the process's umask.
+    static mode_t newFileMode();
 
 private:
     std::string ivTarget;

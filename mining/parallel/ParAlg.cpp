@@ -4,10 +4,12 @@
 #include "mining/parallel/ParAlg.h"
 
 #include "kernel/base/ZYRDMPI.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 ZYRTaskGroup ParAlg::_group;
 int ParAlg::_myrank = 0;
@@ -243,7 +246,7 @@ int ParAlg::finish(const char* name) {
         return 1;
     }
     int ok = 1;
-    const bool haveFile = !_outfile.empty();
+    const int32_t haveFile = _outfile.empty() ? 0 : 1;
     if (!closeNodeFile()) {
         _err() << "Cannot write per-node output file " << _outfile;
         ok = 0;
@@ -252,32 +255,53 @@ int ParAlg::finish(const char* name) {
         endMpi();
         return ok;
     }
-    // Every task takes and passes the turn, also one without a file of its
-    // own, so that the task after it is not left waiting.
-    waitTurn();
-    bool copied = false;
-    {
-        std::ofstream out(name,
-                          std::ios::binary | (_myrank == 0 ? std::ios::trunc : std::ios::app));
-        if (!out) {
+    // Task 0 joins every task's part, in rank order, into a new file beside
+    // the result, which takes the earlier result's place only when every
+    // task wrote its part and the join succeeded: a failed run keeps the
+    // earlier file.
+    std::vector<int32_t> parts(static_cast<size_t>(_gsize > 0 ? _gsize : 1), 0);
+    ZYRDMPI::gather(&haveFile, sizeof haveFile, parts.data(), 0, _group);
+    short agreed = ZYRDMPI::agreeStatus(ok ? 0 : -2);
+    ZYRUReplaceFile replace;
+    short joined = 0;
+    if (_myrank == 0 && agreed == 0) {
+        std::ofstream out;
+        if (replace.begin(name, out, ZYRUReplaceFile::NewFileMode) != 0) {
             _err() << "Cannot open result file " << name << ": " << std::strerror(errno);
-            ok = 0;
-        } else {
-            copied = haveFile && copyNodeFile(_outfile, out, name);
-            if (haveFile && !copied) {
-                ok = 0;
-            }
-            out.close();
-            if (out.fail()) {
-                _err() << "Cannot write result file " << name;
-                ok = 0;
-                copied = false;
+            joined = -2;
+        }
+        for (int rank = 0; joined == 0 && rank < _gsize; ++rank) {
+            if (parts[static_cast<size_t>(rank)] != 0 &&
+                !copyNodeFile(_outBase + "." + std::to_string(rank), out, name)) {
+                joined = -2;
             }
         }
+        if (joined == 0) {
+            out.flush();
+            const bool written = static_cast<bool>(out);
+            out.close();
+            if (!written || out.fail()) {
+                _err() << "Cannot write result file " << name;
+                joined = -2;
+            }
+        }
+        if (joined != 0) {
+            replace.discard();
+        }
     }
-    endTurn();
+    agreed = ZYRDMPI::agreeStatus(agreed != 0 ? agreed : joined);
+    // No task renames anything after a failed agreement.
+    short placed = agreed;
+    if (_myrank == 0 && agreed == 0 && replace.commitClosed(true) != 0) {
+        _err() << "Cannot write result file " << name << ": " << std::strerror(errno);
+        placed = -2;
+    }
+    placed = ZYRDMPI::agreeStatus(placed);
+    if (_myrank == 0 && (joined != 0 || (agreed == 0 && placed != 0))) {
+        ok = 0;
+    }
     // A per-task file whose join failed stays, so that nothing is lost.
-    if (copied && ok && std::remove(_outfile.c_str()) != 0) {
+    if (placed == 0 && haveFile != 0 && std::remove(_outfile.c_str()) != 0) {
         _err() << "Cannot remove per-node output file " << _outfile << ": " << std::strerror(errno);
     }
     endMpi();

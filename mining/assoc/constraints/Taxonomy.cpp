@@ -218,7 +218,6 @@ short Taxonomy::convert(const char* file) const {
     }
     if (!out.close()) {
         std::cerr << "Taxonomy::convert : Warning : Not enough space" << std::endl;
-        std::remove(file);
         return -2;
     }
     return 0;

@@ -1,23 +1,36 @@
 // Writing of big-endian binary files.
 #include "mining/assoc/input/BinaryWriter.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+BinaryWriter::~BinaryWriter() {
+    discard();
+}
 
 bool BinaryWriter::create(const std::string& path) {
     close();
     path_ = path;
     failed_ = false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
+    newFile_ = false;
+    struct stat status;
+    if (::lstat(path.c_str(), &status) == 0) {
+        errno = EEXIST;
         return false;
     }
-    file_ = fdopen(fd, "wb");
+    if (replace_.begin(path.c_str(), ZYRUReplaceFile::NewFileMode) != 0) {
+        return false;
+    }
+    file_ = std::fopen(replace_.temporaryName(), "wb");
     if (file_ == nullptr) {
-        ::close(fd);
+        replace_.discard();
         return false;
     }
+    created_ = true;
+    newFile_ = true;
     return true;
 }
 
@@ -25,6 +38,7 @@ bool BinaryWriter::rewrite(const std::string& path) {
     close();
     path_ = path;
     failed_ = false;
+    newFile_ = false;
     file_ = std::fopen(path.c_str(), "wb");
     return file_ != nullptr;
 }
@@ -37,7 +51,26 @@ bool BinaryWriter::close() {
         failed_ = true;
     }
     file_ = nullptr;
+    if (created_) {
+        created_ = false;
+        if (replace_.commitClosed(!failed_, false) != 0) {
+            failed_ = true;
+        }
+    }
     return !failed_;
+}
+
+void BinaryWriter::discard() {
+    if (!created_) {
+        close();
+        return;
+    }
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    created_ = false;
+    replace_.discard();
 }
 
 void BinaryWriter::writeBytes(const char* buffer, std::size_t n) {

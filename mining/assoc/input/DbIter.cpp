@@ -48,8 +48,12 @@ DbIter::~DbIter() {
     // A cache that this pass did not complete cannot serve later passes:
     // they read the data source again and fill a new one.
     if (cache.isOpen()) {
-        cache.close();
-        std::remove(cache.path().c_str());
+        const std::string name = cache.path();
+        // A new file never had its name: whatever has it is not ours.
+        const bool isNew = cache.isNew();
+        cache.discard();
+        if (!isNew)
+            std::remove(name.c_str());
         db->conv_db.reset();
     }
     sample.close();
@@ -64,8 +68,10 @@ void DbIter::writeRecord(BinaryWriter& out) {
 
 void DbIter::dropCache() {
     std::string name = cache.path();
-    cache.close();
-    std::remove(name.c_str());
+    const bool isNew = cache.isNew();
+    cache.discard();
+    if (!isNew)
+        std::remove(name.c_str());
     db->conv_db.reset();
     assocError(8053, name.c_str());
     // The conversion output is the job of the run; in mining runs the

@@ -83,7 +83,6 @@ short NumName::convert(const char* file) const {
     }
     if (!out.close()) {
         assocTrace("NumName::convert : Warning : Not enough space");
-        std::remove(file);
         return -2;
     }
     return 0;

@@ -1,6 +1,7 @@
 // The driver's steps of a run of several tasks.
 #include "mining/assoc/parallel/AssocParallel.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRUFile.h"
 #include "mining/assoc/AssocUtil.h"
 #include "mining/assoc/PatternPar.h"
@@ -89,6 +90,10 @@ bool assocOpensResultFile() {
     return ParAlg::_myrank == 0 && ParAlg::_outBase.empty();
 }
 
+short assocAgreeResult(short rc) {
+    return ParAlg::_outBase.empty() ? ZYRDMPI::agreeStatus(rc) : rc;
+}
+
 void assocTaskResultStream() {
     static SinkBuf sink;
     static std::ostream none(&sink);
@@ -139,6 +144,9 @@ OptText assocTaskDataFile(const OptText& dataFile) {
 }
 bool assocOpensResultFile() {
     return true;
+}
+short assocAgreeResult(short rc) {
+    return rc;
 }
 void assocTaskResultStream() {}
 void assocParallelStats(Db&, std::unique_ptr<DbStat>&, const PatternPar&) {}

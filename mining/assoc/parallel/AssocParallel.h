@@ -27,6 +27,10 @@ OptText assocTaskDataFile(const OptText& dataFile);
 // 0 writes into its per-task file, which the end of the run joins into the
 // result file, and the other tasks write no result.
 bool assocOpensResultFile();
+// The worst of every task's rc where task 0 writes the result file itself
+// (the status agreement), so that it replaces the earlier file only when
+// every task ended well; rc unchanged otherwise.
+short assocAgreeResult(short rc);
 // Points output_stream of a task that writes no result at a sink.
 void assocTaskResultStream();
 // One item numbering on every task, and the statistics of the whole data

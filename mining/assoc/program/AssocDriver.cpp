@@ -2,6 +2,7 @@
 #include "mining/assoc/program/AssocDriver.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 #include "mining/assoc/constraints/Condition.h"
 #include "mining/assoc/constraints/ItemConstraints.h"
 #include "mining/assoc/constraints/ItemSelect.h"
@@ -39,12 +40,28 @@ void status(long message, float progress) {
     AprioriStat::updateProgressIndicator(progress);
 }
 
-// Closes the result file of a completed run.
-int finishRun(const ControlPar& cp, std::ofstream& resultFile) {
-    if (cp.outFile && resultFile.is_open()) {
+// Closes the result file of a completed run and puts it in place of the
+// earlier one, once every task ended well.
+int finishRun(const ControlPar& cp, std::ofstream& resultFile, ZYRUReplaceFile& replace) {
+    short rc = 0;
+    const bool writes = resultFile.is_open();
+    if (writes) {
+        resultFile.flush();
+        bool written = static_cast<bool>(resultFile);
         resultFile.close();
+        written = written && !resultFile.fail();
         output_stream = &std::cout;
-        if (resultFile.fail()) {
+        rc = written ? 0 : -2;
+    }
+    if (cp.outFile) {
+        rc = assocAgreeResult(rc);
+    }
+    if (writes) {
+        if (rc != 0) {
+            replace.discard();
+            assocFatal(-2, 8040);
+        }
+        if (replace.commitClosed(true) != 0) {
             assocFatal(-2, 8040);
         }
     }
@@ -77,6 +94,9 @@ int zyrassocMain(int argc, const char* const* argv) {
     ZYRKTimer total("Total execution time", 0);
     ZYRKTimer ruleTimer("Rule generation", 0);
     std::ofstream resultFile;
+    // The result is written beside the earlier one and takes its place only
+    // when the run ends well: a failed or killed run keeps the earlier file.
+    ZYRUReplaceFile replace;
 
     ZYRMsg::setNewHandler();
     total.sync();
@@ -113,8 +133,7 @@ int zyrassocMain(int argc, const char* const* argv) {
     assocParallelApart();
 
     if (cp.outFile && assocOpensResultFile()) {
-        resultFile.open(*cp.outFile, std::ios::out | std::ios::trunc);
-        if (!resultFile) {
+        if (replace.begin(cp.outFile->c_str(), resultFile, ZYRUReplaceFile::NewFileMode) != 0) {
             assocFatal(-2, 8040);
         }
         resultFile.imbue(std::locale::classic());
@@ -223,7 +242,7 @@ int zyrassocMain(int argc, const char* const* argv) {
         status(8108, 0.0f);
         show_lits(large.get(), names.get(), cp);
         status(8108, 1.0f);
-        return finishRun(cp, resultFile);
+        return finishRun(cp, resultFile, replace);
     } else if (cp.rules) {
         HashTree* tree = nullptr;
         rules.reset(Apriori::compute_rules(*db, pp, cp, stat.get(), passStat.get(), names.get(),
@@ -264,5 +283,5 @@ int zyrassocMain(int argc, const char* const* argv) {
         checkOutputStream();
     }
 
-    return finishRun(cp, resultFile);
+    return finishRun(cp, resultFile, replace);
 }
