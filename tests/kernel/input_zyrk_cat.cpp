@@ -336,7 +336,10 @@ int zyrkCatRun(int argc, char** argv) {
     listing->flush();
     // Warnings reported while reading count as well.
     worst = worse(worst, ZYRMsg::cvSeverestReturnCode);
-    std::cerr << "task " << ZYRDMPI::myTaskId() << " exits with " << worst << "\n";
+    // One write: the lines of the tasks share the launcher's error stream.
+    const std::string last = "task " + std::to_string(ZYRDMPI::myTaskId()) + " exits with " +
+                             std::to_string(worst) + "\n";
+    std::fputs(last.c_str(), stderr);
     ZYRDMPI::finalize();
     return worst & 0xff;
 }
