@@ -371,6 +371,59 @@ TEST_F(Targets, Views) {
     EXPECT_TRUE(exists("PT_V"));
 }
 
+// On the mainframe class a partitioned table goes only with its table
+// space, so a view does not replace it.
+TEST_F(Targets, ViewOverPartitionedMainframeTable) {
+    ASSERT_EQ(std::system((std::string(std::getenv("ZYR_SOURCE_DIR")) +
+                           "/scripts/vantra-db stogroups ZYRSG ZYRSG1 ZYRSG2 ZYRSG3 ZYRXSG9")
+                              .c_str()),
+              0);
+    setenv("ZYR_STOGROUP_PREFIX", "ZYRSG", 1);
+    TargetSettings s;
+    ASSERT_EQ(s.open("ZYRDBORV"), 0);
+    s.db().executeSql("DROP TABLESPACE \"DBX\".\"PTSP\"", 1);
+    ZYRPColumnInfo k;
+    k.name = "K";
+    k.definition = "\"K\" INTEGER";
+    ZYRPTableSpaceInfo model;
+    model.name = "MODEL";
+    model.isPartitioned = 1;
+    model.numberOfPartitions = 2;
+    model.closeRule = 'Y';
+    ZYRPIndexInfo key;
+    key.name = "PT_PVK";
+    key.isPartitioningIndex = 1;
+    key.columns = {{"K", "ASC"}};
+    key.numberOfPartitions = 2;
+    for (long i = 1; i <= 2; ++i) {
+        ZYRPPartInfo p;
+        p.partition = i;
+        p.primaryQuantity = 720;
+        p.secondaryQuantity = 360;
+        model.partitions.push_back(p);
+        p.limitKey = std::to_string(100 * i);
+        key.partitions.push_back(p);
+    }
+    ZYRPTableInfo t;
+    t.name = "PT_PV";
+    t.schema = "ZYRTEST";
+    t.type = 'T';
+    t.tablespace = "PTSP";
+    t.database = "DBX";
+    ASSERT_EQ(
+        s.db().createTable(t, {k}, key, model, ZYR_REPLACE_TABLE, ZYR_PARTITIONING_KEY, "", 1), 0)
+        << readFile(dir + "/msg");
+    s.set("PT_PV", "PT_PV", 1, "", true);
+    EXPECT_EQ(s.createView("CREATE VIEW \"ZYRTEST\".\"PT_PV\" AS SELECT 1 AS \"A\""), -2);
+    EXPECT_EQ(lastFirstLine(), "4808 -2 1");
+    const std::string last = readFile(dir + "/last");
+    EXPECT_NE(last.find("PT_PV"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"DBX\".\"PTSP\""), std::string::npos) << last;
+    EXPECT_TRUE(exists("PT_PV"));
+    s.db().executeSql("DROP TABLESPACE \"DBX\".\"PTSP\"", 1);
+    unsetenv("ZYR_STOGROUP_PREFIX");
+}
+
 TEST_F(Targets, CreateViewHead) {
     input("PT_IN", "(\"A\" INTEGER, \"B\" INTEGER)");
     TargetSettings s;
