@@ -124,4 +124,22 @@ TEST_F(PrepInProcess, CleanUpStatusAfterDropsAndAfterAFailure) {
     }
 }
 
+// Names with quotes reach the catalog and the DROP as they are.
+TEST_F(PrepInProcess, CleanUpNamesWithQuotes) {
+    const std::string cmd = std::string(std::getenv("ZYR_SOURCE_DIR")) +
+                            "/scripts/vantra-db psql -Atc \"CREATE SCHEMA IF NOT EXISTS "
+                            "\\\"O'B\\\" AUTHORIZATION \\\"ZYRTEST\\\"\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    sql("DROP TABLE IF EXISTS \"O'B\".\"A\"\"B\"");
+    sql("CREATE TABLE \"O'B\".\"A\"\"B\" (\"A\" INTEGER)");
+    ParamFile p(dir, "");
+    p.useFunction("CleanUpDataSources", "1\n0\nO'B\nA\"B\n");
+    std::string status;
+    EXPECT_EQ(run(p, "CDS", status), 0) << readFile(dir + "/msg");
+    EXPECT_EQ(db.exec("select count(*) from pg_class c join pg_namespace n on n.oid = "
+                      "c.relnamespace where n.nspname = 'O''B' and c.relname = 'A\"B'")
+                  .text(),
+              "0\n");
+}
+
 } // namespace
