@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
 
 #include <cstdlib>
 #include <filesystem>
@@ -199,6 +203,33 @@ TEST_F(PrepRunSql, Remarks) {
     EXPECT_NE(readFile(dir + "/trc").find("Output info parameter #  5          : 'five'"),
               std::string::npos);
     EXPECT_NE(readFile(dir + "/trc").find("#  6"), std::string::npos);
+}
+
+// Count 1: the process's own login, whose schema (its name in upper case)
+// receives an unqualified name.
+TEST_F(PrepRunSql, ImplicitConnectionUsesTheOwnSchema) {
+    VantraTestConnection own;
+    ASSERT_TRUE(SQL_SUCCEEDED(own.connectImplicit("ZYRDB").rc));
+    std::string schema = own.exec("SELECT CURRENT_SCHEMA").text();
+    ASSERT_FALSE(schema.empty());
+    schema.pop_back();
+    const passwd* me = getpwuid(getuid());
+    ASSERT_NE(me, nullptr);
+    std::string upper = me->pw_name;
+    for (char& c : upper) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(schema, upper);
+    own.exec("DROP TABLE IF EXISTS \"RS2\"");
+    own.commit();
+    ParamFile p(dir, "CREATE TABLE \"RS2\" (\"A\" INTEGER)", 1);
+    EXPECT_EQ(run(p), 0) << readFile(dir + "/msg");
+    EXPECT_EQ(db.exec("select n.nspname from pg_class c join pg_namespace n on n.oid = "
+                      "c.relnamespace where c.relname = 'RS2'")
+                  .text(),
+              schema + "\n");
+    own.exec("DROP TABLE IF EXISTS \"RS2\"");
+    own.commit();
 }
 
 TEST_F(PrepRunSql, CleanUpDataSources) {
