@@ -40,12 +40,12 @@ bool readNumber(std::istream& in, std::string& line, long& value) {
     return ec == std::errc() && end == t.data() + t.size() && !t.empty();
 }
 
-std::string qualified(const std::string& schema, const std::string& name) {
+} // namespace
+
+std::string zyrpQualifiedName(const std::string& schema, const std::string& name) {
     return (allBlanks(schema) ? std::string() : asSQLIdentifier(schema) + ".") +
            asSQLIdentifier(name);
 }
-
-} // namespace
 
 const char* ZYRPParameterSettings::ClassName = "ZYRPParameterSettings";
 
@@ -298,8 +298,8 @@ short ZYRPParameterSettings::load(std::istream& in, const char* functionName) {
 }
 
 short ZYRPParameterSettings::execute() {
-    ivQualifiedInput = qualified(ivInputSchema, ivInputName);
-    ivQualifiedOutput = qualified(ivTarget.schema, ivTarget.name);
+    ivQualifiedInput = zyrpQualifiedName(ivInputSchema, ivInputName);
+    ivQualifiedOutput = zyrpQualifiedName(ivTarget.schema, ivTarget.name);
     traceLine("execute", "Return code = 0");
     return 0;
 }

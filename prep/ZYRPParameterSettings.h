@@ -5,6 +5,7 @@
 #define ZYR_PREP_ZYRPPARAMETERSETTINGS_H
 
 #include "kernel/db/ZYRPCatalogInfo.h"
+#include "kernel/db/ZYRPDbTypes.h"
 
 #include <cstdint>
 #include <istream>
@@ -41,6 +42,36 @@ protected:
     // Requires the file's function name to be name (else 4752).
     short checkFunctionName(const char* name) const;
 
+    // ---- Target tables and views ----
+    // A table with the input's columns in catalog order.
+    short createTargetTable(ZYR_PARTITION_OPTION partitionOption);
+    // A table with the result columns of select, renamed to the target
+    // column names when the function filled them.
+    short createTargetTable(const std::string& select, ZYR_PARTITION_OPTION partitionOption);
+    // A table with the input's columns and new columns typed like template
+    // columns; under uniqueNames a clashing new name is replaced in place.
+    short createTargetTable(std::vector<std::string>& quotedInputColumns,
+                            std::vector<std::string>& newColumns,
+                            const std::vector<std::string>& templateColumns,
+                            const std::string& templateTable, const std::string& templateSchema,
+                            int uniqueNames, int nullable);
+    // Copies the input's indexes whose columns the target holds.
+    short alterTable();
+    // Creates the view from a complete CREATE VIEW statement, with the remark
+    // as its comment.
+    short createView(const std::string& statement);
+    // The head "CREATE VIEW <name> (<input columns>, <extra columns>) AS ".
+    short buildCREATEVIEW(const std::vector<std::string>& extraColumns, std::string& statement,
+                          std::vector<std::string>& quotedInputColumns,
+                          std::vector<ZYRPColumnInfo>& inputColumns);
+    short buildCREATEVIEW(std::vector<std::string>& extraColumns, std::string& statement,
+                          std::vector<std::string>& quotedInputColumns, int uniqueNames);
+    // The partitioning-key columns of the input that the target lacks: their
+    // quoted names joined by ", " and their descriptions.
+    short checkPKey(const std::vector<ZYRPColumnInfo>& inputColumns,
+                    const std::vector<std::string>& excludedColumns,
+                    std::vector<ZYRPColumnInfo>& addedColumns, std::string& keyColumns);
+
     std::string ivInputSchema;
     std::string ivInputName;
     ZYRPTableInfo ivTarget;
@@ -52,7 +83,17 @@ protected:
     std::string ivFunctionName;
     std::string ivQualifiedInput;
     std::string ivQualifiedOutput;
+
+private:
+    short createTable(const std::vector<ZYRPColumnInfo>& columns,
+                      ZYR_PARTITION_OPTION partitionOption);
+    // 4789 when there is no connected manager.
+    short noConnection() const;
+    short done(const char* method, short rc) const;
 };
+
+// The quoted name, schema-qualified unless the schema is blank.
+std::string zyrpQualifiedName(const std::string& schema, const std::string& name);
 
 // Reads exactly count bytes, growing the text as they arrive; the number
 // of bytes read is the text's size.

@@ -1,12 +1,16 @@
 // zyrprepfn end to end on the Vantra stand-in: the common part of the
 // parameter file, and Run SQL with the user's statement.
-#include "kernel/base/ZYRUNLS.h"
+#include "tests/prep/PrepParamFile.h"
 #include "tests/vantra/VantraTestDb.h"
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,65 +28,6 @@ std::string readFile(const std::string& f) {
     s << in.rdbuf();
     return s.str();
 }
-
-// The lines of a Run SQL parameter file; a test changes one of them.
-struct ParamFile {
-    std::vector<std::string> header; // the kernel header
-    std::vector<std::string> common; // the common part, one entry a line
-    std::string tail;                // the function's lines, as they stand
-
-    ParamFile(const std::string& dir, const std::string& statement, int count = 3) {
-        header = {"Version   6.0",
-                  "TB-Version  6.1.0",
-                  "settings-name",
-                  "prep test",
-                  "algorithm RunSQL",
-                  "message-file " + dir + "/msg",
-                  "last-message-file " + dir + "/last",
-                  "trace-file " + dir + "/trc",
-                  "trace-level 1",
-                  "status-file " + dir + "/status",
-                  "mining-class-type 60"};
-        std::unique_ptr<char[]> pw(ZYRUNLS::encodeNLS(vantraPassword().c_str()));
-        std::vector<std::string> connection = {std::to_string(count), "ZYRDB"};
-        if (count == 3) {
-            connection.push_back("ZYRTEST");
-            connection.push_back(pw.get());
-        }
-        common = {"BBB2ABB4AFAFB3", "Version 0.3"};
-        common.insert(common.end(), connection.begin(), connection.end());
-        for (const char* l : {"RunSQL", "", "", "0", "", "", "4", "0", "0", "", "", ""}) {
-            common.push_back(l);
-        }
-        tail = std::to_string(statement.size()) + "\n" + statement + "\n";
-    }
-    // The same common part for another function, with its own lines.
-    void useFunction(const std::string& name, const std::string& lines) {
-        header[4] = "algorithm " + name;
-        line(4) = name;
-        tail = lines;
-    }
-    // Index of a common line by its number in the file layout (1 = tag, 3 =
-    // the connection count, 4 = function name ...), for a count-3 block.
-    std::string& line(int n) { return common[static_cast<size_t>(n <= 3 ? n - 1 : n + 2)]; }
-
-    void write(const std::string& path, const std::string& raw = "") const {
-        std::ofstream out(path);
-        for (const std::string& l : header) {
-            out << l << "\n";
-        }
-        if (!raw.empty()) {
-            out << raw;
-        } else {
-            for (const std::string& l : common) {
-                out << l << "\n";
-            }
-            out << tail;
-        }
-        out.close();
-        chmod(path.c_str(), 0600);
-    }
-};
 
 class PrepRunSql : public ::testing::Test {
 protected:
@@ -258,6 +203,33 @@ TEST_F(PrepRunSql, Remarks) {
     EXPECT_NE(readFile(dir + "/trc").find("Output info parameter #  5          : 'five'"),
               std::string::npos);
     EXPECT_NE(readFile(dir + "/trc").find("#  6"), std::string::npos);
+}
+
+// Count 1: the process's own login, whose schema (its name in upper case)
+// receives an unqualified name.
+TEST_F(PrepRunSql, ImplicitConnectionUsesTheOwnSchema) {
+    VantraTestConnection own;
+    ASSERT_TRUE(SQL_SUCCEEDED(own.connectImplicit("ZYRDB").rc));
+    std::string schema = own.exec("SELECT CURRENT_SCHEMA").text();
+    ASSERT_FALSE(schema.empty());
+    schema.pop_back();
+    const passwd* me = getpwuid(getuid());
+    ASSERT_NE(me, nullptr);
+    std::string upper = me->pw_name;
+    for (char& c : upper) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(schema, upper);
+    own.exec("DROP TABLE IF EXISTS \"RS2\"");
+    own.commit();
+    ParamFile p(dir, "CREATE TABLE \"RS2\" (\"A\" INTEGER)", 1);
+    EXPECT_EQ(run(p), 0) << readFile(dir + "/msg");
+    EXPECT_EQ(db.exec("select n.nspname from pg_class c join pg_namespace n on n.oid = "
+                      "c.relnamespace where c.relname = 'RS2'")
+                  .text(),
+              schema + "\n");
+    own.exec("DROP TABLE IF EXISTS \"RS2\"");
+    own.commit();
 }
 
 TEST_F(PrepRunSql, CleanUpDataSources) {

@@ -1,0 +1,73 @@
+// A data-preparation parameter file for the executor's tests: the kernel
+// header, the common part with a count-3 (or implicit count-1) connection
+// block on ZYRDB, and the function's own lines, written with mode 0600.
+#pragma once
+
+#include "kernel/base/ZYRUNLS.h"
+#include "tests/vantra/VantraTestDb.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The lines of a Run SQL parameter file; a test changes one of them.
+struct ParamFile {
+    std::vector<std::string> header; // the kernel header
+    std::vector<std::string> common; // the common part, one entry a line
+    std::string tail;                // the function's lines, as they stand
+
+    ParamFile(const std::string& dir, const std::string& statement, int count = 3) {
+        header = {"Version   6.0",
+                  "TB-Version  6.1.0",
+                  "settings-name",
+                  "prep test",
+                  "algorithm RunSQL",
+                  "message-file " + dir + "/msg",
+                  "last-message-file " + dir + "/last",
+                  "trace-file " + dir + "/trc",
+                  "trace-level 1",
+                  "status-file " + dir + "/status",
+                  "mining-class-type 60"};
+        std::unique_ptr<char[]> pw(ZYRUNLS::encodeNLS(vantraPassword().c_str()));
+        std::vector<std::string> connection = {std::to_string(count), "ZYRDB"};
+        if (count == 3) {
+            connection.push_back("ZYRTEST");
+            connection.push_back(pw.get());
+        }
+        common = {"BBB2ABB4AFAFB3", "Version 0.3"};
+        common.insert(common.end(), connection.begin(), connection.end());
+        for (const char* l : {"RunSQL", "", "", "0", "", "", "4", "0", "0", "", "", ""}) {
+            common.push_back(l);
+        }
+        tail = std::to_string(statement.size()) + "\n" + statement + "\n";
+    }
+    // The same common part for another function, with its own lines.
+    void useFunction(const std::string& name, const std::string& lines) {
+        header[4] = "algorithm " + name;
+        line(4) = name;
+        tail = lines;
+    }
+    // Index of a common line by its number in the file layout (1 = tag, 3 =
+    // the connection count, 4 = function name ...), for a count-3 block.
+    std::string& line(int n) { return common[static_cast<size_t>(n <= 3 ? n - 1 : n + 2)]; }
+
+    void write(const std::string& path, const std::string& raw = "") const {
+        std::ofstream out(path);
+        for (const std::string& l : header) {
+            out << l << "\n";
+        }
+        if (!raw.empty()) {
+            out << raw;
+        } else {
+            for (const std::string& l : common) {
+                out << l << "\n";
+            }
+            out << tail;
+        }
+        out.close();
+        chmod(path.c_str(), 0600);
+    }
+};
