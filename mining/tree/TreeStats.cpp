@@ -3,15 +3,21 @@
 // node counts in one fixed order, the buffers are reduced over all tasks,
 // and every task loads the job's totals back. With one task the merge
 // leaves everything as it is.
+#include "mining/tree/CategFtr.h"
 #include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeClassifier.h"
 #include "mining/tree/TreeProgram.h"
 #include "mining/tree/TreeRun.h"
 
 #include "kernel/base/ZYRDMPI.h"
+#include "kernel/params/ZYRClassificationParameters.h"
+#include "kernel/params/ZYRMiningParameters.h"
 #include "kernel/results/ZYRDClassificationResult.h"
+#include "mining/parallel/ParAlg.h"
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace zyr::tree {
@@ -62,10 +68,63 @@ bool mergesPredictions() {
 void agreeSize(long n) {
     int64_t mine[2] = {n, -n};
     int64_t all[2] = {0, 0};
-    if (ZYRDMPI::allreduce(mine, all, 2, ZYRReduceOp::Max) != 0 || all[0] != -all[1]) {
-        treeMessage(-2, 8518, "statistics merge");
+    if (ZYRDMPI::allreduce(mine, all, 2, ZYRReduceOp::Max) != 0) {
         ZYRLAbort(-2);
     }
+    // Every task sees the difference and ends in order.
+    if (all[0] != -all[1]) {
+        treeMessage(-2, 8518, "statistics merge");
+        ParAlg::endTogether(-2);
+    }
+}
+
+// A test run may meet class values that the tree lacks, each task its own.
+// The tasks agree on the class dictionary (the tree's codes stay, new values
+// follow in rank order) and every task's result takes the labels in that
+// order, its rows kept by label, so that the prediction tables line up.
+void unifyClasses(Array<Feature*>* features, int numAtts) {
+    auto* cls = dynamic_cast<CategFtr*>((*features)[numAtts]);
+    if (cls == nullptr) {
+        return;
+    }
+    cls->values.synchronize(0, cls->name.c_str());
+    const ZYRArray<char*>* have = TestResult->getLabels();
+    bool same = have->numberOfElements() == cls->size();
+    for (int c = 0; same && c < cls->size(); ++c) {
+        const char* t = cls->values.lookup(c);
+        same = t != nullptr && std::strcmp(t, have->get(c)) == 0;
+    }
+    if (same) {
+        return;
+    }
+    short rc = 0;
+    auto* merged = new ZYRDClassificationResult(rc, ZYRMiningParameters::pcvSettingsName,
+                                                ZYRClassificationParameters::pcvResultFile);
+    if (rc != 0) {
+        delete merged;
+        ZYRLAbort(-2);
+    }
+    std::vector<std::string> texts;
+    for (int c = 0; c < cls->size(); ++c) {
+        const char* t = cls->values.lookup(c);
+        texts.emplace_back(t != nullptr ? t : "");
+    }
+    ZYRArray<char*> labels(nullptr, texts.empty() ? 1 : static_cast<long>(texts.size()));
+    for (std::string& t : texts) {
+        labels.addAsLast(t.data());
+    }
+    merged->setLabels(&labels);
+    if (TestResult->getClassFieldName() != nullptr) {
+        merged->setClassFieldName(TestResult->getClassFieldName());
+    }
+    for (std::string& t : texts) {
+        const ZYRArray<long>* row = TestResult->getPredictions(t.c_str());
+        if (row != nullptr) {
+            merged->setPredictions(t.c_str(), row);
+        }
+    }
+    delete TestResult;
+    TestResult = merged;
 }
 
 } // namespace
@@ -198,11 +257,22 @@ void TreeClassifier::loadInfo(int fieldsOnly, const int* ints, const double* sum
     const ZYRArray<char*>* labels = TestResult->getLabels();
     long k = labels->numberOfElements();
     for (long i = 0; i < k; ++i) {
-        ZYRArray<long> row(0, k);
+        // A row ends with its last count, as the counting leaves it; a
+        // class that no task predicted keeps its row.
+        long used = 0;
         for (long j = 0; j < k; ++j) {
-            row.addAsLast(ints[nInts++]);
+            if (ints[nInts + j] != 0) {
+                used = j + 1;
+            }
         }
-        TestResult->setPredictions(labels->get(i), &row);
+        if (used > 0) {
+            ZYRArray<long> row(0, used);
+            for (long j = 0; j < used; ++j) {
+                row.addAsLast(ints[nInts + j]);
+            }
+            TestResult->setPredictions(labels->get(i), &row);
+        }
+        nInts += static_cast<int>(k);
     }
 }
 
@@ -219,6 +289,9 @@ void TreeClassifier::unifyStats(int fieldsOnly, int withPopulation) {
             }
         }
     } else {
+        if (mergesPredictions() && ApplyTree != 0) {
+            unifyClasses(features, numAtts);
+        }
         if (mergesPredictions()) {
             long k = TestResult->getLabels()->numberOfElements();
             nInts += k * k;
@@ -273,6 +346,16 @@ void TreeClassifier::unifyStats(int fieldsOnly, int withPopulation) {
         if (withPopulation != 0) {
             root->loadPopn(rInts.data(), pi);
         }
+    }
+    // The errors of a regression test run cover every task's records too.
+    if (Regression != 0 && ApplyTree != 0) {
+        double mine[2] = {DIFF, DIFFSQ};
+        double all[2] = {0.0, 0.0};
+        if (ZYRDMPI::allreduce(mine, all, 2, ZYRReduceOp::Sum) != 0) {
+            ZYRLAbort(-2);
+        }
+        DIFF = all[0];
+        DIFFSQ = all[1];
     }
     // Runs that apply a tree count every task's records; training leaves
     // the total to the growth, which alone knows what it kept.
