@@ -6,6 +6,7 @@
 #include "kernel/results/ZYRDClassificationResult.h"
 #include "mining/parallel/ParAlg.h"
 #include "mining/tree/CategFtr.h"
+#include "mining/tree/SLIPCore.h"
 #include "mining/tree/SplitPt.h"
 #include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeClassifier.h"
@@ -165,6 +166,84 @@ TEST(BestSplits, OneReductionPicksEveryNodesSplit) {
     EXPECT_EQ(s[3].value, 100.0f + n - 1);
     EXPECT_EQ(s[4].value, n > 1 ? 100.0f + n - 2 : 100.0f)
         << "a boundary split of rank k loses to rank k - 1";
+}
+
+TEST(SynchronizeStats, BelowHoldsTheLowerRanksCounts) {
+    // Task q holds (q + 1) * (a + 1) + c entries of class c for attribute a;
+    // the second node has records on task 0 only.
+    const int classes = 3;
+    const int atts = 2;
+    auto value = [](int q, int a, int c) { return (q + 1) * (a + 1) + c; };
+    TreeNode node(classes, atts);
+    TreeNode sparse(classes, atts);
+    SLIPCore core(&node, 0, atts);
+    SLIPCore other(&sparse, 1, atts);
+    int r = rank();
+    for (int a = 0; a < atts; ++a) {
+        for (int c = 0; c < classes; ++c) {
+            for (int i = 0; i < value(r, a, c); ++i) {
+                core.addEntry(a, static_cast<float>(c));
+            }
+            if (r == 0) {
+                other.addEntry(a, static_cast<float>(c));
+            }
+        }
+    }
+    core.synchronizeStats();
+    other.synchronizeStats();
+    for (int a = 0; a < atts; ++a) {
+        for (int c = 0; c < classes; ++c) {
+            int lower = 0;
+            int rest = 0;
+            for (int q = 0; q < tasks(); ++q) {
+                (q < r ? lower : rest) += value(q, a, c);
+            }
+            EXPECT_EQ(core.below->data()[a * classes + c], lower) << a << " " << c;
+            EXPECT_EQ(core.above->data()[a * classes + c], rest) << a << " " << c;
+            EXPECT_EQ(other.below->data()[a * classes + c], r > 0 ? 1 : 0);
+            EXPECT_EQ(other.above->data()[a * classes + c], r == 0 ? 1 : 0);
+        }
+    }
+    int total = 0;
+    for (int c = 0; c < classes; ++c) {
+        int all = 0;
+        for (int q = 0; q < tasks(); ++q) {
+            all += value(q, 0, c);
+        }
+        EXPECT_EQ(node.classCounts[static_cast<std::size_t>(c)], all);
+        total += all;
+    }
+    EXPECT_EQ(node.recordCount, total);
+    EXPECT_EQ(sparse.recordCount, classes) << "every task knows the node of task 0";
+    EXPECT_EQ(core.entryCounts[1], value(r, 1, 0) + value(r, 1, 1) + value(r, 1, 2));
+    // Rank 0 never starts with a last value; the others do once records lie below.
+    Feature x("x", FtrContinuous);
+    x.fieldIndex = 1;
+    core.initializeEvaluation(&x);
+    EXPECT_EQ(core.hasLastValue, r > 0 ? 1 : 0);
+    EXPECT_EQ(core.sideCounts[0][2], r > 0 ? core.below->data()[1 * classes + 2] : 0);
+}
+
+TEST(SynchronizeStats, RegressionSums) {
+    Regression = 1;
+    {
+        TreeNode node(1, 1);
+        SLIPCore core(&node, 0, 1);
+        core.addEntry(0, static_cast<float>(rank() + 1));
+        core.synchronizeStats();
+        double sum = 0.0;
+        double sq = 0.0;
+        for (int q = 0; q < tasks(); ++q) {
+            sum += q + 1;
+            sq += (q + 1) * (q + 1);
+        }
+        EXPECT_EQ(node.sum, sum);
+        EXPECT_EQ(node.sumSq, sq);
+        EXPECT_EQ(core.belowSums[0], rank() * (rank() + 1) / 2.0);
+        core.deleteCounts();
+        EXPECT_EQ(core.below, nullptr);
+    }
+    Regression = 0;
 }
 
 namespace {
