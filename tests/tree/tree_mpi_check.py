@@ -105,6 +105,25 @@ def case_runs(r):
                           data=odd)
     check(p.returncode == 0 and body(res) == body(want),
           "new class values on some tasks: the serial result (%d)" % p.returncode)
+    # The tasks' output records, joined in rank order, are the serial ones.
+    d = os.path.join(r.tmp, "serial")
+    out = os.path.join(d, "dia_out.dat")
+    trained = r.ser("dia_train", "diabetes")
+    r.ser("dia_out", "diabetes", mode="application", inres=trained, output=out)
+    p, dd, _ = r.par_run(3, "dia_out", "diabetes", "-paraQuiet", mode="application",
+                         inres=trained, output=os.path.join(r.tmp, "dia_out.dat"))
+    joined = "".join(text(os.path.join(r.tmp, "dia_out.dat.I%d" % k)) for k in range(3))
+    check(p.returncode == 0 and joined == text(out) and joined != "",
+          "output records of 3 tasks joined in rank order: the serial output (%s)"
+          % sorted(f for f in os.listdir(r.tmp) if f.startswith("dia_out")))
+    trained = r.ser("iris_train", "iris")
+    # One class's confidence in a test run.
+    opt = ("-confidenceOnlyforClass", "Iris-virginica")
+    want = r.ser("conf_test", "iris", *opt, mode="test", inres=trained)
+    p, _, res = r.par_run(3, "conf_test", "iris", "-paraQuiet", *opt, mode="test",
+                          inres=trained)
+    check(p.returncode == 0 and body(res) == body(want),
+          "-confidenceOnlyforClass in a test run on 3 tasks: the serial result")
     # Two gain charts of three classes end with the warning's status 1.
     for name, case, opts, status in (("iris_t1", "iris", (), 0), ("credit_t1", "credit_g", (), 0),
                                      ("iris_gc", "iris", ("-numGainCharts", "2", "-text"), 1)):
