@@ -9,6 +9,7 @@
 #include "mining/tree/TreeProgram.h"
 #include "mining/tree/TreeRun.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
 #include "kernel/fields/ZYRCategoricalField.h"
@@ -20,6 +21,7 @@
 #include "kernel/params/ZYRMiningParameters.h"
 #include "kernel/params/ZYRTreeClassifParameters.h"
 #include "kernel/results/ZYRDClassificationResult.h"
+#include "mining/parallel/ParAlg.h"
 
 #include <cmath>
 #include <cstdio>
@@ -149,9 +151,17 @@ int TreeClassifier::parseParamFile() {
     TmpOutFileName = tmp;
     delete[] tmp;
     ZYRUFile::onTriggerRemove(TmpOutFileName.c_str(), 1);
-    std::ostream* tmpStream = nullptr;
-    openOutFile(TmpOutFileName, TmpOutFile, tmpStream);
-    openOutFile(OutFileName, OutFile, output_stream);
+    // Task 0 writes the result of the job; with per-task output files
+    // (-paraOut) no result file is written.
+    if (ParAlg::_myrank == 0) {
+        std::ostream* tmpStream = nullptr;
+        openOutFile(TmpOutFileName, TmpOutFile, tmpStream);
+        if (writesResult()) {
+            openOutFile(OutFileName, OutFile, output_stream);
+        } else {
+            std::cerr << "The tree program writes per-task output files and no result file.\n";
+        }
+    }
 
     std::vector<const ZYRGeneralField*> in(InputFields.begin(), InputFields.end());
     features = new Array<Feature*>(nullptr, NumFields > 0 ? NumFields : 1);
@@ -318,6 +328,9 @@ float TreeClassifier::classifyData(int apply) {
     if (OutputCursor != nullptr && OutputCursor->close() < 0) {
         ZYRLAbort(-2);
     }
+    if (ZYRDMPI::isParallelBuild()) {
+        unifyStats(0, apply);
+    }
     if (count == 0) {
         treeMessage(-2, 8451);
         ZYRLAbort(-2);
@@ -342,6 +355,10 @@ void TreeClassifier::resolveConfidenceClass() {
     } else {
         ConfidenceOnlyforClassNumber = code;
     }
+}
+
+bool writesResult() {
+    return ParAlg::_myrank == 0 && ParAlg::_outBase.empty();
 }
 
 void TreeClassifier::createTestResult() {

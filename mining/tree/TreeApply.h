@@ -28,6 +28,9 @@ extern std::string TmpOutFileName;
 extern std::fstream OutFile;
 // The classification result of the run, or none in regression runs.
 extern ZYRDClassificationResult* TestResult;
+// Whether this task writes the result file: task 0, unless the runtime
+// writes per-task output files.
+bool writesResult();
 
 // Releases the classification result and the output fields of the run.
 void releaseRunObjects();

@@ -16,7 +16,9 @@
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/params/ZYRClassificationParameters.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
+#include "mining/parallel/ParAlg.h"
 
 #include <cerrno>
 #include <cmath>
@@ -177,8 +179,23 @@ TreeClassifier::TreeClassifier() {
         } else {
             NumPoints = size > INT32_MAX ? INT32_MAX : static_cast<int>(size);
         }
+        long records = NumPoints;
+        if (ZYRDMPI::isParallelBuild()) {
+            if (NumPoints == 0) {
+                std::string task = std::to_string(ParAlg::_myrank);
+                treeMessage(-2, 8623, task.c_str());
+                ZYRLAbort(-2);
+            }
+            int32_t mine = NumPoints;
+            int32_t all = 0;
+            if (ZYRDMPI::allreduce(&mine, &all, 1, ZYRReduceOp::Sum) != 0) {
+                ZYRLAbort(-2);
+            }
+            GlobalNumPoints = all;
+            records = all;
+        }
         // The lists need about 12 bytes a record and attribute, plus two.
-        double needed = static_cast<double>(NumPoints) * 12.0 * (numAtts + 2);
+        double needed = static_cast<double>(records) * 12.0 * (numAtts + 2);
         if (needed > static_cast<double>(BufSize - MemUsed)) {
             if (BreadthFirst != 0 || NewDepthFirst != 0) {
                 DiskBased = 1;
@@ -292,6 +309,9 @@ int TreeClassifier::build(int argc, char** argv) {
     AttArray::deleteList();
     root->removeSame();
     root->restoreCategVals(features);
+    if (ZYRDMPI::isParallelBuild()) {
+        unifyStats(1, 0);
+    }
     if (UnprunedTree != 0 && TmpOutFile.is_open()) {
         printClassificationTree(argc, argv, "ZYRSLIQLABEL___ unpruned.tree", TmpOutFile);
     }
@@ -704,7 +724,7 @@ int TreeClassifier::prune(int argc, char** argv, std::ifstream& in) {
         }
         classifyData(0);
     }
-    if (output_stream != nullptr) {
+    if (output_stream != nullptr && writesResult()) {
         if (GenerateTree != 0) {
             printApplyResults(argc, argv);
             TmpOutFile.close();

@@ -66,6 +66,15 @@ public:
     // Training: the costs of ZYR_SKEWED_DATA from the root's class counts.
     void adjustCostMatrix();
 
+    // Sums the statistics of all tasks of an MPI run into every task: the
+    // continuous attributes' statistics (fieldsOnly 1), or the prediction
+    // table, the distributions and, with withPopulation 1, the node counts.
+    void unifyStats(int fieldsOnly, int withPopulation);
+    void saveInfo(int fieldsOnly, int* ints, double* sums, double* maxs, double* mins, int& nInts,
+                  int& nSums, int& nMaxs, int& nMins) const;
+    void loadInfo(int fieldsOnly, const int* ints, const double* sums, const double* maxs,
+                  const double* mins, int& nInts, int& nSums, int& nMaxs, int& nMins);
+
     void printClassificationTree(int argc, char** argv, const char* label, std::ostream& out);
     void printRules(int argc, char** argv, std::ostream& out);
 

@@ -163,6 +163,17 @@ public:
     void deleteDistr();
     // Adds one record to the node's tables.
     void addElem(Array<Feature*>* features, const DataVector* record);
+    // The subtree's tables, and its record counts, to and from flat arrays
+    // in preorder, as the tasks of an MPI run add them up; the sizes count
+    // what the save steps write.
+    void saveDistr(int* ints, double* sums, double* maxima, double* minima, int& intPos,
+                   int& sumPos, int& maxPos, int& minPos) const;
+    void loadDistr(const int* ints, const double* sums, const double* maxima, const double* minima,
+                   int& intPos, int& sumPos, int& maxPos, int& minPos);
+    void distrSize(long& ints, long& doubles) const;
+    void savePopn(int* ints, int& pos) const;
+    void loadPopn(const int* ints, int& pos);
+    long popnSize() const;
 
     // Classification of a record: 0 when the test holds, 1 when it fails,
     // 2 when the test attribute's value is missing.

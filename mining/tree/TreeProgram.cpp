@@ -8,10 +8,12 @@
 #include "mining/tree/TreeClassifier.h"
 #include "mining/tree/TreeRun.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/params/ZYRClassificationParameters.h"
 #include "kernel/params/ZYRMiningParameters.h"
 #include "kernel/params/ZYRTreeClassifParameters.h"
+#include "mining/parallel/ParAlg.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -145,7 +147,13 @@ int setPowerAndCmdLineOptions(const std::string& options, int nesting) {
             }
             setPowerAndCmdLineOptions(text, nesting + 1);
         } else if (o == "-help") {
-            printHelp();
+            // Every task of an MPI run meets the option; task 0 writes.
+            if (ParAlg::_myrank == 0) {
+                printHelp();
+            }
+            if (ZYRDMPI::isParallelBuild()) {
+                ParAlg::endTogether(0);
+            }
             std::exit(0);
         } else if (o == "-in") {
             InFileName = lastArg(t, n);
@@ -340,12 +348,48 @@ void setOrdinaryOptions() {
     }
 }
 
+namespace {
+
+// What the MPI program changes in the settings: the unified pass and the
+// depth-first growth are left to the serial program.
+void parallelSettings() {
+    if (UnifiedPass != 0) {
+        treeMessage(1, 8457, "-unified");
+        UnifiedPass = 0;
+    }
+    if (DepthFirst != 0) {
+        treeMessage(1, 8457, "-depthFirst");
+        DepthFirst = 0;
+    }
+}
+
+// The runtime's settings and timers, unless it runs quietly.
+void parallelReport() {
+    if (ParAlg::_quiet) {
+        return;
+    }
+    std::ostream& out = *output_stream;
+    out << "\n/*--------------- Parallel Stats: -------------\n\n";
+    ParAlg::_display(out);
+    out << "\n  --------------- Parallel Timers: ------------\n\n";
+    ParAlg::displayTimes(out);
+    out << "\n  ---------------------------------------------*/\n\n";
+}
+
+} // namespace
+
 int runTree(int argc, char** argv) {
     ZYRMsg::setNewHandler();
     if (std::getenv("ZYR_TREE_SKIP_CATEG_KEY_FIELDS") != nullptr) {
         skipCategKeyFields = 1;
     }
     output_stream = &std::cout;
+    if (ZYRDMPI::isParallelBuild()) {
+        output_stream = ParAlg::init(argc, argv);
+        if (output_stream == nullptr) {
+            return 2;
+        }
+    }
     ParamFileName = getParameterFileName(argc, argv);
     if (!ParamFileName.empty()) {
         char sliq[] = "sliq";
@@ -365,10 +409,19 @@ int runTree(int argc, char** argv) {
     if (SetFlags() == 2) {
         ZYRLAbort(-2);
     }
+    if (ZYRDMPI::isParallelBuild()) {
+        parallelSettings();
+    }
     InitClassAtt = Attribute<float, TreeNode*>(0.0f, nullptr);
 
     std::unique_ptr<TreeClassifier> owned = std::make_unique<SPRINTClassifier>();
     classifier = owned.get();
+    // The growth of this program works on one task's records only; every
+    // task meets the refusal.
+    if (ZYRDMPI::isParallelBuild() && GenerateTree != 0 && ParAlg::_gsize > 1) {
+        treeMessage(-2, 8500);
+        ParAlg::endTogether(-2);
+    }
     classifier->initialize();
     int status = 0;
     std::fstream outFile;
@@ -390,21 +443,25 @@ int runTree(int argc, char** argv) {
             classifier->normalizeCostMatrix();
             classifier->resolveConfidenceClass();
             classifier->classifyData(1);
-            classifier->printApplyResults(argc, argv);
-            TmpOutFile.close();
-            if (ConcatFiles(*output_stream, TmpOutFileName) != 0) {
-                ZYRLAbort(-2);
+            // Every task holds the job's totals now; task 0 writes them.
+            if (writesResult()) {
+                classifier->printApplyResults(argc, argv);
+                TmpOutFile.close();
+                if (ConcatFiles(*output_stream, TmpOutFileName) != 0) {
+                    ZYRLAbort(-2);
+                }
+                classifier->printClassificationTree(argc, argv, "ZYRSLIQLABEL___  pruned.tree",
+                                                    *output_stream);
+                if (GenDistr != 0) {
+                    *output_stream << "\n\n"
+                                   << "ZYRSLIQLABEL___ pruned.tree.distr" << '\n';
+                    classifier->printDistributions(*output_stream);
+                }
             }
+            TmpOutFile.close();
             // Kept for inspection under ZYR_DEBUG, as the kernel keeps its own.
             if (std::getenv("ZYR_DEBUG") == nullptr) {
                 std::remove(TmpOutFileName.c_str());
-            }
-            classifier->printClassificationTree(argc, argv, "ZYRSLIQLABEL___  pruned.tree",
-                                                *output_stream);
-            if (GenDistr != 0) {
-                *output_stream << "\n\n"
-                               << "ZYRSLIQLABEL___ pruned.tree.distr" << '\n';
-                classifier->printDistributions(*output_stream);
             }
         } else {
             // The re-pruned tree goes to the named file, else to the
@@ -417,7 +474,12 @@ int runTree(int argc, char** argv) {
             classifier->prune(argc, argv, inFile);
         }
     }
-    classifier->printRules(argc, argv, *output_stream);
+    if (ParAlg::_myrank == 0) {
+        classifier->printRules(argc, argv, *output_stream);
+    }
+    if (ZYRDMPI::isParallelBuild()) {
+        parallelReport();
+    }
     bool failed = !*output_stream;
     for (std::fstream* f : {&outFile, &OutFile}) {
         if (f->is_open()) {
@@ -428,13 +490,22 @@ int runTree(int argc, char** argv) {
     // Charts of a classification run that trained or tested a tree, appended
     // to the closed result file.
     bool trainedOrTested = GenerateTree != 0 || (ApplyTree != 0 && UseMode == 1);
-    if (Classification != 0 && trainedOrTested && !OutFileName.empty()) {
+    if (Classification != 0 && trainedOrTested && !OutFileName.empty() && writesResult()) {
         status = classifier->printGainCharts();
     }
     classifier = nullptr;
     owned.reset();
     releaseRunObjects();
-    return (failed || status != 0) ? 1 : 0;
+    int code = (failed || status != 0) ? 1 : 0;
+    if (ZYRDMPI::isParallelBuild()) {
+        // Every task reaches this end: it ends in order, with the worst
+        // status of the job.
+        code = ZYRDMPI::agreeStatus(static_cast<short>(code));
+        if (ParAlg::finish(nullptr) == 0 && code == 0) {
+            code = 1;
+        }
+    }
+    return code;
 }
 
 } // namespace zyr::tree
