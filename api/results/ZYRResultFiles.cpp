@@ -534,7 +534,5 @@ short ZYRResult::deleteAuxFiles() {
     rc = miningSettingsFileName(name);
     if (rc >= 0)
         remove(name);
-    else
-        return rc;
     return rc;
 }

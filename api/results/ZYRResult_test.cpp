@@ -4,6 +4,7 @@
 #include "api/results/ZYRResult.h"
 
 #include "api/core/ZYRIFStream.h"
+#include "api/core/ZYRTypedPointer.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/results/ZYRResultSet.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
@@ -270,6 +271,19 @@ TEST_F(Results, NamesAndDeletion) {
     EXPECT_EQ(ZYRResult::getElement(nullptr, "O", r), -2);
     EXPECT_EQ(number(), 1102);
     ZYRDelete(nullptr);
+
+    // Users of a use relation delete a result through its typed pointer.
+    ZYRTypedPointer(create("D")).deletePointer();
+    EXPECT_EQ(find("D"), nullptr);
+
+    // An unusable object says so.
+    short rc = 0;
+    ZYRResult invalid(rc, "", base_, "");
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(invalid.checkRc(), -2);
+    EXPECT_EQ(number(), 1700);
+    EXPECT_EQ(invalid.get(name, base), -2);
+    EXPECT_EQ(number(), 1700);
 }
 
 TEST_F(Results, AssignmentUnlistsTheSource) {
