@@ -1,6 +1,7 @@
-// Results on a server host: the id file of the result directory, a result
-// directory whose name would split on the wire, and the data files of an
-// export and an import, all through the real daemon on loopback (started by
+// Results on a server host: the id file of the result directory, copies of
+// data files by zyrfilecopy as a daemon job, a result directory whose name
+// would split on the wire, and the data files of an export and an import,
+// all through the real daemon on loopback (started by
 // scripts/zyrsrvd-test), logged in as the test user zyrt1 of
 // scripts/test-users. They need root and a port mapper and skip with the
 // reason otherwise.
@@ -13,7 +14,6 @@
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
-#include "tests/support/api/ZYRRemoteJobScript.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,11 @@ protected:
         ZYRResult::ncvResults = 0;
         ZYRResult::cvDeletedFileIds.clear();
         zyrTestRegisterLoaders({1, 43});
-        zyrTestSetJobScript(ZYRTestJobScript());
+        // The daemon runs the copy program from its installation directory.
+        const fs::path copier = fs::path(main_.bin) / "zyrfilecopy";
+        fs::copy_file(environment("ZYR_BIN_DIR") + "/zyrfilecopy", copier,
+                      fs::copy_options::overwrite_existing);
+        fs::permissions(copier, fs::perms(0755));
         ASSERT_EQ(ZYRMiningBase::createObject("A", base_), 0);
     }
 
@@ -105,6 +109,8 @@ protected:
         writeFile(path, text);
         ASSERT_EQ(chown(path.c_str(), testUser()->pw_uid, testUser()->pw_gid), 0);
     }
+    size_t logSize() const { return readFile(main_.log).size(); }
+    std::string logSince(size_t offset) const { return readFile(main_.log).substr(offset); }
     std::string allocate(short expected = 0) {
         ZYRResult result;
         std::string name;
@@ -148,6 +154,29 @@ TEST_F(RemoteResults, TheIdFileThroughTheDaemon) {
     EXPECT_EQ(ids(), "2\n9\n");
 }
 
+TEST_F(RemoteResults, CopiesRunAsJobsOfTheUser) {
+    ZYRResultSet* set = nullptr;
+    ASSERT_EQ(ZYRResultSet::createObject("S", base_, set), 0);
+    ZYRResult* r = nullptr;
+    ASSERT_EQ(ZYRResult::createObject("r", base_, r, "S"), 0);
+    serverFile(r->getFileName(), std::string("bytes\0and a line\n", 17));
+    EXPECT_EQ(set->copyResult("r", "c", "S"), 0) << numberOf(ZYRBase::pcvException);
+    ZYRResult* copy = set->getResults().at("c");
+    EXPECT_EQ(copy->getFileName(), res("res2.dat").string());
+    EXPECT_EQ(readFile(res("res2.dat")), readFile(r->getFileName()));
+    EXPECT_EQ(ownerOf(res("res2.dat")), "zyrt1");
+
+    // A source the user cannot read: the copy program fails, nothing stays.
+    ASSERT_EQ(chmod(r->getFileName().c_str(), 0), 0);
+    const std::string before = ids();
+    EXPECT_EQ(set->copyResult("r", "d", "S"), -3);
+    EXPECT_EQ(numberOf(ZYRBase::pcvException), 1004);
+    EXPECT_EQ(insertOf(ZYRBase::pcvException), res("res3.dat").string());
+    EXPECT_EQ(set->getResults().count("d"), 0u);
+    EXPECT_EQ(ids(), before);
+    EXPECT_FALSE(fs::exists(res("res3.dat")));
+}
+
 TEST_F(RemoteResults, ABlankInTheResultDirectoryStartsNoJob) {
     ZYRBase::cvResDir = (remote_ / "with blank").string();
     fs::create_directory(remote_ / "with blank");
@@ -158,11 +187,11 @@ TEST_F(RemoteResults, ABlankInTheResultDirectoryStartsNoJob) {
     ASSERT_EQ(ZYRResult::createObject("r", base_, r, "S"), 0);
     serverFile(r->getFileName(), "data");
     const std::string before = readFile(remote_ / "with blank" / "zyrres" / "fileids.dat");
-    const long jobs = zyrTestJobsCreated();
+    const size_t log = logSize();
     EXPECT_EQ(set->copyResult("r", "c", "S"), -2);
     EXPECT_EQ(numberOf(ZYRBase::pcvException), 1725);
     EXPECT_EQ(insertOf(ZYRBase::pcvException), r->getFileName());
-    EXPECT_EQ(zyrTestJobsCreated(), jobs);
+    EXPECT_EQ(countOf(logSince(log), "rpc_startjob() called..."), 0);
     EXPECT_EQ(set->getResults().size(), 1u);
     EXPECT_EQ(readFile(remote_ / "with blank" / "zyrres" / "fileids.dat"), before);
 }
