@@ -184,7 +184,7 @@ short checkIdFile(const std::string& path) {
     return 0;
 }
 
-// Decision on a data-file name from a mining base: only "res<digits>.dat"
+// Whether a data-file name from a mining base is ours: only "res<digits>.dat"
 // (or its stem "res<digits>.") in the current result directory is ours.
 bool ownDataFile(const std::string& name, long& id) {
     std::string directory;
