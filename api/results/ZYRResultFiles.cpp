@@ -185,7 +185,7 @@ short checkIdFile(const std::string& path) {
 }
 
 // Whether a data-file name from a mining base is ours: only "res<digits>.dat"
-// (or its stem "res<digits>.") in the current result directory is ours.
+// (or its stem "res<digits>.") in the current result directory.
 bool ownDataFile(const std::string& name, long& id) {
     std::string directory;
     {
