@@ -27,4 +27,10 @@ public:
     short reset(long mode, long flag);
 };
 
+// What a result asks of the settings object that produces it.
+// Stops the settings object's running job; its code.
+short zyrStopSettings(ZYRSettings& settings);
+std::string zyrGetSettingsName(ZYRSettings& settings);
+ZYR_MiningClass zyrGetSettingsClassType(ZYRSettings& settings);
+
 #endif

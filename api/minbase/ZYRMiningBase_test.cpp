@@ -6,6 +6,7 @@
 
 #include "api/core/ZYRLockFile.h"
 #include "api/core/ZYRMiningClass.h"
+#include "api/results/ZYRResult.h"
 #include "api/rpc/ZYRRemoteJob.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
 #include "tests/support/api/ZYRRemoteJobScript.h"
@@ -288,17 +289,18 @@ TEST_F(MiningBase, DeleteFaults) {
     // and leaves the queued job on the server.
     ZYRTestJobScript script;
     zyrTestSetJobScript(script);
-    write(root_ + "/res-kept", "data");
-    auto* result = new ZYRTestResult(b, "R", root_ + "/res-kept");
+    ASSERT_EQ(ZYRResult::analyzeDir(), 0);
+    const std::string kept = root_ + "/zyrres/res1.dat";
+    write(kept, "data");
+    auto* result = new ZYRTestResult(b, "R", kept);
     (void)result;
     ZYRAddDeletedRemoteJob(*b, new ZYRRemoteJob());
     write(mnb("mnbases.lck"), "");
     EXPECT_EQ(b->deleteObject(), -2);
     EXPECT_EQ(number(), 1009);
-    EXPECT_TRUE(exists(root_ + "/res-kept"));
+    EXPECT_TRUE(exists(kept));
     EXPECT_EQ(zyrTestJobsDestroyed(), 1);
     EXPECT_EQ(zyrTestJobsCleanedUp(), 0);
-    EXPECT_TRUE(zyrTestDeletedResultFiles().empty());
     std::remove(mnb("mnbases.lck").c_str());
 }
 
@@ -346,12 +348,26 @@ TEST_F(MiningBase, ElementAccessAndRegistration) {
     EXPECT_EQ(ZYRMiningBaseName(nullptr), "");
     EXPECT_EQ(ZYRMiningBaseName(a), "A");
 
-    // Deletions are queued once per name, by kind.
+    // Deletions are queued once per name, by kind: the save removes the
+    // run's file set once.
+    ASSERT_EQ(ZYRResult::analyzeDir(), 0);
+    write(root_ + "/zyrres/fileids.dat", "1\n5\n");
+    const std::string stem = root_ + "/zyrres/res5.dat";
+    write(stem, "data");
+    write(root_ + "/zyrres/res5.par", "par");
     ZYRAddDeletedResultFile(*a, 0, "");
-    ZYRAddDeletedResultFile(*a, 1, root_ + "/set");
-    ZYRAddDeletedResultFile(*a, 1, root_ + "/set");
+    ZYRAddDeletedResultFile(*a, 1, stem);
+    ZYRAddDeletedResultFile(*a, 1, stem);
+    ZYRBase::cvDebugMode = 1;
+    testing::internal::CaptureStdout();
     EXPECT_EQ(a->save(), 0);
-    EXPECT_EQ(zyrTestDeletedResultFiles(), std::vector<std::string>{root_ + "/set"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    ZYRBase::cvDebugMode = 0;
+    const std::string line = "zyrcres::deleteResultFiles " + stem + " 1\n";
+    ASSERT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(out.find(line, out.find(line) + 1), std::string::npos) << out;
+    EXPECT_FALSE(exists(stem));
+    EXPECT_FALSE(exists(root_ + "/zyrres/res5.par"));
 
     // Renaming while importing.
     ZYRTestObject taken(nullptr, 2, "N");
@@ -581,6 +597,7 @@ TEST_F(MiningBase, SaveAsCopiesResultFiles) {
     ZYRTestJobScript script;
     zyrTestSetJobScript(script);
     Base* a = create("A", false);
+    ASSERT_EQ(ZYRResult::analyzeDir(), 0);
     write(root_ + "/old", "result");
     auto* result = new ZYRTestResult(a, "R", root_ + "/old");
     auto* gone = new ZYRTestResult(a, "S", root_ + "/missing");
@@ -588,8 +605,8 @@ TEST_F(MiningBase, SaveAsCopiesResultFiles) {
     const std::string stored = read(mnb("mnb1.dat"));
     ZYRAddDeletedRemoteJob(*a, new ZYRRemoteJob());
     EXPECT_EQ(a->saveAs("B"), 0);
-    EXPECT_EQ(result->getFileName(), root_ + "/res1");
-    EXPECT_EQ(read(root_ + "/res1"), "result");
+    EXPECT_EQ(result->getFileName(), root_ + "/zyrres/res1.dat");
+    EXPECT_EQ(read(root_ + "/zyrres/res1.dat"), "result");
     EXPECT_TRUE(exists(root_ + "/old"));
     EXPECT_EQ(read(mnb("mnb1.dat")), stored);
     EXPECT_EQ(gone->getPending(), 1);
@@ -610,8 +627,10 @@ TEST_F(MiningBase, SaveAsCopiesResultFiles) {
 
 TEST_F(MiningBase, SaveAsWithoutResults) {
     Base* a = create("A", false);
-    write(root_ + "/old", "result");
-    new ZYRTestResult(a, "R", root_ + "/old");
+    ASSERT_EQ(ZYRResult::analyzeDir(), 0);
+    const std::string old = root_ + "/zyrres/res1.dat";
+    write(old, "result");
+    new ZYRTestResult(a, "R", old);
     auto* settings = new ZYRTestSettings(a, 8, "S");
     ASSERT_EQ(a->save(), 0);
     ZYRAddRunningSettings(*a, settings);
@@ -620,9 +639,9 @@ TEST_F(MiningBase, SaveAsWithoutResults) {
     ZYRRemoveRunningSettings(*a, settings);
     EXPECT_EQ(a->saveAsWithoutResults("B"), 0);
     EXPECT_TRUE(a->getExtend(42).empty());
-    EXPECT_TRUE(exists(root_ + "/old"));
+    EXPECT_TRUE(exists(old));
     EXPECT_EQ(a->save(), 0);
-    EXPECT_TRUE(exists(root_ + "/old"));
+    EXPECT_TRUE(exists(old));
     delete a;
 }
 

@@ -1,6 +1,7 @@
 // Stand-ins for the object classes that a mining base holds and calls:
-// plain objects, settings, results, result sets, the item-category counter,
-// sequences and the deferred field references.
+// plain objects, settings, the item-category counter, sequences and the
+// deferred field references; and results and result sets of the real
+// classes with given data files.
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
 #include "api/core/ZYRAssignException.h"
@@ -30,19 +31,11 @@ struct SettingsRecord {
     ZYRTestResult* result = nullptr;
 };
 
-struct ResultRecord {
-    std::string fileName;
-    int pending = 0;
-};
-
 struct State {
     std::map<const ZYRSettings*, SettingsRecord> settings;
-    std::map<const ZYRResult*, ResultRecord> results;
-    std::map<const ZYRResultSet*, std::map<std::string, ZYRResult*>> sets;
     std::map<ZYR_MiningClass, short> loaderResults;
-    std::string resultDirectory = ".";
-    long resultNumber = 0;
-    std::vector<std::string> deleted;
+    ZYRSettings* stopped = nullptr;
+    int stopCount = 0;
     std::vector<std::string> resolutions;
     short resolutionResult = 0;
 };
@@ -70,8 +63,6 @@ bool isSettingsClass(ZYR_MiningClass cls) {
 
 template <int C>
 short loadClass(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
-    if (C == 42)
-        return ZYRTestResult::load(in, base, C);
     if (isSettingsClass(C))
         return ZYRTestSettings::load(in, base, C);
     return ZYRTestObject::load(in, base, C);
@@ -195,6 +186,7 @@ ZYRTestSettings::ZYRTestSettings(ZYRMiningBase* base, ZYR_MiningClass cls,
     ivName = name;
     pivMiningBase = base;
     state().settings[this].result = new ZYRTestResult(base, "", "", false);
+    state().settings[this].result->setPending(1);
     if (base != nullptr)
         ivRegistered = registerObject(base, *this) >= 0;
 }
@@ -241,6 +233,7 @@ short ZYRTestSettings::load(std::istream& in, ZYRMiningBase* base, ZYR_MiningCla
     std::string file;
     std::getline(in, file);
     settings->getResultPointer()->setFileName(file);
+    settings->getResultPointer()->setPending(file.empty() ? 1 : 0);
     const short rc = registerObject(base, *settings);
     if (rc < 0) {
         delete settings;
@@ -250,136 +243,52 @@ short ZYRTestSettings::load(std::istream& in, ZYRMiningBase* base, ZYR_MiningCla
     return loaderResult(cls);
 }
 
-// --- results ---
+// --- what a result asks of its settings ---
 
-std::string ZYRResult::getFileName() const {
-    auto found = state().results.find(this);
-    return found == state().results.end() ? std::string() : found->second.fileName;
-}
-
-void ZYRResult::setFileName(const std::string& name) {
-    state().results[this].fileName = name;
-}
-
-int ZYRResult::getPending() const {
-    auto found = state().results.find(this);
-    return found == state().results.end() ? 0 : found->second.pending;
-}
-
-void ZYRResult::setPending(int pending) {
-    state().results[this].pending = pending;
-}
-
-short ZYRResult::buildFileName(std::string& name) {
-    name = state().resultDirectory + "/res" + std::to_string(++state().resultNumber);
+short zyrStopSettings(ZYRSettings& settings) {
+    state().stopped = &settings;
+    ++state().stopCount;
     return 0;
 }
 
-short ZYRResult::deleteResultFile(std::string name) {
-    state().deleted.push_back(name);
-    std::remove(name.c_str());
-    return 0;
+std::string zyrGetSettingsName(ZYRSettings& settings) {
+    return settings.getName();
 }
 
-short ZYRResult::deleteResultFiles(std::string name, int) {
-    state().deleted.push_back(name);
-    std::remove(name.c_str());
-    return 0;
+ZYR_MiningClass zyrGetSettingsClassType(ZYRSettings& settings) {
+    return settings.getClassType();
 }
+
+ZYRSettings* zyrTestStoppedSettings() {
+    return state().stopped;
+}
+
+int zyrTestStopCount() {
+    return state().stopCount;
+}
+
+// --- results and result sets ---
 
 ZYRTestResult::ZYRTestResult(ZYRMiningBase* base, const std::string& name,
-                             const std::string& fileName, bool registered)
-    : ivRegistered(false) {
-    ivRc = 0;
-    ivClassType = 42;
+                             const std::string& fileName, bool registered) {
     ivName = name;
-    pivMiningBase = base;
+    setMiningBase(base);
     setFileName(fileName);
+    setPending(0);
     if (base != nullptr && registered)
-        ivRegistered = registerObject(base, *this) >= 0;
-}
-
-ZYRTestResult::~ZYRTestResult() {
-    const std::string file = getFileName();
-    if (!file.empty()) {
-        if (getPending() != 0)
-            std::remove(file.c_str());
-        else if (pivMiningBase != nullptr &&
-                 portState(pivMiningBase) != ZYR_PortSaveAsWithoutResults)
-            ZYRAddDeletedResultFile(*pivMiningBase, ivRegistered ? 0 : 1, file);
-    }
-    state().results.erase(this);
-    if (ivRegistered)
-        deleteElement(pivMiningBase, this);
-}
-
-short ZYRTestResult::checkRc() {
-    return ivRc < 0 ? assignException(pcvException, -2, 1200) : 0;
-}
-
-short ZYRTestResult::save(std::ostream& out) {
-    saveBasic(out);
-    out << getFileName() << '\n';
-    if (!getFileName().empty())
-        setPending(0);
-    return 0;
-}
-
-short ZYRTestResult::load(std::istream& in, ZYRMiningBase* base, ZYR_MiningClass) {
-    auto* result = new ZYRTestResult(nullptr, "", "", false);
-    result->pivMiningBase = base;
-    result->loadBasic(in);
-    std::string file;
-    std::getline(in, file);
-    result->setFileName(file);
-    const short rc = registerObject(base, *result);
-    if (rc < 0) {
-        result->setFileName("");
-        delete result;
-        return rc;
-    }
-    result->ivRegistered = true;
-    return loaderResult(42);
-}
-
-// --- result sets ---
-
-const std::map<std::string, ZYRResult*>& ZYRResultSet::getResults() const {
-    return state().sets[this];
+        registerObject(base, *this);
 }
 
 ZYRTestResultSet::ZYRTestResultSet(ZYRMiningBase* base, const std::string& name) {
-    ivRc = 0;
-    ivClassType = 41;
     ivName = name;
     pivMiningBase = base;
     if (base != nullptr)
         registerObject(base, *this);
 }
 
-ZYRTestResultSet::~ZYRTestResultSet() {
-    for (auto& [name, result] : state().sets[this])
-        delete result;
-    state().sets.erase(this);
-}
-
-short ZYRTestResultSet::checkRc() {
-    return 0;
-}
-
-short ZYRTestResultSet::save(std::ostream& out) {
-    saveBasic(out);
-    return 0;
-}
-
-short ZYRTestResultSet::deleteObject() {
-    deleteElement(pivMiningBase, this);
-    delete this;
-    return 0;
-}
-
 void ZYRTestResultSet::add(ZYRTestResult* result) {
-    state().sets[this][result->getName()] = result;
+    result->setMiningBase(pivMiningBase);
+    result->createResultSetElement(ivName);
 }
 
 // --- sequences and deferred references ---
@@ -409,7 +318,9 @@ void zyrTestRegisterLoaders(const std::vector<ZYR_MiningClass>& classes) {
         ZYRRegisterSectionLoader(cls, nullptr);
     state().loaderResults.clear();
     for (ZYR_MiningClass cls : classes)
-        ZYRRegisterSectionLoader(cls, loaderOf(cls, std::make_integer_sequence<int, 45>()));
+        if (cls != ZYRResult::cvMiningClass && cls != ZYRResultSet::cvMiningClass)
+            ZYRRegisterSectionLoader(cls, loaderOf(cls, std::make_integer_sequence<int, 45>()));
+    ZYRResult::registerLoaders();
 }
 
 void zyrTestLoaderResult(ZYR_MiningClass cls, short rc) {
@@ -417,12 +328,8 @@ void zyrTestLoaderResult(ZYR_MiningClass cls, short rc) {
 }
 
 void zyrTestSetResultDirectory(const std::string& directory) {
-    state().resultDirectory = directory;
-    state().deleted.clear();
-}
-
-std::vector<std::string> zyrTestDeletedResultFiles() {
-    return state().deleted;
+    ::setenv("ZYR_RES_DIR", directory.c_str(), 1);
+    ZYRBase::cvResDir.clear();
 }
 
 std::vector<std::string>& zyrTestResolutions() {

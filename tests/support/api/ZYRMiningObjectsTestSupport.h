@@ -56,44 +56,38 @@ private:
     bool ivRegistered = false;
 };
 
-// A result (class 42), registered in base when registered is set. Its own
-// line is its file name.
+// A result (class 42) of the real result class whose data file is given
+// rather than allocated, registered in base when registered is set. Its
+// file counts as stored (new-file flag 0), like a result read from a saved
+// mining base.
 class ZYRTestResult : public ZYRResult {
 public:
     ZYRTestResult(ZYRMiningBase* base, const std::string& name, const std::string& fileName,
                   bool registered = true);
-    ~ZYRTestResult() override;
-    short checkRc() override;
-    short save(std::ostream& out) override;
-    static short load(std::istream& in, ZYRMiningBase* base, ZYR_MiningClass cls);
-
-private:
-    bool ivRegistered;
 };
 
-// A result set (class 41) holding results that are not registered in the
-// base; deleteObject queues their files and destroys everything.
+// A result set (class 41) of the real class, registered in base.
 class ZYRTestResultSet : public ZYRResultSet {
 public:
     ZYRTestResultSet(ZYRMiningBase* base, const std::string& name);
-    ~ZYRTestResultSet() override;
-    short checkRc() override;
-    short save(std::ostream& out) override;
-    short deleteObject() override;
+    // Takes an unregistered result into the set.
     void add(ZYRTestResult* result);
 };
 
-// Registers the stand-in readers for the classes given (results for 42,
-// settings for the settings classes, plain objects otherwise); an empty
-// list drops every reader.
+// The settings object that zyrStopSettings stopped last, and how often.
+ZYRSettings* zyrTestStoppedSettings();
+int zyrTestStopCount();
+
+// Registers the stand-in readers for the classes given (settings for the
+// settings classes, plain objects otherwise); an empty list drops every
+// reader. Results and result sets (41, 42) always keep their real readers.
 void zyrTestRegisterLoaders(const std::vector<ZYR_MiningClass>& classes);
 // The next readers of class cls return rc after reading.
 void zyrTestLoaderResult(ZYR_MiningClass cls, short rc);
 
-// New result-file names are built in this directory as "res<N>".
+// The result directory becomes <directory>/zyrres (ZYR_RES_DIR, its cache
+// dropped): new data files are "<directory>/zyrres/res<N>.dat".
 void zyrTestSetResultDirectory(const std::string& directory);
-// The names given to ZYRResult::deleteResultFile and deleteResultFiles.
-std::vector<std::string> zyrTestDeletedResultFiles();
 // The order of the deferred reference resolutions ("c:<name>" for computed
 // fields, "f:<name>" for data fields); rc is what the next ones return.
 std::vector<std::string>& zyrTestResolutions();
