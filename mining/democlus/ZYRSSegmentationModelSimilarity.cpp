@@ -1,0 +1,125 @@
+// Similarity set-up of the model: value similarity matrices of the discrete
+// numeric fields, integral tables of the continuous fields, and the value
+// weights built from the fields' global statistics.
+#include "mining/democlus/ZYRSSegmentationModel.h"
+
+#include "kernel/base/ZYRMsg.h"
+#include "mining/simcalc/zyrsimcalc.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr long cvManyValues = 3146;
+constexpr double cvIntegralScale = 2.12893403886;
+
+} // namespace
+
+void ZYRSSegmentationModel::calculateSimilarityMatrices() {
+    pivDiscNumSimMatrices.clear();
+    calculateDiscreteNumDistanceMatrices();
+    calculateActiveContIntegralTables();
+    if (ivScoreMode == 2) {
+        ivJoinedCounts = ZYRArray<long>(0, ivMaxNumberOfSegments);
+        ivLeftCounts = ZYRArray<long>(0, ivMaxNumberOfSegments);
+        for (long k = 0; k < ivMaxNumberOfSegments; ++k) {
+            ivJoinedCounts.addAsLast(k == 0 ? 1 : 0);
+            ivLeftCounts.addAsLast(0);
+        }
+    }
+    pivSegmentSimilarityMatrix.reset();
+}
+
+void ZYRSSegmentationModel::calculateDiscreteNumDistanceMatrices() {
+    for (long f = 0; f < ivActDiscNumFields.numberOfElements(); ++f) {
+        ZYRNumericField* field = ivActDiscNumFields.get(f);
+        std::unique_ptr<ZYRArray<double>> values(field->getAllRealValues());
+        long n = values ? values->numberOfElements() : 0;
+        if (n > 1000) {
+            std::string count = std::to_string(n);
+            ZYRMsg::exception(1, 2, cvManyValues, field->getName(), count.c_str());
+            ivInfoMessage = cvManyValues;
+            ZYRMsg::writeStatus(ivPhase, ivIteration, ivProgress, 3060, ivModelCondorcet,
+                                cvManyValues, field->getName(), count.c_str());
+        }
+        auto m = std::make_unique<ZYRTriangularMatrix>(n);
+        double u = ivDiscNumDistUnits.get(f);
+        double cycle = static_cast<double>(field->getCycleLength());
+        for (long k = 0; k < n; ++k) {
+            m->setElement(k, k, 1.0);
+            double a = values->get(k);
+            for (long j = 0; j < k; ++j) {
+                double c = values->get(j);
+                double sim;
+                if (cycle < 1) {
+                    sim = calcSimilarity(a, c, u);
+                } else {
+                    // The nearer of the value and its shifts by one cycle;
+                    // on a tie the unshifted value.
+                    double d0 = std::fabs(a - c);
+                    double d1 = std::fabs(a - (c + cycle));
+                    double d2 = std::fabs(a - (c - cycle));
+                    if (d0 > d1) {
+                        sim = calcSimilarity(a, c + cycle, u);
+                    } else if (d0 > d2) {
+                        sim = calcSimilarity(a, c - cycle, u);
+                    } else {
+                        sim = calcSimilarity(a, c, u);
+                    }
+                }
+                m->setElement(k, j, sim);
+            }
+        }
+        pivDiscNumSimMatrices.push_back(std::move(m));
+    }
+}
+
+void ZYRSSegmentationModel::calculateActiveContIntegralTables() {
+    createGaussIntegralTable();
+    pivContIntegralTables.clear();
+    for (long f = 0; f < ivActContFields.numberOfElements(); ++f) {
+        double u = ivContDistUnits.get(f);
+        auto table = std::make_unique<float[]>(703);
+        for (int k = 0; k <= 700; ++k) {
+            table[k] = static_cast<float>(static_cast<double>(gaussIntegralTable[k]) * u *
+                                          cvIntegralScale);
+        }
+        table[701] = static_cast<float>(u * cvIntegralScale);
+        table[702] = static_cast<float>(1.1774100225 / u);
+        pivContIntegralTables.push_back(std::move(table));
+    }
+}
+
+void ZYRSSegmentationModel::calculateValueWeights() {
+    pivContWeights.clear();
+    pivDiscNumWeights.clear();
+    pivDiscNonWeights.clear();
+    for (long f = 0; f < ivActContFields.numberOfElements(); ++f) {
+        ZYR_WeightingType type = ivContWeightingTypes.get(f);
+        ZYRContinuousStatistics* st = ivActContFields.get(f)->getContinuousStatistics();
+        pivContWeights.push_back(type != 0 && st != nullptr
+                                     ? std::make_unique<ZYRSContinuousNumericWeight>(
+                                           ivContDistUnits.get(f), *st, type, f)
+                                     : nullptr);
+    }
+    for (long f = 0; f < ivActDiscNumFields.numberOfElements(); ++f) {
+        ZYR_WeightingType type = ivDiscNumWeightingTypes.get(f);
+        ZYRNumericField* field = ivActDiscNumFields.get(f);
+        ZYRDiscreteStatistics* st = field->getDiscreteStatistics();
+        pivDiscNumWeights.push_back(
+            type != 0 && st != nullptr
+                ? std::make_unique<ZYRSDiscreteNumericWeight>(
+                      ivDiscNumDistUnits.get(f), *st, *field, type,
+                      const_cast<ZYRTriangularMatrix*>(getDiscNumSimMatrix(f)))
+                : nullptr);
+    }
+    for (long f = 0; f < ivActDiscNonFields.numberOfElements(); ++f) {
+        ZYR_WeightingType type = ivDiscNonWeightingTypes.get(f);
+        ZYRDiscreteStatistics* st = ivActDiscNonFields.get(f)->getDiscreteStatistics();
+        pivDiscNonWeights.push_back(
+            type != 0 && st != nullptr
+                ? std::make_unique<ZYRSDiscreteNonNumericWeight>(*st, type, f)
+                : nullptr);
+    }
+}
