@@ -17,6 +17,7 @@
 #include "mining/democlus/ZYRTriangularMatrix.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class ZYRSSegment;
@@ -61,7 +62,21 @@ public:
     // The similarity matrix that a value mapping gives a categorical field.
     void setCatSimMatrix(long fieldIndex, std::unique_ptr<ZYRTriangularMatrix> matrix);
 
+    // The per-position parameters of the active fields, in the order of the
+    // active names: distance units (-1.0 where not given), width units and
+    // field weights; any list may be null.
+    void setFieldParameters(const std::vector<std::string>& activeNames,
+                            const ZYRArray<double>* distUnits,
+                            const ZYRArray<ZYR_WidthUnit>* widthUnits,
+                            const ZYRArray<double>* fieldWeights);
+    void setWeightingFlags(int fieldWeighting, int valueWeighting);
+
     // Set-up steps.
+    // Distance units of the active continuous and discrete numeric fields
+    // from the parameters and the fields' statistics; 0, or 1 after a warning.
+    short buildDistanceUnitArrays();
+    // Field weights and weighting types by kind, from the per-position lists.
+    void buildWeightingArrays(const ZYRArray<ZYR_WeightingType>* types);
     void calculateScoreBuckets();
     void calculateSimilarityMatrices();
     void calculateDiscreteNumDistanceMatrices();
@@ -97,6 +112,8 @@ public:
     long getLastScoreBucketOffset() const { return ivLastScoreBucketOffset; }
     int getFieldWeighting() const { return ivFieldWeighting; }
     int getValueWeighting() const { return ivValueWeighting; }
+    short getFieldWeightings(const ZYRArray<double>*& cont, const ZYRArray<double>*& discNum,
+                             const ZYRArray<double>*& discNon) const;
     // The field weight, 1.0 when field weighting is off.
     double getFieldWeight(Kind kind, long i) const;
     // type 1 continuous, 2 discrete numeric; other types report 3109, -1.0.
@@ -131,6 +148,10 @@ private:
     long ivLastScoreBucketOffset = 1;
     int ivFieldWeighting = 0;
     int ivValueWeighting = 0;
+    std::vector<std::string> ivActiveNames;
+    ZYRArray<double> ivParamDistUnits{-1.0, 2};
+    ZYRArray<ZYR_WidthUnit> ivParamWidthUnits{ZYR_WU_ABSOLUTE, 2};
+    ZYRArray<double> ivParamFieldWeights{1.0, 2};
     ZYRArray<double> ivContDistUnits{-1.0, 2};
     ZYRArray<double> ivDiscNumDistUnits{-1.0, 2};
     ZYRArray<double> ivContFieldWeights{1.0, 2};

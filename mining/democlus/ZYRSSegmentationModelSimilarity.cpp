@@ -95,9 +95,23 @@ void ZYRSSegmentationModel::calculateValueWeights() {
     pivContWeights.clear();
     pivDiscNumWeights.clear();
     pivDiscNonWeights.clear();
+    // Types 3 and 4 divide the field weight by the number of values or
+    // buckets, so that a field with many values does not dominate.
+    auto rescale = [](ZYRArray<double>& weights, long f, ZYR_WeightingType type, long k) {
+        if (type == 3 || type == 4) {
+            double w = weights.get(f) / static_cast<double>(k > 0 ? k : 1);
+            for (long i = weights.numberOfElements(); i <= f; ++i) {
+                weights.addAsLast(weights.initValue());
+            }
+            weights.replaceAtPosition(f, w);
+        }
+    };
     for (long f = 0; f < ivActContFields.numberOfElements(); ++f) {
         ZYR_WeightingType type = ivContWeightingTypes.get(f);
         ZYRContinuousStatistics* st = ivActContFields.get(f)->getContinuousStatistics();
+        if (st != nullptr) {
+            rescale(ivContFieldWeights, f, type, st->getNumberOfBuckets());
+        }
         pivContWeights.push_back(type != 0 && st != nullptr
                                      ? std::make_unique<ZYRSContinuousNumericWeight>(
                                            ivContDistUnits.get(f), *st, type, f)
@@ -107,6 +121,9 @@ void ZYRSSegmentationModel::calculateValueWeights() {
         ZYR_WeightingType type = ivDiscNumWeightingTypes.get(f);
         ZYRNumericField* field = ivActDiscNumFields.get(f);
         ZYRDiscreteStatistics* st = field->getDiscreteStatistics();
+        if (st != nullptr) {
+            rescale(ivDiscNumFieldWeights, f, type, st->getNumberOfValues());
+        }
         pivDiscNumWeights.push_back(
             type != 0 && st != nullptr
                 ? std::make_unique<ZYRSDiscreteNumericWeight>(
@@ -117,6 +134,9 @@ void ZYRSSegmentationModel::calculateValueWeights() {
     for (long f = 0; f < ivActDiscNonFields.numberOfElements(); ++f) {
         ZYR_WeightingType type = ivDiscNonWeightingTypes.get(f);
         ZYRDiscreteStatistics* st = ivActDiscNonFields.get(f)->getDiscreteStatistics();
+        if (st != nullptr) {
+            rescale(ivDiscNonFieldWeights, f, type, st->getNumberOfValues());
+        }
         pivDiscNonWeights.push_back(
             type != 0 && st != nullptr
                 ? std::make_unique<ZYRSDiscreteNonNumericWeight>(*st, type, f)
