@@ -71,6 +71,28 @@ public:
                             const ZYRArray<double>* fieldWeights);
     void setWeightingFlags(int fieldWeighting, int valueWeighting);
 
+    // Parameter rules of the set-up. A threshold outside (0, 1) becomes 0.5
+    // with warning 3142.
+    static double checkSimThreshold(double threshold);
+    // 1 outside training; in training 1 for "VERSION_1_SCORING", else 2
+    // with a working directory and 1 without.
+    static int chooseScoreMode(int useMode, const char* options, const char* workingDirectory);
+    // Passes 0 -> 10000 in training (1 otherwise), segments 0 -> 100,
+    // accuracy 0 -> 1.0 percent, returned as a fraction.
+    static void applyLimits(int useMode, long& passes, long& segments, double& accuracy);
+    // Widens the buckets of each field's statistics by doubling widths until
+    // they cover the minimum and the maximum.
+    static void addIncreasingBuckets(ZYRArray<ZYRNumericField*>& fields);
+    // Later duplicates of active names go with their per-position
+    // parameters (3111); supplementary names that are active go (3111), and
+    // so do later supplementary duplicates.
+    static void eliminateDuplicateFields(std::vector<std::string>& active,
+                                         std::vector<std::string>& suppl,
+                                         ZYRArray<double>* distUnits,
+                                         ZYRArray<ZYR_WidthUnit>* widthUnits,
+                                         ZYRArray<double>* fieldWeights,
+                                         ZYRArray<ZYR_WeightingType>* weightingTypes);
+
     // Set-up steps.
     // Distance units of the active continuous and discrete numeric fields
     // from the parameters and the fields' statistics; 0, or 1 after a warning.
