@@ -174,6 +174,36 @@ TEST(ZYRSSegment, CondorcetValues) {
     EXPECT_EQ(mc, 0.0);
 }
 
+TEST(ZYRSSegment, SegmentSimilarityOfOneSegmentIsItsCondorcetValue) {
+    CategoricalModel m;
+    auto s = m.segment();
+    for (const char* v : {"a", "a", "a", "b"}) {
+        m.add(*s, v);
+    }
+    auto other = m.segment();
+    for (const char* v : {"b", "b"}) {
+        m.add(*other, v);
+    }
+    m.model.addSegment(std::move(s));
+    m.model.calculateSegmentSimilarityMatrix();
+    ASSERT_EQ(m.model.getSegmentSimilarityMatrix()->getOrder(), 1);
+    double pro = 0, total = 0;
+    double own = m.model.getSegment(0)->calculateCondorcet(pro, total);
+    EXPECT_DOUBLE_EQ(m.model.getSegmentSimilarityMatrix()->getElement(0, 0), own);
+    // 10 similar and 6 dissimilar pairs.
+    EXPECT_DOUBLE_EQ(m.model.getSegmentScoreMatrix()->getElement(0, 0), 4.0);
+    m.model.addSegment(std::move(other));
+    m.model.calculateSegmentSimilarityMatrix();
+    // Segment 1's two b against a, a, a, b: 2 similar, 6 dissimilar.
+    double sim = 0, dis = 0;
+    EXPECT_DOUBLE_EQ(
+        m.model.calculateSegmentSimilarity(m.model.getSegment(1), m.model.getSegment(0), sim, dis),
+        0.25);
+    EXPECT_DOUBLE_EQ(m.model.getSegmentSimilarityMatrix()->getElement(1, 0), 0.25);
+    EXPECT_DOUBLE_EQ(m.model.getSegmentScoreMatrix()->getElement(1, 0), -4.0);
+    EXPECT_DOUBLE_EQ(m.model.getSegmentSimilarityMatrix()->getElement(1, 1), 1.0);
+}
+
 TEST(ZYRSSegment, EmptyCategoricalFieldDoesNotHideTheNextOne) {
     ZYRCategoricalField empty("E", 8, ZYR_FT_CATEGORICAL);
     ZYRCategoricalField filled("F", 8, ZYR_FT_CATEGORICAL);

@@ -5,6 +5,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "mining/democlus/ZYRSSegment.h"
 
+#include <cstdio>
 #include <string>
 
 ZYRSSegmentationModel* pActiveSegmentationModel = nullptr;
@@ -166,4 +167,26 @@ ZYRSDiscreteNonNumericWeight* ZYRSSegmentationModel::getDiscNonWeight(long i) co
 
 void ZYRSSegmentationModel::addSegment(std::unique_ptr<ZYRSSegment> segment) {
     ivSegments.push_back(std::move(segment));
+}
+
+void ZYRSSegmentationModel::show_self() const {
+    // The serial build has no parallel settings: they show as 0.
+    std::printf("Parallel Settings: Nspan = %ld Npara = %ld Nstripe = %ld\n", 0L, 0L, 0L);
+    std::printf("\tivUseMode = %d\n", ivUseMode);
+    std::printf("\tivScoreMode = %d\n", ivScoreMode);
+    std::printf("\tivMaxNumPasses = %ld\n", ivMaxNumPasses);
+    std::printf("\tivOutlierTreatment = %d\n", ivOutlierTreatment);
+    std::printf("\tivSimThreshold = %g\n", ivSimThreshold);
+    std::printf("\tivAccuracy = %g\n", ivAccuracy);
+    auto names = [](const char* label, const auto& fields) {
+        for (long i = 0; i < fields.numberOfElements(); ++i) {
+            std::printf("\t%s%ld = %s\n", label, i, fields.get(i)->getName());
+        }
+    };
+    names("actDiscNonFld-", ivActDiscNonFields);
+    names("actDiscNumFld-", ivActDiscNumFields);
+    names("actContFld-", ivActContFields);
+    names("supplDiscNonFld-", ivSupplDiscNonFields);
+    names("supplDiscNumFld-", ivSupplDiscNumFields);
+    names("supplContFld-", ivSupplContFields);
 }

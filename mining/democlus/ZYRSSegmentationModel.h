@@ -50,6 +50,11 @@ public:
     void setOutlierTreatment(int t) { ivOutlierTreatment = t; }
     void setScoreMode(int mode) { ivScoreMode = mode; }
     void setMaxNumberOfSegments(long n) { ivMaxNumberOfSegments = n; }
+    void setUseMode(int mode) { ivUseMode = mode; }
+    void setMaxNumPasses(long n) { ivMaxNumPasses = n; }
+    void setAccuracy(double fraction) { ivAccuracy = fraction; }
+    // The model's settings and field names on standard output.
+    void show_self() const;
     // Distance units of the active continuous and discrete numeric fields.
     void setDistanceUnits(const ZYRArray<double>& cont, const ZYRArray<double>& discNum);
     // Field weights per kind, used when on is not 0.
@@ -114,6 +119,21 @@ public:
     ZYRSSegment* getSegment(long i) const { return ivSegments[static_cast<size_t>(i)].get(); }
     ZYRSSegment* getGlobalSegment() const { return pivGlobalSegment.get(); }
 
+    // Similarity of segment a's members to segment b (not symmetric):
+    // returns the ratio and hands out the weighted similarity and
+    // dissimilarity.
+    double calculateSegmentSimilarity(ZYRSSegment* a, ZYRSSegment* b, double& similarity,
+                                      double& dissimilarity) const;
+    // Both segment matrices for the current segment list.
+    void calculateSegmentSimilarityMatrix();
+    // Leaves the segments as they are.
+    void mergeSimilarSegments(std::vector<std::unique_ptr<ZYRSSegment>>* segments,
+                              ZYRTriangularMatrix* matrix);
+    const ZYRTriangularMatrix* getSegmentScoreMatrix() const { return pivSegmentScoreMatrix.get(); }
+    const ZYRTriangularMatrix* getSegmentSimilarityMatrix() const {
+        return pivSegmentSimilarityMatrix.get();
+    }
+
     // Quality.
     void calculateCondorcetOfModel(double& pro, double& total, double& condorcet);
     void calculateCondorcetOfSegment(const ZYRArray<ZYRDiscreteStatistics*>* discNon,
@@ -163,6 +183,9 @@ public:
 
 private:
     double ivSimThreshold = 0.5;
+    int ivUseMode = 0;
+    long ivMaxNumPasses = 10000;
+    double ivAccuracy = 0.01;
     int ivOutlierTreatment = 0;
     int ivScoreMode = 1;
     long ivMaxNumberOfSegments = 100;

@@ -169,4 +169,27 @@ TEST(ZYRSSegmentationModelSetup, IncreasingBuckets) {
     EXPECT_EQ(z.back(), 10.0);
 }
 
+TEST(ZYRSSegmentationModelSetup, ShowSelf) {
+    ZYRCategoricalField c("Colour", 8, ZYR_FT_CATEGORICAL);
+    ZYRNumericField x("Age", 8, ZYR_FT_CONTINUOUS);
+    ZYRNumericField s("Income", 8, ZYR_FT_CONTINUOUS);
+    ZYRArray<ZYRNumericField*> conts(nullptr, 2), suppl(nullptr, 2), none(nullptr, 2);
+    conts.addAsLast(&x);
+    suppl.addAsLast(&s);
+    ZYRArray<ZYRCategoricalField*> cats(nullptr, 2), noCat(nullptr, 2);
+    cats.addAsLast(&c);
+    M model;
+    model.setFieldLists(conts, none, cats, suppl, none, noCat);
+    model.setScoreMode(2);
+    model.setOutlierTreatment(3);
+    model.setSimThreshold(0.25);
+    testing::internal::CaptureStdout();
+    model.show_self();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Parallel Settings: Nspan = 0 Npara = 0 Nstripe = 0\n"
+              "\tivUseMode = 0\n\tivScoreMode = 2\n\tivMaxNumPasses = 10000\n"
+              "\tivOutlierTreatment = 3\n\tivSimThreshold = 0.25\n\tivAccuracy = 0.01\n"
+              "\tactDiscNonFld-0 = Colour\n\tactContFld-0 = Age\n\tsupplContFld-0 = Income\n");
+}
+
 } // namespace

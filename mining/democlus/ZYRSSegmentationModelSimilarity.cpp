@@ -4,6 +4,7 @@
 #include "mining/democlus/ZYRSSegmentationModel.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "mining/democlus/ZYRSSegment.h"
 #include "mining/simcalc/zyrsimcalc.h"
 
 #include <cmath>
@@ -143,3 +144,88 @@ void ZYRSSegmentationModel::calculateValueWeights() {
                 : nullptr);
     }
 }
+
+double ZYRSSegmentationModel::calculateSegmentSimilarity(ZYRSSegment* a, ZYRSSegment* b,
+                                                         double& similarity,
+                                                         double& dissimilarity) const {
+    using DN = ZYRSDiscreteNumericDistribution;
+    ZYRArray<ZYRSContinuousNumericDistribution*>*ac, *bc, *x1;
+    ZYRArray<ZYRSDiscreteNumericDistribution*>*an, *bn, *x2;
+    ZYRArray<ZYRSDiscreteNonNumericDistribution*>*ad, *bd, *x3;
+    a->getDistributions(ac, an, ad, x1, x2, x3);
+    b->getDistributions(bc, bn, bd, x1, x2, x3);
+    double t = ivSimThreshold;
+    similarity = 0.0;
+    double acc = 0.0;
+    auto take = [&](double w, double sf, double df) {
+        similarity += w * sf;
+        acc += w * (sf - t * (sf + df));
+    };
+    for (long f = 0; f < ad->numberOfElements(); ++f) {
+        const ZYRSDiscreteNonNumericDistribution* da = ad->get(f);
+        const ZYRSDiscreteNonNumericDistribution* db = bd->get(f);
+        long nb = DN::valueCount(*db);
+        double sf = 0.0, df = 0.0;
+        for (long v = 0; v < DN::valueCount(*da); ++v) {
+            double fv = static_cast<double>(da->getFrequencies()->get(v));
+            if (fv > 0.0) {
+                double s = 0.0, d = 0.0;
+                db->calcScoreValue(v, nb, s, d, f);
+                sf += fv * s;
+                df += fv * d;
+            }
+        }
+        take(getFieldWeight(cvCategorical, f), sf, df);
+    }
+    for (long f = 0; f < an->numberOfElements(); ++f) {
+        const ZYRSDiscreteNumericDistribution* da = an->get(f);
+        const ZYRSDiscreteNumericDistribution* db = bn->get(f);
+        double sf = 0.0, df = 0.0;
+        for (long v = 0; v < DN::valueCount(*da); ++v) {
+            double fv = static_cast<double>(da->getFrequencies()->get(v));
+            if (fv > 0.0) {
+                double s = 0.0, d = 0.0;
+                db->calcScoreValue(v, s, d, getDiscNumSimMatrix(f));
+                sf += fv * s;
+                df += fv * d;
+            }
+        }
+        take(getFieldWeight(cvDiscreteNumeric, f), sf, df);
+    }
+    for (long f = 0; f < ac->numberOfElements(); ++f) {
+        const ZYRSContinuousNumericDistribution* da = ac->get(f);
+        const ZYRSContinuousNumericDistribution* db = bc->get(f);
+        long last = da->getNumberOfBuckets() + ivLastScoreBucketOffset;
+        double sf = 0.0, df = 0.0;
+        for (long k = ivFirstScoreBucket; k <= last; ++k) {
+            long fk = da->getFrequency(k);
+            if (fk >= 1) {
+                double s = 0.0, d = 0.0;
+                db->calcScoreValue(da->getValuesSum(k) / static_cast<double>(fk), s, d, f);
+                sf += static_cast<double>(fk) * s;
+                df += static_cast<double>(fk) * d;
+            }
+        }
+        take(getFieldWeight(cvContinuous, f), sf, df);
+    }
+    dissimilarity = similarity - 2.0 * acc;
+    double sum = similarity + dissimilarity;
+    return sum != 0.0 ? similarity / sum : 0.0;
+}
+
+void ZYRSSegmentationModel::calculateSegmentSimilarityMatrix() {
+    long n = getNumberOfSegments();
+    pivSegmentScoreMatrix = std::make_unique<ZYRTriangularMatrix>(n);
+    pivSegmentSimilarityMatrix = std::make_unique<ZYRTriangularMatrix>(n);
+    for (long i = 0; i < n; ++i) {
+        for (long j = 0; j <= i; ++j) {
+            double s = 0.0, d = 0.0;
+            double ratio = calculateSegmentSimilarity(getSegment(i), getSegment(j), s, d);
+            pivSegmentScoreMatrix->setElement(i, j, s - d);
+            pivSegmentSimilarityMatrix->setElement(i, j, ratio);
+        }
+    }
+}
+
+void ZYRSSegmentationModel::mergeSimilarSegments(std::vector<std::unique_ptr<ZYRSSegment>>*,
+                                                 ZYRTriangularMatrix*) {}
