@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCRIPTS = ["simint", "vote_model"]
+SCRIPTS = ["simint", "vote_model", "iris_model"]
 
 
 def same(a, b):
