@@ -98,6 +98,11 @@ public:
                                          ZYRArray<double>* fieldWeights,
                                          ZYRArray<ZYR_WeightingType>* weightingTypes);
 
+    // Information 3119 per active discrete field (records without a value)
+    // and 3120 per active continuous field (also values outside the buckets).
+    void printMissingValueStatistic() const;
+    void setRecordTotal(long n) { ivRecordTotal = n; }
+
     // Set-up steps.
     // Distance units of the active continuous and discrete numeric fields
     // from the parameters and the fields' statistics; 0, or 1 after a warning.

@@ -7,11 +7,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr long cvThresholdReplaced = 3142;
 constexpr long cvDuplicateField = 3111;
+constexpr long cvMissingDiscrete = 3119;
+constexpr long cvMissingContinuous = 3120;
 // Doublings that take a positive width past every finite double.
 constexpr int cvMaxDoublings = 2100;
 
@@ -170,5 +173,39 @@ void ZYRSSegmentationModel::addIncreasingBuckets(ZYRArray<ZYRNumericField*>& fie
             list.addAsLast(l);
         }
         st->updateBucketLimits(&list);
+    }
+}
+
+void ZYRSSegmentationModel::printMissingValueStatistic() const {
+    auto discrete = [&](ZYRField* field) {
+        const ZYRDiscreteStatistics* st = field->getDiscreteStatistics();
+        long count = 0;
+        if (st != nullptr) {
+            count = st->getOutOfRangeFrequency();
+            for (long v = 0; st->getFrequencies() && v < st->getFrequencies()->numberOfElements();
+                 ++v) {
+                count += st->getFrequencies()->get(v);
+            }
+        }
+        ZYRMsg::exception(0, 2, cvMissingDiscrete, field->getName(),
+                          std::to_string(ivRecordTotal - count).c_str());
+    };
+    for (long f = 0; f < ivActDiscNonFields.numberOfElements(); ++f) {
+        discrete(ivActDiscNonFields.get(f));
+    }
+    for (long f = 0; f < ivActDiscNumFields.numberOfElements(); ++f) {
+        discrete(ivActDiscNumFields.get(f));
+    }
+    for (long f = 0; f < ivActContFields.numberOfElements(); ++f) {
+        ZYRNumericField* field = ivActContFields.get(f);
+        const ZYRContinuousStatistics* st = field->getContinuousStatistics();
+        long count = st ? st->getValidValues() : 0;
+        long inBuckets = 0;
+        for (long b = 0; st != nullptr && b <= st->getNumberOfBuckets() + 1; ++b) {
+            inBuckets += st->getFrequency(b);
+        }
+        ZYRMsg::exception(0, 2, cvMissingContinuous, field->getName(),
+                          std::to_string(ivRecordTotal - count).c_str(),
+                          std::to_string(count - inBuckets).c_str());
     }
 }

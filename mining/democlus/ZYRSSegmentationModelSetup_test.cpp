@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +30,12 @@ public:
     ~Messages() {
         std::error_code ec;
         std::filesystem::remove_all(ivDir, ec);
+    }
+    std::string text() const {
+        std::ifstream in(ivFile);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
     std::vector<long> numbers() const {
         std::vector<long> out;
@@ -167,6 +174,37 @@ TEST(ZYRSSegmentationModelSetup, IncreasingBuckets) {
     ASSERT_FALSE(z.empty());
     EXPECT_EQ(z.front(), -7.0);
     EXPECT_EQ(z.back(), 10.0);
+}
+
+TEST(ZYRSSegmentationModelSetup, MissingValueStatistic) {
+    ZYRCategoricalField c("C", 8, ZYR_FT_CATEGORICAL);
+    c.setAlwaysValid(0);
+    c.initStatistics();
+    for (const char* v : {"a", static_cast<const char*>(nullptr), "b", "a"}) {
+        c.setValue(v);
+        c.updateStatistics();
+    }
+    ZYRNumericField x("X", 8, ZYR_FT_CONTINUOUS);
+    ZYRContinuousStatistics st(5, 2.0, 0.0, 10.0, ZYR_WU_ABSOLUTE);
+    st.setFreqInFirstPass(1);
+    for (double v : {1.0, 3.0, 12.0}) {
+        st.update(v, 1, 1);
+    }
+    x.setStatistics(st);
+    ZYRArray<ZYRNumericField*> conts(nullptr, 2), none(nullptr, 2);
+    conts.addAsLast(&x);
+    ZYRArray<ZYRCategoricalField*> cats(nullptr, 2), noCat(nullptr, 2);
+    cats.addAsLast(&c);
+    M model;
+    model.setFieldLists(conts, none, cats, none, none, noCat);
+    model.setRecordTotal(4);
+    Messages log;
+    model.printMissingValueStatistic();
+    EXPECT_EQ(log.numbers(), std::vector<long>({3119, 3120}));
+    EXPECT_NE(log.text().find("C: 1 records"), std::string::npos) << log.text();
+    // 12 lies above the highest limit but still in a bucket (n + 1).
+    EXPECT_NE(log.text().find("X: 1 records without a value, 0 values"), std::string::npos)
+        << log.text();
 }
 
 TEST(ZYRSSegmentationModelSetup, ShowSelf) {
