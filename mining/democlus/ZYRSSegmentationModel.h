@@ -1,0 +1,246 @@
+// The model of a demographic-clustering run: its field lists, settings,
+// distance units, field and value weights, similarity matrices, integral
+// tables, segments and quality. One model exists per process; segments and
+// distributions reach its settings through pActiveSegmentationModel.
+#ifndef ZYR_MINING_DEMOCLUS_ZYRSSEGMENTATIONMODEL_H
+#define ZYR_MINING_DEMOCLUS_ZYRSSEGMENTATIONMODEL_H
+
+#include "kernel/base/ZYRArray.h"
+#include "kernel/fields/ZYRCategoricalField.h"
+#include "kernel/fields/ZYRNumericField.h"
+#include "kernel/results/ZYRDClusteringResult.h"
+#include "kernel/stats/ZYRContinuousStatistics.h"
+#include "kernel/stats/ZYRDiscreteStatistics.h"
+#include "mining/democlus/ZYRSContinuousNumericWeight.h"
+#include "mining/democlus/ZYRSDiscreteNonNumericWeight.h"
+#include "mining/democlus/ZYRSDiscreteNumericWeight.h"
+#include "mining/democlus/ZYRTriangularMatrix.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ZYRSSegment;
+class ZYRSSegmentationModel;
+
+extern ZYRSSegmentationModel* pActiveSegmentationModel;
+
+class ZYRSSegmentationModel {
+public:
+    // Field kinds of the per-kind settings.
+    enum Kind { cvContinuous = 1, cvDiscreteNumeric = 2, cvCategorical = 3 };
+
+    // A model with no fields and the default settings (threshold 0.5,
+    // outlier treatment 0, score mode 1, 100 segments); it becomes the
+    // process's active model.
+    ZYRSSegmentationModel();
+    ~ZYRSSegmentationModel();
+    ZYRSSegmentationModel(const ZYRSSegmentationModel&) = delete;
+    ZYRSSegmentationModel& operator=(const ZYRSSegmentationModel&) = delete;
+
+    // The six field lists: the fields belong to the input, the lists are
+    // copied.
+    void setFieldLists(const ZYRArray<ZYRNumericField*>& actCont,
+                       const ZYRArray<ZYRNumericField*>& actDiscNum,
+                       const ZYRArray<ZYRCategoricalField*>& actDiscNon,
+                       const ZYRArray<ZYRNumericField*>& supplCont,
+                       const ZYRArray<ZYRNumericField*>& supplDiscNum,
+                       const ZYRArray<ZYRCategoricalField*>& supplDiscNon);
+    void setSimThreshold(double t) { ivSimThreshold = t; }
+    void setOutlierTreatment(int t) { ivOutlierTreatment = t; }
+    void setScoreMode(int mode) { ivScoreMode = mode; }
+    void setMaxNumberOfSegments(long n) { ivMaxNumberOfSegments = n; }
+    void setUseMode(int mode) { ivUseMode = mode; }
+    void setMaxNumPasses(long n) { ivMaxNumPasses = n; }
+    void setAccuracy(double fraction) { ivAccuracy = fraction; }
+    // The model's settings and field names on standard output.
+    void show_self() const;
+    // Distance units of the active continuous and discrete numeric fields.
+    void setDistanceUnits(const ZYRArray<double>& cont, const ZYRArray<double>& discNum);
+    // Field weights per kind, used when on is not 0.
+    void setFieldWeights(int on, const ZYRArray<double>& cont, const ZYRArray<double>& discNum,
+                         const ZYRArray<double>& discNon);
+    // Value-weighting types per kind; value weighting is on when one is not 0.
+    void setWeightingTypes(const ZYRArray<ZYR_WeightingType>& cont,
+                           const ZYRArray<ZYR_WeightingType>& discNum,
+                           const ZYRArray<ZYR_WeightingType>& discNon);
+    // The similarity matrix that a value mapping gives a categorical field.
+    void setCatSimMatrix(long fieldIndex, std::unique_ptr<ZYRTriangularMatrix> matrix);
+
+    // The per-position parameters of the active fields, in the order of the
+    // active names: distance units (-1.0 where not given), width units and
+    // field weights; any list may be null.
+    void setFieldParameters(const std::vector<std::string>& activeNames,
+                            const ZYRArray<double>* distUnits,
+                            const ZYRArray<ZYR_WidthUnit>* widthUnits,
+                            const ZYRArray<double>* fieldWeights);
+    void setWeightingFlags(int fieldWeighting, int valueWeighting);
+
+    // Parameter rules of the set-up. A threshold outside (0, 1) becomes 0.5
+    // with warning 3142.
+    static double checkSimThreshold(double threshold);
+    // 1 outside training; in training 1 for "VERSION_1_SCORING", else 2
+    // with a working directory and 1 without.
+    static int chooseScoreMode(int useMode, const char* options, const char* workingDirectory);
+    // Passes 0 -> 10000 in training (1 otherwise), segments 0 -> 100,
+    // accuracy 0 -> 1.0 percent, returned as a fraction.
+    static void applyLimits(int useMode, long& passes, long& segments, double& accuracy);
+    // Widens the buckets of each field's statistics by doubling widths until
+    // they cover the minimum and the maximum.
+    static void addIncreasingBuckets(ZYRArray<ZYRNumericField*>& fields);
+    // Later duplicates of active names go with their per-position
+    // parameters (3111); supplementary names that are active go (3111), and
+    // so do later supplementary duplicates.
+    static void eliminateDuplicateFields(std::vector<std::string>& active,
+                                         std::vector<std::string>& suppl,
+                                         ZYRArray<double>* distUnits,
+                                         ZYRArray<ZYR_WidthUnit>* widthUnits,
+                                         ZYRArray<double>* fieldWeights,
+                                         ZYRArray<ZYR_WeightingType>* weightingTypes);
+
+    // Information 3119 per active discrete field (records without a value)
+    // and 3120 per active continuous field (also values outside the buckets).
+    void printMissingValueStatistic() const;
+    void setRecordTotal(long n) { ivRecordTotal = n; }
+
+    // Set-up steps.
+    // Distance units of the active continuous and discrete numeric fields
+    // from the parameters and the fields' statistics; 0, or 1 after a warning.
+    short buildDistanceUnitArrays();
+    // Field weights and weighting types by kind, from the per-position lists.
+    void buildWeightingArrays(const ZYRArray<ZYR_WeightingType>* types);
+    void calculateScoreBuckets();
+    void calculateSimilarityMatrices();
+    void calculateDiscreteNumDistanceMatrices();
+    void calculateActiveContIntegralTables();
+    void calculateValueWeights();
+    void constructArraysOfStatistics();
+    short constructGlobalSegment();
+
+    // Segments.
+    // Takes over a segment into segment list 1.
+    void addSegment(std::unique_ptr<ZYRSSegment> segment);
+    long getNumberOfSegments() const { return static_cast<long>(ivSegments.size()); }
+    ZYRSSegment* getSegment(long i) const { return ivSegments[static_cast<size_t>(i)].get(); }
+    ZYRSSegment* getGlobalSegment() const { return pivGlobalSegment.get(); }
+
+    // Similarity of segment a's members to segment b (not symmetric):
+    // returns the ratio and hands out the weighted similarity and
+    // dissimilarity.
+    double calculateSegmentSimilarity(ZYRSSegment* a, ZYRSSegment* b, double& similarity,
+                                      double& dissimilarity) const;
+    // Both segment matrices for the current segment list.
+    void calculateSegmentSimilarityMatrix();
+    // Leaves the segments as they are.
+    void mergeSimilarSegments(std::vector<std::unique_ptr<ZYRSSegment>>* segments,
+                              ZYRTriangularMatrix* matrix);
+    const ZYRTriangularMatrix* getSegmentScoreMatrix() const { return pivSegmentScoreMatrix.get(); }
+    const ZYRTriangularMatrix* getSegmentSimilarityMatrix() const {
+        return pivSegmentSimilarityMatrix.get();
+    }
+
+    // Quality.
+    void calculateCondorcetOfModel(double& pro, double& total, double& condorcet);
+    void calculateCondorcetOfSegment(const ZYRArray<ZYRDiscreteStatistics*>* discNon,
+                                     const ZYRArray<ZYRDiscreteStatistics*>* discNum,
+                                     const ZYRArray<ZYRContinuousStatistics*>* cont, double& pro,
+                                     double& total, double& condorcet);
+    void writeFieldCondorcetValues() const;
+    double getModelCondorcet() const { return ivModelCondorcet; }
+    double getModelPro() const { return ivModelPro; }
+    double getModelTotal() const { return ivModelTotal; }
+
+    // Settings read by segments and distributions.
+    double getSimThreshold() const { return ivSimThreshold; }
+    int getOutlierTreatment() const { return ivOutlierTreatment; }
+    int getScoreMode() const { return ivScoreMode; }
+    long getMaxNumberOfSegments() const { return ivMaxNumberOfSegments; }
+    long getFirstScoreBucket() const { return ivFirstScoreBucket; }
+    long getLastScoreBucketOffset() const { return ivLastScoreBucketOffset; }
+    int getFieldWeighting() const { return ivFieldWeighting; }
+    int getValueWeighting() const { return ivValueWeighting; }
+    short getFieldWeightings(const ZYRArray<double>*& cont, const ZYRArray<double>*& discNum,
+                             const ZYRArray<double>*& discNon) const;
+    // The field weight, 1.0 when field weighting is off.
+    double getFieldWeight(Kind kind, long i) const;
+    // type 1 continuous, 2 discrete numeric; other types report 3109, -1.0.
+    double getDistUnit(int type, long i) const;
+    const ZYRArray<double>& getContDistUnits() const { return ivContDistUnits; }
+    const ZYRArray<double>& getDiscNumDistUnits() const { return ivDiscNumDistUnits; }
+    float* getIntegralTable(long i) const;
+    const ZYRTriangularMatrix* getDiscNumSimMatrix(long i) const;
+    const ZYRTriangularMatrix* getCatSimMatrix(long i) const;
+    ZYRSContinuousNumericWeight* getContWeight(long i) const;
+    ZYRSDiscreteNumericWeight* getDiscNumWeight(long i) const;
+    ZYRSDiscreteNonNumericWeight* getDiscNonWeight(long i) const;
+    long getInformationMessage() const { return ivInfoMessage; }
+    long getRecordTotal() const { return ivRecordTotal; }
+    const ZYRArray<long>& getJoinedCounts() const { return ivJoinedCounts; }
+    const ZYRArray<long>& getLeftCounts() const { return ivLeftCounts; }
+
+    // The field lists.
+    ZYRArray<ZYRNumericField*> ivActContFields{nullptr, 2};
+    ZYRArray<ZYRNumericField*> ivActDiscNumFields{nullptr, 2};
+    ZYRArray<ZYRCategoricalField*> ivActDiscNonFields{nullptr, 2};
+    ZYRArray<ZYRNumericField*> ivSupplContFields{nullptr, 2};
+    ZYRArray<ZYRNumericField*> ivSupplDiscNumFields{nullptr, 2};
+    ZYRArray<ZYRCategoricalField*> ivSupplDiscNonFields{nullptr, 2};
+
+private:
+    double ivSimThreshold = 0.5;
+    int ivUseMode = 0;
+    long ivMaxNumPasses = 10000;
+    double ivAccuracy = 0.01;
+    int ivOutlierTreatment = 0;
+    int ivScoreMode = 1;
+    long ivMaxNumberOfSegments = 100;
+    long ivFirstScoreBucket = 0;
+    long ivLastScoreBucketOffset = 1;
+    int ivFieldWeighting = 0;
+    int ivValueWeighting = 0;
+    std::vector<std::string> ivActiveNames;
+    ZYRArray<double> ivParamDistUnits{-1.0, 2};
+    ZYRArray<ZYR_WidthUnit> ivParamWidthUnits{ZYR_WU_ABSOLUTE, 2};
+    ZYRArray<double> ivParamFieldWeights{1.0, 2};
+    ZYRArray<double> ivContDistUnits{-1.0, 2};
+    ZYRArray<double> ivDiscNumDistUnits{-1.0, 2};
+    ZYRArray<double> ivContFieldWeights{1.0, 2};
+    ZYRArray<double> ivDiscNumFieldWeights{1.0, 2};
+    ZYRArray<double> ivDiscNonFieldWeights{1.0, 2};
+    ZYRArray<ZYR_WeightingType> ivContWeightingTypes{ZYR_WeightingType(0), 2};
+    ZYRArray<ZYR_WeightingType> ivDiscNumWeightingTypes{ZYR_WeightingType(0), 2};
+    ZYRArray<ZYR_WeightingType> ivDiscNonWeightingTypes{ZYR_WeightingType(0), 2};
+
+    std::vector<std::unique_ptr<ZYRTriangularMatrix>> pivDiscNumSimMatrices;
+    std::vector<std::unique_ptr<ZYRTriangularMatrix>> pivDiscNonSimMatrices;
+    std::vector<std::unique_ptr<float[]>> pivContIntegralTables;
+    std::vector<std::unique_ptr<ZYRSContinuousNumericWeight>> pivContWeights;
+    std::vector<std::unique_ptr<ZYRSDiscreteNumericWeight>> pivDiscNumWeights;
+    std::vector<std::unique_ptr<ZYRSDiscreteNonNumericWeight>> pivDiscNonWeights;
+    // Per-segment counters of score mode 2: records that joined and left.
+    ZYRArray<long> ivJoinedCounts{0, 2};
+    ZYRArray<long> ivLeftCounts{0, 2};
+
+    ZYRArray<ZYRContinuousStatistics*> pivActContStats{nullptr, 2};
+    ZYRArray<ZYRDiscreteStatistics*> pivActDiscNumStats{nullptr, 2};
+    ZYRArray<ZYRDiscreteStatistics*> pivActDiscNonStats{nullptr, 2};
+    ZYRArray<ZYRContinuousStatistics*> pivSupplContStats{nullptr, 2};
+    ZYRArray<ZYRDiscreteStatistics*> pivSupplDiscNumStats{nullptr, 2};
+    ZYRArray<ZYRDiscreteStatistics*> pivSupplDiscNonStats{nullptr, 2};
+
+    std::vector<std::unique_ptr<ZYRSSegment>> ivSegments;
+    std::unique_ptr<ZYRSSegment> pivGlobalSegment;
+    std::unique_ptr<ZYRTriangularMatrix> pivSegmentScoreMatrix;
+    std::unique_ptr<ZYRTriangularMatrix> pivSegmentSimilarityMatrix;
+
+    double ivModelPro = 0.0;
+    double ivModelTotal = 0.0;
+    double ivModelCondorcet = 0.0;
+    long ivRecordTotal = 0;
+    long ivPhase = 3050;
+    long ivIteration = 1;
+    double ivProgress = 0.0;
+    long ivInfoMessage = 0;
+};
+
+#endif
