@@ -386,6 +386,10 @@ short ZYRRRBFControl::fit() {
     if (sample != nullptr) {
         sample->getAll(1);
     }
+    rc = computeQuantileRegions();
+    if (rc < 0) {
+        return rc;
+    }
     if (m->pivQuantileSortFilter->close() < 0) {
         return ZYRMsg::exception(-2, K, 3202);
     }

@@ -37,9 +37,15 @@ public:
     short writeModel();
     // The region model of a stored result.
     short buildResultRegions(ZYRDPredictionResult* result);
-    // The application pass over the task's own records; every task joins
-    // the record count and the status agreement at its end.
-    short doPassApplication();
+    // Training with quantiles: the quantile bands, their statistics and the
+    // output table.
+    short computeQuantileRegions();
+    // The test (1) or application (2) pass over the task's own records;
+    // every task joins the record count and the status agreement at its
+    // end.
+    short doPassTestAndApplication(long mode);
+    // Test runs: the result with the test errors.
+    short saveResultsAndCloseDataSamples();
 
     ZYRRRegionModel* pivRegionModel = nullptr;
     ZYRNumericField* pivValueField = nullptr;
@@ -49,7 +55,11 @@ public:
     long ivOutputTable = 0;
 
 private:
-    short putOutputRecord(int valid, double p, const ZYRRRegion* owner);
+    // band -1: no quantile fields set.
+    short putOutputRecord(int valid, double p, const ZYRRRegion* owner, long band);
+    // The target of the current record as the statistics pass reads it;
+    // false when it cannot be read.
+    bool readTarget(long kind, double& y) const;
     short closeOutputTable();
 
     ZYRArray<ZYRField*>* pivOutputRecord = nullptr;

@@ -1,10 +1,12 @@
-// The control object's result side after training: the prediction result
-// with the model's fields, figures and regions, and the output table of one
-// record per input record with the predicted value and the owning region.
+// The control object's result side: the prediction result with the model's
+// fields, figures and regions, the quantile pass after training, the test
+// and application pass, and the output table of one record per input record
+// with the predicted value, the owning region and the quantile band.
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
+#include "kernel/filters/ZYRInSampleFilter.h"
 #include "kernel/filters/ZYRLookasideBuffer.h"
 #include "kernel/input/ZYRDataInput.h"
 #include "kernel/input/ZYROutputCursor.h"
@@ -76,14 +78,28 @@ short ZYRRRBFControl::initializeOutputTable() {
     return o;
 }
 
-short ZYRRRBFControl::putOutputRecord(int valid, double p, const ZYRRRegion* owner) {
-    if (valid && owner != nullptr) {
+short ZYRRRBFControl::putOutputRecord(int valid, double p, const ZYRRRegion* owner, long band) {
+    const bool ok = valid && owner != nullptr;
+    if (ok) {
         pivValueField->setValue(pRBFModel->ivPredictedMean + p, 1);
         pivRegionNbField->setValue(std::to_string(owner->ivRegionNumber).c_str());
         pivRegionNbField->setValid(1);
     } else {
         pivValueField->setValue(0.0, 0);
         pivRegionNbField->setValid(0);
+    }
+    const ZYRArray<double>* labels =
+        pivRegionModel != nullptr ? pivRegionModel->pivQuantileLabels : nullptr;
+    const long n = labels != nullptr ? labels->numberOfElements() : 0;
+    const bool inBand = ok && band >= 0 && band <= n;
+    // Band limits are whole percentages; the outer bands end at 0 and 100.
+    if (pivLowerQuantileField != nullptr) {
+        const double lower = inBand && band > 0 ? std::trunc(labels->get(band - 1)) : 0.0;
+        pivLowerQuantileField->setValue(lower, inBand ? 1 : 0);
+    }
+    if (pivUpperQuantileField != nullptr) {
+        const double upper = inBand && band < n ? std::trunc(labels->get(band)) : 100.0;
+        pivUpperQuantileField->setValue(upper, inBand ? 1 : 0);
     }
     if (ZYRMiningParameters::pcvOutputCursor->putRecord2() < 0) {
         return ZYRMsg::exception(-2, K, 3201);
@@ -138,7 +154,7 @@ short ZYRRRBFControl::printResults() {
         int valid = 0;
         const double p = pivRegionModel->predict(valid, nullptr);
         const ZYRRRegion* owner = valid ? pivRegionModel->determineOwner() : nullptr;
-        rc = putOutputRecord(valid, p, owner);
+        rc = putOutputRecord(valid, p, owner, -1);
         if (rc < 0) {
             closeOutputTable();
             return rc;
@@ -297,9 +313,103 @@ short ZYRRRBFControl::buildResultRegions(ZYRDPredictionResult* result) {
     return rc;
 }
 
-short ZYRRRBFControl::doPassApplication() {
+short ZYRRRBFControl::saveResultsAndCloseDataSamples() {
+    return writeModel();
+}
+
+short ZYRRRBFControl::computeQuantileRegions() {
     ZYRRRBFModel* m = pRBFModel;
-    gvPhaseId = 3293;
+    ZYRRRegionModel* rm = pivRegionModel;
+    short rc = 0;
+    if (ivOutputTable) {
+        rc = initializeOutputTable();
+        if (rc < 0) {
+            return rc;
+        }
+        gvPhaseId = 3286;
+    } else {
+        gvPhaseId = 3285;
+    }
+    ZYRDataInput* head = m->pivSampleFilter != nullptr
+                             ? static_cast<ZYRDataInput*>(m->pivSampleFilter)
+                             : m->pivInputChain;
+    if (gvNumberOfRecords == -1) {
+        gvNumberOfRecords = head->getInputSize();
+    }
+    gvProgress = 0.0;
+    gvRecordNumber = 0;
+    gvIterationNumber = 1;
+    writeProgressIndicator();
+    m->pivInputChain = head;
+    rc = head->rewind();
+    if (rc >= 0) {
+        rc = rm->initializeQuantiles();
+    }
+    if (rc < 0) {
+        if (ivOutputTable) {
+            closeOutputTable();
+        }
+        return rc;
+    }
+    const long kind = m->predictedKind();
+    while (head->getNextRecord()) {
+        checkProgressIndicator();
+        int valid = 0;
+        const double p = rm->predict(valid, nullptr);
+        const ZYRRRegion* owner = valid ? rm->determineOwner() : nullptr;
+        long band = -1;
+        if (valid) {
+            ZYRRRegion* q = rm->determineQuantile(m->ivPredictedMean + p, band);
+            double y = 0.0;
+            const bool target = readTarget(kind, y);
+            if (q != nullptr && target) {
+                const int inSample =
+                    m->pivSampleFilter != nullptr ? m->pivSampleFilter->recordIsInSample() : 1;
+                const double t = y - m->ivPredictedMean;
+                q->updateErrors(p, t, inSample);
+                if (inSample) {
+                    q->pivErrorStats->update(p - t, 1, 1);
+                    q->addRecord(y, false);
+                }
+            }
+        } else if (!ivOutputTable) {
+            continue;
+        }
+        if (ivOutputTable) {
+            rc = putOutputRecord(valid, p, owner, band);
+            if (rc < 0) {
+                closeOutputTable();
+                return rc;
+            }
+        }
+    }
+    rc = checkReadCondition(head) == 1 ? 0 : 2;
+    if (ivOutputTable) {
+        const short c = closeOutputTable();
+        if (c < 0) {
+            return c;
+        }
+    }
+    rm->eliminateEmptyQuantiles();
+    return rc;
+}
+
+bool ZYRRRBFControl::readTarget(long kind, double& y) const {
+    ZYRRRBFModel* m = pRBFModel;
+    y = 0.0;
+    if (kind == 0) {
+        long index = 0;
+        const int valid = m->pivPredictedField->getIndexValue(index);
+        y = valid && index < m->ivNbPredictedValues ? 1.0 : 0.0;
+        return true;
+    }
+    return m->checkOutlierTreatment(m->pivPredictedNumField, y) != 0;
+}
+
+short ZYRRRBFControl::doPassTestAndApplication(long mode) {
+    ZYRRRBFModel* m = pRBFModel;
+    ZYRRRegionModel* rm = pivRegionModel;
+    gvPhaseId = mode == 1 ? 3292 : 3293;
     gvRecordNumber = 0;
     gvProgress = 0.0;
     gvIterationNumber = 1;
@@ -315,6 +425,8 @@ short ZYRRRBFControl::doPassApplication() {
             ivOutputTable = 0;
         }
     }
+    const long kind = m->predictedKind();
+    ZYRRRegion* root = rm->pivRootRegion;
     // A task that fails on its own goes on reading, so that it meets the
     // others at the collectives below.
     while (m->pivInputChain->getNextRecord()) {
@@ -323,10 +435,35 @@ short ZYRRRBFControl::doPassApplication() {
             continue;
         }
         int valid = 0;
-        const double p = pivRegionModel->predict(valid, nullptr);
-        const ZYRRRegion* owner = valid ? pivRegionModel->determineOwner() : nullptr;
+        const double p = rm->predict(valid, nullptr);
+        ZYRRRegion* owner = valid ? rm->determineOwner() : nullptr;
+        long band = -1;
+        if (valid && owner != nullptr) {
+            double y = 0.0;
+            // In a test run every record is a test record.
+            const bool target = mode == 1 && readTarget(kind, y);
+            const double t = y - m->ivPredictedMean;
+            const double e = p - t;
+            if (target) {
+                owner->pivErrorStats->update(e, 1, 1);
+                owner->addYOnly(y);
+                owner->updateErrors(p, t, 0);
+                if (owner != root) {
+                    root->updateErrors(p, t, 0);
+                    root->pivErrorStats->update(e, 1, 1);
+                }
+            }
+            if (m->ivComputeQuantiles) {
+                ZYRRRegion* q = rm->determineQuantile(m->ivPredictedMean + p, band);
+                if (q != nullptr && target) {
+                    q->updateErrors(p, t, 0);
+                    q->pivErrorStats->update(e, 1, 1);
+                    q->addYOnly(y);
+                }
+            }
+        }
         if (ivOutputTable) {
-            rc = putOutputRecord(valid, p, owner);
+            rc = putOutputRecord(valid, p, owner, m->ivComputeQuantiles ? band : -1);
         }
     }
     short state = checkReadCondition(m->pivInputChain);

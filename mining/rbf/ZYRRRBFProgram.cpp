@@ -37,12 +37,6 @@ short agreed(short rc) {
 
 short runTraining(ZYRRRBFModel& model, ZYRRRBFControl& control) {
     gvPhaseId = 3281;
-    // The quantile bands are not built yet: say so and train without them
-    // rather than leave the table unwritten.
-    if (model.ivComputeQuantiles) {
-        ZYRMsg::exception(1, K, 3260);
-        model.ivComputeQuantiles = 0;
-    }
     short rc = agreed(model.doPrePass());
     if (!failed(rc)) {
         rc = agreed(control.doInitialDecomposition());
@@ -59,12 +53,9 @@ short runTraining(ZYRRRBFModel& model, ZYRRRBFControl& control) {
     return rc;
 }
 
-// Test and application: the stored model and one pass. Test runs are not
-// there yet and are refused.
+// Test and application: the stored model and one pass; a test run writes
+// the result again with its test errors.
 short runStored(ZYRRRBFModel& model, ZYRRRBFControl& control) {
-    if (model.ivUseMode != 2) {
-        return ZYRMsg::exception(-2, K, 3232);
-    }
     ZYRDPredictionResult* stored = nullptr;
     short rc = agreed(model.readResultStatistics(stored));
     if (!failed(rc)) {
@@ -72,10 +63,13 @@ short runStored(ZYRRRBFModel& model, ZYRRRBFControl& control) {
         rc = agreed(control.buildResultRegions(stored));
     }
     if (!failed(rc)) {
-        rc = control.doPassApplication();
+        rc = control.doPassTestAndApplication(model.ivUseMode);
     }
     if (!failed(rc)) {
         model.pivInputChain->close();
+    }
+    if (!failed(rc) && model.ivUseMode == 1) {
+        rc = agreed(control.saveResultsAndCloseDataSamples());
     }
     delete stored;
     model.pivStoredResult = nullptr;

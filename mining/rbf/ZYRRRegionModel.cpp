@@ -78,6 +78,7 @@ ZYRRRegionModel::~ZYRRRegionModel() {
     delete pivQuantileRegions;
     delete pivQuantileValues;
     delete pivQuantileValuesBefore;
+    delete pivStoredRequested;
 }
 
 void ZYRRRegionModel::removeFromList(ZYRArray<ZYRRRegion*>* list, ZYRRRegion* region) {

@@ -60,6 +60,7 @@ public:
     ZYRArray<double>* pivQuantileValues = nullptr;
     ZYRArray<double>* pivQuantileValuesBefore = nullptr;
     ZYRArray<ZYRRRegion*>* pivQuantileRegions = nullptr;
+    ZYRArray<double>* pivStoredRequested = nullptr;
     struct Layout {
         const ZYRArray<long>* discrete;
         const ZYRArray<long>* categorical;
@@ -67,11 +68,21 @@ public:
         const ZYRArray<long>* otherIndicators;
         const ZYRArray<long>* numericIndicators;
     };
+    // Quantile labels, values and the band list of a stored result; 3260
+    // and quantiles off where it has none.
+    void rebuildQuantileArrays(const ZYRArray<ZYRDRegion*>* regions);
+    // Test runs: the root's variance of the predicted value from the stored
+    // statistics of the predicted field, which are then reset.
+    double storedPredictedVariance() const;
     short setCursorToLeaf(const ZYRArray<ZYRDRegion*>* regions, long& number);
     short reorderMathArrays(ZYRDRegion* stored, const Layout& layout, ZYRArray<double>*& variances,
                             ZYRArray<double>*& covariances, ZYRArray<double>*& centre);
     ZYRRRegion* makeRegion(short& rc, const ZYRDRegion* stored, long number, const Layout& layout,
                            bool root);
+
+    // Test runs: the stored region's statistics of the active and
+    // supplementary fields replace the region's own.
+    static void moveStatisticsFromResultIntoModel(const ZYRDRegion* stored, ZYRRRegion* region);
 
     // Set once the first split has checked the root's variances.
     int ivRootChecked = 0;

@@ -1,9 +1,16 @@
-// Rebuilds the region model of a stored RBF result for an application run:
-// the tree from the stored parent labels (children are stored before their
-// parent, child 1's subtree before child 2's), the region list, the weights
-// and the vectors reordered from the result's field order into the model's.
+// Rebuilds the region model of a stored RBF result for a test or an
+// application run: the tree from the stored parent labels (children are
+// stored before their parent, child 1's subtree before child 2's), the region
+// list, the weights, the vectors reordered from the result's field order
+// into the model's, the quantile bands and, for a test run, the regions'
+// training statistics.
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/fields/ZYRField.h"
+#include "kernel/fields/ZYRNumericField.h"
+#include "kernel/results/ZYRDPredictionResult.h"
 #include "kernel/results/ZYRDRegion.h"
+#include "kernel/stats/ZYRContinuousStatistics.h"
+#include "kernel/stats/ZYRDiscreteStatistics.h"
 #include "mining/rbf/ZYRRRBFModel.h"
 #include "mining/rbf/ZYRRRegion.h"
 #include "mining/rbf/ZYRRRegionModel.h"
@@ -61,16 +68,7 @@ ZYRRRegionModel::ZYRRRegionModel(short& rc, const ZYRArray<long>* discretePositi
     ZYRRRBFModel* m = pRBFModel;
     ivRegionCounter = regions->numberOfElements();
     pivRegionList = new ZYRArray<ZYRRRegion*>(nullptr, ivRegionCounter + 2);
-    // Quantile bands are not rebuilt: their stored regions are dropped.
-    if (m->ivComputeQuantiles) {
-        ZYRMsg::exception(1, K, 3260);
-        m->ivComputeQuantiles = 0;
-    }
-    for (long i = regions->numberOfElements() - 1; i >= 0; --i) {
-        if (regions->get(i)->getRegionType() == ZYR_REGION_QUANTILE) {
-            regions->removeAtPosition(i);
-        }
-    }
+    rebuildQuantileArrays(regions);
     const Layout layout{discretePositions, categoricalPositions, continuousPositions,
                         otherIndicators, numericIndicators};
     ZYRDRegion* stored = takeChild(regions, 0);
@@ -82,7 +80,27 @@ ZYRRRegionModel::ZYRRRegionModel(short& rc, const ZYRArray<long>* discretePositi
     if (rc < 0) {
         return;
     }
+    if (m->ivUseMode == 1) {
+        pivRootRegion->ivVarianceY = storedPredictedVariance();
+    }
     pivTree.addAsRoot(pivRootRegion);
+    // Quantile bands carry their training statistics into a test result;
+    // an application run only needs the band limits.
+    long number = regions->numberOfElements();
+    for (long i = 0; i < regions->numberOfElements();) {
+        ZYRDRegion* band = regions->get(i);
+        if (band->getRegionType() != ZYR_REGION_QUANTILE) {
+            ++i;
+            continue;
+        }
+        regions->removeAtPosition(i);
+        if (m->ivUseMode == 1 && pivQuantileRegions != nullptr) {
+            auto* region = new ZYRRRegion(++number, -1);
+            region->ivWeight = band->getRegionWeight();
+            moveStatisticsFromResultIntoModel(band, region);
+            pivQuantileRegions->addAsLast(region);
+        }
+    }
     while (regions->numberOfElements() > 0) {
         long parent = 0;
         rc = setCursorToLeaf(regions, parent);
@@ -129,6 +147,9 @@ ZYRRRegion* ZYRRRegionModel::makeRegion(short& rc, const ZYRDRegion* storedConst
         region->ivWeight = stored->getRegionWeight();
         region->ivConstant = 1;
         ivConstantRegions = 1;
+    }
+    if (pRBFModel->ivUseMode == 1) {
+        moveStatisticsFromResultIntoModel(stored, region);
     }
     if (variances != nullptr) {
         delete region->pivVarianceVector;
@@ -233,4 +254,121 @@ short ZYRRRegionModel::reorderMathArrays(ZYRDRegion* stored, const Layout& layou
         covariances->addAsLast(f < sc->numberOfElements() ? sc->get(f) : 0.0);
     }
     return 0;
+}
+
+void ZYRRRegionModel::rebuildQuantileArrays(const ZYRArray<ZYRDRegion*>* regions) {
+    ZYRRRBFModel* m = pRBFModel;
+    if (!m->ivComputeQuantiles) {
+        return;
+    }
+    const ZYRDRegion* first = nullptr;
+    for (long i = 0; i < regions->numberOfElements() && first == nullptr; ++i) {
+        if (regions->get(i)->getRegionType() == ZYR_REGION_QUANTILE) {
+            first = regions->get(i);
+        }
+    }
+    const ZYRDPredictionResult* result = m->pivStoredResult;
+    const double version = result != nullptr ? result->getVersion() : 0.0;
+    const auto copy = [](const ZYRArray<double>* a) {
+        return a != nullptr ? new ZYRArray<double>(*a) : new ZYRArray<double>(0.0, 1);
+    };
+    // Quantile data is read only from the formats that define it.
+    if (first == nullptr || !(version == 2.0 || version >= 6.1 - 1e-9)) {
+        ZYRMsg::exception(1, K, 3260);
+        m->ivComputeQuantiles = 0;
+        return;
+    }
+    auto* stored = const_cast<ZYRDRegion*>(first);
+    delete pivQuantileLabels;
+    delete pivQuantileValues;
+    delete pivQuantileValuesBefore;
+    if (version == 2.0) {
+        static const double defaults[] = {2, 10, 25, 50, 75, 90, 98};
+        pivQuantileValuesBefore = copy(stored->getVariances());
+        pivQuantileLabels = copy(stored->getCenterCoordinates());
+        pivQuantileValues = copy(stored->getCoVariances());
+        delete pivStoredRequested;
+        pivStoredRequested = new ZYRArray<double>(0.0, 7);
+        for (double d : defaults) {
+            pivStoredRequested->addAsLast(d);
+        }
+        pivRequestedQuantiles = pivStoredRequested;
+    } else {
+        // Kept so that a test run writes the original quantiles again.
+        pivQuantileValuesBefore = copy(result->getOriginalQuantiles());
+        pivQuantileLabels = copy(result->getQuantileLabels());
+        pivQuantileValues = copy(result->getQuantiles());
+        pivRequestedQuantiles = pivQuantileValuesBefore;
+    }
+    if (m->pivQuantileOption != nullptr && m->pivQuantileLabels != nullptr) {
+        delete pivQuantileLabels;
+        pivQuantileLabels = new ZYRArray<double>(*m->pivQuantileLabels);
+    }
+    ivNbQuantiles = pivQuantileLabels->numberOfElements();
+    pivQuantileRegions =
+        new ZYRArray<ZYRRRegion*>(nullptr, pivQuantileValues->numberOfElements() + 1);
+}
+
+double ZYRRRegionModel::storedPredictedVariance() const {
+    ZYRRRBFModel* m = pRBFModel;
+    if (m->predictedKind() != 0 && m->pivPredictedNumField != nullptr) {
+        long count = 0;
+        double mean = 0.0, variance = 0.0, minimum = 0.0, maximum = 0.0;
+        m->pivPredictedNumField->numericStats(count, mean, variance, minimum, maximum);
+        if (ZYRContinuousStatistics* s = m->pivPredictedNumField->getContinuousStatistics()) {
+            s->resetAll();
+        }
+        return variance;
+    }
+    ZYRDiscreteStatistics* s =
+        m->pivPredictedField != nullptr ? m->pivPredictedField->getDiscreteStatistics() : nullptr;
+    if (s == nullptr) {
+        return 0.0;
+    }
+    const ZYRArray<long>* f = s->getFrequencies();
+    double S = 0.0;
+    double n = 0.0;
+    for (long i = 0; f != nullptr && i < f->numberOfElements(); ++i) {
+        if (i < m->ivNbPredictedValues) {
+            S += static_cast<double>(f->get(i));
+        }
+        n += static_cast<double>(f->get(i));
+    }
+    s->resetAll();
+    // One record or none has no variance.
+    if (n <= 1.0) {
+        return 0.0;
+    }
+    return S / (n - 1.0) - S * S / (n * (n - 1.0));
+}
+
+void ZYRRRegionModel::moveStatisticsFromResultIntoModel(const ZYRDRegion* stored,
+                                                        ZYRRRegion* region) {
+    const ZYRArray<ZYRContinuousStatistics*>* cont = stored->getContinuousStatistics();
+    const ZYRArray<ZYRDiscreteStatistics*>* disc = stored->getDiscreteStatistics();
+    long c = 0;
+    long d = 0;
+    // The region keeps copies: the stored objects stay the result's.
+    const auto takeCont = [&](ZYRArray<ZYRContinuousStatistics*>* list) {
+        for (long i = 0; list != nullptr && i < list->numberOfElements(); ++i) {
+            if (cont != nullptr && c < cont->numberOfElements()) {
+                delete list->get(i);
+                list->replaceAtPosition(i, new ZYRContinuousStatistics(*cont->get(c++)));
+            }
+        }
+    };
+    const auto takeDisc = [&](ZYRArray<ZYRDiscreteStatistics*>* list) {
+        for (long i = 0; list != nullptr && i < list->numberOfElements(); ++i) {
+            if (disc != nullptr && d < disc->numberOfElements()) {
+                delete list->get(i);
+                list->replaceAtPosition(i, new ZYRDiscreteStatistics(*disc->get(d++)));
+            }
+        }
+    };
+    takeCont(region->pivContActStats);
+    takeCont(region->pivContSupStats);
+    takeDisc(region->pivDiscrNumActStats);
+    takeDisc(region->pivCatActStats);
+    takeDisc(region->pivDiscrNumSupStats);
+    takeDisc(region->pivCatSupStats);
 }

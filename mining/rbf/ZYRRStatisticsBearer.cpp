@@ -220,7 +220,7 @@ double ZYRRStatisticsBearer::getDNNCovariance(long i, long v) const {
     return pivCrossSums->get(c) / static_cast<double>(n) - getDNNMean(i, v) * (ivSumY / ivCount);
 }
 
-void ZYRRStatisticsBearer::incrementActStatistics(double y) {
+void ZYRRStatisticsBearer::incrementActStatistics(double y, bool crossSums) {
     ZYRRRBFModel* m = pRBFModel;
     long k = 0;
     for (long i = 0; i < m->ivContCount; ++i, ++k) {
@@ -231,7 +231,9 @@ void ZYRRStatisticsBearer::incrementActStatistics(double y) {
             continue;
         }
         pivContActStats->get(i)->update(x, 1, 1);
-        pivCrossSums->replaceAtPosition(k, pivCrossSums->get(k) + x * y);
+        if (crossSums) {
+            pivCrossSums->replaceAtPosition(k, pivCrossSums->get(k) + x * y);
+        }
     }
     for (long i = 0; i < m->ivDiscrCount; ++i, ++k) {
         ZYRNumericField* f = m->pivDiscrNumActFields->get(i);
@@ -241,7 +243,9 @@ void ZYRRStatisticsBearer::incrementActStatistics(double y) {
             continue;
         }
         pivDiscrNumActStats->get(i)->update(index, 1, 1);
-        pivCrossSums->replaceAtPosition(k, pivCrossSums->get(k) + f->getRealValue() * y);
+        if (crossSums) {
+            pivCrossSums->replaceAtPosition(k, pivCrossSums->get(k) + f->getRealValue() * y);
+        }
     }
     for (long i = 0; i < m->ivCatCount; ++i, ++k) {
         ZYRCategoricalField* f = m->pivCatActFields->get(i);
@@ -251,12 +255,14 @@ void ZYRRStatisticsBearer::incrementActStatistics(double y) {
             continue;
         }
         pivCatActStats->get(i)->update(v, 1, 1);
-        const long c = m->pivCategoryStarts->get(i) + v;
-        pivCrossSums->replaceAtPosition(c, pivCrossSums->get(c) + y);
+        if (crossSums) {
+            const long c = m->pivCategoryStarts->get(i) + v;
+            pivCrossSums->replaceAtPosition(c, pivCrossSums->get(c) + y);
+        }
     }
 }
 
-void ZYRRStatisticsBearer::addRecord(double y) {
+void ZYRRStatisticsBearer::addYOnly(double y) {
     ZYRRRBFModel* m = pRBFModel;
     if (pivYContStats != nullptr) {
         pivYContStats->update(y, 1, 1);
@@ -268,7 +274,12 @@ void ZYRRStatisticsBearer::addRecord(double y) {
     ivSumY += y;
     ivSumY2 += y * y;
     ivCount += 1.0;
-    incrementActStatistics(y);
+}
+
+void ZYRRStatisticsBearer::addRecord(double y, bool crossSums) {
+    ZYRRRBFModel* m = pRBFModel;
+    addYOnly(y);
+    incrementActStatistics(y, crossSums);
     for (long i = 0, j = 0; i < m->pivContSupFields->numberOfElements(); ++i) {
         ZYRNumericField* f = m->pivContSupFields->get(i);
         if (f->getContinuousStatistics() == nullptr) {

@@ -29,10 +29,13 @@ public:
     double getDNNCovariance(long i, long v) const;
 
     // One training record of the region with target y: y's statistics and
-    // sums, the active fields (with cross sums) and the supplementary fields.
-    void addRecord(double y);
+    // sums, the active fields (with cross sums unless told otherwise) and
+    // the supplementary fields.
+    void addRecord(double y, bool crossSums = true);
+    // y's statistics and the sums y, y² and 1 alone.
+    void addYOnly(double y);
     // The active-field part of addRecord.
-    void incrementActStatistics(double y);
+    void incrementActStatistics(double y, bool crossSums = true);
 
     long ivPredictedKind = -1;
     double ivSumY = 0.0;

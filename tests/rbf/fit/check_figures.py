@@ -4,7 +4,10 @@
 # compares them with the stored ones (zyrr_showpred output). The predicted
 # values carry 5 significant digits, so each figure may differ by what that
 # rounding can move it.
-# Usage: check_figures.py <table> <showpred output>
+# With "test" the result is that of a test run over the training input:
+# every record is a test record, and the variance is the one stored with the
+# predicted field's training statistics (the training records', n - 1).
+# Usage: check_figures.py <table> <showpred output> [test]
 import sys
 
 import numpy as np
@@ -18,7 +21,11 @@ train = ~test
 half = max(0.5 * 10.0 ** (np.floor(np.log10(abs(v))) - 4) for v in p if v != 0.0)
 
 e = p - y
-v = np.var(y[train])
+if len(sys.argv) > 3 and sys.argv[3] == "test":
+    v = np.var(y[train], ddof=1)
+    train = test = np.ones(len(rows), dtype=bool)
+else:
+    v = np.var(y[train])
 mine = [
     np.sqrt(np.mean(e[train] ** 2)),
     np.mean(np.abs(e[test])),

@@ -76,6 +76,68 @@ apply)
     cmp -s train.res before.res || bad "training result changed"
     [ "$(sed -n 4p app.sts)" = 3294 ] || bad "status phase $(sed -n 4p app.sts)"
     ;;
+test | test-figures)
+    # Test run over the training input with the training result: the same
+    # regions and table, the result written again with the test errors.
+    setup train.par
+    setup test.par
+    "$prog" train.par > out.txt 2> err.txt || bad "training: $(cat train.err)"
+    cp train.res before.res
+    "$prog" test.par > out.txt 2> err.txt
+    rc=$?
+    [ $rc -eq 0 ] || bad "test: exit $rc; $(cat test.err)"
+    "$show" train.res > a.txt || bad "training result not readable"
+    "$show" test.res > b.txt || bad "test result not readable"
+    if [ "$case" = test ]; then
+        grep -qx 'use-mode 1' b.txt || bad "use mode: $(grep use-mode b.txt)"
+        # Labels, parents and types exactly, weights to 1e-15 relative.
+        paste -d' ' <(grep '^region ' a.txt) <(grep '^region ' b.txt) |
+            awk '{ n = NF / 2
+                   if ($2 != $(n + 2) || $4 != $(n + 4) || $6 != $(n + 6)) { print; bad = 1 }
+                   w = $8; v = $(n + 8); d = w - v; if (d < 0) d = -d
+                   s = w < 0 ? -w : w
+                   if (d > 1e-15 * s) { print "weight " $2 ": " w " " v; bad = 1 } }
+                 END { exit bad }' || bad "regions differ"
+        [ "$(grep -c '^region ' a.txt)" = "$(grep -c '^region ' b.txt)" ] || bad "region count"
+        cmp -s train.dat test.dat || bad "tables differ: $(diff train.dat test.dat | head -5)"
+        cmp -s train.res before.res || bad "training result changed"
+        [ "$(sed -n 4p test.sts)" = 3294 ] || bad "status phase $(sed -n 4p test.sts)"
+        [ "$(sed -n 6p test.sts)" = 1 ] || bad "status progress $(sed -n 6p test.sts)"
+    else
+        [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import numpy' 2>/dev/null || exit 77
+        /usr/bin/python3 "$fix/check_figures.py" test.dat b.txt test || bad "figures"
+    fi
+    ;;
+quantiles)
+    # Training with quantile bands, then a test run that rebuilds them.
+    [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import numpy' 2>/dev/null || exit 77
+    setup quant.par
+    setup qtest.par
+    "$prog" quant.par > out.txt 2> err.txt
+    rc=$?
+    [ $rc -eq 0 ] || bad "training: exit $rc; $(cat quant.err)"
+    has_msg 3260 quant.err && bad "quantiles switched off"
+    "$show" quant.res > q.txt || bad "result not readable"
+    [ "$(wc -l < quant.dat)" -eq 2000 ] || bad "table: $(wc -l < quant.dat) records"
+    /usr/bin/python3 "$fix/check_quantiles.py" quant.dat q.txt 0 10 50 90 100 || bad "bands"
+    "$prog" qtest.par > out.txt 2> err.txt
+    rc=$?
+    [ $rc -eq 0 ] || bad "test: exit $rc; $(cat qtest.err)"
+    has_msg 3260 qtest.err && bad "test run lost the bands"
+    "$show" qtest.res > t.txt || bad "test result not readable"
+    for k in 'region [^ ]* parent -4' quantile-labels original-quantiles '^quantiles'; do
+        [ "$(grep -E "$k" q.txt | cut -d' ' -f1-4)" = "$(grep -E "$k" t.txt | cut -d' ' -f1-4)" ] ||
+            bad "test run's $k differ"
+    done
+    for k in quantile-labels original-quantiles '^quantiles'; do
+        [ "$(grep -E "$k" q.txt)" = "$(grep -E "$k" t.txt)" ] || bad "test run's $k differ"
+    done
+    # Same predictions and regions; a band may differ only where the training
+    # table named a band that was then dropped as empty.
+    paste -d' ' quant.dat qtest.dat | awk '$2 != $7 || $3 != $8 { print; bad = 1 }
+        ($4 != $9 || $5 != $10) && !(($4 == 0 && $5 == 0) || ($4 == 100 && $5 == 100)) { print; bad = 1 }
+        END { exit bad }' || bad "test table differs"
+    ;;
 stored-no-root | stored-short)
     # A damaged stored result: the run refuses it and writes nothing.
     setup train.par
@@ -101,6 +163,71 @@ stored-no-root | stored-short)
     has_msg $want app.err || bad "no $want: $(cat app.err)"
     [ ! -s app.dat ] || bad "table written"
     [ ! -e app.res ] || bad "result written"
+    ;;
+pipe)
+    # A pipe source reruns its command on every rewind; from the third run on
+    # the command prints an empty line in the middle. The run fails and the
+    # result of an earlier run stays as it was.
+    setup train.par
+    "$prog" train.par > out.txt 2> err.txt || bad "training: $(cat train.err)"
+    cp train.res before.res
+    {
+        echo "n=\$(cat '$work/runs' 2>/dev/null || echo 0); n=\$((n + 1)); echo \$n > '$work/runs'"
+        echo "if [ \$n -ge 3 ]; then head -1000 '$fix/synth.dat'; echo; tail -1000 '$fix/synth.dat'"
+        echo "else cat '$fix/synth.dat'; fi"
+    } > gen.sh
+    awk -v cmd="command bash $work/gen.sh" '/^datatype UVXFILE$/ && !done {
+            print "datatype PIPE"; getline; getline; print cmd; done = 1; next } { print }' \
+        train.par > pipe.par
+    grep -q '^datatype PIPE$' pipe.par || bad "no pipe source"
+    : > train.err
+    "$prog" pipe.par > out.txt 2> err.txt
+    rc=$?
+    [ $rc -eq 2 ] || bad "exit $rc"
+    [ "$(cat runs)" -ge 3 ] || bad "command ran $(cat runs) times"
+    has_msg 3203 train.err || bad "no 3203: $(cat train.err)"
+    cmp -s train.res before.res || bad "earlier result changed"
+    ;;
+overtrain)
+    # Test records whose targets have nothing to do with the training
+    # records': the root overtrains and the fit ends with no further pass.
+    sed -e "s|^@SRC@/synth.dat|$fix/overtrain.dat|" -e 's/^max-number-of-passes 0/max-number-of-passes 30/' \
+        "$fix/train.par" > train.par
+    "$prog" train.par > out.txt 2> err.txt
+    rc=$?
+    [ $rc -eq 0 ] || bad "exit $rc; $(cat train.err)"
+    has_msg 3242 train.err || bad "no 3242: $(cat train.err)"
+    awk '/^3242 \(/ { seen = 1 } seen && /^3252 \(/ { bad = 1 } END { exit bad }' train.err ||
+        bad "a pass after 3242"
+    [ -s train.res ] || bad "no result"
+    ;;
+mpi-apply)
+    # Application on three tasks over partitions of 1,000, 0 and 1,000
+    # records: the tasks' tables joined in rank order are the serial table.
+    setup train.par
+    setup app.par
+    "$SERIAL" train.par > out.txt 2> err.txt || bad "training: $(cat train.err)"
+    "$SERIAL" app.par > out.txt 2> err.txt || bad "serial application: $(cat app.err)"
+    mv app.dat serial.dat
+    head -1000 "$fix/synth.dat" > part.dat.I0
+    : > part.dat.I1
+    tail -1000 "$fix/synth.dat" > part.dat.I2
+    sed "s|^$fix/synth.dat|$work/part.dat|" app.par > mpi.par
+    "$MPIEXEC" -n 3 "$prog" mpi.par > out.txt 2> err.txt
+    rc=$?
+    [ $rc -eq 0 ] || bad "three tasks: exit $rc; $(cat app.err*)"
+    cat app.dat.I0 app.dat.I1 app.dat.I2 | cmp -s - serial.dat || bad "joined tables differ"
+    [ -z "$(ls -- app.res* 2>/dev/null)" ] || bad "application wrote a result"
+    # No records on any task: every task reports 3270 and the run fails.
+    : > part.dat.I0
+    : > part.dat.I2
+    rm -f app.err*
+    "$MPIEXEC" -n 3 "$prog" mpi.par > out.txt 2> err.txt
+    rc=$?
+    [ $rc -ne 0 ] || bad "empty partitions: exit 0"
+    for f in app.err app.err.I1 app.err.I2; do
+        has_msg 3270 $f || bad "no 3270 in $f"
+    done
     ;;
 mpi-refusal)
     setup train.par
