@@ -573,7 +573,8 @@ short ZYRDataField::loadV1(ZYRIFStream& is, ZYRMiningBase* base, ZYRDataField*& 
         if (ZYROriginalNmpPtr(mapping, stored, exc) >= 0)
             field->useNameMapping(stored);
     }
-    return rc;
+    // A warning of the reference survives a successful construction.
+    return rc == 0 ? r : rc;
 }
 
 // --- deferred name-mapping references ---

@@ -150,5 +150,6 @@ short ZYRFlatFileField::loadV1(ZYRIFStream& is, ZYRMiningBase* base, ZYRFlatFile
         if (ZYROriginalNmpPtr(mapping, stored, exc) >= 0)
             field->useNameMapping(stored);
     }
-    return rc;
+    // A warning of the reference survives a successful construction.
+    return rc == 0 ? r : rc;
 }

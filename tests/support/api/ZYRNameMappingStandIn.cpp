@@ -9,6 +9,8 @@
 
 namespace {
 
+short gvV1Result = 0;
+
 short notFound(const std::string& name, ZYRException*& exc) {
     assignException(ZYRBase::pcvException, -2, 1306, name);
     ZYRException::move(ZYRBase::pcvException, exc);
@@ -70,7 +72,13 @@ short ZYRLoadNameMappingV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRNameMapping*
         ZYRException::move(ZYRBase::pcvException, exc);
         return rc;
     }
-    return mapping == nullptr ? notFound(name, exc) : rc;
+    if (mapping == nullptr)
+        return notFound(name, exc);
+    return rc == 0 ? gvV1Result : rc;
+}
+
+void zyrTestNameMappingV1Result(short rc) {
+    gvV1Result = rc;
 }
 
 short ZYROriginalNmpPtr(ZYRNameMapping* mapping, ZYRNameMapping*& stored, ZYRException*& exc) {

@@ -18,4 +18,8 @@ public:
     }
 };
 
+// The old-format references found from now on give this result (0 or a
+// warning).
+void zyrTestNameMappingV1Result(short rc);
+
 #endif
