@@ -148,6 +148,7 @@ void ZYRDataField::copySettings(const ZYRDataField& other) {
     ivLowestLimit = other.ivLowestLimit;
     ivHighestLimit = other.ivHighestLimit;
     ivVantraDataType = other.ivVantraDataType;
+    ivBucketDefaultsRestored = other.ivBucketDefaultsRestored;
 }
 
 void ZYRDataField::useNameMapping(ZYRNameMapping* stored) {
@@ -461,7 +462,9 @@ short ZYRDataField::load(std::istream& is, ZYRMiningBase* base, int fieldFlag) {
             return ivRc = badText(ivName, line);
         ivBucketLimits.push_back(limit);
     }
-    if (ivBucketLimits.empty() && ivBucketWidth == 0.0 && ivNbOfBuckets == 0.0) {
+    ivBucketDefaultsRestored =
+        ivBucketLimits.empty() && ivBucketWidth == 0.0 && ivNbOfBuckets == 0.0;
+    if (ivBucketDefaultsRestored) {
         ivLowestLimit = -2.0;
         ivHighestLimit = 2.0;
         ivNbOfBuckets = 10.0;

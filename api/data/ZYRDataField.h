@@ -135,6 +135,9 @@ protected:
     double ivLowestLimit = -2.0;
     double ivHighestLimit = 2.0;
     std::string ivVantraDataType;
+    // Set by load when the text had no bucket form and the count defaults
+    // came back.
+    bool ivBucketDefaultsRestored = false;
 };
 
 // Doubles of parameter lines: "%g" when that reads back to the same value,
