@@ -357,6 +357,15 @@ TEST_F(FlatFileTable, GoldenSectionOfTwoFiles) {
     EXPECT_EQ(section.str(), read(std::string(std::getenv("ZYR_SOURCE_DIR")) +
                                   "/tests/data/flatfile_section.expected"));
     delete table;
+
+    // Sorting by a field with the range 3 to 8.
+    std::istringstream sortText("2\n/d/a.dat\n/d/b.dat\n13\n1\n"
+                                "X\n0 0 1 10 0 4 12 -2 2 0\n0\n0\n0\n2 3 8\n");
+    ASSERT_EQ(ZYRFlatFileTable::load(sortText, nullptr, table, 0), 0);
+    const std::string sortFile = root_ + "/sort.par";
+    EXPECT_EQ(table->writeSortParamFile({ZYRSortSpec("X", 1)}, sortFile, exc), 0);
+    EXPECT_EQ(read(sortFile), "2\n/d/a.dat /d/a.dat.SORT 1 3 8\n/d/b.dat /d/b.dat.SORT 1 3 8\n");
+    delete table;
 }
 
 TEST_F(FlatFileTable, PartitionsAndProcessCount) {
