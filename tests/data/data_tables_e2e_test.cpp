@@ -109,4 +109,27 @@ TEST_F(KernelReadsTables, Matrix) {
     zyrDeleteFields(fields);
 }
 
+TEST_F(KernelReadsTables, ProcessCountRunsZyrfileparts) {
+    // A real local job: zyrfileparts counts the partition files.
+    std::vector<std::string> files{dir_ + "/a.dat", dir_ + "/b.dat"};
+    for (const std::string& f : files)
+        std::ofstream(f) << "x\n";
+    for (int i = 0; i < 4; ++i)
+        std::ofstream(files[0] + ".I" + std::to_string(i)) << "x\n";
+    for (int i = 0; i < 3; ++i)
+        std::ofstream(files[1] + ".I" + std::to_string(i)) << "x\n";
+    short rc = 0;
+    ZYRFlatFileTable table(rc, files);
+    ASSERT_EQ(rc, 0);
+    long processes = 0;
+    ZYR_KernelType kernel = 0;
+    EXPECT_EQ(table.determineNbProcesses(dir_ + "/nodes", processes, kernel), 0);
+    EXPECT_EQ(processes, 3);
+    EXPECT_EQ(kernel, 1);
+    std::ifstream nodes(dir_ + "/nodes");
+    std::string line;
+    std::getline(nodes, line);
+    EXPECT_EQ(line, "3");
+}
+
 } // namespace
