@@ -72,6 +72,7 @@ protected:
         ZYRBase::cvHostName.clear();
         ZYRBase::cvPlatform = 6;
         ZYRBase::cvMnbDir.clear();
+        ZYRBase::cvResDir.clear();
         closeConnection();
         std::error_code ignored;
         if (!remote_.empty())
@@ -129,6 +130,32 @@ TEST_F(RemoteFlatFileTable, ExistenceAndListings) {
     EXPECT_EQ(ZYRFlatFileTable::listDir(a, dirs, names), -2);
     EXPECT_TRUE(number() == 224 || number() == 217) << number();
     EXPECT_EQ(insert(), a);
+}
+
+TEST_F(RemoteFlatFileTable, RecordLengthProbeRunsOnTheServer) {
+    std::string text;
+    for (int i = 0; i < 5; ++i)
+        text += std::string(100, static_cast<char>('a' + i)) + "\n";
+    const std::string path = (remote_ / "h.dat").string();
+    writeFile(path, text);
+    EXPECT_EQ(shell("chown -R zyrt1 " + remote_.string() + " && echo ok"), "ok\n");
+    // The daemon runs the probe from its installation directory, and the
+    // result file goes to the server's ZYR_RES_DIR (the cached value).
+    const std::string program = main_.bin + "/zyrreclen";
+    fs::copy_file(environment("ZYR_BIN_DIR") + "/zyrreclen", program,
+                  fs::copy_options::overwrite_existing);
+    ZYRBase::cvResDir = remote_.string();
+    long length = 0;
+    std::string sample;
+    ASSERT_EQ(ZYRFlatFileTable::getFileInfo(length, sample, path, 200, 3), 0) << number();
+    EXPECT_EQ(length, 101);
+    EXPECT_EQ(sample, text.substr(0, 303));
+    EXPECT_EQ(ZYRFlatFileTable::getFileInfo(length, sample, path + ".none", 0, 0), -2);
+    EXPECT_EQ(number(), 1019);
+    // The result file is gone.
+    for (const auto& entry : fs::directory_iterator(remote_))
+        EXPECT_EQ(entry.path().filename().string().find("zyrreclen."), std::string::npos);
+    fs::remove(program);
 }
 
 } // namespace
