@@ -184,6 +184,17 @@ TEST_F(MatrixTable, NameMappingsAndFieldWarnings) {
     pairs.clear();
     table.getNmpFTypes(pairs, {"CONT"}, exc);
     EXPECT_TRUE(pairs.empty());
+
+    // A warning of the data-field part stays the field's state, and the
+    // table's result.
+    zyrTestOriginalNmpResult(1);
+    std::istringstream text("1 1 0\nx\n1\nCAT\n0 0 1 0 0 4 12 -2 2 0\n0\n0\n1\nNM\n1\n");
+    ZYRMatrixTable* loaded = nullptr;
+    EXPECT_EQ(ZYRMatrixTable::load(text, base, loaded, 0), 1);
+    zyrTestOriginalNmpResult(0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getField("CAT")->getRc(), 1);
+    delete loaded;
     zyrDeleteFields(fields_);
     delete base;
 }

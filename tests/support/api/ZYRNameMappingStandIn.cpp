@@ -10,6 +10,7 @@
 namespace {
 
 short gvV1Result = 0;
+short gvOriginalResult = 0;
 
 short notFound(const std::string& name, ZYRException*& exc) {
     assignException(ZYRBase::pcvException, -2, 1306, name);
@@ -94,5 +95,9 @@ short ZYROriginalNmpPtr(ZYRNameMapping* mapping, ZYRNameMapping*& stored, ZYRExc
     stored = found;
     if (found != mapping)
         return assignException(exc, 0, 1204, mapping->getName());
-    return 0;
+    return gvOriginalResult;
+}
+
+void zyrTestOriginalNmpResult(short rc) {
+    gvOriginalResult = rc;
 }

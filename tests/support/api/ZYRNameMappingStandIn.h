@@ -21,5 +21,8 @@ public:
 // The old-format references found from now on give this result (0 or a
 // warning).
 void zyrTestNameMappingV1Result(short rc);
+// ZYROriginalNmpPtr gives this result (0 or a warning) from now on when it
+// finds the mapping.
+void zyrTestOriginalNmpResult(short rc);
 
 #endif
