@@ -2,6 +2,7 @@
 // small facts of the server host and operations on its directories, each
 // as the authenticated caller.
 #include "server/ZYRClientPath.h"
+#include "server/ZYRFilePartitions.h"
 #include "server/ZYRServerAuth.h"
 #include "server/ZYRServerCodePage.h"
 #include "server/ZYRServerTrace.h"
@@ -358,25 +359,12 @@ zyr_rc_int* zyr_rpc_fl_partitions_6_svc(zyr_file_name* argument, svc_req* reques
     ZYR_TRACE("rpc_fl_partitions() called for file %s\n", zyrTraceText(caller.name).c_str());
     if ((gvRcInt.rc = admit(request, argument->user, " ", caller)) != 0)
         return &gvRcInt;
-    // A quoted data-set name keeps its closing quote after the number.
-    std::string base = caller.name;
-    std::string closing;
-    if (base.compare(0, 3, "//'") == 0 && base.size() > 3) {
-        base.pop_back();
-        closing = "'";
-    }
-    base += ".I";
     int found = 0;
     gvRcInt.rc = asCaller(caller, [&] {
-        for (;;) {
-            // Only regular files count; opening a FIFO would block the daemon.
-            const std::string file = base + std::to_string(found) + closing;
-            struct stat status;
-            if (zyrStatClientPath(file.c_str(), status) != 0 || !S_ISREG(status.st_mode) ||
-                access(file.c_str(), R_OK) != 0)
-                return 0;
-            ++found;
-        }
+        found = zyrCountFilePartitions(caller.name, [](const char* path, struct stat& status) {
+            return zyrStatClientPath(path, status);
+        });
+        return 0;
     });
     gvRcInt.value = found;
     ZYR_TRACE("leaving rpc_fl_partitions()...\n");

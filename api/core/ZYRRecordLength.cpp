@@ -17,31 +17,50 @@ long zyrRecordLengthLookahead() {
 }
 
 int zyrLocalRecordLength(const std::string& fileName, long lookahead, long& recordLength) {
+    std::string sample;
+    return zyrLocalRecordLength(fileName, lookahead, 0, recordLength, sample);
+}
+
+int zyrLocalRecordLength(const std::string& fileName, long lookahead, long sampleRecords,
+                         long& recordLength, std::string& sample) {
     recordLength = 0;
+    sample.clear();
     std::FILE* in = std::fopen(fileName.c_str(), "r");
     if (in == nullptr)
         return -2;
+    // The sample limit: the lookahead until the first line end tells the
+    // record length.
+    long limit = sampleRecords > 0 ? lookahead : 0;
     long line = 0;
     long total = 0;
     int c;
     while ((c = std::getc(in)) != EOF) {
         ++total;
         ++line;
+        if (total <= limit)
+            sample += static_cast<char>(c);
         if (c == '\n') {
             if (recordLength == 0) {
                 recordLength = line;
+                if (limit > 0)
+                    limit = sampleRecords * line;
             } else if (recordLength != line) {
                 recordLength = -1;
-                std::fclose(in);
-                return 0;
+                break;
             }
             line = 0;
         }
         if (total > lookahead)
             break;
     }
-    std::fclose(in);
     if (recordLength == 0)
         recordLength = -1;
+    while (total <= limit && (c = std::getc(in)) != EOF) {
+        ++total;
+        sample += static_cast<char>(c);
+    }
+    std::fclose(in);
+    if (static_cast<long>(sample.size()) > limit)
+        sample.resize(static_cast<size_t>(limit));
     return 0;
 }

@@ -16,5 +16,11 @@ long zyrRecordLengthLookahead();
 // no line is complete. 0; -2 when the file cannot be opened (recordLength
 // 0).
 int zyrLocalRecordLength(const std::string& fileName, long lookahead, long& recordLength);
+// The same scan, which also collects a sample: with sampleRecords above 0
+// the first sampleRecords records as found (sampleRecords times the first
+// line's length, line ends included; also beyond the lookahead), else
+// nothing.
+int zyrLocalRecordLength(const std::string& fileName, long lookahead, long sampleRecords,
+                         long& recordLength, std::string& sample);
 
 #endif

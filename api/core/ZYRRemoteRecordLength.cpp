@@ -73,18 +73,31 @@ int ZYRRemoteRecordLength(const std::string& fileName, const std::string& hostNa
 
 int zyrProbeRecordLength(const std::string& fileName, const std::string& jobHost,
                          const std::string& fileHost, long& recordLength) {
-    if (zyrSplitsOnTheWire(fileName))
-        return -2;
     ZYRException* holder = nullptr;
-    std::string resultFileName;
-    ZYRReclenFileName(fileName, resultFileName, holder);
+    std::string sample;
+    const int rc =
+        zyrProbeRecordLength(fileName, jobHost, fileHost, 0, 0, recordLength, sample, holder);
     ZYRException::clear(holder);
-    if (resultFileName.empty() || zyrSplitsOnTheWire(resultFileName))
-        return -2;
+    return rc < 0 ? -2 : rc;
+}
+
+int zyrProbeRecordLength(const std::string& fileName, const std::string& jobHost,
+                         const std::string& fileHost, long lookahead, long sampleRecords,
+                         long& recordLength, std::string& sample, ZYRException*& holder) {
+    ZYRException::clear(holder);
+    if (zyrSplitsOnTheWire(fileName))
+        return assignException(holder, -2, 1019, fileName);
+    std::string resultFileName;
+    const short named = ZYRReclenFileName(fileName, resultFileName, holder);
+    if (named < 0 || resultFileName.empty())
+        return named < 0 ? named : assignException(holder, -2, 1019, fileName);
+    if (zyrSplitsOnTheWire(resultFileName))
+        return assignException(holder, -2, 1019, resultFileName);
+    ZYRException::clear(holder);
     const int platform = ZYRBase::getPlatform();
     const bool created = platform != 7 && platform != 9;
     if (created && !createResultFile(resultFileName, fileHost))
-        return -2;
+        return assignException(holder, -2, 1004, resultFileName);
 
     auto cleanUp = [&]() {
         ZYRException* ignored = nullptr;
@@ -93,48 +106,63 @@ int zyrProbeRecordLength(const std::string& fileName, const std::string& jobHost
         return rc;
     };
 
+    std::string arguments = fileName + " " + resultFileName;
+    if (lookahead > 0)
+        arguments += " " + std::to_string(lookahead) + " " + std::to_string(sampleRecords);
     int rc = 0;
-    std::unique_ptr<ZYRRemoteJob> job(
-        new (std::nothrow) ZYRRemoteJob(rc, jobHost, "zyrreclen", fileName + " " + resultFileName,
-                                        ZYRBase::getUserId(), ZYRBase::getPassword(), 0, 0));
+    std::unique_ptr<ZYRRemoteJob> job(new (std::nothrow) ZYRRemoteJob(
+        rc, jobHost, "zyrreclen", arguments, ZYRBase::getUserId(), ZYRBase::getPassword(), 0, 0));
     if (!job || rc != 0) {
+        job.reset();
         cleanUp();
-        return -2;
+        if (rc == 0)
+            rc = 1003;
+        return assignException(holder, rc == 1003 ? -3 : -2, rc);
     }
     ZYR_JobState state = ZYR_JobUndefined;
     int exitCode = 0;
     char* errorText = nullptr;
     rc = job->start(state, exitCode, &errorText);
     if (rc != 0 || state == ZYR_JobNotStarted || state == ZYR_JobAborted) {
-        // The exceptions a remote system call would raise, for the debug
-        // trace; the caller sees -2 only.
+        short severity;
         if (rc != 0)
-            assignException(holder, -2, rc,
-                            rc == 201 || rc == 204
-                                ? (errorText != nullptr ? std::string(errorText) : std::string())
-                                : std::string("zyrreclen"));
+            severity = assignException(
+                holder, -2, rc,
+                rc == 201 || rc == 204
+                    ? (errorText != nullptr ? std::string(errorText) : std::string())
+                    : std::string("zyrreclen"));
         else
-            assignException(holder, -2, state == ZYR_JobNotStarted ? 1567 : 1576, "zyrreclen");
-        ZYRException::clear(holder);
+            severity =
+                assignException(holder, -2, state == ZYR_JobNotStarted ? 1567 : 1576, "zyrreclen");
         job.reset();
         cleanUp();
-        return -2;
+        return severity;
     }
 
     bool answered = false;
     long length = 0;
+    std::string lines;
     {
         ZYRIFStream in(resultFileName, fileHost, holder);
-        if (holder == nullptr)
+        if (holder == nullptr) {
             answered = readLength(in, length);
+            std::string line;
+            while (answered && std::getline(in, line))
+                lines += line + "\n";
+        }
         in.close();
     }
-    ZYRException::clear(holder);
     job.reset();
-    const short removed = cleanUp();
-    if (!answered)
+    if (!answered) {
+        if (holder == nullptr)
+            assignException(holder, -2, 1019, resultFileName);
+        cleanUp();
         return -2;
+    }
+    ZYRException::clear(holder);
+    const short removed = cleanUp();
     recordLength = length;
+    sample = lines;
     return removed;
 }
 

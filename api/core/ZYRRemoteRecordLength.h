@@ -20,6 +20,15 @@ int ZYRRemoteRecordLength(const std::string& fileName, const std::string& hostNa
 // this host). ZYRRemoteRecordLength passes the server host for both.
 int zyrProbeRecordLength(const std::string& fileName, const std::string& jobHost,
                          const std::string& fileHost, long& recordLength);
+// The same with the probe's four-argument form when lookahead is above 0
+// (the given lookahead and sample count; the sample is what follows the
+// length in the result file, each line ended by a line feed), and the
+// failure kept in the holder: 1019 for a name the job's arguments would
+// split, 1567 and 1576 for a job that was not started or was aborted, the
+// job's own numbers, the result file's failures.
+int zyrProbeRecordLength(const std::string& fileName, const std::string& jobHost,
+                         const std::string& fileHost, long lookahead, long sampleRecords,
+                         long& recordLength, std::string& sample, ZYRException*& exception);
 
 // The probe's result file. Platforms 7 and 9: the data file's path with "/",
 // "\" and ":" replaced by "_" (its last 255 characters) in the host's TEMP

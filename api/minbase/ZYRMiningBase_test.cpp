@@ -8,6 +8,7 @@
 #include "api/core/ZYRMiningClass.h"
 #include "api/results/ZYRResult.h"
 #include "api/rpc/ZYRRemoteJob.h"
+#include "tests/support/api/ZYRNameMappingStandIn.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
 #include "tests/support/api/ZYRRemoteJobScript.h"
 
@@ -410,27 +411,37 @@ TEST_F(MiningBase, DeferredReferencesAreResolvedComputedFieldsFirst) {
     zyrTestResolutionResult(0);
     ZYRDataField field;
     ZYRComputedField computed;
-    std::istringstream text("");
     a = load("A");
+    // The base owns the mapping and destroys it with itself.
+    auto* nmp = new ZYRNameMapping(a, "nmp");
     ZYRFieldNmpNamePair pair{&field, "nmp"};
     ZYRAddFieldNmpNamePair(*a, pair);
     ZYRAddComputedFieldObjectNamePair(*a, {&computed, "vmp"});
     std::istringstream sections("0\n0\n");
     EXPECT_EQ(a->loadExtends(sections, "Version6.1.00"), 0);
-    EXPECT_EQ(zyrTestResolutions(), (std::vector<std::string>{"c:vmp", "f:nmp"}));
+    EXPECT_EQ(zyrTestResolutions(), std::vector<std::string>{"c:vmp"});
+    ZYRNameMapping* used = nullptr;
+    field.getNameMapping(used);
+    EXPECT_EQ(used, nmp);
 
+    // A failing computed field stops the resolution before the data field.
     zyrTestResolutions().clear();
     zyrTestResolutionResult(-2);
+    field.setNameMapping(nullptr);
     ZYRAddFieldNmpNamePair(*a, pair);
     ZYRAddComputedFieldObjectNamePair(*a, {&computed, "vmp"});
     std::istringstream again("0\n0\n");
     EXPECT_EQ(a->loadExtends(again, "Version6.1.00"), -2);
     EXPECT_EQ(zyrTestResolutions(), std::vector<std::string>{"c:vmp"});
+    field.getNameMapping(used);
+    EXPECT_EQ(used, nullptr);
     // Both lists are empty afterwards.
     zyrTestResolutionResult(0);
     std::istringstream third("0\n0\n");
     EXPECT_EQ(a->loadExtends(third, "Version6.1.00"), 0);
     EXPECT_EQ(zyrTestResolutions().size(), 1u);
+    field.getNameMapping(used);
+    EXPECT_EQ(used, nullptr);
     delete a;
 }
 

@@ -8,7 +8,6 @@
 #include "api/core/ZYRIFStream.h"
 #include "api/core/ZYROFStream.h"
 #include "api/data/ZYRComputedField.h"
-#include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/prep/ZYRSequence.h"
 #include "api/rpc/ZYRRemoteJob.h"
@@ -299,11 +298,6 @@ short ZYRSequence::saveWithoutElements(std::ostream& out) {
 
 short ZYRSequence::saveElements(std::ostream&) {
     return 0;
-}
-
-short ZYRDataField::refreshUseRel(ZYRDataField*, ZYRMiningBase*, const std::string& name) {
-    state().resolutions.push_back("f:" + name);
-    return state().resolutionResult;
 }
 
 short ZYRComputedField::refreshUseRel(ZYRMiningBase*, const std::string& name) {

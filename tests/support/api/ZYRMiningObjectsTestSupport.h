@@ -88,8 +88,8 @@ void zyrTestLoaderResult(ZYR_MiningClass cls, short rc);
 // The result directory becomes <directory>/zyrres (ZYR_RES_DIR, its cache
 // dropped): new data files are "<directory>/zyrres/res<N>.dat".
 void zyrTestSetResultDirectory(const std::string& directory);
-// The order of the deferred reference resolutions ("c:<name>" for computed
-// fields, "f:<name>" for data fields); rc is what the next ones return.
+// The deferred references of computed fields resolved so far ("c:<name>");
+// rc is what the next ones return.
 std::vector<std::string>& zyrTestResolutions();
 void zyrTestResolutionResult(short rc);
 

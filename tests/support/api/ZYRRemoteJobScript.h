@@ -20,10 +20,13 @@ struct ZYRTestJobScript {
     // Final state and exit code of a waiting start.
     ZYR_JobState state = ZYR_JobExited;
     int exitCode = 0;
-    // When set, start writes resultText into the file named by the last
+    // When set, start writes resultText into the file named by a
     // blank-separated word of the parameters, as a probe would.
     bool writeResult = false;
     std::string resultText;
+    // The word of the parameters that names the result file: 0 the last,
+    // N the N-th (from 1).
+    int resultWord = 0;
 };
 
 struct ZYRTestJobRecord {

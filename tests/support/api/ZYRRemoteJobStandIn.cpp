@@ -35,6 +35,23 @@ std::string lastWord(const std::string& text) {
     const size_t begin = blank == std::string::npos ? 0 : blank + 1;
     return text.substr(begin, end + 1 - begin);
 }
+// The n-th blank-separated word (from 1), or the last for 0.
+std::string resultWord(const std::string& text, int n) {
+    if (n == 0)
+        return lastWord(text);
+    size_t pos = 0;
+    for (int i = 1;; ++i) {
+        pos = text.find_first_not_of(' ', pos);
+        if (pos == std::string::npos)
+            return std::string();
+        size_t end = text.find(' ', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        if (i == n)
+            return text.substr(pos, end - pos);
+        pos = end;
+    }
+}
 } // namespace
 
 void zyrTestSetJobScript(const ZYRTestJobScript& script) {
@@ -105,7 +122,7 @@ int ZYRRemoteJob::start(ZYR_JobState& state, int& exitCode, char** errorText) {
     exitCode = 0;
     if (errorText != nullptr)
         *errorText = nullptr;
-    const std::string resultFile = lastWord(pivObject->record.parameters);
+    const std::string resultFile = resultWord(pivObject->record.parameters, script.resultWord);
     scripted().last.resultFileExisted =
         !resultFile.empty() && ::access(resultFile.c_str(), F_OK) == 0;
     if (script.startResult != 0) {
