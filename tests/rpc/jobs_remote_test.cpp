@@ -259,7 +259,10 @@ TEST_F(RemoteJobs, ParallelJobsRunTheirTasksAsTheUser) {
     ASSERT_EQ(sleeper->abort(&text), 0);
     ASSERT_TRUE(waitRemoteJob(*sleeper, state, exitCode));
     EXPECT_EQ(state, ZYR_JobAborted);
-    EXPECT_EQ(shell("pgrep -u zyrt1"), "") << "a task of the aborted job runs on";
+    // Other tests may run programs as zyrt1 meanwhile: look for this job's
+    // own tasks (the bracket keeps the pattern from matching pgrep's shell).
+    EXPECT_EQ(shell("pgrep -u zyrt1 -f '" + daemon_.bin + "/[p]ause'"), "")
+        << "a task of the aborted job runs on";
 }
 
 TEST_F(RemoteJobs, AStartWithoutAnswerIsNotSentAgain) {
