@@ -5,8 +5,10 @@
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "ZYR_FUZZ needs clang: -DCMAKE_C_COMPILER=clang-15 -DCMAKE_CXX_COMPILER=clang++-15")
 endif()
+# -O1 -g whatever the build type: fast enough to try many inputs, and
+# reports that point at source lines.
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                    -fno-omit-frame-pointer)
+                    -fno-omit-frame-pointer -O1 -g)
 add_link_options(-fsanitize=address,undefined)
 
 # Runs per target in the ctest entries (labels fuzz and fuzz-inputs), and the

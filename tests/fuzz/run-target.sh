@@ -12,5 +12,11 @@ if [[ -n "${7:-}" && -d "$7" ]]; then
     cp -R "$7"/. "$work"/
 fi
 cd "$work"
-exec "$bin" -runs="$runs" -rss_limit_mb="$rss" -malloc_limit_mb="$malloc" -timeout=20 \
+# Leaks are not what these runs look for (some readers keep what a refused
+# file made until the process ends); crashes, hangs and large allocations are.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+if [[ -x /usr/lib/llvm-15/bin/llvm-symbolizer ]]; then
+    export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-15/bin/llvm-symbolizer}
+fi
+exec "$bin" -detect_leaks=0 -runs="$runs" -rss_limit_mb="$rss" -malloc_limit_mb="$malloc" -timeout=20 \
     -max_len=4096 -artifact_prefix="$work/" -print_final_stats=1 "$work/new" "$corpus"
