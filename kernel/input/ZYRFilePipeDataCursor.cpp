@@ -117,8 +117,10 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
                 return rc;
             }
             // A range must lie inside a record: a negative start would read
-            // before the record buffer.
-            if (first < 1 || last < first) {
+            // before the record buffer, and an end beyond the record length
+            // names bytes no record has (the field's value buffer is sized
+            // from the ranges).
+            if (first < 1 || last < first || last > ivRecordLength) {
                 std::string range = std::to_string(first) + "-" + std::to_string(last);
                 delete starts;
                 delete lengths;
