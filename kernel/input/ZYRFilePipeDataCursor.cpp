@@ -97,7 +97,9 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
         if ((rc = ZYRInputText::readLong(par, nbRanges, fieldName.c_str())) != 0) {
             return rc;
         }
-        if (nbRanges < 0) {
+        // Every range holds at least one column of the record: more ranges
+        // than columns is damage, refused before the lists are sized.
+        if (nbRanges < 0 || nbRanges > ivRecordLength) {
             return ZYRMsg::exception(-2, 0, 2232, fieldName.c_str(),
                                      ZYRInputText::decimal(nbRanges, number));
         }
