@@ -97,7 +97,9 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
         if ((rc = ZYRInputText::readLong(par, nbRanges, fieldName.c_str())) != 0) {
             return rc;
         }
-        if (nbRanges < 0) {
+        // Every range holds at least one column of the record: more ranges
+        // than columns is damage, refused before the lists are sized.
+        if (nbRanges < 0 || nbRanges > ivRecordLength) {
             return ZYRMsg::exception(-2, 0, 2232, fieldName.c_str(),
                                      ZYRInputText::decimal(nbRanges, number));
         }
@@ -117,8 +119,10 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
                 return rc;
             }
             // A range must lie inside a record: a negative start would read
-            // before the record buffer.
-            if (first < 1 || last < first) {
+            // before the record buffer, and an end beyond the record length
+            // names bytes no record has (the field's value buffer is sized
+            // from the ranges).
+            if (first < 1 || last < first || last > ivRecordLength) {
                 std::string range = std::to_string(first) + "-" + std::to_string(last);
                 delete starts;
                 delete lengths;

@@ -28,13 +28,16 @@ Taxonomy::Taxonomy(const char* file) : Taxonomy() {
         std::cerr << "Unable to open binary taxonomy file " << file << std::endl;
         assocFatal(-2, 8045, file);
     }
+    // The node table is indexed by item number: numbers beyond what the
+    // file's size accounts for are damage.
+    const ItemNo maxItem = maxItemNumber(in.size());
     for (;;) {
         int64_t start = in.offset();
         int32_t pair[2];
         if (!in.readInt32s(pair, 2)) {
             break;
         }
-        if (pair[0] < 0 || pair[1] < 0) {
+        if (pair[0] < 0 || pair[1] < 0 || pair[0] > maxItem || pair[1] > maxItem) {
             assocFatal(-2, 8043, file, std::to_string(start).c_str());
         }
         add(pair[1], pair[0]);

@@ -2,6 +2,9 @@
 #include "mining/assoc/input/BinaryReader.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 bool BinaryReader::open(const std::string& path) {
@@ -62,4 +65,9 @@ bool BinaryReader::readInt32s(int32_t* values, std::size_t n) {
                                          (uint32_t(b[2]) << 8) | uint32_t(b[3]));
     }
     return true;
+}
+
+int32_t maxItemNumber(int64_t fileBytes) {
+    constexpr int64_t kFloor = int64_t{1} << 20;
+    return static_cast<int32_t>(std::min<int64_t>(std::max(kFloor, fileBytes / 4), INT32_MAX));
 }

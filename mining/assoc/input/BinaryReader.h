@@ -28,6 +28,7 @@ public:
     bool readInt32s(int32_t* values, std::size_t n);
 
     int64_t offset() const { return offset_; }
+    int64_t size() const { return size_; }
     int64_t bytesLeft() const { return size_ - offset_; }
     const std::string& path() const { return path_; }
 
@@ -37,5 +38,12 @@ private:
     int64_t offset_ = 0;
     int64_t size_ = 0;
 };
+
+// The highest item number that a binary file of the given size may hold.
+// The passes keep per-item arrays indexed by item number, so a number that
+// the file's size cannot account for (a densely numbered file of that size
+// never reaches it) would make a damaged file cost gigabytes of memory.
+// Sparse numbers stay allowed up to a floor whose arrays are small.
+int32_t maxItemNumber(int64_t fileBytes);
 
 #endif

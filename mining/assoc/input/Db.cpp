@@ -12,7 +12,7 @@
 #include <cstdio>
 
 Db::Db(const char* dataFile, const char* taxFile, const char* dir, int32_t sampleFreq)
-    : data_file(dataFile), sample_freq(sampleFreq) {
+    : data_file(dataFile), sample_freq(sampleFreq), outside_file(true) {
     if (sampleFreq != 0) {
         sample_file = tempName(dir);
     }

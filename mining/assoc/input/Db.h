@@ -73,6 +73,9 @@ public:
     int32_t item_cat = -1;
     AssocDataCursor* cursor = nullptr;
     bool order_check = false;
+    // The data file comes from outside the run: its item numbers are held
+    // to what its size can account for (files the run writes are not).
+    bool outside_file = false;
 
 private:
     Db() = default;

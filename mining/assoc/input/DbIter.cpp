@@ -41,6 +41,9 @@ DbIter::DbIter(Db& db_, const FlatTax* ftax_, int32_t indexSize, const BitMap* f
         if (!input.open(name)) {
             assocFatal(-2, 8042, name.c_str(), "1");
         }
+        if (db->outside_file && !db->conv_done) {
+            max_item = maxItemNumber(input.size());
+        }
     }
 }
 
@@ -83,16 +86,19 @@ void DbIter::dropCache() {
 
 bool DbIter::readFromFile() {
     int64_t start = input.offset();
+    if (input.bytesLeft() == 0) {
+        return false;
+    }
+    // A record cut inside its header or its items, a negative count or one
+    // that the rest of the file cannot hold is damage, not the end of the
+    // data: nothing is allocated from such a count.
     int32_t head[3];
     if (!input.readInt32s(head, 3)) {
-        return false;
+        damaged(start);
     }
     int32_t n = head[2];
-    if (n < 0) {
-        assocFatal(-2, 8043, input.path().c_str(), std::to_string(start).c_str());
-    }
-    if (4 * static_cast<int64_t>(n) > input.bytesLeft()) {
-        return false;
+    if (n < 0 || 4 * static_cast<int64_t>(n) > input.bytesLeft()) {
+        damaged(start);
     }
     if (n > trans->capacity) {
         trans->expand(trans->capacity + n);
@@ -100,14 +106,19 @@ bool DbIter::readFromFile() {
     input.readInt32s(trans->items.get(), static_cast<std::size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         ItemNo x = trans->items[static_cast<std::size_t>(i)];
-        if (x < 0 || (i > 0 && x <= trans->items[static_cast<std::size_t>(i) - 1])) {
-            assocFatal(-2, 8043, input.path().c_str(), std::to_string(start).c_str());
+        if (x < 0 || x > max_item ||
+            (i > 0 && x <= trans->items[static_cast<std::size_t>(i) - 1])) {
+            damaged(start);
         }
     }
     trans->group = head[0];
     trans->time = head[1];
     trans->count = n;
     return true;
+}
+
+void DbIter::damaged(int64_t offset) {
+    assocFatal(-2, 8043, input.path().c_str(), std::to_string(offset).c_str());
 }
 
 bool DbIter::readFromSource() {

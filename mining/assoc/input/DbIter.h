@@ -48,6 +48,8 @@ private:
     void applyFilter();
     void writeRecord(BinaryWriter& out);
     void dropCache();
+    // Ends the run with the damaged-file message for the record at offset.
+    [[noreturn]] void damaged(int64_t offset);
 
     uint8_t cust_sampling;
     Db* db;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<Transaction> trans;
     uint8_t indexed = 0;
     BinaryReader input;
+    ItemNo max_item = INT32_MAX;
     BinaryWriter cache;
     Count trans_seen = 0;
     Count cust_seen = -1;

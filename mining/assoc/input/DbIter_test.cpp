@@ -73,11 +73,15 @@ TEST(DbIter, EmptyAndCutShortFiles) {
     TempDir dir;
     writeTransactions(dir.file("empty"), {});
     EXPECT_TRUE(passOver(dir.file("empty")).empty());
-    // A last record whose items the file does not hold, and a huge count.
+    // A last record whose items the file does not hold, a huge count and a
+    // record cut inside its header are damage, not the end of the data.
+    messagesToStderr();
     writeInts(dir.file("cut"), {1, 1, 1, 5, 2, 2, 3, 7});
-    EXPECT_EQ(passOver(dir.file("cut")), (std::vector<Seen>{{1, 1, {5}}}));
+    EXPECT_EXIT(passOver(dir.file("cut")), testing::ExitedWithCode(254), "8043.*offset 16");
     writeInts(dir.file("huge"), {1, 1, 2000000000, 5});
-    EXPECT_TRUE(passOver(dir.file("huge")).empty());
+    EXPECT_EXIT(passOver(dir.file("huge")), testing::ExitedWithCode(254), "8043.*offset 0");
+    writeInts(dir.file("header"), {1, 1, 1, 5, 2, 2});
+    EXPECT_EXIT(passOver(dir.file("header")), testing::ExitedWithCode(254), "8043.*offset 16");
     writeTransactions(dir.file("noitems"), {{1, 1, {}}, {2, 2, {3}}});
     EXPECT_EQ(passOver(dir.file("noitems")).size(), 2u);
     std::vector<ItemNo> many;
