@@ -49,6 +49,20 @@ short zyrHandOutFields(const std::map<std::string, F*>& own, std::map<std::strin
     return zyrCopyFields(own, fields);
 }
 
+// The field of that name, or null.
+template <class F>
+F* zyrFieldNamed(const std::map<std::string, F*>& fields, const std::string& name) {
+    auto found = fields.find(name);
+    return found == fields.end() ? nullptr : found->second;
+}
+
+// Adds the names of the fields to names.
+template <class F>
+void zyrAddFieldNames(const std::map<std::string, F*>& fields, std::set<std::string>& names) {
+    for (const auto& entry : fields)
+        names.insert(entry.first);
+}
+
 template <class F>
 short zyrNmpFTypes(const std::map<std::string, F*>& fields, std::set<ZYRNmpFType>& pairs,
                    const std::set<std::string>& names) {

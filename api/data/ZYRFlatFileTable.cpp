@@ -293,15 +293,13 @@ int ZYRFlatFileTable::referencesSameSource(const ZYRFlatFileTable& other) const 
 }
 
 ZYRDataField* ZYRFlatFileTable::getField(const std::string& name) const {
-    auto found = ivFields.find(name);
-    return found == ivFields.end() ? nullptr : found->second;
+    return zyrFieldNamed(ivFields, name);
 }
 
 short ZYRFlatFileTable::getFieldNames(std::set<std::string>& names) {
     if (ivState < 0)
         return assignException(pcvException, -2, cvInvalidTable);
-    for (const auto& entry : ivFields)
-        names.insert(entry.first);
+    zyrAddFieldNames(ivFields, names);
     return 0;
 }
 

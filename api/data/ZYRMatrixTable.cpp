@@ -135,15 +135,13 @@ void ZYRMatrixTable::writeMatrixParamFile(std::ostream& os) const {
 }
 
 ZYRDataField* ZYRMatrixTable::getField(const std::string& name) const {
-    auto found = ivFields.find(name);
-    return found == ivFields.end() ? nullptr : found->second;
+    return zyrFieldNamed(ivFields, name);
 }
 
 short ZYRMatrixTable::getFieldNames(std::set<std::string>& names) {
     if (ivState < 0)
         return assignException(pcvException, -2, cvInvalidTable);
-    for (const auto& entry : ivFields)
-        names.insert(entry.first);
+    zyrAddFieldNames(ivFields, names);
     return 0;
 }
 

@@ -117,15 +117,13 @@ int ZYRPipeTable::referencesSameSource(const ZYRPipeTable& other) const {
 }
 
 ZYRDataField* ZYRPipeTable::getField(const std::string& name) const {
-    auto found = ivFields.find(name);
-    return found == ivFields.end() ? nullptr : found->second;
+    return zyrFieldNamed(ivFields, name);
 }
 
 short ZYRPipeTable::getFieldNames(std::set<std::string>& names) {
     if (ivState < 0)
         return assignException(pcvException, -2, cvInvalidTable);
-    for (const auto& entry : ivFields)
-        names.insert(entry.first);
+    zyrAddFieldNames(ivFields, names);
     return 0;
 }
 
