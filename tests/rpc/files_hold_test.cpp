@@ -13,6 +13,7 @@
 #include "api/rpc/ZYRRpcClient.h"
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
+#include "tests/support/api/ZYRServerTestSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -77,17 +78,6 @@ const int cvLockChild = [] {
         taken == -2 && takenNumber == 1009 && released == -2 && numberOf(holder) == 1012 ? 0 : 1);
 }();
 
-std::string skipReason() {
-    if (getuid() != 0)
-        return "the server tests need root";
-    const std::string marker = environment("ZYR_BUILD_DIR") + "/rpc-state/main/skip";
-    if (fs::exists(marker))
-        return readFile(marker);
-    if (testPasswords().count("zyrt1") == 0 || testUser() == nullptr)
-        return "the test users are missing (scripts/test-users create)";
-    return "";
-}
-
 bool hasTemporary(const fs::path& directory) {
     for (const std::string& name : entries(directory))
         if (name.rfind(".zyr_", 0) == 0)
@@ -133,7 +123,7 @@ private:
 class FilesHold : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string reason = skipReason();
+        const std::string reason = serverTestSkipReason();
         if (!reason.empty())
             GTEST_SKIP() << reason;
         ASSERT_TRUE(loadInstance("main", main_)) << "the daemon fixture did not start";

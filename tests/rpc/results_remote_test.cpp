@@ -14,6 +14,7 @@
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
+#include "tests/support/api/ZYRServerTestSkip.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,6 @@ using namespace zyrtest;
 namespace {
 
 const std::string cvHost = "127.0.0.1";
-
-std::string skipReason() {
-    if (getuid() != 0)
-        return "the server tests need root";
-    const std::string marker = environment("ZYR_BUILD_DIR") + "/rpc-state/main/skip";
-    if (fs::exists(marker))
-        return readFile(marker);
-    if (testPasswords().count("zyrt1") == 0 || testUser() == nullptr)
-        return "the test users are missing (scripts/test-users create)";
-    return "";
-}
 
 std::string ownerOf(const fs::path& path) {
     struct stat status {};
@@ -47,7 +37,7 @@ std::string ownerOf(const fs::path& path) {
 class RemoteResults : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string reason = skipReason();
+        const std::string reason = serverTestSkipReason();
         if (!reason.empty())
             GTEST_SKIP() << reason;
         ASSERT_TRUE(loadInstance("main", main_)) << "the daemon fixture did not start";
