@@ -51,6 +51,18 @@ void abnormalText(short status) {
     std::fflush(stdout);
 }
 
+// Set once a failure has come back from an agreement: every task then knows
+// it, and the run can end in order.
+bool svFailureAgreed = false;
+
+short agree(short rc) {
+    rc = ZYRDMPI::agreeStatus(rc);
+    if (rc < 0) {
+        svFailureAgreed = true;
+    }
+    return rc;
+}
+
 // A failure that only some tasks met: the others may wait for them, so the
 // job ends by abort.
 [[noreturn]] void abnormalEnd(short status) {
@@ -96,7 +108,7 @@ short sendPartitions() {
     short rc = M::packPartitionMsg(buffer, length);
     // Every slave's packing is agreed before any message moves, so that the
     // master never waits for a message that a failed slave will not send.
-    rc = ZYRDMPI::agreeStatus(rc);
+    rc = agree(rc);
     if (rc < 0) {
         delete[] buffer;
         return rc;
@@ -118,16 +130,14 @@ int runParallel(int argc, char** argv) {
     M::ivMasterTaskId = 0;
     M::ivNumSlaves = ZYRSMpiTask::Ntasks - 1;
     short rc =
-        ZYRDMPI::agreeStatus(ZYRDescQuantSampleParameters::readParameterFile(argc, argv, nullptr));
+        agree(ZYRDescQuantSampleParameters::readParameterFile(argc, argv, nullptr));
     if (rc >= 0) {
-        rc = ZYRDMPI::agreeStatus(M::initialize());
+        rc = agree(M::initialize());
         M::ivIsMaster = ZYRSMpiTask::thisIsTheMaster;
     }
     if (rc >= 0) {
-        rc = ZYRDMPI::agreeStatus(openInput());
+        rc = agree(openInput());
     }
-    // A failure so far is known to every task.
-    const bool together = rc < 0;
     long pass = 1;
     if (rc >= 0 && M::ivIsMaster) {
         writePhase(cvPassPhase, pass, 0.0);
@@ -138,7 +148,7 @@ int runParallel(int argc, char** argv) {
         rc = M::doPrepass();
         if (rc >= 0) {
             // The last statistics pass rewinds the input itself.
-            rc = ZYRDMPI::agreeStatus(M::ivLastStatPass ? 0 : M::pivDataInput->rewind());
+            rc = agree(M::ivLastStatPass ? 0 : M::pivDataInput->rewind());
         }
         std::unique_ptr<ZYRFieldsStatistics> stats;
         if (rc >= 0) {
@@ -149,7 +159,7 @@ int runParallel(int argc, char** argv) {
             rc = stats->updateFields(M::pivContFields, M::pivDiscFields);
             M::pivStatFilter->cleanupChangesToCont();
         }
-        rc = ZYRDMPI::agreeStatus(rc);
+        rc = agree(rc);
         if (rc >= 0 && !M::ivLastStatPass) {
             // One task has nobody to hand the statistics to.
             if (M::ivIsMaster && ZYRSMpiTask::Ntasks > 1) {
@@ -160,7 +170,7 @@ int runParallel(int argc, char** argv) {
                 rc = merged ? merged->updateFields(M::pivContFields, M::pivDiscFields) : -2;
                 M::pivStatFilter->cleanupChangesToCont();
             }
-            rc = ZYRDMPI::agreeStatus(rc);
+            rc = agree(rc);
             pass = 2;
             if (rc >= 0 && M::ivIsMaster) {
                 writePhase(cvPassPhase, pass, 0.0);
@@ -174,11 +184,11 @@ int runParallel(int argc, char** argv) {
             if (rc >= 0 && M::ivIsMaster) {
                 rc = stats->updateFields(M::pivContFields, M::pivDiscFields);
             }
-            rc = ZYRDMPI::agreeStatus(rc);
+            rc = agree(rc);
         }
         if (rc >= 0 && M::pivSegments != nullptr) {
             if (M::ivIsMaster) {
-                rc = ZYRDMPI::agreeStatus(0);
+                rc = agree(0);
                 if (rc >= 0) {
                     rc = receivePartitions();
                 }
@@ -202,7 +212,7 @@ int runParallel(int argc, char** argv) {
     if (M::pivDataInput != nullptr) {
         M::pivDataInput->close();
     }
-    if (rc < 0 && !together) {
+    if (rc < 0 && !svFailureAgreed) {
         abnormalEnd(rc);
     }
     if (rc < 0) {
