@@ -299,3 +299,32 @@ TEST_F(KernelDbInput, FactoryBuildsTheDatabaseCursor) {
     input->close();
     delete input;
 }
+
+// A TEXT value longer than the 32,700 characters the catalog gives such a
+// column arrives cut, with a warning, and the rows after it are read.
+TEST_F(KernelDbInput, ALongTextIsCutWithAWarning) {
+    PDbTestLog log;
+    const std::string t = pdbName("TEXT");
+    db.tryRun("DROP TABLE " + pdbQualified(t));
+    db.run("CREATE TABLE " + pdbQualified(t) + " (\"ID\" INTEGER NOT NULL, \"BODY\" TEXT)");
+    db.run("INSERT INTO " + pdbQualified(t) +
+           " VALUES (1, repeat('a', 40000)), (2, 'short'), (3, repeat('b', 100))");
+    std::istringstream par("dbname ZYRDB\nend-of-database-setting\ntable " + t +
+                           "\nnumberOfColumns 2\nID\ncont single\nBODY\ncat single\n"
+                           "endofVantrasettings\n");
+    short rc = 0;
+    ZYRVantraDataCursorTS cursor(rc, par, "TEXT", ZYR_CT_MAIN);
+    ASSERT_EQ(rc, 0) << log.messageText();
+    std::vector<std::string> rows = readAll(&cursor);
+    ASSERT_EQ(rows.size(), 3u) << log.messageText();
+    EXPECT_EQ(rows[0], "1\t" + std::string(32700, 'a'));
+    EXPECT_EQ(rows[1], "2\tshort");
+    EXPECT_EQ(rows[2], "3\t" + std::string(100, 'b'));
+    bool warned = false;
+    for (const std::string& m : log.messages())
+        warned = warned || (m.rfind("2303 (W)", 0) == 0 && m.find("01004") != std::string::npos);
+    EXPECT_TRUE(warned) << log.messageText();
+    EXPECT_EQ(cursor.getState(), 1);
+    cursor.close();
+    db.tryRun("DROP TABLE " + pdbQualified(t));
+}
