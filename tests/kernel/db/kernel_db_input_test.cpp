@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -327,4 +332,37 @@ TEST_F(KernelDbInput, ALongTextIsCutWithAWarning) {
     EXPECT_EQ(cursor.getState(), 1);
     cursor.close();
     db.tryRun("DROP TABLE " + pdbQualified(t));
+}
+
+// A section without a user keys its connection by the login of the real
+// user; a process whose real user has no password entry gets 222.
+TEST(KernelDbIdentity, AnUnknownRealUserIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as a user without a password entry";
+    uid_t uid = 61000;
+    while (getpwuid(uid) != nullptr)
+        ++uid;
+    char dir[] = "/tmp/zyrkdidXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_EQ(chmod(dir, 0777), 0);
+    const std::string msg = std::string(dir) + "/msg";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setuid(uid) != 0)
+            _exit(3);
+        ZYRMsg::init(nullptr, msg.c_str(), "", 0, "");
+        std::istringstream par("dbname ZYRDB\nend-of-database-setting\n");
+        ZYRVantraDatabaseDescrTS* descr = nullptr;
+        const short rc = ZYRVantraDatabaseDescrTS::create(par, &descr);
+        _exit(rc == -2 && descr == nullptr ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string text = PDbTestLog::read(msg);
+    EXPECT_EQ(text.rfind("222 ", 0), 0u) << text;
+    EXPECT_NE(text.find("Vantra user unknown"), std::string::npos) << text;
+    std::remove(msg.c_str());
+    rmdir(dir);
 }
