@@ -16,6 +16,7 @@
 #include "kernel/fields/ZYRField.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -268,8 +269,17 @@ int ZYRVantraOutBaseCursor::writeOutParFile(const char* dbname, ZYRVantraTableDe
     content += section.str();
 
     // Owner-only from the start: the section holds the encoded password.
+    // Only a regular file (or a link) of that name is replaced: a device, a
+    // FIFO or a directory is refused, never removed.
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+        !S_ISLNK(existing.st_mode)) {
+        ivState = 2;
+        ZYRMsg::exception(-2, 0, 2005, file.c_str());
+        return 0;
+    }
     ::unlink(file.c_str());
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0600);
     bool written = fd >= 0;
     for (std::size_t done = 0; written && done < content.size();) {
         const ssize_t w = ::write(fd, content.data() + done, content.size() - done);
@@ -281,7 +291,9 @@ int ZYRVantraOutBaseCursor::writeOutParFile(const char* dbname, ZYRVantraTableDe
     if (fd >= 0 && ::close(fd) != 0)
         written = false;
     if (!written) {
-        ::unlink(file.c_str());
+        // Only a file this call made is removed.
+        if (fd >= 0)
+            ::unlink(file.c_str());
         ivState = 2;
         ZYRMsg::exception(-2, 0, 2005, file.c_str());
         return 0;

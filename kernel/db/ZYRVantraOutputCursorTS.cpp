@@ -11,6 +11,8 @@
 #include "kernel/db/ZYRVantraDatabaseDescrTS.h"
 #include "kernel/fields/ZYRField.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -35,7 +37,46 @@ bool isStringKind(ZYR_FieldType t) {
     return t == ZYR_FT_CATEGORICAL || t == ZYR_FT_BINARY;
 }
 
+// A number read from a date or time column (its day number or its seconds
+// since midnight) travels back as the text the column takes: bound as a
+// double, the driver would make a date of the number itself.
+bool isDayOrSecondNumber(const ZYRVantraColumnDescr* c) {
+    const short t = c->getSQLType();
+    return isNumericKind(c->getFieldType()) &&
+           (t == SQL_DATE || t == SQL_TIME || t == SQL_TIMESTAMP);
+}
+
 } // namespace
+
+bool zyrVantraDayOrSecondText(short sqlType, double value, char* out, std::size_t size) {
+    if (!(value == std::floor(value)))
+        return false;
+    if (sqlType == SQL_TIME) {
+        if (value < 0 || value > 86400)
+            return false;
+        const long s = static_cast<long>(value);
+        return std::snprintf(out, size, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60) <
+               static_cast<int>(size);
+    }
+    // Day 1 is 0001-01-01; 3,652,059 is 9999-12-31.
+    if (value < 1 || value > 3652059)
+        return false;
+    // Days since 0000-03-01 of the proleptic Gregorian calendar, then
+    // era, year of era, day of year and month from March.
+    const long z = static_cast<long>(value) + 305;
+    const long era = z / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long day = doy - (153 * mp + 2) / 5 + 1;
+    const long month = mp < 10 ? mp + 3 : mp - 9;
+    const long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    const int n = sqlType == SQL_TIMESTAMP
+                      ? std::snprintf(out, size, "%04ld-%02ld-%02ld 00:00:00", year, month, day)
+                      : std::snprintf(out, size, "%04ld-%02ld-%02ld", year, month, day);
+    return n > 0 && n < static_cast<int>(size);
+}
 
 void zyrVantraBatchSize(long rowWidth, int oldRelease, long commitInterval, long& rows,
                         long& bufferSize) {
@@ -169,8 +210,9 @@ short ZYRVantraOutputCursorTS::open2(long) {
         ivValues[static_cast<std::size_t>(i)] = ivBuffer.data() + offset;
         offset +=
             static_cast<std::size_t>(c->getWidth()) * static_cast<std::size_t>(ivRowsPerBatch);
+        const SQLSMALLINT cType = isDayOrSecondNumber(c) ? SQL_C_CHAR : c->getCType();
         const SQLRETURN brc =
-            SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, c->getCType(),
+            SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType,
                              c->getSQLType(), static_cast<SQLULEN>(c->getLength()), c->getScale(),
                              ivValues[static_cast<std::size_t>(i)], c->getWidth(),
                              ivIndicators[static_cast<std::size_t>(i)]);
@@ -200,7 +242,16 @@ short ZYRVantraOutputCursorTS::putRecord2() {
         const std::size_t i = static_cast<std::size_t>(k);
         const ZYR_FieldType t = f->getFieldType();
         SQLLEN* indicator = ivIndicators[i] + r;
-        if (isNumericKind(t)) {
+        if (isNumericKind(t) && isDayOrSecondNumber(columns->get(k))) {
+            double v = 0;
+            const std::size_t width = static_cast<std::size_t>(columns->get(k)->getWidth());
+            char* slot = reinterpret_cast<char*>(ivValues[i] + r * width);
+            *indicator =
+                f->getRealValue(v) && f->isValid() &&
+                        zyrVantraDayOrSecondText(columns->get(k)->getSQLType(), v, slot, width)
+                    ? SQL_NTS
+                    : SQL_NULL_DATA;
+        } else if (isNumericKind(t)) {
             double v = 0;
             if (f->getRealValue(v) && f->isValid()) {
                 // The value array of a double holds one double a row.

@@ -10,6 +10,7 @@
 #include "kernel/db/ZYRVantraOutBaseCursor.h"
 #include "kernel/db/ZYRVantraTableDescrTS.h"
 
+#include <cstddef>
 #include <istream>
 #include <vector>
 
@@ -56,6 +57,11 @@ private:
 // commit interval when that is smaller.
 void zyrVantraBatchSize(long rowWidth, int oldRelease, long commitInterval, long& rows,
                         long& bufferSize);
+
+// The text that a day number (DATE, TIMESTAMP; day 1 is 0001-01-01) or a
+// count of seconds since midnight (TIME) is written as; false, and no text,
+// for a number that names no day or time of day.
+bool zyrVantraDayOrSecondText(short sqlType, double value, char* out, std::size_t size);
 
 // The commit interval of a value of ZYR_DB_COMMIT_COUNT: absent, negative
 // or not a number count as 0.

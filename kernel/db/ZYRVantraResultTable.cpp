@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,7 +142,7 @@ int ZYRVantraTableDescr::createTablePDb(ZYRDataSourceInput* input,
         // all its columns.
         NameList names;
         if (input != nullptr) {
-            ZYRArray<ZYRField*>* fields = input->getFields();
+            const std::unique_ptr<ZYRArray<ZYRField*>> fields(input->getFields());
             for (long i = 0; fields != nullptr && i < fields->numberOfElements(); ++i)
                 names.add(fields->get(i)->getName());
         }

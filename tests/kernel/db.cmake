@@ -52,3 +52,10 @@ zyr_add_unit_test(kernel_db_output_cursor_test
     LIBS zyrkern vantratestdb
     LABELS kernel-db db
     FIXTURES vantra_db)
+zyr_add_unit_test(kernel_db_columns_test
+    SOURCES ${pdb_db_dir}/kernel_db_columns_test.cpp
+    LIBS zyrkern
+    LABELS kernel-db)
+zyr_add_benchmark(kernel_db_bench
+    SOURCES ${pdb_db_dir}/kernel_db_bench.cpp
+    LIBS zyrkern vantratestdb)

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -298,4 +303,66 @@ TEST_F(KernelDbInput, FactoryBuildsTheDatabaseCursor) {
     EXPECT_EQ(readAll(input).size(), 3u);
     input->close();
     delete input;
+}
+
+// A TEXT value longer than the 32,700 characters the catalog gives such a
+// column arrives cut, with a warning, and the rows after it are read.
+TEST_F(KernelDbInput, ALongTextIsCutWithAWarning) {
+    PDbTestLog log;
+    const std::string t = pdbName("TEXT");
+    db.tryRun("DROP TABLE " + pdbQualified(t));
+    db.run("CREATE TABLE " + pdbQualified(t) + " (\"ID\" INTEGER NOT NULL, \"BODY\" TEXT)");
+    db.run("INSERT INTO " + pdbQualified(t) +
+           " VALUES (1, repeat('a', 40000)), (2, 'short'), (3, repeat('b', 100))");
+    std::istringstream par("dbname ZYRDB\nend-of-database-setting\ntable " + t +
+                           "\nnumberOfColumns 2\nID\ncont single\nBODY\ncat single\n"
+                           "endofVantrasettings\n");
+    short rc = 0;
+    ZYRVantraDataCursorTS cursor(rc, par, "TEXT", ZYR_CT_MAIN);
+    ASSERT_EQ(rc, 0) << log.messageText();
+    std::vector<std::string> rows = readAll(&cursor);
+    ASSERT_EQ(rows.size(), 3u) << log.messageText();
+    EXPECT_EQ(rows[0], "1\t" + std::string(32700, 'a'));
+    EXPECT_EQ(rows[1], "2\tshort");
+    EXPECT_EQ(rows[2], "3\t" + std::string(100, 'b'));
+    bool warned = false;
+    for (const std::string& m : log.messages())
+        warned = warned || (m.rfind("2303 (W)", 0) == 0 && m.find("01004") != std::string::npos);
+    EXPECT_TRUE(warned) << log.messageText();
+    EXPECT_EQ(cursor.getState(), 1);
+    cursor.close();
+    db.tryRun("DROP TABLE " + pdbQualified(t));
+}
+
+// A section without a user keys its connection by the login of the real
+// user; a process whose real user has no password entry gets 222.
+TEST(KernelDbIdentity, AnUnknownRealUserIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as a user without a password entry";
+    uid_t uid = 61000;
+    while (getpwuid(uid) != nullptr)
+        ++uid;
+    char dir[] = "/tmp/zyrkdidXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_EQ(chmod(dir, 0777), 0);
+    const std::string msg = std::string(dir) + "/msg";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setuid(uid) != 0)
+            _exit(3);
+        ZYRMsg::init(nullptr, msg.c_str(), "", 0, "");
+        std::istringstream par("dbname ZYRDB\nend-of-database-setting\n");
+        ZYRVantraDatabaseDescrTS* descr = nullptr;
+        const short rc = ZYRVantraDatabaseDescrTS::create(par, &descr);
+        _exit(rc == -2 && descr == nullptr ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string text = PDbTestLog::read(msg);
+    EXPECT_EQ(text.rfind("222 ", 0), 0u) << text;
+    EXPECT_NE(text.find("Vantra user unknown"), std::string::npos) << text;
+    std::remove(msg.c_str());
+    rmdir(dir);
 }

@@ -5,7 +5,9 @@
 # serial listing; a task without a node reads nothing and ends well; the
 # user's selection holds on every task; a serial edition, which cannot split
 # a table, ends a run of two tasks on every task with 4799 and a serial run
-# without it.
+# without it. Three tasks write a result table; a table that cannot take
+# the rows, a table space the server refuses and a failed batch on one task
+# end every task non-zero, and only the failed task's rows are lost.
 set -uo pipefail
 mpiexec=$1
 driver=$2
@@ -87,6 +89,58 @@ for t in 0 1; do
     [ "$(cat s2p.rc$t 2>/dev/null)" != 0 ] || fail "serial edition, task $t of two ended well"
     grep -q 4799 s2p.last$t || fail "task $t: no 4799 in its last-message file: $(cat s2p.last$t)"
 done
+
+# Three tasks, each with its own message files and its exit code in
+# NAME.rcN; every task must end non-zero.
+three_fail() { # NAME SOURCE
+    local name=$1 src=$2 t args=()
+    rm -f "$name".rc* "$name".msg* "$name".last* "$name".lst.* "$name".out
+    for t in 0 1 2; do
+        [ $t -gt 0 ] && args+=(:)
+        args+=(-n 1 sh -c "$driverp -o $name.lst -msg $name.msg$t -last $name.last$t $src; echo \$? > $name.rc$t")
+    done
+    "$mpiexec" "${args[@]}" > "$name.out" 2>&1
+    for t in 0 1 2; do
+        [ "$(cat "$name.rc$t" 2>/dev/null)" != 0 ] || fail "$name: task $t ended well"
+    done
+}
+output_part() { # TABLE APPEND [TABLESPACE]
+    printf 'output\nOUT\ndatatype Vantra\noutput-parameter-file %s/out.par\n' "$work"
+    printf 'dbname ZYRDB\nend-of-database-setting\ntable %s\n' "$1"
+    [ $# -gt 2 ] && printf 'tablespace %s\n' "$3"
+    printf 'output-append-data %s\nendofVantrasettings\n' "$2"
+}
+
+# Appending to a table that lacks an output column fails on every task,
+# and task 0 names the column.
+sql --keep-going -e 'DROP TABLE "KDMPIAPP"' >/dev/null 2>&1 || true
+sql -e 'CREATE TABLE "KDMPIAPP" ("ID" INTEGER, "OTHER" VARCHAR(10))' >/dev/null || fail "KDMPIAPP"
+{ source_file ZYRDB | sed '$d'; printf 'record-filter-disjunctions 0\n'; output_part KDMPIAPP 1; } > app.src
+three_fail app app.src
+grep -q 2325 app.msg0 || fail "append: no 2325 in task 0's messages: $(cat app.msg0)"
+sql -e 'DROP TABLE "KDMPIAPP"' >/dev/null
+
+# A table space the server refuses ends all three tasks.
+{ source_file ZYRDB | sed '$d'; printf 'record-filter-disjunctions 0\n'; output_part KDMPINOTS 0 NOSUCH; } > nots.src
+three_fail nots nots.src
+
+# Each task appends its own partition file to an integer column; task 2's
+# holds an "x": its rows are rolled back, those of tasks 0 and 1 stay, and
+# every task ends non-zero.
+seq 1 333 > outi.I0
+seq 334 666 > outi.I1
+seq 667 1000 | sed 's/^701$/x/' > outi.I2
+{
+    printf 'data-source\nFLAT\ndatatype UVXFILE\ndatafiles 1\nouti\nrecllen 12\n'
+    printf 'datafields 1\nA\ncat single 1 1 4 \n\ncomputed-fields 0\nrecord-filter-disjunctions 0\n'
+    output_part KDMPIOUTI 1
+} > outi.src
+sql --keep-going -e 'DROP TABLE "KDMPIOUTI"' >/dev/null 2>&1 || true
+sql -e 'CREATE TABLE "KDMPIOUTI" ("A" INTEGER)' >/dev/null || fail "KDMPIOUTI"
+three_fail outi outi.src
+kept=$(sql -e 'SELECT COUNT(*), MIN("A"), MAX("A") FROM "KDMPIOUTI"' 2>&1 | tail -1)
+[ "$kept" = "666	1	666" ] || fail "the failed task's rows: the table holds $kept"
+sql -e 'DROP TABLE "KDMPIOUTI"' >/dev/null
 
 sql -e 'DROP TABLE "KDMPI1000"' >/dev/null
 echo PASS
