@@ -53,7 +53,8 @@ std::string quotedName(const std::string& name) {
 
 std::string zyrSizeText(double size) {
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, size, std::chars_format::general, 15);
+    const auto written =
+        std::to_chars(text, text + sizeof text, size, std::chars_format::general, 15);
     return std::string(text, written.ptr);
 }
 

@@ -246,9 +246,10 @@ short ZYRResult::exportResult(std::string target, std::string format, std::strin
     const std::string outputName = local ? target : outputFile;
     // The placeholder and the one character after it give way to the name
     // between two blanks.
-    std::vector<Piece> line{{command.substr(0, out) + " ", false},
-                            {outputName, true},
-                            {" " + (out + 5 < command.size() ? command.substr(out + 5) : ""), false}};
+    std::vector<Piece> line{
+        {command.substr(0, out) + " ", false},
+        {outputName, true},
+        {" " + (out + 5 < command.size() ? command.substr(out + 5) : ""), false}};
     if (!exportFormat.ivFormatSwitch.empty())
         line.push_back(
             {" " + exportFormat.ivFormatSwitch + " " + exportFormat.ivFormatName + " ", false});
@@ -314,7 +315,8 @@ short ZYRResult::exportResult(std::string target, std::string format, std::strin
     return ZYRRemoveRemoteFile(outputFile, getHostName(), pcvException);
 }
 
-short ZYRResult::exportResult(const std::string& target, const ZYRBrowseFormat& browseFormat) const {
+short ZYRResult::exportResult(const std::string& target,
+                              const ZYRBrowseFormat& browseFormat) const {
     short rc = admitExport();
     if (rc != 0)
         return rc;

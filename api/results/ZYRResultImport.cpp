@@ -72,8 +72,7 @@ short ZYRResult::import(std::string fileName) {
     // A result outside any mining base has nothing that could be read-only.
     if (pivMiningBase != nullptr) {
         ZYR_Permission permission = 1;
-        if (ZYRQueryPermission(pivMiningBase, permission) == 0 && permission == 0 &&
-            ivNewFile == 0)
+        if (ZYRQueryPermission(pivMiningBase, permission) == 0 && permission == 0 && ivNewFile == 0)
             return assignException(pcvException, -2, cvReadOnlyBase, ivResultFileName);
     }
 
