@@ -3,6 +3,8 @@
 // of its end.
 #include "api/results/ZYRResultExportTestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 using namespace zyrexporttest;
@@ -68,14 +70,15 @@ TEST_F(ResultBrowse, HowTheBrowserEnds) {
         std::string program;
         std::string code;
         bool errorText;
+        std::string text = "";
     };
     fs::copy_file(bin_ + "/browse", bin_ + "/locked");
     fs::permissions(bin_ + "/locked", fs::perms(0644));
     const Case cases[] = {
         {"3", "browse", "3", false},
         {"kill", "browse", "-1", true},
-        {"0", "locked", "-1", true},
-        {"0", "absent", "-1", true},
+        {"0", "locked", "-1", true, std::strerror(EACCES)},
+        {"0", "absent", "-1", true, std::strerror(ENOENT)},
     };
     for (const Case& c : cases) {
         ::setenv("BROWSE_EXIT", c.exit, 1);
@@ -83,6 +86,9 @@ TEST_F(ResultBrowse, HowTheBrowserEnds) {
         EXPECT_EQ(number(), 1716);
         EXPECT_EQ(insert(1), c.code);
         EXPECT_EQ(insert(2).empty(), !c.errorText) << insert(2);
+        if (!c.text.empty()) {
+            EXPECT_EQ(insert(2), c.text);
+        }
     }
     ::setenv("BROWSE_EXIT", "0", 1);
     fs::remove(record_);

@@ -164,7 +164,7 @@ TEST_F(RemoteResultExport, TheTransformerRunsOnTheServer) {
 
     // The registration data read first stays when the session's host changes.
     writeFile(fs::path(main_.bin) / "zyrcsstr.dat", "header only\n");
-    ZYRBase::cvHostName = "another.host.invalid";
+    ASSERT_EQ(ZYRBase::setHostName("localhost"), 0) << numberOf(ZYRBase::pcvException);
     ZYRException::clear(ZYRBase::pcvException);
     std::set<std::string> names;
     EXPECT_EQ(ZYRResult::getExportFormats(names), 0);
