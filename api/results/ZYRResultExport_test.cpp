@@ -229,6 +229,11 @@ TEST_F(ResultExport, CommandLinesOfClientFormats) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(arguments(), (std::vector<std::string>{hostile, "%out", data()}));
     EXPECT_FALSE(exists(root_ + "/pwned"));
+    // Nor does a "%in" in the target take the data file's name.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(result_->exportResult(root_ + "/r%in.csv", "bare", ""), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(arguments(), (std::vector<std::string>{root_ + "/r%in.csv", "%out", data()}));
 
     ::setenv("CONV_EXIT", "3", 1);
     testing::internal::CaptureStdout();
