@@ -14,7 +14,9 @@
 // since the last save (the new-file flag) go at once.
 //
 // ZYRResult.cpp holds the object, ZYRResultFiles.cpp the result directory,
-// its id file and the run files.
+// its id file and the run files; ZYRResultExport.cpp, ZYRResultImport.cpp
+// and ZYRResultBrowse.cpp bring a result's data out of the system, back in,
+// and before the user's eyes.
 //
 // Operations return 0, 1 (warning) or a negative severity, with the message
 // in the session's exception.
@@ -22,12 +24,17 @@
 #define ZYR_API_RESULTS_ZYRRESULT_H
 
 #include "api/core/ZYRMiningClass.h"
+#include "api/results/ZYRBrowseFormat.h"
 #include "api/results/ZYRResultType.h"
 
 #include <iosfwd>
+#include <map>
 #include <set>
 #include <string>
 
+class ZYRBrowseFormatDefinitions;
+class ZYRExportFormatDefinitions;
+class ZYRExportFormats;
 class ZYRIFStream;
 class ZYRResultSet;
 class ZYRSettings;
@@ -144,9 +151,56 @@ public:
     // Removes the run and auxiliary files of the last run, not the data file.
     short deleteAuxFiles();
 
+    // --- Export (ZYRResultExport.cpp) ---
+    // Each refuses a result whose run is in progress (1723) or that has no
+    // data file (1724), then an empty target (1703). With a server host
+    // the output is made on the server and fetched into target.
+    // Copies the data file as it is.
+    short exportResult(std::string target) const;
+    // Runs the command of a client format of cvExportFormats, with one of
+    // its options.
+    short exportResult(std::string target, std::string format, std::string option) const;
+    // Runs the transformer that the export registration file has for the
+    // browse format's result type and format name.
+    short exportResult(const std::string& target, const ZYRBrowseFormat& browseFormat) const;
+    // The same into a new temporary file; fileName is set even when the
+    // export then fails.
+    short exportToTmpfile(const ZYRBrowseFormat& browseFormat, std::string& fileName) const;
+    // The format names of every registered transformer, each once.
+    static short getExportFormats(std::set<std::string>& names);
+    // The export entries of the browse-format file for the type whose format
+    // is registered.
+    static short getExportFormats(const ZYR_ResultType& type, ZYRBrowseFormatSet& formats);
+    // Loads the registration data; options always come back empty.
+    static short getExportOptions(std::string format, std::set<std::string>& options);
+    static short initializeExport();
+    // Releases nothing: the registration data stays for the process.
+    static short terminateExport();
+
+    // --- Import (ZYRResultImport.cpp) ---
+    // Puts an outside result file onto the data file; its first line gives
+    // the result type.
+    short import(std::string fileName);
+
+    // --- Browsing (ZYRResultBrowse.cpp) ---
+    // The browse entries of the type, one a menu text.
+    static short getBrowseFormats(const ZYR_ResultType& type, ZYRBrowseFormatSet& formats);
+    // Exports the result into a temporary file and shows it.
+    short launchBrowser(const ZYRBrowseFormat& format) const;
+    // Shows a file already exported, under the result's name.
+    short launchBrowser(const ZYRBrowseFormat& format, std::string fileName) const;
+    static short staticLaunchBrowser(const ZYRBrowseFormat& format, std::string fileName,
+                                     std::string resultName);
+
     // The in-memory copy of the id file, valid only under its lock.
     static std::set<long> cvDeletedFileIds;
     static long ncvResults;
+
+    // The client application's export formats, keyed by name; it owns them.
+    static std::map<std::string, ZYRExportFormats*> cvExportFormats;
+    // The registration data, read on first use and kept for the process.
+    static ZYRExportFormatDefinitions* pcvZYRExportFormatDefinitions;
+    static ZYRBrowseFormatDefinitions* pcvZYRBrowseFormatDefinitions;
 
 private:
     friend class ZYRResultSet;
@@ -168,6 +222,16 @@ private:
     short exportDataFile();
     // Puts the id back into the id file under its lock.
     static short releaseFileId(long id);
+    // 1723 or 1724 when the result cannot be exported now.
+    short admitExport() const;
+    // Copies a server file into target through the text transfer; kind 0
+    // raw copy, 1 command, 2 transformer (what a failure names).
+    short fetchInto(const std::string& serverFile, const std::string& target, int kind) const;
+    // The export output file "res<id>.exp" of the result directory.
+    short exportOutputPath(std::string& path) const;
+    // Starts a browser on fileName and waits for it.
+    static short runBrowser(const ZYRBrowseFormat& format, const std::string& fileName,
+                            const std::string& resultName);
 
     long ivFileId = 0;
     std::string ivResultFileName;
