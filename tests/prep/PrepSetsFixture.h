@@ -202,6 +202,9 @@ protected:
                 const std::string& dsn = "ZYRDB", bool view = false, int option = 1) {
         ParamFile p(dir, "");
         p.useFunction(function, lines);
+        if (!functionLine.empty()) {
+            p.line(4) = functionLine;
+        }
         p.common[3] = dsn;
         p.line(5) = "ZYRTEST";
         p.line(6) = input;
@@ -300,6 +303,7 @@ protected:
     }
 
     std::string dir;
+    std::string functionLine; // when set, the function name line instead of the header's
     VantraTestConnection db;
 };
 
