@@ -4,6 +4,7 @@
 #include "prep/ZYRPAggregateValues.h"
 #include "prep/ZYRPCalculateValues.h"
 #include "prep/ZYRPCleanUpDataSources.h"
+#include "prep/ZYRPCopyRecordsToFile.h"
 #include "prep/ZYRPDiscardRecordsWithMissingValues.h"
 #include "prep/ZYRPEncodeMissingValues.h"
 #include "prep/ZYRPEncodeNonvalidValues.h"
@@ -44,7 +45,7 @@ const ZYRPDispatchEntry zyrpDispatchTable[zyrpDispatchSize] = {
     {"PIV", "PivotFieldsToRecords", make<ZYRPPivotFieldsToRecords>},
     {"FRD", "FilterRecords", make<ZYRPFilterRecords>},
     {"GRS", "GetRandomSample", nullptr},
-    {"CRF", "CopyRecordsToFile", nullptr},
+    {"CRF", "CopyRecordsToFile", make<ZYRPCopyRecordsToFile>},
     {"MVL", "MapValues", make<ZYRPMapValues>},
 };
 
