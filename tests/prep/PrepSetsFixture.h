@@ -202,6 +202,7 @@ protected:
                 const std::string& dsn = "ZYRDB", bool view = false, int option = 1) {
         ParamFile p(dir, "");
         p.useFunction(function, lines);
+        p.header.insert(p.header.end(), headerParts.begin(), headerParts.end());
         if (!functionLine.empty()) {
             p.line(4) = functionLine;
         }
@@ -304,6 +305,7 @@ protected:
 
     std::string dir;
     std::string functionLine; // when set, the function name line instead of the header's
+    std::vector<std::string> headerParts; // lines after the kernel header (data source, output)
     VantraTestConnection db;
 };
 

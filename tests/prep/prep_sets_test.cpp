@@ -47,8 +47,17 @@ TEST_F(PrepSets, DiscardRecordsWithMissingValues) {
         EXPECT_EQ(o.loadRc, -1) << c.lines;
         EXPECT_EQ(o.last, c.number) << c.lines;
     }
-    drop("AQ1");
-    drop("AQV");
+    // A name holding a double quote keeps its spelling.
+    drop("QN");
+    sql("CREATE TABLE \"ZYRTEST\".\"QN\" (\"x\"\"y\" INTEGER, \"z\" INTEGER)");
+    sql("INSERT INTO \"ZYRTEST\".\"QN\" VALUES (1, 1), (NULL, 2)");
+    Outcome q = run("DRN", "DiscardRecordsWithMissingValues", "QN", "QN1", "1\nx\"y\n");
+    ASSERT_EQ(q.rc, 0) << q.msg;
+    EXPECT_EQ(rows("QN1"), (Rows{{"1", "1"}}));
+    EXPECT_NE(fills(q)[0].find("WHERE \"x\"\"y\" IS NOT NULL"), std::string::npos) << fills(q)[0];
+    for (const char* t : {"AQ1", "AQV", "QN", "QN1"}) {
+        drop(t);
+    }
 }
 
 TEST_F(PrepSets, FilterRecords) {
@@ -310,6 +319,63 @@ TEST_F(PrepSets, AggregateValues) {
     }
     drop("AG");
     drop("AV");
+}
+
+// A database input sorted by its data-source part reaches the flat file in
+// that order, as pandas sorts the same keys.
+TEST_F(PrepSets, CopyRecordsToFileFromATable) {
+    airquality();
+    std::unique_ptr<char[]> pw(ZYRUNLS::encodeNLS(vantraPassword().c_str()));
+    headerParts = {"value-mappings 0",
+                   "discretizations 0",
+                   "name-mappings 0",
+                   "data-source",
+                   "AQ",
+                   "datatype Vantra",
+                   "dbname ZYRDB",
+                   "userid ZYRTEST",
+                   std::string("password ") + pw.get(),
+                   "end-of-database-setting",
+                   "schema ZYRTEST",
+                   "table AIRQUALITY",
+                   "numberOfColumns 2",
+                   "Month",
+                   "cont single",
+                   "Day",
+                   "cont single",
+                   "orderClause 1",
+                   "ORDER BY \"Month\" DESC, \"Day\"",
+                   "endofVantrasettings",
+                   "computed-fields 0",
+                   "record-filter-disjunctions 0",
+                   "output",
+                   "OUT",
+                   "datatype UVXFILE",
+                   "output-parameter-file " + dir + "/out.par",
+                   dir + "/out.dat"};
+    Outcome o = run("CRF", "CopyRecordsToFile", "", "", "");
+    ASSERT_EQ(o.rc, 0) << o.msg;
+    EXPECT_NE(o.trace.find("Connection = (IGNORED)"), std::string::npos);
+    Rows got;
+    // One record a line; the cursor may carry the table's partitioning-key
+    // column after the two read.
+    std::istringstream in(readFile(dir + "/out.dat"));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string month;
+        std::string day;
+        fields >> month >> day;
+        got.push_back({canonical(month), canonical(day)});
+    }
+    Rows want = readCsv(sourceDir() + "/tests/prep/peer/expected/crf_sorted.csv");
+    want.erase(want.begin());
+    for (auto& r : want) {
+        for (auto& c : r) {
+            c = canonical(c);
+        }
+    }
+    EXPECT_EQ(got.size(), 153u);
+    EXPECT_TRUE(got == want) << readFile(dir + "/out.dat").substr(0, 200);
 }
 
 } // namespace
