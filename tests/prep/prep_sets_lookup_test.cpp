@@ -66,6 +66,11 @@ TEST_F(PrepLookups, MapValuesInBothForms) {
     ASSERT_EQ(run("MVL", "MapValues", "CARS", "MV", mvl(0), "ZYRDBORV").rc, 0);
     EXPECT_EQ(mapped("MV", "v"), "4 40\n6 6\n8 8\n");
 
+    // A blank mapping schema line names the table without a schema.
+    Outcome blank = run("MVL", "MapValues", "CARS", "MV", "0\ncyl\n  \nMAP\nk\nv\nv\n");
+    ASSERT_EQ(blank.rc, 0) << blank.msg;
+    EXPECT_NE(fills(blank)[0].find(", \"MAP\" T2 WHERE"), std::string::npos) << fills(blank)[0];
+
     // An empty new-field line names the column after the value field, made
     // unique against the input's columns.
     ASSERT_EQ(run("MVL", "MapValues", "CARS", "MV", mvl(0, "")).rc, 0);
@@ -216,6 +221,13 @@ TEST_F(PrepLookups, EncodeNonvalidValues) {
                 << fills(o)[0];
         }
     }
+    // A blank expected-values schema line names the table without a schema.
+    Outcome blank =
+        run("ENV", "EncodeNonvalidValues", "ENVIN", "EN", "x\n\nE\nv\nOTHER\nN\n", "ZYRDBORV");
+    ASSERT_EQ(blank.rc, 0) << blank.msg;
+    EXPECT_NE(fills(blank)[0].find(" LEFT OUTER JOIN \"E\" T2 ON"), std::string::npos)
+        << fills(blank)[0];
+
     // The default name is made unique against the input.
     drop("E2");
     sql("CREATE TABLE \"ZYRTEST\".\"E2\" (\"x\" VARCHAR(10))");
@@ -450,6 +462,7 @@ TEST_F(PrepLookups, PivotCommitsInBatches) {
               std::string::npos);
     EXPECT_NE(o.status.find("4871"), std::string::npos) << o.status;
     EXPECT_NE(o.status.find("4877"), std::string::npos) << o.status;
+    EXPECT_NE(o.status.find("\n0\n"), std::string::npos) << o.status;
     drop("WP");
     drop("WIDE");
 }
