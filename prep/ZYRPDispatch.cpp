@@ -1,7 +1,20 @@
 // The dispatch table of zyrprepfn.
 #include "prep/ZYRPDispatch.h"
 
+#include "prep/ZYRPAggregateValues.h"
+#include "prep/ZYRPCalculateValues.h"
 #include "prep/ZYRPCleanUpDataSources.h"
+#include "prep/ZYRPCopyRecordsToFile.h"
+#include "prep/ZYRPDiscardRecordsWithMissingValues.h"
+#include "prep/ZYRPEncodeMissingValues.h"
+#include "prep/ZYRPEncodeNonvalidValues.h"
+#include "prep/ZYRPFilterFields.h"
+#include "prep/ZYRPFilterRecords.h"
+#include "prep/ZYRPFilterRecordsUsingAValueSet.h"
+#include "prep/ZYRPGroupRecords.h"
+#include "prep/ZYRPJoinDataSources.h"
+#include "prep/ZYRPMapValues.h"
+#include "prep/ZYRPPivotFieldsToRecords.h"
 #include "prep/ZYRPRunSQL.h"
 
 #include <new>
@@ -15,25 +28,25 @@ template <class F> ZYRPParameterSettings* make(short& rc, std::ifstream& in) {
 } // namespace
 
 const ZYRPDispatchEntry zyrpDispatchTable[zyrpDispatchSize] = {
-    {"AGG", "AggregateValues", nullptr},
-    {"FFD", "FilterFields", nullptr},
+    {"AGG", "AggregateValues", make<ZYRPAggregateValues>},
+    {"FFD", "FilterFields", make<ZYRPFilterFields>},
     {"CDS", "CleanUpDataSources", make<ZYRPCleanUpDataSources>},
-    {"CVL", "CalculateValues", nullptr},
+    {"CVL", "CalculateValues", make<ZYRPCalculateValues>},
     {"DIQ", "DiscretizationIntoQuantiles", nullptr},
-    {"DRN", "DiscardRecordsWithMissingValues", nullptr},
+    {"DRN", "DiscardRecordsWithMissingValues", make<ZYRPDiscardRecordsWithMissingValues>},
     {"DUR", "DiscretizationUsingRanges", nullptr},
-    {"EMV", "EncodeMissingValues", nullptr},
-    {"ENV", "EncodeNonvalidValues", nullptr},
-    {"FRU", "FilterRecordsUsingAValueSet", nullptr},
-    {"GRP", "GroupRecords", nullptr},
+    {"EMV", "EncodeMissingValues", make<ZYRPEncodeMissingValues>},
+    {"ENV", "EncodeNonvalidValues", make<ZYRPEncodeNonvalidValues>},
+    {"FRU", "FilterRecordsUsingAValueSet", make<ZYRPFilterRecordsUsingAValueSet>},
+    {"GRP", "GroupRecords", make<ZYRPGroupRecords>},
     {"SQL", "RunSQL", make<ZYRPRunSQL>},
-    {"JDS", "JoinDataSources", nullptr},
+    {"JDS", "JoinDataSources", make<ZYRPJoinDataSources>},
     {"CLU", "ConvertToLowercaseOrUppercase", nullptr},
-    {"PIV", "PivotFieldsToRecords", nullptr},
-    {"FRD", "FilterRecords", nullptr},
+    {"PIV", "PivotFieldsToRecords", make<ZYRPPivotFieldsToRecords>},
+    {"FRD", "FilterRecords", make<ZYRPFilterRecords>},
     {"GRS", "GetRandomSample", nullptr},
-    {"CRF", "CopyRecordsToFile", nullptr},
-    {"MVL", "MapValues", nullptr},
+    {"CRF", "CopyRecordsToFile", make<ZYRPCopyRecordsToFile>},
+    {"MVL", "MapValues", make<ZYRPMapValues>},
 };
 
 const ZYRPDispatchEntry* zyrpFindFunction(const std::string& upperCode) {
