@@ -50,7 +50,7 @@ protected:
                                         "dave     40 18000M\n"
                                         "eve      33 99000F\n");
         write(root_ + "/agemap.dat", " 25young \n 33young \n 40middle\n 45middle\n 61senior\n");
-        write(root_ + "/incdisc.dat", " 40000<1\n 80000<2\n      <3\n");
+        write(root_ + "/incdisc.dat", " 40000< 1\n 80000< 2\n      < 3\n");
         ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
     }
     void TearDown() override {
