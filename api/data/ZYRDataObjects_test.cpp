@@ -5,9 +5,11 @@
 #include "api/data/ZYRDataObjectsTestSupport.h"
 
 #include "api/core/ZYRUseRel.h"
+#include "tests/support/api/ZYRNameMappingStandIn.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -707,6 +709,128 @@ TEST_F(DataObjects, FunctionFieldsSurviveAnUnreadableDeclarationFile) {
     ZYRUndeclareFunctions();
     data->simplify();
     EXPECT_EQ(data->getDataTable().getComputedField("UNAME"), nullptr);
+}
+
+// A database table for the order clause: plain fields, a one-line section.
+class TestDbTable : public ZYRStaticTable {
+public:
+    explicit TestDbTable(const std::vector<std::string>& columns) {
+        ivState = 0;
+        ivTableType = 2;
+        short rc = 0;
+        for (const std::string& c : columns)
+            fields_[c] = new ZYRDataField(rc, c, 4);
+    }
+    TestDbTable(const TestDbTable& other) : ZYRStaticTable(other) {
+        for (const auto& [name, field] : other.fields_)
+            fields_[name] = new ZYRDataField(*field);
+    }
+    ~TestDbTable() override {
+        for (auto& [name, field] : fields_)
+            delete field;
+    }
+    short getNmpFTypes(std::set<ZYRNmpFType>&, const std::set<std::string>&,
+                       ZYRException*&) override {
+        return 0;
+    }
+    short getFieldNames(std::set<std::string>& names) override {
+        for (const auto& [name, field] : fields_)
+            names.insert(name);
+        return 0;
+    }
+    ZYRDataField* getField(const std::string& name) const override {
+        auto it = fields_.find(name);
+        return it != fields_.end() ? it->second : nullptr;
+    }
+    short writeStaticTableParameters(std::ostream& os, const std::set<std::string>&,
+                                     const ZYRSelections&, const std::vector<ZYRSortSpec>&,
+                                     const std::string&, int, int, ZYRException*&) override {
+        os << "datatype TESTDB\n";
+        return 0;
+    }
+    short writeOutputParameters(std::ostream&, const std::string&, ZYRException*&) override {
+        return 0;
+    }
+    short save(std::ostream& os, ZYRMiningBase*) const override {
+        os << "2\n";
+        return 0;
+    }
+    short isUlvarnTable(const std::string&, int, int& onUlvarn, ZYRException*&) override {
+        onUlvarn = 0;
+        return 0;
+    }
+
+private:
+    std::map<std::string, ZYRDataField*> fields_;
+};
+
+TEST_F(DataObjects, OrderClause) {
+    ZYRStaticTableKind kind;
+    kind.copy = [](const ZYRStaticTable& t) -> ZYRStaticTable* {
+        return new TestDbTable(static_cast<const TestDbTable&>(t));
+    };
+    ZYRDataTable::registerTableKind(2, kind);
+    ZYRDiscretization* d = incDisc();
+    short rc = 0;
+    ZYRDiscretizationField b(rc, "B", d, "C");
+    ASSERT_EQ(rc, 0);
+    TestDbTable db({"A", "C"});
+    ZYRDataTable t = table(&db, {&b});
+    ZYRData* data = nullptr;
+    ASSERT_EQ(ZYRData::createObject("DB", base_, t, 0, data), 0);
+    const std::string sorted = dataSource(*data, {}, ageAtLeast40(), {{"A", 1}, {"B", 0}});
+    EXPECT_NE(sorted.find("DB\ndatatype TESTDB\norderClause 1\nORDER BY \"A\" ASC, \"C\" DESC\n"
+                          "endofVantrasettings\ncomputed-fields 1\nB\n"),
+              std::string::npos)
+        << sorted;
+    const std::string plain = dataSource(*data);
+    EXPECT_NE(plain.find("datatype TESTDB\norderClause 0\nendofVantrasettings\ncomputed-fields 1"),
+              std::string::npos);
+    // A sort field the clause cannot name is refused before the clause.
+    const std::string refused = dataSource(*data, {}, {}, {{"Z", 1}}, "", -2);
+    EXPECT_EQ(number(), 1270);
+    EXPECT_EQ(insert(1), "Z");
+    EXPECT_EQ(insert(2), "DB");
+    EXPECT_EQ(refused.find("orderClause"), std::string::npos);
+    // An output-parameter file replaces the section and the clause.
+    const std::string described = dataSource(*data, {}, ageAtLeast40(), {{"A", 1}}, "out.par");
+    EXPECT_NE(described.find("DB\noutput-parameter-file out.par\ncomputed-fields 1\nB\n"),
+              std::string::npos)
+        << described;
+    EXPECT_EQ(described.find("orderClause"), std::string::npos);
+    EXPECT_NE(described.find("record-filter-disjunctions 1\nconjunctions 1\n"), std::string::npos);
+    EXPECT_EQ(data->getVantraInfoString(), "");
+    // A flat-file table writes no clause.
+    ZYRDataTable flatTable = customerTable();
+    ZYRData* flatData = nullptr;
+    ASSERT_EQ(ZYRData::createObject("FLAT", base_, flatTable, 0, flatData), 0);
+    EXPECT_EQ(dataSource(*flatData).find("orderClause"), std::string::npos);
+    ZYRDataTable::registerTableKind(2, ZYRStaticTableKind{});
+}
+
+TEST_F(DataObjects, AWarningOfAComputedFieldDoesNotEndTheTable) {
+    // The first field's name-mapping reference warns; the field after it
+    // is still read and the text stays in step.
+    short rc = 0;
+    auto* nm = new ZYRNameMapping(base_, "NM");
+    (void)nm;
+    ZYRFunctionField upper(rc, "UNAME", "stringToUpper", {"NAME"}, 0, 0);
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(upper.setNameMapping(nm), 0);
+    ZYRFunctionField absolute(rc, "AINC", "abs", {"INCOME"}, 4, 0);
+    ASSERT_EQ(rc, 0);
+    ZYRDataTable t = customerTable({&upper, &absolute});
+    std::ostringstream text;
+    ASSERT_EQ(t.save(text, base_), 0);
+    std::istringstream in(text.str() + "next\n");
+    zyrTestOriginalNmpResult(1);
+    ZYRDataTable loaded;
+    EXPECT_EQ(loaded.load(in, base_), 1);
+    zyrTestOriginalNmpResult(0);
+    EXPECT_EQ(loaded.getComputedFields().size(), 2u);
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "next");
 }
 
 } // namespace
