@@ -4,6 +4,7 @@
 // use modes and identity, import-aware look-ups and type forcing.
 #include "api/data/ZYRDataObjectsTestSupport.h"
 
+#include "api/core/ZYRIFStream.h"
 #include "api/core/ZYRUseRel.h"
 #include "tests/support/api/ZYRNameMappingStandIn.h"
 
@@ -524,6 +525,109 @@ TEST_F(DataObjects, MiningBaseTextRoundTrip) {
     EXPECT_EQ(data->getDataTable().getComputedFields().size(), 3u);
     ASSERT_EQ(base_->save(), 0);
     EXPECT_EQ(read(file), first);
+}
+
+TEST_F(DataObjects, OldFormat) {
+    // A data object over a flat file and a value mapping with its one
+    // argument field, each in its old-format section.
+    const std::string path = root_ + "/old.txt";
+    write(path, "1\nOLD\n0\n1\n" + root_ +
+                    "/customers.dat\n19\n1\n"
+                    "AGE\n4 0 1 0 0 0\n0\n2 9 11\n0\n"
+                    "1\nVOLD\n0\n1\n" +
+                    root_ +
+                    "/agemap.dat\n10\n2\n"
+                    "KEY\n4 0 1 0 0 0\n0\n2 1 3\nGRP\n0 0 1 0 0 0\n0\n2 4 9\n0\nKEY\nGRP\n"
+                    "sentinel\n");
+    ZYRException* exc = nullptr;
+    ZYRIFStream in(path, "", exc);
+    ASSERT_EQ(exc, nullptr);
+    EXPECT_EQ(ZYRData::loadV1(in, base_), 0);
+    EXPECT_EQ(ZYRValueMapping::loadV1(in, base_), 0);
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "sentinel");
+    ZYRData* data = nullptr;
+    ZYRGetElement(base_, "OLD", data);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getDataUseMode(), 0);
+    EXPECT_NE(data->getDataTable().getField("AGE"), nullptr);
+    ZYRValueMapping* m = nullptr;
+    ZYRGetElement(base_, "VOLD", m);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getArgumentFields(), std::vector<std::string>{"KEY"});
+    EXPECT_EQ(m->getValueField(), "GRP");
+}
+
+TEST_F(DataObjects, ObjectsADataObjectDependsOn) {
+    short rc = 0;
+    ZYRValueMapping* m = ageMap();
+    auto* nm = new ZYRNameMapping(base_, "NM");
+    auto* computedNm = new ZYRNameMapping(base_, "CNM");
+    ZYRValueMappingField one(rc, "G1", m, std::vector<std::string>{"AGE"});
+    ZYRValueMappingField two(rc, "G2", m, std::vector<std::string>{"AGE"});
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(two.setNameMapping(computedNm), 0);
+    ZYRFlatFileFieldSet fields;
+    fields["AGE"] = new ZYRFlatFileField(rc, "AGE", 4, {9, 11}, 0);
+    fields["NAME"] = new ZYRFlatFileField(rc, "NAME", 0, {1, 8}, 0);
+    ASSERT_EQ(fields["NAME"]->setNameMapping(nm), 0);
+    std::vector<std::string> files{root_ + "/customers.dat"};
+    ZYRFlatFileTable st(rc, files, 19, fields);
+    zyrDeleteFields(fields);
+    ZYRDataTable t = table(&st, {&one, &two});
+    ZYRData* data = nullptr;
+    ASSERT_EQ(ZYRData::createObject("D", base_, t, 0, data), 0);
+    std::map<std::string, ZYRMiningClass*> sets[46];
+    EXPECT_EQ(data->getVmpDisNmpObjs(sets), 0);
+    const auto& mappings = sets[ZYRGetMclIndex(base_, 6)];
+    ASSERT_EQ(mappings.size(), 1u);
+    EXPECT_EQ(mappings.begin()->second, m);
+    const auto& nameMappings = sets[ZYRGetMclIndex(base_, 2)];
+    ASSERT_EQ(nameMappings.size(), 1u);
+    EXPECT_EQ(nameMappings.begin()->first, "NM");
+}
+
+TEST_F(DataObjects, ADiscretizationReadLaterIsConnected) {
+    // A's table holds a discretization field over ZB, which the base reads
+    // after A.
+    ZYRDiscretization* zb = incDisc("ZB");
+    short rc = 0;
+    ZYRDiscretizationField overZb(rc, "DV", zb, "B");
+    ASSERT_EQ(rc, 0);
+    ZYRFlatFileTable* st =
+        flat("incdisc.dat", 10, {{"B", 4, 1, 6}, {"F", 0, 7, 7}, {"V", 4, 8, 9}});
+    ZYRDataTable at = table(st, {&overZb});
+    delete st;
+    ZYRDiscretization* a = nullptr;
+    ASSERT_EQ(ZYRDiscretization::createObject("A", base_, at, "B", "F", "V", a), 0);
+    ASSERT_EQ(base_->save(), 0);
+    const std::string file = mnb("mnb1.dat");
+    const std::string text = read(file);
+    delete base_;
+    base_ = nullptr;
+    ASSERT_EQ(ZYRMiningBase::load("B", base_), 0);
+    ZYRDiscretization* loadedA = nullptr;
+    ZYRDiscretization* loadedZb = nullptr;
+    ZYRGetElement(base_, "A", loadedA);
+    ZYRGetElement(base_, "ZB", loadedZb);
+    ASSERT_NE(loadedA, nullptr);
+    ASSERT_EQ(loadedA->getDataTable().getComputedFields().size(), 1u);
+    EXPECT_EQ(
+        static_cast<const ZYRDiscretizationField*>(loadedA->getDataTable().getComputedFields()[0])
+            ->getDiscretization(),
+        loadedZb);
+    delete base_;
+    base_ = nullptr;
+    // A name that is never found fails the load with the look-up's message.
+    std::string broken = text;
+    const size_t at2 = broken.find("ZB\nB\n");
+    ASSERT_NE(at2, std::string::npos);
+    broken.replace(at2, 3, "NEVER\n");
+    write(file, broken);
+    ZYRMiningBase::load("B", base_);
+    EXPECT_EQ(number(), 1364);
+    EXPECT_EQ(insert(), "NEVER");
 }
 
 TEST_F(DataObjects, CyclesEnd) {
