@@ -3,7 +3,7 @@
 #include "api/core/ZYRApiException.h"
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRBase.h"
-#include "tests/support/api/ZYRApiTestSupport.h"
+#include "api/data/ZYRFunctionDeclaration.h"
 
 #include <gtest/gtest.h>
 
@@ -92,13 +92,19 @@ TEST_F(Session, LocalPlatformFollowsTheInstalledAssociationPrograms) {
     ZYRBase::cvPlatform = 1;
 
     touch("zyrassoc");
-    const long undeclared = zyrTestUndeclareCount();
+    // Declarations read before the change of host are read again after it.
+    ZYRBase::cvBinDir.clear();
+    std::ofstream(dir_ / "zyrdfnct.dcl") << "1\nf\n1\n1 1\n0\n";
+    ASSERT_NE(ZYRFunctionDeclaration::getFunctionDeclaration("f"), nullptr);
+    std::ofstream(dir_ / "zyrdfnct.dcl") << "1\ng\n1\n1 1\n0\n";
     ZYRBase::cvMnbDir = "/stale";
     EXPECT_EQ(ZYRBase::setHostName(""), 0);
     EXPECT_EQ(ZYRBase::getPlatform(), 6);
     EXPECT_EQ(ZYRBase::getHostName(), "");
     EXPECT_EQ(ZYRBase::cvMnbDir, "");
-    EXPECT_EQ(zyrTestUndeclareCount(), undeclared + 1);
+    EXPECT_EQ(ZYRFunctionDeclaration::getFunctionDeclaration("f"), nullptr);
+    EXPECT_NE(ZYRFunctionDeclaration::getFunctionDeclaration("g"), nullptr);
+    ZYRUndeclareFunctions();
 
     touch("zyrassocp");
     EXPECT_EQ(ZYRBase::setHostName(""), 0);

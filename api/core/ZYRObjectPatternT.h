@@ -15,7 +15,10 @@
 //   void deleteUseRelations();   drops the use relations the object holds
 // and calls the template's members from its own. Refusals of its own (a
 // running job, a sequence's running state) and cascades stay in T and come
-// before the call of deleteObject.
+// before the call of deleteObject. Optionally T supplies:
+//   static long usedMessage(ZYRTypedPointer::Type);  its own refusal by user type
+//   static constexpr bool cvDeletesUsers = true;     destroying the registered
+//       object outside deleteObject deletes its users instead of detaching them
 #ifndef ZYR_API_CORE_ZYROBJECTPATTERNT_H
 #define ZYR_API_CORE_ZYROBJECTPATTERNT_H
 
@@ -99,10 +102,7 @@ public:
         if (ZYRUseRel::isReferenced(static_cast<void*>(registered), user)) {
             const std::string name = registered->getName();
             T::pcvOriginalPtr = nullptr;
-            return assignException(ZYRBase::pcvException, -2,
-                                   user == cvSequenceType ? ZYR_DELETE_USED_BY_SEQUENCE
-                                                          : ZYR_DELETE_USED_BY_OBJECT,
-                                   name);
+            return assignException(ZYRBase::pcvException, -2, usedMessage(user), name);
         }
         delete registered;
         if (registered != &self)
@@ -131,8 +131,21 @@ public:
             deleteElement(base, &self);
             self.setUpdateMarks();
         }
-        if (T::pcvOriginalPtr == nullptr)
-            ZYRUseRel::removeReferences(static_cast<void*>(&self));
+        if (T::pcvOriginalPtr == nullptr) {
+            if constexpr (requires { requires T::cvDeletesUsers; })
+                ZYRUseRel::deleteReferences(static_cast<void*>(&self));
+            else
+                ZYRUseRel::removeReferences(static_cast<void*>(&self));
+        }
+    }
+
+    // The refusal of a deletion while an object of the given type uses the
+    // registered object.
+    static long usedMessage(ZYRTypedPointer::Type user) {
+        if constexpr (requires { T::usedMessage(ZYRTypedPointer::Type{}); })
+            return T::usedMessage(user);
+        else
+            return user == cvSequenceType ? ZYR_DELETE_USED_BY_SEQUENCE : ZYR_DELETE_USED_BY_OBJECT;
     }
 
     // 0 for a usable object, else the class's invalid-object message (-2,

@@ -6,10 +6,11 @@
 
 #include "api/core/ZYRLockFile.h"
 #include "api/core/ZYRMiningClass.h"
+#include "api/data/ZYRFunctionField.h"
 #include "api/results/ZYRResult.h"
 #include "api/rpc/ZYRRemoteJob.h"
-#include "tests/support/api/ZYRNameMappingStandIn.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
+#include "tests/support/api/ZYRNameMappingStandIn.h"
 #include "tests/support/api/ZYRRemoteJobScript.h"
 
 #include <clocale>
@@ -404,13 +405,21 @@ TEST_F(MiningBase, ElementAccessAndRegistration) {
     delete a;
 }
 
+// A computed field that records its resolutions in the stand-ins' list.
+class RecordingComputedField : public ZYRFunctionField {
+public:
+    short refreshUseRel(ZYRMiningBase*, const std::string& name) override {
+        return zyrTestRecordResolution("c:" + name);
+    }
+};
+
 TEST_F(MiningBase, DeferredReferencesAreResolvedComputedFieldsFirst) {
     Base* a = create("A");
     delete a;
     zyrTestResolutions().clear();
     zyrTestResolutionResult(0);
     ZYRDataField field;
-    ZYRComputedField computed;
+    RecordingComputedField computed;
     a = load("A");
     // The base owns the mapping and destroys it with itself.
     auto* nmp = new ZYRNameMapping(a, "nmp");

@@ -11,6 +11,7 @@
 #include "api/data/ZYRFieldType.h"
 
 #include <istream>
+#include <ostream>
 #include <string>
 
 class ZYRNameMapping;
@@ -40,5 +41,8 @@ short ZYRLoadNameMappingV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRNameMapping*
 // result (message in exc) when there is none, else 0 or an information
 // result.
 short ZYROriginalNmpPtr(ZYRNameMapping* mapping, ZYRNameMapping*& stored, ZYRException*& exc);
+
+// The name-mapping section of a kernel parameter file for a field type.
+short ZYRWriteNameMappingParameters(ZYRNameMapping* mapping, ZYR_FieldType type, std::ostream& os);
 
 #endif

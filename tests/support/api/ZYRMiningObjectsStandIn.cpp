@@ -300,8 +300,8 @@ short ZYRSequence::saveElements(std::ostream&) {
     return 0;
 }
 
-short ZYRComputedField::refreshUseRel(ZYRMiningBase*, const std::string& name) {
-    state().resolutions.push_back("c:" + name);
+short zyrTestRecordResolution(const std::string& resolution) {
+    state().resolutions.push_back(resolution);
     return state().resolutionResult;
 }
 

@@ -92,5 +92,7 @@ void zyrTestSetResultDirectory(const std::string& directory);
 // rc is what the next ones return.
 std::vector<std::string>& zyrTestResolutions();
 void zyrTestResolutionResult(short rc);
+// Records a resolution in that list and returns the result set for it.
+short zyrTestRecordResolution(const std::string& resolution);
 
 #endif

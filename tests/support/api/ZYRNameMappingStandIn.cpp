@@ -101,3 +101,8 @@ short ZYROriginalNmpPtr(ZYRNameMapping* mapping, ZYRNameMapping*& stored, ZYRExc
 void zyrTestOriginalNmpResult(short rc) {
     gvOriginalResult = rc;
 }
+
+short ZYRWriteNameMappingParameters(ZYRNameMapping* mapping, ZYR_FieldType type, std::ostream& os) {
+    os << ZYRExtNameMappingName(mapping, type) << '\n';
+    return 0;
+}
