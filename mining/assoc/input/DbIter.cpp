@@ -10,6 +10,7 @@
 #include "mining/assoc/input/Transaction.h"
 #include "mining/assoc/itemsets/BitMap.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -25,8 +26,11 @@ DbIter::DbIter(Db& db_, const FlatTax* ftax_, int32_t indexSize, const BitMap* f
     if (db->sample_file && !db->sample_done && !sample.rewrite(*db->sample_file)) {
         assocFatal(-2, 8048, db->sample_file->c_str(), "1");
     }
-    if (db->item_ht && !db->conv_done) {
+    if (db->item_ht && db->memComplete()) {
+        from_mem = 1;
+    } else if (db->item_ht && !db->conv_done) {
         from_file = 0;
+        keeping = db->mem_budget > 0;
         if (db->conv_db) {
             bool opened = db->conv_keep ? cache.create(*db->conv_db) : cache.rewrite(*db->conv_db);
             if (!opened) {
@@ -121,6 +125,63 @@ void DbIter::damaged(int64_t offset) {
     assocFatal(-2, 8043, input.path().c_str(), std::to_string(offset).c_str());
 }
 
+namespace {
+// Words of one block of kept transactions.
+constexpr std::size_t kMemBlockWords = std::size_t{1} << 18;
+// Words ahead of the items of a kept transaction.
+constexpr std::size_t kMemHead = 4;
+} // namespace
+
+void DbIter::keep(int32_t raw) {
+    const auto n = static_cast<std::size_t>(trans->count);
+    kept.bytes += static_cast<int64_t>(sizeof(int32_t) * (kMemHead + n));
+    if (kept.bytes > db->mem_budget) {
+        keeping = false;
+        kept = Db::MemTrans();
+        return;
+    }
+    if (kept.blocks.empty() ||
+        kept.blocks.back().capacity() - kept.blocks.back().size() < kMemHead + n) {
+        kept.blocks.emplace_back();
+        kept.blocks.back().reserve(std::max(kMemBlockWords, kMemHead + n));
+    }
+    std::vector<int32_t>& b = kept.blocks.back();
+    b.push_back(trans->group);
+    b.push_back(trans->time);
+    b.push_back(trans->count);
+    b.push_back(raw);
+    b.insert(b.end(), trans->items.get(), trans->items.get() + n);
+}
+
+bool DbIter::readFromMemory() {
+    const Db::MemTrans& m = db->mem_trans;
+    while (mem_block < m.blocks.size() && mem_pos >= m.blocks[mem_block].size()) {
+        ++mem_block;
+        mem_pos = 0;
+    }
+    if (mem_block >= m.blocks.size()) {
+        return false;
+    }
+    const int32_t* r = m.blocks[mem_block].data() + mem_pos;
+    const int32_t n = r[2];
+    const int32_t raw = r[3];
+    // The transaction grows as it did while the reader appended the items
+    // one by one: the memory figures of the passes stay the same.
+    if (raw > trans->capacity) {
+        int32_t cap = trans->capacity;
+        while (cap < raw) {
+            cap = cap < 1 ? 1 : 2 * cap;
+        }
+        trans->expand(cap);
+    }
+    std::copy(r + kMemHead, r + kMemHead + n, trans->items.get());
+    trans->group = r[0];
+    trans->time = r[1];
+    trans->count = n;
+    mem_pos += kMemHead + static_cast<std::size_t>(n);
+    return true;
+}
+
 bool DbIter::readFromSource() {
     for (;;) {
         if (dacc->get_trans(*trans) < 0) {
@@ -130,7 +191,11 @@ bool DbIter::readFromSource() {
             break;
         }
     }
+    const int32_t raw = trans->count;
     trans->cleanup();
+    if (keeping) {
+        keep(raw);
+    }
     if (cache.isOpen()) {
         writeRecord(cache);
         if (!cache.good()) {
@@ -143,6 +208,11 @@ bool DbIter::readFromSource() {
 void DbIter::endOfData() {
     at_end = true;
     input.close();
+    if (keeping) {
+        keeping = false;
+        kept.complete = true;
+        db->mem_trans = std::move(kept);
+    }
     if (sample.isOpen()) {
         if (!sample.close()) {
             std::remove(db->sample_file->c_str());
@@ -277,7 +347,7 @@ Transaction* DbIter::operator()() {
         if (indexed) {
             trans->reset_index();
         }
-        bool got = from_file ? readFromFile() : readFromSource();
+        bool got = from_mem ? readFromMemory() : from_file ? readFromFile() : readFromSource();
         if (!got) {
             endOfData();
             return nullptr;
