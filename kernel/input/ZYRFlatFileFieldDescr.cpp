@@ -61,6 +61,21 @@ void ZYRFlatFileFieldDescr::readValue(const char* record, long recordLength) {
 }
 
 long ZYRFlatFileFieldDescr::cutValue(const char* record, long recordLength) {
+    // One short range, the common case: a byte loop costs less than the
+    // calls of the general path.
+    if (ivNbRanges == 1 && ivFieldWidth <= 32) {
+        long start = pivStartView[0];
+        long available = recordLength - start;
+        long take = available < ivFieldWidth ? (available < 0 ? 0 : available) : ivFieldWidth;
+        const char* from = record + start;
+        long k = 0;
+        for (; k < take && from[k] != '\0'; ++k) {
+            pivValue[k] = from[k];
+        }
+        // Only the text counts: the bytes after its NUL are never read.
+        pivValue[k] = '\0';
+        return k;
+    }
     long offset = 0;
     long text = -1;
     for (long i = 0; i < ivNbRanges; ++i) {

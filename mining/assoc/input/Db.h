@@ -62,12 +62,19 @@ public:
     // this database's taxonomy), or null.
     std::unique_ptr<Db> sample_db();
 
-    // The transactions kept in memory: per transaction the customer, the
-    // time, the item count, the number of items the reader appended before
-    // repeats were removed (the transaction object grows as it did then),
-    // and the items; in blocks, so that keeping them copies nothing.
+    // The transactions kept in memory, packed: per transaction the changes
+    // of customer and time from the transaction before, the item count,
+    // the number of items the reader appended beyond it (repeats it
+    // removed: the transaction object grows as it did then), and the
+    // ascending items as differences, each a variable-length number. In
+    // blocks, so that keeping them copies nothing.
+    struct MemBlock {
+        std::unique_ptr<uint8_t[]> data;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+    };
     struct MemTrans {
-        std::vector<std::vector<int32_t>> blocks;
+        std::vector<MemBlock> blocks;
         int64_t bytes = 0;
         bool complete = false;
     };

@@ -126,45 +126,97 @@ void DbIter::damaged(int64_t offset) {
 }
 
 namespace {
-// Words of one block of kept transactions.
-constexpr std::size_t kMemBlockWords = std::size_t{1} << 18;
-// Words ahead of the items of a kept transaction.
-constexpr std::size_t kMemHead = 4;
+
+// Bytes of one block of kept transactions.
+constexpr std::size_t kMemBlockBytes = std::size_t{1} << 20;
+
+// Variable-length numbers: 7 bits a byte, the high bit set on all but the
+// last; at most 5 bytes for 32 bits.
+inline uint8_t* putNumber(uint8_t* p, uint32_t v) {
+    while (v >= 0x80) {
+        *p++ = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
+    }
+    *p++ = static_cast<uint8_t>(v);
+    return p;
+}
+
+inline uint32_t getNumber(const uint8_t*& p) {
+    uint32_t v = *p++;
+    if (v < 0x80) {
+        return v;
+    }
+    v &= 0x7f;
+    for (int shift = 7;; shift += 7) {
+        uint32_t b = *p++;
+        v |= (b & 0x7f) << shift;
+        if (b < 0x80) {
+            return v;
+        }
+    }
+}
+
+// Changes of customer and time, either way, as small numbers.
+inline uint32_t change(int32_t from, int32_t to) {
+    uint32_t d = static_cast<uint32_t>(to) - static_cast<uint32_t>(from);
+    return (d << 1) ^ (0u - (d >> 31));
+}
+
+inline int32_t applyChange(int32_t from, uint32_t z) {
+    uint32_t d = (z >> 1) ^ (0u - (z & 1));
+    return static_cast<int32_t>(static_cast<uint32_t>(from) + d);
+}
+
 } // namespace
 
 void DbIter::keep(int32_t raw) {
     const auto n = static_cast<std::size_t>(trans->count);
-    kept.bytes += static_cast<int64_t>(sizeof(int32_t) * (kMemHead + n));
+    const std::size_t most = 5 * (4 + n);
+    if (kept.blocks.empty() || kept.blocks.back().capacity - kept.blocks.back().size < most) {
+        Db::MemBlock block;
+        block.capacity = std::max(kMemBlockBytes, most);
+        block.data.reset(new uint8_t[block.capacity]);
+        kept.blocks.push_back(std::move(block));
+    }
+    Db::MemBlock& b = kept.blocks.back();
+    uint8_t* const start = b.data.get() + b.size;
+    uint8_t* p = start;
+    p = putNumber(p, change(kept_group, trans->group));
+    p = putNumber(p, change(kept_time, trans->time));
+    p = putNumber(p, static_cast<uint32_t>(trans->count));
+    p = putNumber(p, static_cast<uint32_t>(raw - trans->count));
+    uint32_t last = 0;
+    const ItemNo* items = trans->items.get();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<uint32_t>(items[i]);
+        p = putNumber(p, x - last);
+        last = x;
+    }
+    kept_group = trans->group;
+    kept_time = trans->time;
+    b.size += static_cast<std::size_t>(p - start);
+    kept.bytes += p - start;
     if (kept.bytes > db->mem_budget) {
         keeping = false;
         kept = Db::MemTrans();
-        return;
     }
-    if (kept.blocks.empty() ||
-        kept.blocks.back().capacity() - kept.blocks.back().size() < kMemHead + n) {
-        kept.blocks.emplace_back();
-        kept.blocks.back().reserve(std::max(kMemBlockWords, kMemHead + n));
-    }
-    std::vector<int32_t>& b = kept.blocks.back();
-    b.push_back(trans->group);
-    b.push_back(trans->time);
-    b.push_back(trans->count);
-    b.push_back(raw);
-    b.insert(b.end(), trans->items.get(), trans->items.get() + n);
 }
 
 bool DbIter::readFromMemory() {
     const Db::MemTrans& m = db->mem_trans;
-    while (mem_block < m.blocks.size() && mem_pos >= m.blocks[mem_block].size()) {
+    while (mem_block < m.blocks.size() && mem_pos >= m.blocks[mem_block].size) {
         ++mem_block;
         mem_pos = 0;
     }
     if (mem_block >= m.blocks.size()) {
         return false;
     }
-    const int32_t* r = m.blocks[mem_block].data() + mem_pos;
-    const int32_t n = r[2];
-    const int32_t raw = r[3];
+    const uint8_t* start = m.blocks[mem_block].data.get() + mem_pos;
+    const uint8_t* p = start;
+    mem_group = applyChange(mem_group, getNumber(p));
+    mem_time = applyChange(mem_time, getNumber(p));
+    const auto n = static_cast<int32_t>(getNumber(p));
+    const int32_t raw = n + static_cast<int32_t>(getNumber(p));
     // The transaction grows as it did while the reader appended the items
     // one by one: the memory figures of the passes stay the same.
     if (raw > trans->capacity) {
@@ -174,11 +226,16 @@ bool DbIter::readFromMemory() {
         }
         trans->expand(cap);
     }
-    std::copy(r + kMemHead, r + kMemHead + n, trans->items.get());
-    trans->group = r[0];
-    trans->time = r[1];
+    uint32_t last = 0;
+    ItemNo* items = trans->items.get();
+    for (int32_t i = 0; i < n; ++i) {
+        last += getNumber(p);
+        items[i] = static_cast<ItemNo>(last);
+    }
+    trans->group = mem_group;
+    trans->time = mem_time;
     trans->count = n;
-    mem_pos += kMemHead + static_cast<std::size_t>(n);
+    mem_pos += static_cast<std::size_t>(p - start);
     return true;
 }
 

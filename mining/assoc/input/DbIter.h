@@ -62,12 +62,17 @@ private:
     const BitMap* filter;
     uint8_t from_file = 0;
     uint8_t from_mem = 0;
-    // Reading position in the kept transactions.
+    // Reading position in the kept transactions, and the customer and time
+    // of the transaction read before.
     std::size_t mem_block = 0;
     std::size_t mem_pos = 0;
+    int32_t mem_group = 0;
+    int32_t mem_time = 0;
     // The transactions this pass keeps, while within the budget.
     bool keeping = false;
     Db::MemTrans kept;
+    int32_t kept_group = 0;
+    int32_t kept_time = 0;
     std::unique_ptr<Transaction> trans;
     uint8_t indexed = 0;
     BinaryReader input;

@@ -129,8 +129,8 @@ TEST(DbMemory, LaterPassesReadMemoryAndGiveWhatTheSourceGave) {
 }
 
 TEST(DbMemory, WhatDoesNotFitOrReruns) {
-    // 4 words a transaction ahead of its items: 4 + 2, 4 + 30, 4 + 2 words.
-    const int64_t need = 4 * (6 + 34 + 6);
+    // Packed, a byte for each of the four heads and for each item.
+    const int64_t need = (4 + 2) + (4 + 30) + (4 + 2);
     struct Case {
         int64_t budget;
         bool reruns;
