@@ -6,6 +6,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRStringUtil.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/base/ZYRULineReader.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/input/ZYRDataCursorAux.h"
@@ -18,7 +19,7 @@
 ZYRFilePipeDataCursor::ZYRFilePipeDataCursor()
     : pivDataFileNames(new ZYRArray<char*>(nullptr, 2)),
       pivOpenFiles(new ZYRArray<FILE*>(nullptr, 2)),
-      pivStreamBuffers(new ZYRArray<char*>(nullptr, 2)) {}
+      pivStreamBuffers(new ZYRArray<char*>(nullptr, 2)), pivReader(new ZYRULineReader()) {}
 
 ZYRFilePipeDataCursor::~ZYRFilePipeDataCursor() {
     for (long i = 0; i < pivDataFileNames->numberOfElements(); ++i) {
@@ -52,6 +53,11 @@ void ZYRFilePipeDataCursor::closeOpenFiles(int piped) {
     pivStreamBuffers->removeAll();
     pivCurrentFile = nullptr;
     ivCurrentFileIndex = 0;
+    pivReader->reset(nullptr);
+}
+
+void ZYRFilePipeDataCursor::restartReading() {
+    pivReader->reset(pivCurrentFile);
 }
 
 void ZYRFilePipeDataCursor::prepareRecordBuffer() const {
@@ -162,24 +168,12 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
     return 0;
 }
 
-int ZYRFilePipeDataCursor::readRawRecord(long& length) {
-    prepareRecordBuffer();
-    char* buffer = ZYRBuffer::pcvBuffer;
+int ZYRFilePipeDataCursor::readRawRecord(const char*& record, long& length) {
     if (ivLineRecords) {
-        long n = ZYRUFile::fscanLine(pivCurrentFile, buffer, ivRecordLength + 1);
-        if (n > 0) {
-            length = n;
-            return 1;
-        }
-        if (n == 0 && std::feof(pivCurrentFile) && !std::ferror(pivCurrentFile)) {
-            return 0;
-        }
-        return -1;
+        return pivReader->nextLine(record, length, ivRecordLength);
     }
-    std::size_t got =
-        std::fread(buffer, 1, static_cast<std::size_t>(ivRecordLength), pivCurrentFile);
-    buffer[got] = '\0';
-    if (static_cast<long>(got) == ivRecordLength) {
+    long got = pivReader->nextBytes(record, ivRecordLength);
+    if (got == ivRecordLength) {
         length = ivRecordLength;
         return 1;
     }
@@ -200,17 +194,19 @@ int ZYRFilePipeDataCursor::nextFile() {
         return 0;
     }
     pivCurrentFile = pivOpenFiles->get(ivCurrentFileIndex);
+    restartReading();
     return 1;
 }
 
 int ZYRFilePipeDataCursor::getNextRecord2() {
+    const char* record = nullptr;
     long length = 0;
     for (;;) {
         if (pivCurrentFile == nullptr) {
             ivState = 1;
             return 0;
         }
-        int got = readRawRecord(length);
+        int got = readRawRecord(record, length);
         if (got > 0) {
             break;
         }
@@ -223,19 +219,22 @@ int ZYRFilePipeDataCursor::getNextRecord2() {
             return 0;
         }
     }
-    const char* record = ZYRBuffer::pcvBuffer;
     for (DataField& d : ivDataFields) {
         if (d.field->isComputedField()) {
             continue;
         }
-        d.descr->readValue(record, length);
+        long n = d.descr->cutValue(record, length);
         char* value = d.descr->getValueBuffer();
         if (d.numeric) {
             int valid = 0;
             double v = stringToReal(value, valid);
             static_cast<ZYRNumericField*>(d.field)->setValue(v, valid);
         } else {
-            zyrRemoveTrailingBlanks(value);
+            // The trailing blanks go on the known length.
+            while (n > 0 && value[n - 1] == ' ') {
+                --n;
+            }
+            value[n] = '\0';
             static_cast<ZYRCategoricalField*>(d.field)->setCurrentText(value);
         }
     }
@@ -251,20 +250,14 @@ int ZYRFilePipeDataCursor::skipRecord2(long n) {
         }
         bool endOfFile = false;
         if (ivLineRecords) {
-            int c = getc_unlocked(pivCurrentFile);
-            if (c == EOF) {
-                endOfFile = true;
-            } else {
-                while (c != EOF && c != '\n') {
-                    c = getc_unlocked(pivCurrentFile);
-                }
+            if (pivReader->skipLine()) {
                 ++skipped;
+            } else {
+                endOfFile = true;
             }
         } else {
-            prepareRecordBuffer();
-            std::size_t got = std::fread(ZYRBuffer::pcvBuffer, 1,
-                                         static_cast<std::size_t>(ivRecordLength), pivCurrentFile);
-            if (static_cast<long>(got) == ivRecordLength) {
+            const char* record = nullptr;
+            if (pivReader->nextBytes(record, ivRecordLength) == ivRecordLength) {
                 ++skipped;
             } else {
                 endOfFile = true;

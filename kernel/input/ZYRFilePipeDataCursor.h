@@ -1,7 +1,7 @@
 // ZYRFilePipeDataCursor: what the flat-file and the pipe cursor share: the
 // record layout (fixed-length records or text lines, the fields and their
-// column ranges), reading one raw record into the tokenizer's shared line
-// buffer and cutting the field values out of it, and skipping records.
+// column ranges), reading raw records in large blocks and cutting the field
+// values out of them in place, and skipping records.
 #ifndef ZYR_KERNEL_INPUT_ZYRFILEPIPEDATACURSOR_H
 #define ZYR_KERNEL_INPUT_ZYRFILEPIPEDATACURSOR_H
 
@@ -9,9 +9,11 @@
 
 #include <cstdio>
 #include <istream>
+#include <memory>
 #include <vector>
 
 class ZYRFlatFileFieldDescr;
+class ZYRULineReader;
 
 class ZYRFilePipeDataCursor : public ZYRDataSourceInput {
 public:
@@ -39,6 +41,9 @@ protected:
     void closeOpenFiles(int piped);
     // Makes the shared line buffer large enough for one record.
     void prepareRecordBuffer() const;
+    // Reads the current file from its current position: after it became
+    // current, was rewound or positioned.
+    void restartReading();
 
     long ivRecordLength = 0;
     int ivLineRecords = 0;
@@ -58,13 +63,15 @@ private:
         bool numeric;
     };
 
-    // Reads one raw record into the line buffer; 1 with its length, 0 at the
-    // end of the file, -1 on an error (empty or over-long line, read error).
-    int readRawRecord(long& length);
+    // Reads one raw record, in place in the reader's buffer; 1 with its
+    // start and length, 0 at the end of the file, -1 on an error (empty or
+    // over-long line, read error).
+    int readRawRecord(const char*& record, long& length);
     // Moves to the next open file; 0 after the last one.
     int nextFile();
 
     std::vector<DataField> ivDataFields;
+    std::unique_ptr<ZYRULineReader> pivReader;
 };
 
 #endif

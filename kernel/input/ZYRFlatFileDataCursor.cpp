@@ -238,6 +238,7 @@ short ZYRFlatFileDataCursor::open2() {
     ZYRBuffer::pcvBuffer[ivRecordLength] = '\0';
     ivCurrentFileIndex = 0;
     pivCurrentFile = pivOpenFiles->get(0);
+    restartReading();
     ivState = 0;
     return 0;
 }
@@ -257,6 +258,7 @@ short ZYRFlatFileDataCursor::rewind2() {
     }
     ivCurrentFileIndex = 0;
     pivCurrentFile = pivOpenFiles->get(0);
+    restartReading();
     ivState = 0;
     return 0;
 }

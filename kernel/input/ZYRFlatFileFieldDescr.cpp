@@ -59,3 +59,45 @@ void ZYRFlatFileFieldDescr::readValue(const char* record, long recordLength) {
     }
     pivValue[ivFieldWidth] = '\0';
 }
+
+long ZYRFlatFileFieldDescr::cutValue(const char* record, long recordLength) {
+    // One short range, the common case: a byte loop costs less than the
+    // calls of the general path.
+    if (ivNbRanges == 1 && ivFieldWidth <= 32) {
+        long start = pivStartView[0];
+        long available = recordLength - start;
+        long take = available < ivFieldWidth ? (available < 0 ? 0 : available) : ivFieldWidth;
+        const char* from = record + start;
+        long k = 0;
+        for (; k < take && from[k] != '\0'; ++k) {
+            pivValue[k] = from[k];
+        }
+        // Only the text counts: the bytes after its NUL are never read.
+        pivValue[k] = '\0';
+        return k;
+    }
+    long offset = 0;
+    long text = -1;
+    for (long i = 0; i < ivNbRanges; ++i) {
+        long start = pivStartView[i];
+        long length = pivLengthView[i];
+        long available = recordLength - start;
+        if (available < 0) {
+            available = 0;
+        }
+        long take = available < length ? available : length;
+        char* to = pivValue + offset;
+        const char* from = record + start;
+        const void* nul =
+            take > 0 ? std::memchr(from, '\0', static_cast<std::size_t>(take)) : nullptr;
+        long k = nul != nullptr ? static_cast<const char*>(nul) - from : take;
+        std::memcpy(to, from, static_cast<std::size_t>(k));
+        std::memset(to + k, 0, static_cast<std::size_t>(length - k));
+        if (text < 0 && k < length) {
+            text = offset + k;
+        }
+        offset += length;
+    }
+    pivValue[ivFieldWidth] = '\0';
+    return text < 0 ? ivFieldWidth : text;
+}

@@ -24,6 +24,10 @@ public:
     // The same for a record of recordLength bytes: a range, or the part of
     // a range, past the end of the record reads as empty.
     void readValue(const char* record, long recordLength);
+    // The value as readValue(record, recordLength) gives it, as a C string
+    // (up to its first NUL; what follows that NUL is left undefined); its
+    // length.
+    long cutValue(const char* record, long recordLength);
 
     char* getValueBuffer() const { return pivValue; }
     long getValueLength() const { return ivFieldWidth; }

@@ -47,6 +47,7 @@ short ZYRPipeDataCursor::open2() {
     pivOpenFiles->addAsLast(f);
     pivCurrentFile = f;
     ivCurrentFileIndex = 0;
+    restartReading();
     ivInputSize = -1;
     prepareRecordBuffer();
     ZYRBuffer::pcvBuffer[ivRecordLength] = '\0';

@@ -30,6 +30,8 @@ struct PatternPar {
     int32_t noAnc = 0;
     // Memory budget in bytes.
     int64_t memSize = 33554432;
+    // The budget was given (-mem), not taken by default.
+    bool memGiven = false;
     int64_t memReserve = 102400;
     int32_t hashFilter = 0;
     double filter = 0.75;

@@ -47,3 +47,7 @@ zyr_add_test(kernel_input_user_functions
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/input_userfunc.sh $<TARGET_FILE:zyrk_cat>
         ${CMAKE_CURRENT_SOURCE_DIR}/input ${CMAKE_CURRENT_BINARY_DIR}/input_userfunc
     LABELS kernel-input)
+
+# Record input through the flat-file cursor against a plain getline loop.
+zyr_add_benchmark(kernel_input_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/input_bench.cpp
+    LIBS zyrkern)

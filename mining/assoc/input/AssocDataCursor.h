@@ -26,6 +26,9 @@ public:
     virtual bool hasCustomerField() const = 0;
     // The text of the field's current value (may be null); 1 when valid.
     virtual int getStringValue(Field field, const char*& text) = 0;
+    // True when reading the input again runs a command again (a pipe): its
+    // records are then not kept between passes.
+    virtual bool rerunsOnRewind() const { return false; }
 };
 
 #endif

@@ -5,12 +5,27 @@
 #include "mining/assoc/input/ItemHash.h"
 #include "mining/assoc/input/Transaction.h"
 
+#include <cstring>
 #include <iostream>
+
+namespace {
+
+// FNV-1a: the item table's own hash is weak on short numeric texts.
+std::size_t textHash(const char* text, std::size_t len) {
+    uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < len; ++i) {
+        h = (h ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+} // namespace
 
 DaccDbIter::DaccDbIter(AssocDataCursor* cursor_, ItemHash* ht_, DateFormat format, int32_t itemCat,
                        bool checkOrder)
-    : cursor(cursor_), has_cust(cursor_->hasCustomerField()), ht(ht_), date_format(format),
-      item_cat(itemCat), check_order(checkOrder) {
+    : cursor(cursor_), has_cust(cursor_->hasCustomerField()), ht(ht_), seen(64),
+      key_prefix(std::to_string(itemCat) + "@"), date_format(format), item_cat(itemCat),
+      check_order(checkOrder) {
     if (cursor->open() != 0) {
         ZYRKabort(-2);
     }
@@ -67,7 +82,41 @@ void DaccDbIter::addItem(Transaction& t) {
         *text == '\0') {
         return;
     }
-    t.append(ht->convert(std::to_string(item_cat) + "@" + text));
+    t.append(numberOf(text));
+}
+
+int32_t DaccDbIter::numberOf(const char* text) {
+    const std::size_t len = std::strlen(text);
+    std::size_t mask = seen.size() - 1;
+    std::size_t slot = textHash(text, len) & mask;
+    while (seen[slot].number != 0) {
+        const std::string& s = seen[slot].text;
+        if (s.size() == len && std::memcmp(s.data(), text, len) == 0) {
+            return seen[slot].number;
+        }
+        slot = (slot + 1) & mask;
+    }
+    key.assign(key_prefix);
+    key.append(text, len);
+    const int32_t number = ht->convert(key);
+    seen[slot].text.assign(text, len);
+    seen[slot].number = number;
+    if (++seen_count * 2 > seen.size()) {
+        std::vector<Seen> old(seen.size() * 2);
+        old.swap(seen);
+        mask = seen.size() - 1;
+        for (Seen& e : old) {
+            if (e.number == 0) {
+                continue;
+            }
+            std::size_t k = textHash(e.text.data(), e.text.size()) & mask;
+            while (seen[k].number != 0) {
+                k = (k + 1) & mask;
+            }
+            seen[k] = std::move(e);
+        }
+    }
+    return number;
 }
 
 int32_t DaccDbIter::get_trans(Transaction& t) {

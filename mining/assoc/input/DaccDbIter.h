@@ -11,6 +11,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class AssocDataCursor;
 class ItemHash;
@@ -41,6 +42,17 @@ private:
     int32_t cust_no = 0;
     int32_t time_no = 0;
     ItemHash* ht;
+    // The numbers of the item texts met in this pass: each distinct text is
+    // numbered through the item table once, on its first record.
+    struct Seen {
+        std::string text;
+        int32_t number = 0;
+    };
+    std::vector<Seen> seen;
+    std::size_t seen_count = 0;
+    std::string key_prefix;
+    std::string key;
+    int32_t numberOf(const char* text);
     DateFormat date_format;
     int32_t item_cat;
     bool check_order;

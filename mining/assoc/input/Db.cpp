@@ -4,6 +4,7 @@
 
 #include "mining/assoc/AssocUtil.h"
 #include "mining/assoc/constraints/Taxonomy.h"
+#include "mining/assoc/input/AssocDataCursor.h"
 #include "mining/assoc/input/DbIter.h"
 #include "mining/assoc/input/ItemHash.h"
 #include "mining/assoc/input/Transaction.h"
@@ -23,8 +24,13 @@ Db::Db(const char* dataFile, const char* taxFile, const char* dir, int32_t sampl
 }
 
 Db::Db(AssocDataCursor* cursor_, DateFormat format, const char* dir, int32_t sampleFreq,
-       const char* convFile, bool withTaxonomy)
+       const char* convFile, bool withTaxonomy, int64_t memBudget)
     : sample_freq(sampleFreq), date_format(format), cursor(cursor_) {
+    // A command's output is read anew by every pass: its command may do
+    // more than write records.
+    if (convFile == nullptr && cursor_ != nullptr && !cursor_->rerunsOnRewind()) {
+        mem_budget = memBudget;
+    }
     item_ht = std::make_unique<ItemHash>(16384, 0.6);
     if (sampleFreq != 0) {
         sample_file = tempName(dir);
@@ -68,6 +74,11 @@ Db::~Db() {
 
 void Db::set_ht(ItemHash* ht) {
     item_ht.reset(ht);
+    dropMemory();
+}
+
+void Db::dropMemory() {
+    mem_trans = MemTrans();
 }
 
 void Db::set_space(const char* dir) {

@@ -3,7 +3,10 @@
 // cursor, whose items are numbered through the run's item table. A pass
 // over kernel input can copy the data into a cache file that later passes
 // read; a pass can also copy every n-th transaction or customer into a
-// sample file, which serves as a database of its own.
+// sample file, which serves as a database of its own. The first complete
+// pass over kernel input keeps its transactions in memory when they fit the
+// memory budget; later passes then read them from there instead of running
+// the cursor again.
 //
 // Binary transaction file: records without header, each: customer, time,
 // n (the item count) and the n items, all int32 big-endian; the items
@@ -17,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AssocDataCursor;
 class ItemHash;
@@ -34,8 +38,11 @@ public:
     // With the taxonomy flag a first complete pass numbers the data's items
     // and the taxonomy is then built from the parameter file's taxonomy
     // paths, with the item category that they give the data's items.
+    // With a memory budget above 0 the transactions of the first complete
+    // pass are kept in memory when they need no more than that many bytes
+    // and the cursor can be read again without rerunning a command.
     Db(AssocDataCursor* cursor, DateFormat format, const char* dir, int32_t sampleFreq,
-       const char* convFile, bool withTaxonomy = false);
+       const char* convFile, bool withTaxonomy = false, int64_t memBudget = 0);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
@@ -54,6 +61,31 @@ public:
     // A database over the complete sample (owned by the caller; it shares
     // this database's taxonomy), or null.
     std::unique_ptr<Db> sample_db();
+
+    // The transactions kept in memory, packed: per transaction the changes
+    // of customer and time from the transaction before, the item count,
+    // the number of items the reader appended beyond it (repeats it
+    // removed: the transaction object grows as it did then), and the
+    // ascending items as differences, each a variable-length number. In
+    // blocks, so that keeping them copies nothing.
+    struct MemBlock {
+        std::unique_ptr<uint8_t[]> data;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+    };
+    struct MemTrans {
+        std::vector<MemBlock> blocks;
+        int64_t bytes = 0;
+        bool complete = false;
+    };
+    // The budget of the kept transactions (0: none are kept).
+    int64_t mem_budget = 0;
+    // Complete once a pass over kernel input has reached its end within the
+    // budget; passes read from memory from then on.
+    MemTrans mem_trans;
+    bool memComplete() const { return mem_trans.complete; }
+    // Forgets the kept transactions (their item numbers no longer hold).
+    void dropMemory();
 
     // Runs that count customers check the input order in every pass.
     void set_order_check(bool on) { order_check = on; }

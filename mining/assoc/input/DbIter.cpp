@@ -10,6 +10,7 @@
 #include "mining/assoc/input/Transaction.h"
 #include "mining/assoc/itemsets/BitMap.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -25,8 +26,11 @@ DbIter::DbIter(Db& db_, const FlatTax* ftax_, int32_t indexSize, const BitMap* f
     if (db->sample_file && !db->sample_done && !sample.rewrite(*db->sample_file)) {
         assocFatal(-2, 8048, db->sample_file->c_str(), "1");
     }
-    if (db->item_ht && !db->conv_done) {
+    if (db->item_ht && db->memComplete()) {
+        from_mem = 1;
+    } else if (db->item_ht && !db->conv_done) {
         from_file = 0;
+        keeping = db->mem_budget > 0;
         if (db->conv_db) {
             bool opened = db->conv_keep ? cache.create(*db->conv_db) : cache.rewrite(*db->conv_db);
             if (!opened) {
@@ -121,6 +125,120 @@ void DbIter::damaged(int64_t offset) {
     assocFatal(-2, 8043, input.path().c_str(), std::to_string(offset).c_str());
 }
 
+namespace {
+
+// Bytes of one block of kept transactions.
+constexpr std::size_t kMemBlockBytes = std::size_t{1} << 20;
+
+// Variable-length numbers: 7 bits a byte, the high bit set on all but the
+// last; at most 5 bytes for 32 bits.
+inline uint8_t* putNumber(uint8_t* p, uint32_t v) {
+    while (v >= 0x80) {
+        *p++ = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
+    }
+    *p++ = static_cast<uint8_t>(v);
+    return p;
+}
+
+inline uint32_t getNumber(const uint8_t*& p) {
+    uint32_t v = *p++;
+    if (v < 0x80) {
+        return v;
+    }
+    v &= 0x7f;
+    for (int shift = 7;; shift += 7) {
+        uint32_t b = *p++;
+        v |= (b & 0x7f) << shift;
+        if (b < 0x80) {
+            return v;
+        }
+    }
+}
+
+// Changes of customer and time, either way, as small numbers.
+inline uint32_t change(int32_t from, int32_t to) {
+    uint32_t d = static_cast<uint32_t>(to) - static_cast<uint32_t>(from);
+    return (d << 1) ^ (0u - (d >> 31));
+}
+
+inline int32_t applyChange(int32_t from, uint32_t z) {
+    uint32_t d = (z >> 1) ^ (0u - (z & 1));
+    return static_cast<int32_t>(static_cast<uint32_t>(from) + d);
+}
+
+} // namespace
+
+void DbIter::keep(int32_t raw) {
+    const auto n = static_cast<std::size_t>(trans->count);
+    const std::size_t most = 5 * (4 + n);
+    if (kept.blocks.empty() || kept.blocks.back().capacity - kept.blocks.back().size < most) {
+        Db::MemBlock block;
+        block.capacity = std::max(kMemBlockBytes, most);
+        block.data.reset(new uint8_t[block.capacity]);
+        kept.blocks.push_back(std::move(block));
+    }
+    Db::MemBlock& b = kept.blocks.back();
+    uint8_t* const start = b.data.get() + b.size;
+    uint8_t* p = start;
+    p = putNumber(p, change(kept_group, trans->group));
+    p = putNumber(p, change(kept_time, trans->time));
+    p = putNumber(p, static_cast<uint32_t>(trans->count));
+    p = putNumber(p, static_cast<uint32_t>(raw - trans->count));
+    uint32_t last = 0;
+    const ItemNo* items = trans->items.get();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<uint32_t>(items[i]);
+        p = putNumber(p, x - last);
+        last = x;
+    }
+    kept_group = trans->group;
+    kept_time = trans->time;
+    b.size += static_cast<std::size_t>(p - start);
+    kept.bytes += p - start;
+    if (kept.bytes > db->mem_budget) {
+        keeping = false;
+        kept = Db::MemTrans();
+    }
+}
+
+bool DbIter::readFromMemory() {
+    const Db::MemTrans& m = db->mem_trans;
+    while (mem_block < m.blocks.size() && mem_pos >= m.blocks[mem_block].size) {
+        ++mem_block;
+        mem_pos = 0;
+    }
+    if (mem_block >= m.blocks.size()) {
+        return false;
+    }
+    const uint8_t* start = m.blocks[mem_block].data.get() + mem_pos;
+    const uint8_t* p = start;
+    mem_group = applyChange(mem_group, getNumber(p));
+    mem_time = applyChange(mem_time, getNumber(p));
+    const auto n = static_cast<int32_t>(getNumber(p));
+    const int32_t raw = n + static_cast<int32_t>(getNumber(p));
+    // The transaction grows as it did while the reader appended the items
+    // one by one: the memory figures of the passes stay the same.
+    if (raw > trans->capacity) {
+        int32_t cap = trans->capacity;
+        while (cap < raw) {
+            cap = cap < 1 ? 1 : 2 * cap;
+        }
+        trans->expand(cap);
+    }
+    uint32_t last = 0;
+    ItemNo* items = trans->items.get();
+    for (int32_t i = 0; i < n; ++i) {
+        last += getNumber(p);
+        items[i] = static_cast<ItemNo>(last);
+    }
+    trans->group = mem_group;
+    trans->time = mem_time;
+    trans->count = n;
+    mem_pos += static_cast<std::size_t>(p - start);
+    return true;
+}
+
 bool DbIter::readFromSource() {
     for (;;) {
         if (dacc->get_trans(*trans) < 0) {
@@ -130,7 +248,11 @@ bool DbIter::readFromSource() {
             break;
         }
     }
+    const int32_t raw = trans->count;
     trans->cleanup();
+    if (keeping) {
+        keep(raw);
+    }
     if (cache.isOpen()) {
         writeRecord(cache);
         if (!cache.good()) {
@@ -143,6 +265,11 @@ bool DbIter::readFromSource() {
 void DbIter::endOfData() {
     at_end = true;
     input.close();
+    if (keeping) {
+        keeping = false;
+        kept.complete = true;
+        db->mem_trans = std::move(kept);
+    }
     if (sample.isOpen()) {
         if (!sample.close()) {
             std::remove(db->sample_file->c_str());
@@ -277,7 +404,7 @@ Transaction* DbIter::operator()() {
         if (indexed) {
             trans->reset_index();
         }
-        bool got = from_file ? readFromFile() : readFromSource();
+        bool got = from_mem ? readFromMemory() : from_file ? readFromFile() : readFromSource();
         if (!got) {
             endOfData();
             return nullptr;

@@ -2,13 +2,15 @@
 // next transaction (the iterator's own object, overwritten by the next
 // call), with the ancestors of its items added when the database has a
 // taxonomy and the items outside the filter removed. The first complete
-// pass over kernel input fills the cache file; a pending sample is taken.
+// pass over kernel input fills the cache file and, within the budget, the
+// database's memory; a pending sample is taken.
 #ifndef ZYR_MINING_ASSOC_DBITER_H
 #define ZYR_MINING_ASSOC_DBITER_H
 
 #include "mining/assoc/AssocUtil.h"
 #include "mining/assoc/input/BinaryReader.h"
 #include "mining/assoc/input/BinaryWriter.h"
+#include "mining/assoc/input/Db.h"
 
 #include <memory>
 #include <unordered_set>
@@ -16,7 +18,6 @@
 
 class BitMap;
 class DaccDbIter;
-class Db;
 class FlatTax;
 class Transaction;
 
@@ -41,6 +42,10 @@ public:
 private:
     bool readFromFile();
     bool readFromSource();
+    bool readFromMemory();
+    // Keeps the transaction just read from the source (raw: its item count
+    // before repeats were removed); past the budget nothing is kept.
+    void keep(int32_t raw);
     void endOfData();
     void checkOrder();
     void takeSample();
@@ -56,6 +61,18 @@ private:
     const FlatTax* ftax;
     const BitMap* filter;
     uint8_t from_file = 0;
+    uint8_t from_mem = 0;
+    // Reading position in the kept transactions, and the customer and time
+    // of the transaction read before.
+    std::size_t mem_block = 0;
+    std::size_t mem_pos = 0;
+    int32_t mem_group = 0;
+    int32_t mem_time = 0;
+    // The transactions this pass keeps, while within the budget.
+    bool keeping = false;
+    Db::MemTrans kept;
+    int32_t kept_group = 0;
+    int32_t kept_time = 0;
     std::unique_ptr<Transaction> trans;
     uint8_t indexed = 0;
     BinaryReader input;

@@ -369,6 +369,7 @@ void read_args(PatternPar& pp, ControlPar& cp, int argc, const char* const* argv
                 optionError("Memory size must be > 0", 8038, -1);
             }
             pp.memSize = static_cast<int64_t>(bytes);
+            pp.memGiven = true;
             a.take(1);
         } else if (w == "-filter") {
             pp.filter = a.doubleValue();

@@ -27,13 +27,31 @@
 #include "mining/parallel/PortSetTimer.h"
 #include "mining/parallel/ZYRKTimer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <locale>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
+
+// What the transactions of kernel input may take in memory between passes:
+// the budget of -mem, or without it a quarter of the memory the system has
+// free. Not charged to the mining's own figures, which would move the
+// points where candidate generation stops.
+int64_t transactionMemory(const PatternPar& pp) {
+    if (pp.memGiven) {
+        return pp.memSize;
+    }
+    long pages = sysconf(_SC_AVPHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return pp.memSize;
+    }
+    return std::max<int64_t>(pp.memSize, static_cast<int64_t>(pages) * pageSize / 4);
+}
 
 void status(long message, float progress) {
     AprioriStat::pinfoMessageId = message;
@@ -148,7 +166,7 @@ int zyrassocMain(int argc, const char* const* argv) {
     std::unique_ptr<Db> db;
     if (cp.parFile) {
         db = std::make_unique<Db>(assocDataCursor(), cp.dateFormat, cstr(cp.spaceDir), sampleFreq,
-                                  nullptr, cp.taxonomy != 0);
+                                  nullptr, cp.taxonomy != 0, transactionMemory(pp));
     } else {
         db = std::make_unique<Db>(cstr(assocTaskDataFile(cp.dataFile)), cstr(cp.taxFile),
                                   cstr(cp.spaceDir), sampleFreq);

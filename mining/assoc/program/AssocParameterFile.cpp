@@ -39,6 +39,16 @@ public:
     void close() override { in_->close(); }
     void allValuesAreValid(int flag) override { in_->allValuesAreValid(flag); }
     bool hasCustomerField() const override { return fields_[CustomerId] != nullptr; }
+    // A pipe (base table type 1) anywhere below the input runs its command
+    // again on every pass.
+    bool rerunsOnRewind() const override {
+        for (const ZYRDataInput* in = in_; in != nullptr; in = in->getLowerLevelInput()) {
+            if (in->getBaseTableType() == 1) {
+                return true;
+            }
+        }
+        return false;
+    }
     int getStringValue(Field field, const char*& text) override {
         ZYRCategoricalField* f = fields_[field];
         if (f == nullptr) {
