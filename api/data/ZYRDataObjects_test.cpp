@@ -873,7 +873,23 @@ TEST_F(DataObjects, OrderClause) {
     kind.copy = [](const ZYRStaticTable& t) -> ZYRStaticTable* {
         return new TestDbTable(static_cast<const TestDbTable&>(t));
     };
+    kind.identity = [](const ZYRStaticTable& t, std::string& database, std::string& schema,
+                       std::string& name, int& hasFields) -> short {
+        database = "D";
+        schema = "S";
+        name = "T";
+        std::set<std::string> names;
+        const_cast<ZYRStaticTable&>(t).getFieldNames(names);
+        hasFields = names.empty() ? 0 : 1;
+        return 0;
+    };
     ZYRDataTable::registerTableKind(2, kind);
+    // The identity of a database table without field descriptions.
+    TestDbTable bare({});
+    ZYRDataTable bareTable = table(&bare);
+    ZYRData* bareData = nullptr;
+    ASSERT_EQ(ZYRData::createObject("BARE", base_, bareTable, 0, bareData), 0);
+    EXPECT_EQ(bareData->getVantraInfoString(), "\"D\"+\"S\"+\"T\"");
     ZYRDiscretization* d = incDisc();
     short rc = 0;
     ZYRDiscretizationField b(rc, "B", d, "C");
