@@ -750,6 +750,49 @@ TEST_F(DataObjects, ImportAwareLookUps) {
     EXPECT_NE(field->getValueMapping(), own);
 }
 
+// What a reference to the data object N resolves to while a settings
+// object (class 8, read after the data objects) is read during an import.
+ZYRData* gvResolvedData = nullptr;
+short gvResolveRc = 1;
+
+short loadSettingsResolvingN(std::istream& in, ZYRMiningBase* base, const std::string&, long,
+                             long) {
+    const short rc = ZYRTestSettings::load(in, base, 8);
+    std::istringstream reference("N\n");
+    gvResolveRc = ZYRData::load(reference, base, gvResolvedData);
+    return rc;
+}
+
+TEST_F(DataObjects, ADataObjectReferenceWhileImporting) {
+    ZYRDataTable t = customerTable();
+    ZYRData* n = nullptr;
+    ASSERT_EQ(ZYRData::createObject("N", base_, t, 0, n), 0);
+    new ZYRTestSettings(base_, 8, "S");
+    ASSERT_EQ(base_->save(), 0);
+    std::filesystem::create_directories(root_ + "/port");
+    ASSERT_EQ(base_->exportBase(root_ + "/port", "E"), 0);
+    delete base_;
+    ASSERT_EQ(ZYRMiningBase::createObject("C", "", base_), 0);
+    ZYRData* own = nullptr;
+    ASSERT_EQ(ZYRData::createObject("N", base_, t, 0, own), 0);
+    ZYRRegisterSectionLoader(8, loadSettingsResolvingN);
+    gvResolvedData = nullptr;
+    ASSERT_GE(base_->import(root_ + "/port", "E"), 0);
+    ZYRData* imported = nullptr;
+    ZYRGetElement(base_, "N_1", imported);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(gvResolveRc, 0);
+    EXPECT_EQ(gvResolvedData, imported);
+    // Outside an import the name is the object's own.
+    std::istringstream reference("N\n");
+    ZYRData* plain = nullptr;
+    EXPECT_EQ(ZYRData::load(reference, base_, plain), 0);
+    EXPECT_EQ(plain, own);
+    std::istringstream missing("NOPE\n");
+    EXPECT_EQ(ZYRData::load(missing, base_, plain), -2);
+    EXPECT_EQ(number(), 1203);
+}
+
 TEST_F(DataObjects, Declarations) {
     declare("1\nf\n2\n2 1 3\n2\nf\n1\n1 2\ng\n0\n0\n");
     ZYRUndeclareFunctions();
@@ -873,7 +916,23 @@ TEST_F(DataObjects, OrderClause) {
     kind.copy = [](const ZYRStaticTable& t) -> ZYRStaticTable* {
         return new TestDbTable(static_cast<const TestDbTable&>(t));
     };
+    kind.identity = [](const ZYRStaticTable& t, std::string& database, std::string& schema,
+                       std::string& name, int& hasFields) -> short {
+        database = "D";
+        schema = "S";
+        name = "T";
+        std::set<std::string> names;
+        const_cast<ZYRStaticTable&>(t).getFieldNames(names);
+        hasFields = names.empty() ? 0 : 1;
+        return 0;
+    };
     ZYRDataTable::registerTableKind(2, kind);
+    // The identity of a database table without field descriptions.
+    TestDbTable bare({});
+    ZYRDataTable bareTable = table(&bare);
+    ZYRData* bareData = nullptr;
+    ASSERT_EQ(ZYRData::createObject("BARE", base_, bareTable, 0, bareData), 0);
+    EXPECT_EQ(bareData->getVantraInfoString(), "\"D\"+\"S\"+\"T\"");
     ZYRDiscretization* d = incDisc();
     short rc = 0;
     ZYRDiscretizationField b(rc, "B", d, "C");
