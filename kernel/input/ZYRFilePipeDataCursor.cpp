@@ -60,12 +60,6 @@ void ZYRFilePipeDataCursor::restartReading() {
     pivReader->reset(pivCurrentFile);
 }
 
-void ZYRFilePipeDataCursor::prepareRecordBuffer() const {
-    if (ZYRBuffer::cvSize < ivRecordLength + 2) {
-        ZYRBuffer::extend(ivRecordLength + 2);
-    }
-}
-
 short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
     static const char* const lengthWords[] = {"recllen", "reclen"};
     static const long lengthValues[] = {1, 0};
@@ -109,9 +103,11 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
             return ZYRMsg::exception(-2, 0, 2232, fieldName.c_str(),
                                      ZYRInputText::decimal(nbRanges, number));
         }
-        ZYRArray<long>* starts = new ZYRArray<long>(0, nbRanges);
-        ZYRArray<long>* lengths = new ZYRArray<long>(0, nbRanges);
-        ZYRArray<long>* offsets = new ZYRArray<long>(0, nbRanges + 1);
+        // The lists grow with the ranges read, not with the count given.
+        const long room = nbRanges < 16 ? nbRanges : 16;
+        ZYRArray<long>* starts = new ZYRArray<long>(0, room);
+        ZYRArray<long>* lengths = new ZYRArray<long>(0, room);
+        ZYRArray<long>* offsets = new ZYRArray<long>(0, room + 1);
         offsets->addAsLast(0);
         long offset = 0;
         for (long r = 0; r < nbRanges; ++r) {

@@ -39,8 +39,6 @@ protected:
     // Closes every open file (with pclose when piped) and frees the stream
     // buffers; the list of open files is emptied.
     void closeOpenFiles(int piped);
-    // Makes the shared line buffer large enough for one record.
-    void prepareRecordBuffer() const;
     // Reads the current file from its current position: after it became
     // current, was rewound or positioned.
     void restartReading();

@@ -234,8 +234,6 @@ short ZYRFlatFileDataCursor::open2() {
     } else {
         ivInputSize = -1;
     }
-    prepareRecordBuffer();
-    ZYRBuffer::pcvBuffer[ivRecordLength] = '\0';
     ivCurrentFileIndex = 0;
     pivCurrentFile = pivOpenFiles->get(0);
     restartReading();

@@ -17,7 +17,25 @@ ZYRFlatFileFieldDescr::ZYRFlatFileFieldDescr(ZYRArray<long>* starts, ZYRArray<lo
         pivOffsetView = offsets != nullptr ? offsets->array() : nullptr;
     }
     ivFieldWidth = total;
-    pivValue = new char[total + 1]();
+    // The width comes from the description and may be far beyond any record
+    // of the data: the buffer starts small and grows with the values cut.
+    ivCapacity = (total < kInitialCapacity ? total : kInitialCapacity) + 1;
+    pivValue = new char[static_cast<std::size_t>(ivCapacity)]();
+}
+
+void ZYRFlatFileFieldDescr::reserve(long length) {
+    if (length < ivCapacity) {
+        return;
+    }
+    long capacity = 2 * ivCapacity > length + 1 ? 2 * ivCapacity : length + 1;
+    if (capacity > ivFieldWidth + 1) {
+        capacity = ivFieldWidth + 1;
+    }
+    char* bigger = new char[static_cast<std::size_t>(capacity)]();
+    std::memcpy(bigger, pivValue, static_cast<std::size_t>(ivCapacity));
+    delete[] pivValue;
+    pivValue = bigger;
+    ivCapacity = capacity;
 }
 
 ZYRFlatFileFieldDescr::~ZYRFlatFileFieldDescr() {
@@ -28,6 +46,7 @@ ZYRFlatFileFieldDescr::~ZYRFlatFileFieldDescr() {
 }
 
 void ZYRFlatFileFieldDescr::readValue(const char* record) {
+    reserve(ivFieldWidth);
     long offset = 0;
     for (long i = 0; i < ivNbRanges; ++i) {
         std::strncpy(pivValue + offset, record + pivStartView[i],
@@ -38,6 +57,7 @@ void ZYRFlatFileFieldDescr::readValue(const char* record) {
 }
 
 void ZYRFlatFileFieldDescr::readValue(const char* record, long recordLength) {
+    reserve(ivFieldWidth);
     long offset = 0;
     for (long i = 0; i < ivNbRanges; ++i) {
         long start = pivStartView[i];
@@ -67,6 +87,7 @@ long ZYRFlatFileFieldDescr::cutValue(const char* record, long recordLength) {
         long start = pivStartView[0];
         long available = recordLength - start;
         long take = available < ivFieldWidth ? (available < 0 ? 0 : available) : ivFieldWidth;
+        reserve(take);
         const char* from = record + start;
         long k = 0;
         for (; k < take && from[k] != '\0'; ++k) {
@@ -76,8 +97,9 @@ long ZYRFlatFileFieldDescr::cutValue(const char* record, long recordLength) {
         pivValue[k] = '\0';
         return k;
     }
+    // The value ends at the first range that the record does not fill; the
+    // ranges after it cannot change the text.
     long offset = 0;
-    long text = -1;
     for (long i = 0; i < ivNbRanges; ++i) {
         long start = pivStartView[i];
         long length = pivLengthView[i];
@@ -86,18 +108,17 @@ long ZYRFlatFileFieldDescr::cutValue(const char* record, long recordLength) {
             available = 0;
         }
         long take = available < length ? available : length;
-        char* to = pivValue + offset;
         const char* from = record + start;
         const void* nul =
             take > 0 ? std::memchr(from, '\0', static_cast<std::size_t>(take)) : nullptr;
         long k = nul != nullptr ? static_cast<const char*>(nul) - from : take;
-        std::memcpy(to, from, static_cast<std::size_t>(k));
-        std::memset(to + k, 0, static_cast<std::size_t>(length - k));
-        if (text < 0 && k < length) {
-            text = offset + k;
+        reserve(offset + k);
+        std::memcpy(pivValue + offset, from, static_cast<std::size_t>(k));
+        offset += k;
+        if (k < length) {
+            break;
         }
-        offset += length;
     }
-    pivValue[ivFieldWidth] = '\0';
-    return text < 0 ? ivFieldWidth : text;
+    pivValue[offset] = '\0';
+    return offset;
 }

@@ -1,7 +1,7 @@
 // ZYRFlatFileFieldDescr: where one field's value lies in a record of a flat
 // file or a pipe: one or more column ranges whose bytes, concatenated, are
-// the value. The value is cut into a buffer of the descriptor's own, so
-// reading a record allocates nothing.
+// the value. The value is cut into a buffer of the descriptor's own, which
+// grows with the longest value cut so far (never beyond the field's width).
 #ifndef ZYR_KERNEL_INPUT_ZYRFLATFILEFIELDDESCR_H
 #define ZYR_KERNEL_INPUT_ZYRFLATFILEFIELDDESCR_H
 
@@ -29,6 +29,7 @@ public:
     // length.
     long cutValue(const char* record, long recordLength);
 
+    // The buffer of the last value; it may move when a longer value is cut.
     char* getValueBuffer() const { return pivValue; }
     long getValueLength() const { return ivFieldWidth; }
     long getNbRanges() const { return ivNbRanges; }
@@ -36,7 +37,12 @@ public:
     long getRangeLength(long i) const { return pivLengths ? pivLengths->get(i) : 0; }
 
 private:
+    static constexpr long kInitialCapacity = 64;
+    // Room for length bytes and a NUL.
+    void reserve(long length);
+
     long ivSecond = 0;
+    long ivCapacity = 0;
     ZYRArray<long>* pivStarts = nullptr;
     ZYRArray<long>* pivLengths = nullptr;
     ZYRArray<long>* pivOffsets = nullptr;

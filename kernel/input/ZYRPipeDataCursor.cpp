@@ -49,8 +49,6 @@ short ZYRPipeDataCursor::open2() {
     ivCurrentFileIndex = 0;
     restartReading();
     ivInputSize = -1;
-    prepareRecordBuffer();
-    ZYRBuffer::pcvBuffer[ivRecordLength] = '\0';
     ivState = 0;
     return 0;
 }
