@@ -5,11 +5,13 @@ independently with pandas and SciPy from the fixture CSVs.
     /usr/bin/python3 tests/prep/peer/rows_peer.py write    # (re)writes expected/rows_*.csv
     /usr/bin/python3 tests/prep/peer/rows_peer.py check    # compares with the committed files
 
-Run from the repository root. Exit 77 when pandas or SciPy is missing.
+Exit 77 when pandas or SciPy is missing.
 """
 import math
 import os
 import sys
+
+os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
 try:
     import numpy as np
