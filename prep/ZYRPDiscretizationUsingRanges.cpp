@@ -130,6 +130,35 @@ short ZYRPDiscretizationUsingRanges::autoBind() {
     return zyrpAutoBind(package(), ClassName, "zyrpsdur");
 }
 
+std::string ZYRPDiscretizationUsingRanges::sourceSelectText(const std::string& carried, int k,
+                                                            const std::string& input,
+                                                            const std::string& source,
+                                                            const std::string& inputColumn) {
+    return "SELECT " + carried + ", " + input + " FROM " + source + " WHERE " +
+           asSQLIdentifier(inputColumn) + " IS NOT NULL ORDER BY " + std::to_string(k + 1) +
+           " ASC FOR FETCH ONLY";
+}
+
+std::string ZYRPDiscretizationUsingRanges::rangeSelectText(const std::string& boundary,
+                                                           const std::string& flagColumn,
+                                                           const std::string& valueColumn,
+                                                           const std::string& qualifiedRange) {
+    return "SELECT " + boundary + ", " + asSQLIdentifier(flagColumn) + ", " +
+           asSQLIdentifier(valueColumn) + " FROM " + qualifiedRange +
+           " ORDER BY 1 ASC FOR FETCH ONLY";
+}
+
+std::string ZYRPDiscretizationUsingRanges::insertText(const std::string& target,
+                                                      const std::string& carried, int k,
+                                                      const std::string& newColumn) {
+    std::string values = " VALUES (?";
+    for (int i = 0; i < k; ++i) {
+        values += ", ?";
+    }
+    return "INSERT INTO " + target + " (" + carried + ", " + asSQLIdentifier(newColumn) + ")" +
+           values + ")";
+}
+
 short ZYRPDiscretizationUsingRanges::execute() {
     const char* method = "execute";
     const ZYREmbPackage& pkg = package();
@@ -149,8 +178,6 @@ short ZYRPDiscretizationUsingRanges::execute() {
 
     ivTargetColumnNames.clear();
     std::string carriedList;
-    std::string insert = "INSERT INTO " + target() + " (";
-    std::string values = " VALUES (";
 
     ZYRPIndexInfo key;
     short krc = 0;
@@ -181,9 +208,7 @@ short ZYRPDiscretizationUsingRanges::execute() {
     const int k = static_cast<int>(columns.size());
     for (const ZYRPColumnInfo& c : columns) {
         ivTargetColumnNames.push_back(c.name);
-        const bool first = carriedList.empty();
-        carriedList += (first ? "" : ", ") + asSQLIdentifier(c.name);
-        values += first ? "?" : ", ?";
+        carriedList += (carriedList.empty() ? "" : ", ") + asSQLIdentifier(c.name);
     }
 
     auto inputIt = std::find_if(inputColumns.begin(), inputColumns.end(),
@@ -245,15 +270,11 @@ short ZYRPDiscretizationUsingRanges::execute() {
                                   ivOutputOption, ivRemark)) < 0) {
         return done(rc);
     }
-    const std::string sourceSelect = "SELECT " + carriedList + ", " +
-                                     wrapped(align.inputWrap, qInput) + " FROM " + source() +
-                                     " WHERE " + qInput + " IS NOT NULL ORDER BY " +
-                                     std::to_string(k + 1) + " ASC FOR FETCH ONLY";
-    const std::string rangeSelect = "SELECT " + wrapped(align.boundaryWrap, qBoundary) + ", " +
-                                    asSQLIdentifier(ivFlagColumn) + ", " +
-                                    asSQLIdentifier(ivValueColumn) + " FROM " + ivQualifiedRange +
-                                    " ORDER BY 1 ASC FOR FETCH ONLY";
-    insert += carriedList + ", " + asSQLIdentifier(ivNewColumn) + ")" + values + ", ?)";
+    const std::string sourceSelect =
+        sourceSelectText(carriedList, k, wrapped(align.inputWrap, qInput), source(), ivInputColumn);
+    const std::string rangeSelect = rangeSelectText(wrapped(align.boundaryWrap, qBoundary),
+                                                    ivFlagColumn, ivValueColumn, ivQualifiedRange);
+    const std::string insert = insertText(target(), carriedList, k, ivNewColumn);
 
     ZYRPDescriptor src;
     ZYRPDescriptor rng;

@@ -32,6 +32,16 @@ public:
 
     const std::string& newColumn() const { return ivNewColumn; }
 
+    // The three statements: carried is the quoted carried column list of k
+    // columns, input and boundary the selected (possibly wrapped) operands.
+    static std::string sourceSelectText(const std::string& carried, int k, const std::string& input,
+                                        const std::string& source, const std::string& inputColumn);
+    static std::string rangeSelectText(const std::string& boundary, const std::string& flagColumn,
+                                       const std::string& valueColumn,
+                                       const std::string& qualifiedRange);
+    static std::string insertText(const std::string& target, const std::string& carried, int k,
+                                  const std::string& newColumn);
+
 protected:
     const char* className() const override { return ClassName; }
 

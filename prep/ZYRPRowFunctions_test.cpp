@@ -146,6 +146,18 @@ TEST(RowStatements, TextsToTheBlank) {
               "INSERT INTO \"ZYRTEST\".\"Q1\" (\"year\", \"Q\") VALUES (?, ?)");
     EXPECT_EQ(ZYRPDiscretizationIntoQuantiles::insertText("T", "\"a\", \"b\"", 2, "Q"),
               "INSERT INTO T (\"a\", \"b\", \"Q\") VALUES (?, ?, ?)");
+    EXPECT_EQ(ZYRPDiscretizationUsingRanges::sourceSelectText(
+                  "\"ID\"", 1, "\"eruptions\"", "\"ZYRTEST\".\"FAITHFUL\"", "eruptions"),
+              "SELECT \"ID\", \"eruptions\" FROM \"ZYRTEST\".\"FAITHFUL\" WHERE \"eruptions\" IS "
+              "NOT NULL ORDER BY 2 ASC FOR FETCH ONLY");
+    EXPECT_EQ(ZYRPDiscretizationUsingRanges::rangeSelectText("FLOAT(\"b\")", "f", "v",
+                                                             "\"ZYRTEST\".\"RNG\""),
+              "SELECT FLOAT(\"b\"), \"f\", \"v\" FROM \"ZYRTEST\".\"RNG\" ORDER BY 1 ASC FOR "
+              "FETCH ONLY");
+    EXPECT_EQ(ZYRPDiscretizationUsingRanges::insertText("\"ZYRTEST\".\"D1\"", "\"ID\"", 1, "v"),
+              "INSERT INTO \"ZYRTEST\".\"D1\" (\"ID\", \"v\") VALUES (?, ?)");
+    EXPECT_EQ(ZYRPDiscretizationUsingRanges::insertText("T", "\"A\", \"B\"", 2, "N"),
+              "INSERT INTO T (\"A\", \"B\", \"N\") VALUES (?, ?, ?)");
     EXPECT_EQ(ZYRPConvertToLowercaseOrUppercase::rowInsertText("\"ZYRTEST\".\"C1\"", 3),
               "INSERT INTO \"ZYRTEST\".\"C1\" VALUES(?, ?, ?)");
 }
