@@ -94,15 +94,21 @@ TEST_F(GrsTest, RowPathOnZyrdbs1) {
     inInterval("S3");
     EXPECT_EQ(query("SELECT * FROM \"ZYRTEST\".\"S3\" EXCEPT SELECT * FROM \"ZYRTEST\".\"N10K\""),
               "");
-    // The cursor delivers the ids in table order.
-    Lcg48 g(fixedClock());
-    std::string expected;
-    for (int id = 1; id <= 10000; ++id) {
-        if (static_cast<double>(static_cast<float>(g.next())) <= 10 * 0.01) {
-            expected += std::to_string(id) + "\n";
+    // The cursor delivers the ids in table order, also across the commits
+    // after every 1,000 inserted rows (five of them at 50 %).
+    for (int size : {10, 50}) {
+        drop("S3");
+        o = run(sample("ZYRDBS1", "N10K", "S3", std::to_string(size)));
+        ASSERT_EQ(o.rc, 0) << o.messages;
+        Lcg48 g(fixedClock());
+        std::string expected;
+        for (int id = 1; id <= 10000; ++id) {
+            if (static_cast<double>(static_cast<float>(g.next())) <= size * 0.01) {
+                expected += std::to_string(id) + "\n";
+            }
         }
+        EXPECT_EQ(query("SELECT \"id\" FROM \"ZYRTEST\".\"S3\" ORDER BY 1"), expected) << size;
     }
-    EXPECT_EQ(query("SELECT \"id\" FROM \"ZYRTEST\".\"S3\" ORDER BY 1"), expected);
     drop("S3");
 }
 
