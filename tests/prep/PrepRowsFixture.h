@@ -87,7 +87,7 @@ inline std::vector<std::string> csvCells(const std::string& line) {
     return cells;
 }
 
-// The rows of a CSV file of tests/prep (data/ or peer/expected/), header
+// The rows of a CSV file of tests/prep (data/ or peer/expected_rows/), header
 // left out, cells joined by blanks: the form of VantraResult::text().
 inline std::string csvText(const std::string& relative) {
     std::ifstream in(sourceDir() + "/tests/prep/" + relative);

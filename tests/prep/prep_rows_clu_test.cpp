@@ -1,4 +1,4 @@
-// Case conversion on the stand-in: MTCARS against pandas on the SQL path
+// Case conversion on the stand-in: mtcars against pandas on the SQL path
 // (ZYRDB) and the row path (ZYRDBS1), the view's length wraps, the row
 // path's conversions by type, the parameter lines, and the failures of the
 // row path around its periodic commits.
@@ -24,7 +24,7 @@ protected:
     }
     void mtcars() {
         loadCsv(
-            "MTCARS", "mtcars.csv",
+            "RMTCARS", "mtcars.csv",
             "\"name\" VARCHAR(20), \"mpg\" DOUBLE PRECISION, \"cyl\" INTEGER, \"disp\" DOUBLE "
             "PRECISION, \"hp\" INTEGER, \"drat\" DOUBLE PRECISION, \"wt\" DOUBLE PRECISION, "
             "\"qsec\" DOUBLE PRECISION, \"vs\" INTEGER, \"am\" INTEGER, \"gear\" INTEGER, "
@@ -44,14 +44,14 @@ const char* const mtcarsEntries = "2\nname\n1\nNAME_UC\nname\n0\nname_lc\n";
 TEST_F(CluTest, MtcarsOnBothPaths) {
     mtcars();
     // pandas' values as a table, compared in one order.
-    loadCsv("CLU_EXP", "../peer/expected/rows_clu_mtcars.csv",
+    loadCsv("CLU_EXP", "../peer/expected_rows/rows_clu_mtcars.csv",
             "\"name\" VARCHAR(20), \"NAME_UC\" VARCHAR(20), \"name_lc\" VARCHAR(20)",
             {true, true, true});
     const std::string expected = query("SELECT * FROM \"ZYRTEST\".\"CLU_EXP\" ORDER BY 1");
     ASSERT_NE(expected, "");
     for (const char* dsn : {"ZYRDB", "ZYRDBS1"}) {
         drop("C1");
-        Outcome o = run(convert(dsn, "MTCARS", "C1", mtcarsEntries));
+        Outcome o = run(convert(dsn, "RMTCARS", "C1", mtcarsEntries));
         ASSERT_EQ(o.rc, 0) << dsn << ": " << o.messages;
         EXPECT_EQ(query("SELECT \"name\", \"NAME_UC\", \"name_lc\" FROM \"ZYRTEST\".\"C1\" "
                         "ORDER BY 1"),
@@ -62,20 +62,20 @@ TEST_F(CluTest, MtcarsOnBothPaths) {
             EXPECT_NE(o.trace.find("INSERT INTO \"ZYRTEST\".\"C1\" SELECT \"name\", \"mpg\", "
                                    "\"cyl\", \"disp\", \"hp\", \"drat\", \"wt\", \"qsec\", "
                                    "\"vs\", \"am\", \"gear\", \"carb\", UCASE(\"name\"), "
-                                   "LCASE(\"name\") FROM \"ZYRTEST\".\"MTCARS\""),
+                                   "LCASE(\"name\") FROM \"ZYRTEST\".\"RMTCARS\""),
                       std::string::npos)
                 << o.trace;
         }
     }
     drop("C1");
     drop("CLU_EXP");
-    drop("MTCARS");
+    drop("RMTCARS");
 }
 
 TEST_F(CluTest, ViewsWrapTheLength) {
     mtcars();
     drop("CV1");
-    Outcome o = run(convert("ZYRDB", "MTCARS", "CV1", "1\nname\n1\nNAME_UC\n", 1));
+    Outcome o = run(convert("ZYRDB", "RMTCARS", "CV1", "1\nname\n1\nNAME_UC\n", 1));
     ASSERT_EQ(o.rc, 0) << o.messages;
     EXPECT_NE(o.trace.find("CHAR(UCASE(\"name\"), 20)"), std::string::npos) << o.trace;
     EXPECT_EQ(columnType("CV1", "NAME_UC"), "character(20)\n");
@@ -86,12 +86,12 @@ TEST_F(CluTest, ViewsWrapTheLength) {
     drop("LONGS");
     sql("CREATE TABLE \"ZYRTEST\".\"LONGS\" (\"d\" VARCHAR(300), \"t\" TEXT)");
     sql("INSERT INTO \"ZYRTEST\".\"LONGS\" VALUES ('Ab', 'Cd')");
-    drop("CV2");
-    o = run(convert("ZYRDB", "LONGS", "CV2", "2\nd\n1\nD_UC\nt\n0\nt_lc\n", 1));
+    drop("CVL2");
+    o = run(convert("ZYRDB", "LONGS", "CVL2", "2\nd\n1\nD_UC\nt\n0\nt_lc\n", 1));
     ASSERT_EQ(o.rc, 0) << o.messages;
     EXPECT_NE(o.trace.find("VARCHAR(UCASE(\"d\"), 300), LCASE(\"t\") FROM"), std::string::npos)
         << o.trace;
-    EXPECT_EQ(query("SELECT * FROM \"ZYRTEST\".\"CV2\""), "Ab Cd AB cd\n");
+    EXPECT_EQ(query("SELECT * FROM \"ZYRTEST\".\"CVL2\""), "Ab Cd AB cd\n");
 
     // Without UCASE and LCASE a view is refused.
     drop("CV3");
@@ -99,7 +99,7 @@ TEST_F(CluTest, ViewsWrapTheLength) {
     EXPECT_EQ(o.rc, -1);
     EXPECT_NE(o.messages.find("4708"), std::string::npos) << o.messages;
     EXPECT_FALSE(exists("CV3"));
-    for (const char* t : {"CV1", "CV2", "LONGS", "MTCARS"}) {
+    for (const char* t : {"CV1", "CVL2", "LONGS", "RMTCARS"}) {
         drop(t);
     }
 }

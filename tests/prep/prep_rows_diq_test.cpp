@@ -42,7 +42,7 @@ TEST_F(DiqTest, AirmilesAgainstPandas) {
         Outcome o = run(quantiles("AIRMILES", "Q1", "miles", std::to_string(n)));
         ASSERT_EQ(o.rc, 0) << o.messages;
         EXPECT_EQ(query("SELECT * FROM \"ZYRTEST\".\"Q1\" ORDER BY 1"),
-                  csvText("peer/expected/rows_diq_airmiles_" + std::to_string(n) + ".csv"))
+                  csvText("peer/expected_rows/rows_diq_airmiles_" + std::to_string(n) + ".csv"))
             << n;
     }
     // Only the key and the group.
@@ -57,7 +57,7 @@ TEST_F(DiqTest, AirmilesAgainstPandas) {
     Outcome o = run(quantiles("AIRNK", "Q2", "miles", "4"));
     ASSERT_EQ(o.rc, 0) << o.messages;
     EXPECT_EQ(query("SELECT \"year\", \"Q\" FROM \"ZYRTEST\".\"Q2\" ORDER BY 1"),
-              csvText("peer/expected/rows_diq_airmiles_4.csv"));
+              csvText("peer/expected_rows/rows_diq_airmiles_4.csv"));
     EXPECT_EQ(query("SELECT COUNT(*) FROM \"ZYRTEST\".\"Q2\" WHERE \"miles\" IS NOT NULL"), "24\n");
     for (const char* t : {"Q1", "Q2", "AIRNK", "AIRMILES"}) {
         drop(t);
@@ -70,7 +70,7 @@ TEST_F(DiqTest, NileWithTies) {
     Outcome o = run(quantiles("NILE", "Q3", "flow", "4"));
     ASSERT_EQ(o.rc, 0) << o.messages;
     EXPECT_EQ(query("SELECT * FROM \"ZYRTEST\".\"Q3\" ORDER BY 1"),
-              csvText("peer/expected/rows_diq_nile_4.csv"));
+              csvText("peer/expected_rows/rows_diq_nile_4.csv"));
     // Equal values share a group, and the group grows with the value.
     EXPECT_EQ(query("SELECT COUNT(*) FROM (SELECT n.\"flow\" FROM \"ZYRTEST\".\"NILE\" n JOIN "
                     "\"ZYRTEST\".\"Q3\" q USING (\"year\") GROUP BY n.\"flow\" HAVING "

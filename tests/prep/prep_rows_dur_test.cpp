@@ -57,8 +57,8 @@ TEST_F(DurTest, FaithfulAgainstPandas) {
         EXPECT_EQ(query("SELECT \"v\", COUNT(*) FROM \"ZYRTEST\".\"D1\" GROUP BY 1 ORDER BY 1"),
                   strict ? "A 51\nB 46\nC 37\nD 138\n" : "A 55\nB 42\nC 43\nD 132\n");
         EXPECT_EQ(query("SELECT * FROM \"ZYRTEST\".\"D1\" ORDER BY 1"),
-                  csvText(std::string("peer/expected/rows_dur_faithful_") + (strict ? "lt" : "le") +
-                          ".csv"));
+                  csvText(std::string("peer/expected_rows/rows_dur_faithful_") +
+                          (strict ? "lt" : "le") + ".csv"));
     }
     EXPECT_EQ(query("SELECT string_agg(column_name, ',' ORDER BY ordinal_position) FROM "
                     "information_schema.columns WHERE table_schema = 'ZYRTEST' AND table_name = "

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         RowsTest::SetUp();
         numbered("N10K", 10000);
-        const std::string interval = csvText("peer/expected/rows_grs_interval.csv");
+        const std::string interval = csvText("peer/expected_rows/rows_grs_interval.csv");
         std::sscanf(interval.c_str(), "%ld %ld", &low, &high);
     }
     Job sample(const std::string& dsn, const std::string& input, const std::string& output,

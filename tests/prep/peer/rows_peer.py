@@ -2,7 +2,7 @@
 """Expectations of the row-by-row data-preparation functions, computed
 independently with pandas and SciPy from the fixture CSVs.
 
-    /usr/bin/python3 tests/prep/peer/rows_peer.py write    # (re)writes expected/rows_*.csv
+    /usr/bin/python3 tests/prep/peer/rows_peer.py write    # (re)writes expected_rows/*.csv
     /usr/bin/python3 tests/prep/peer/rows_peer.py check    # compares with the committed files
 
 Exit 77 when pandas or SciPy is missing.
@@ -22,7 +22,7 @@ except ImportError:
     sys.exit(77)
 
 DATA = "tests/prep/data"
-OUT = "tests/prep/peer/expected"
+OUT = "tests/prep/peer/expected_rows"
 
 
 def quantiles(values, n, method):
