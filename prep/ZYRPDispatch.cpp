@@ -4,13 +4,17 @@
 #include "prep/ZYRPAggregateValues.h"
 #include "prep/ZYRPCalculateValues.h"
 #include "prep/ZYRPCleanUpDataSources.h"
+#include "prep/ZYRPConvertToLowercaseOrUppercase.h"
 #include "prep/ZYRPCopyRecordsToFile.h"
 #include "prep/ZYRPDiscardRecordsWithMissingValues.h"
+#include "prep/ZYRPDiscretizationIntoQuantiles.h"
+#include "prep/ZYRPDiscretizationUsingRanges.h"
 #include "prep/ZYRPEncodeMissingValues.h"
 #include "prep/ZYRPEncodeNonvalidValues.h"
 #include "prep/ZYRPFilterFields.h"
 #include "prep/ZYRPFilterRecords.h"
 #include "prep/ZYRPFilterRecordsUsingAValueSet.h"
+#include "prep/ZYRPGetRandomSample.h"
 #include "prep/ZYRPGroupRecords.h"
 #include "prep/ZYRPJoinDataSources.h"
 #include "prep/ZYRPMapValues.h"
@@ -32,19 +36,19 @@ const ZYRPDispatchEntry zyrpDispatchTable[zyrpDispatchSize] = {
     {"FFD", "FilterFields", make<ZYRPFilterFields>},
     {"CDS", "CleanUpDataSources", make<ZYRPCleanUpDataSources>},
     {"CVL", "CalculateValues", make<ZYRPCalculateValues>},
-    {"DIQ", "DiscretizationIntoQuantiles", nullptr},
+    {"DIQ", "DiscretizationIntoQuantiles", make<ZYRPDiscretizationIntoQuantiles>},
     {"DRN", "DiscardRecordsWithMissingValues", make<ZYRPDiscardRecordsWithMissingValues>},
-    {"DUR", "DiscretizationUsingRanges", nullptr},
+    {"DUR", "DiscretizationUsingRanges", make<ZYRPDiscretizationUsingRanges>},
     {"EMV", "EncodeMissingValues", make<ZYRPEncodeMissingValues>},
     {"ENV", "EncodeNonvalidValues", make<ZYRPEncodeNonvalidValues>},
     {"FRU", "FilterRecordsUsingAValueSet", make<ZYRPFilterRecordsUsingAValueSet>},
     {"GRP", "GroupRecords", make<ZYRPGroupRecords>},
     {"SQL", "RunSQL", make<ZYRPRunSQL>},
     {"JDS", "JoinDataSources", make<ZYRPJoinDataSources>},
-    {"CLU", "ConvertToLowercaseOrUppercase", nullptr},
+    {"CLU", "ConvertToLowercaseOrUppercase", make<ZYRPConvertToLowercaseOrUppercase>},
     {"PIV", "PivotFieldsToRecords", make<ZYRPPivotFieldsToRecords>},
     {"FRD", "FilterRecords", make<ZYRPFilterRecords>},
-    {"GRS", "GetRandomSample", nullptr},
+    {"GRS", "GetRandomSample", make<ZYRPGetRandomSample>},
     {"CRF", "CopyRecordsToFile", make<ZYRPCopyRecordsToFile>},
     {"MVL", "MapValues", make<ZYRPMapValues>},
 };
