@@ -22,6 +22,12 @@
 
 class ZYRSSegment;
 class ZYRSSegmentationModel;
+class ZYRDataInput;
+class ZYRDataSourceInput;
+class ZYRDValueMapping;
+class ZYRInStatisticsFilter;
+class ZYRLookasideBuffer;
+class ZYROutputCursor;
 
 extern ZYRSSegmentationModel* pActiveSegmentationModel;
 
@@ -34,6 +40,10 @@ public:
     // outlier treatment 0, score mode 1, 100 segments); it becomes the
     // process's active model.
     ZYRSSegmentationModel();
+    // The model of the run whose parameter file was read: settings, field
+    // lists, input chain, statistics, units, weights and the global segment.
+    // A negative rc leaves the model unusable.
+    explicit ZYRSSegmentationModel(short& rc);
     ~ZYRSSegmentationModel();
     ZYRSSegmentationModel(const ZYRSSegmentationModel&) = delete;
     ZYRSSegmentationModel& operator=(const ZYRSSegmentationModel&) = delete;
@@ -57,6 +67,35 @@ public:
     void show_self() const;
     // Distance units of the active continuous and discrete numeric fields.
     void setDistanceUnits(const ZYRArray<double>& cont, const ZYRArray<double>& discNum);
+    // Fills the six field lists from the current input by the active and
+    // supplementary names.
+    short retrieveFields();
+    // The statistics filter on top of the current input.
+    short addInStatisticFilter();
+    // The look-aside buffer over the base input (score mode 2).
+    short initLookAsideBuffer();
+    // Similarity matrices from the value mappings, by position of the active
+    // names (null where none is given).
+    void setSimilarityMappings(const std::vector<ZYRDValueMapping*>& mappings) {
+        ivSimMappings = mappings;
+    }
+    void doValueMapping();
+    int getCatSimMatrixFlag(long i) const {
+        return i >= 0 && static_cast<size_t>(i) < ivDiscNonSimFlags.size()
+                   ? ivDiscNonSimFlags[static_cast<size_t>(i)]
+                   : 0;
+    }
+    // A global segment from the statistics of the six field lists.
+    short buildGlobalSegment();
+    void getValueWeightings(
+        const std::vector<std::unique_ptr<ZYRSContinuousNumericWeight>>*& cont,
+        const std::vector<std::unique_ptr<ZYRSDiscreteNumericWeight>>*& discNum,
+        const std::vector<std::unique_ptr<ZYRSDiscreteNonNumericWeight>>*& discNon) const;
+    ZYRDataInput* getCurrentInput() const { return pivCurrentInput; }
+    int getChangeCursorInLastPass() const { return ivChangeCursorInLastPass; }
+    long getMaxNumPasses() const { return ivMaxNumPasses; }
+    double getAccuracy() const { return ivAccuracy; }
+    int getUseMode() const { return ivUseMode; }
     // Field weights per kind, used when on is not 0.
     void setFieldWeights(int on, const ZYRArray<double>& cont, const ZYRArray<double>& discNum,
                          const ZYRArray<double>& discNon);
@@ -187,6 +226,39 @@ public:
     ZYRArray<ZYRCategoricalField*> ivSupplDiscNonFields{nullptr, 2};
 
 private:
+    // Steps of the constructor from the parameters.
+    short takeOverParameters();
+    short statisticsPrePass();
+    short runStatisticsPass(long pass);
+    void mapValues(ZYRDValueMapping* mapping, ZYRField* field, ZYRTriangularMatrix* matrix,
+                   int categorical);
+
+    std::string ivSettingsName;
+    std::string ivMiningSettings;
+    std::string ivOptions;
+    std::string ivWorkingDirectory;
+    std::string ivResultFile;
+    std::string ivInputResultFile;
+    std::vector<std::string> ivSupplNames;
+    std::vector<std::string> ivAllNames;
+    std::vector<std::string> ivOutputNames;
+    ZYRDClusteringResult* pivResult = nullptr;
+    ZYRDataSourceInput* pivBaseInput = nullptr;
+    ZYRDataInput* pivCurrentInput = nullptr;
+    std::unique_ptr<ZYRLookasideBuffer> pivLookAside;
+    std::unique_ptr<ZYRInStatisticsFilter> pivStatFilter;
+    ZYROutputCursor* pivOutputCursor = nullptr;
+    ZYRArray<ZYR_WeightingType> ivParamWeightingTypes{ZYR_WeightingType(0), 2};
+    std::vector<ZYRDValueMapping*> ivSimMappings;
+    std::vector<int> ivDiscNonSimFlags;
+    int ivChangeCursorInLastPass = 0;
+    // Score mode 2: the segment index that the look-aside buffer keeps with
+    // every record.
+    std::unique_ptr<ZYRNumericField> pivSegmentIndexField;
+    ZYRArray<ZYRNumericField*> ivSegmentIndexFields{nullptr, 2};
+    double ivResultVersion = 0.0;
+    long ivMaxNumberOfSegmentsParam = 0;
+
     double ivSimThreshold = 0.5;
     int ivUseMode = 0;
     long ivMaxNumPasses = 10000;
