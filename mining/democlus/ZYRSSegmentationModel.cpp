@@ -31,6 +31,7 @@ ZYRSSegmentationModel::ZYRSSegmentationModel() {
 
 ZYRSSegmentationModel::~ZYRSSegmentationModel() {
     // Segments read the model while they go.
+    ivSegments2.clear();
     ivSegments.clear();
     pivGlobalSegment.reset();
     // The top of the chain goes first: each filter reads the one below.

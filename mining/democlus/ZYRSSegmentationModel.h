@@ -96,6 +96,47 @@ public:
     long getMaxNumPasses() const { return ivMaxNumPasses; }
     double getAccuracy() const { return ivAccuracy; }
     int getUseMode() const { return ivUseMode; }
+    // The passes: the first segment of a training run, the training passes
+    // and the final pass with the output records.
+    short buildFirstSegment();
+    short doSegmentation();
+    // Scores the current record against the segments (mode 1 assigns, 2
+    // assigns without opening a segment, 3 scores only, 4 as 1 for a rogue
+    // record); 1 for an invalid record.
+    short processOneRecord(std::vector<std::unique_ptr<ZYRSSegment>>* list, long mode, int& noRoom);
+    // One record loop over the rest of the input, with output when asked.
+    short doPass(int output);
+    bool isAccurateEnough();
+    void useSecondListOfSegments();
+    void createListOfEmptySegments();
+    static void deleteListOfSegments(std::vector<std::unique_ptr<ZYRSSegment>>& list);
+
+    // The result.
+    short initResult();
+    short copySegmentsInResult(ZYR_ClusterUseMode mode);
+    short copyRestInResult();
+    short readResultStatistics(ZYRDClusteringResult*& result, int unused);
+    short buildSegments(ZYRDClusteringResult* result);
+
+    // Output records and best records.
+    short initOutputFields(const char* score, const char* cluster, const char* secondScore,
+                           const char* secondCluster, const char* confidence);
+    short writeOutputFields();
+    short writeBestRecords();
+
+    // Diagnostic reports: the parameters and per-field settings as
+    // information messages 3151 - 3170.
+    void writeParToExc() const;
+    void writeParToTrace() const {}
+
+    long getActNumPasses() const { return ivActNumPasses; }
+    long getBestIndex() const { return ivBestIndex; }
+    long getSecondIndex() const { return ivSecondIndex; }
+    double getBestScore() const { return ivBestScore; }
+    double getBestPro() const { return ivBestPro; }
+    long getInvalidRecords() const { return ivInvalidRecords; }
+    int getSegmentLeftOut() const { return ivSegmentLeftOut; }
+    ZYRNumericField* getSegmentIndexField() const { return pivSegmentIndexField.get(); }
     // Field weights per kind, used when on is not 0.
     void setFieldWeights(int on, const ZYRArray<double>& cont, const ZYRArray<double>& discNum,
                          const ZYRArray<double>& discNon);
@@ -232,6 +273,49 @@ private:
     short runStatisticsPass(long pass);
     void mapValues(ZYRDValueMapping* mapping, ZYRField* field, ZYRTriangularMatrix* matrix,
                    int categorical);
+
+    std::unique_ptr<ZYRSSegment> newSegment();
+    // List 2: the segments that receive members in the current pass.
+    std::vector<std::unique_ptr<ZYRSSegment>>& list2() {
+        return ivList2Separate ? ivSegments2 : ivSegments;
+    }
+    // 0 after a record, else the error of the input's state (3101 - 3103
+    // for a first read; only 2 and 3 later).
+    short readError(int firstRead, int endIsError);
+    void replaceListByList2();
+    short recordLoop(int output);
+    short growCounters(long index);
+
+    std::vector<std::unique_ptr<ZYRSSegment>> ivSegments2;
+    int ivList2Separate = 0;
+    long ivActNumPasses = 0;
+    long ivRecordCounter = 0;
+    long ivInvalidRecords = 0;
+    double ivPrevCondorcet = 0.0;
+    double ivLastProgress = 0.0;
+    long ivBestIndex = -1;
+    double ivBestScore = 0.0;
+    double ivBestPro = 0.0;
+    long ivSecondIndex = -1;
+    double ivSecondScore = 0.0;
+    double ivSecondPro = 0.0;
+    int ivFinalPass = 0;
+    int ivSegmentLeftOut = 0;
+    int ivHalfKnown = 0;
+    double ivHalf = 0.0;
+    std::unique_ptr<ZYRDClusteringResult> pivInputResult;
+    // Output fields: the selected input fields (the input's), then the
+    // model's own cluster and score fields.
+    ZYRArray<ZYRField*> ivOutputFields{nullptr, 2};
+    std::vector<std::unique_ptr<ZYRField>> ivOwnOutputFields;
+    ZYRCategoricalField* pivClusterField = nullptr;
+    ZYRNumericField* pivScoreField = nullptr;
+    ZYRCategoricalField* pivSecondClusterField = nullptr;
+    ZYRNumericField* pivSecondScoreField = nullptr;
+    ZYRNumericField* pivConfidenceField = nullptr;
+    std::string ivClusterText;
+    std::string ivSecondClusterText;
+    int ivOutputOpened = 0;
 
     std::string ivSettingsName;
     std::string ivMiningSettings;

@@ -27,6 +27,7 @@ using P = ZYRDemoClusteringParameters;
 constexpr long cvPhaseSetup = 3050;
 constexpr long cvPhasePrePass = 3051;
 constexpr long cvQualityId = 3060;
+constexpr long cvPhaseReadResult = 3055;
 constexpr long cvSupplIgnored = 3137;
 constexpr long cvMappingSkipped = 3147;
 
@@ -74,15 +75,10 @@ ZYRSSegmentationModel::ZYRSSegmentationModel(short& rc) {
     if (rc < 0) {
         return;
     }
-    // 11. Output fields and input results are the program's part.
-    if (!ivOutputNames.empty()) {
-        std::fprintf(stderr, "ZYRSSegmentationModel: output fields are not offered yet\n");
-        rc = -2;
-        return;
-    }
-    if (!ivInputResultFile.empty()) {
-        std::fprintf(stderr, "ZYRSSegmentationModel: input result files are not offered yet\n");
-        rc = -2;
+    // 11.
+    rc = initOutputFields(P::pcvScoreField, P::pcvClusterOutputField, P::pcvSecondScoreField,
+                          P::pcvSecondClusterField, P::pcvConfidenceField);
+    if (rc < 0) {
         return;
     }
     // 12.
@@ -105,10 +101,42 @@ ZYRSSegmentationModel::ZYRSSegmentationModel(short& rc) {
     if (rc < 0) {
         return;
     }
-    // 17.
-    rc = statisticsPrePass();
-    if (rc < 0) {
-        return;
+    if (!ivInputResultFile.empty()) {
+        // 16.
+        ivPhase = cvPhaseReadResult;
+        ZYRMsg::updateStatusPhase(cvPhaseReadResult, 1, 0.0);
+        ZYRDClusteringResult* result = nullptr;
+        rc = readResultStatistics(result, 0);
+        if (rc < 0) {
+            return;
+        }
+        // The statistics are the result's: the filter is read through no more.
+        pivCurrentInput = pivLookAside ? static_cast<ZYRDataInput*>(pivLookAside.get())
+                                       : static_cast<ZYRDataInput*>(pivBaseInput);
+        retrieveFields();
+        if (ivUseMode == 2) {
+            calculateSimilarityMatrices();
+            doValueMapping();
+            if (ivValueWeighting) {
+                calculateValueWeights();
+            }
+            rc = buildSegments(result);
+            if (rc < 0) {
+                return;
+            }
+            ivMaxNumberOfSegments = static_cast<long>(ivSegments.size());
+        } else {
+            rc = buildDistanceUnitArrays();
+            if (rc < 0) {
+                return;
+            }
+        }
+    } else {
+        // 17.
+        rc = statisticsPrePass();
+        if (rc < 0) {
+            return;
+        }
     }
     // 19.
     if (ivUseMode == 0) {

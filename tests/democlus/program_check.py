@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""End-to-end checks of zyrdclus on the committed parameter files, by group.
+
+    program_check.py GROUP ZYRDCLUS ZYRDCLUS_DUMP
+
+Run from the repository root (the parameter files name their files relative
+to it). Prints "N passed, N failed"; exit 0 when nothing failed."""
+import os
+import subprocess
+import sys
+
+HERE = "tests/democlus/"
+OUT = "build/tests/democlus/"
+
+
+class Check:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def __call__(self, what, ok, detail=""):
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+            print("FAIL %s %s" % (what, detail))
+
+
+def run(prog, *args):
+    return subprocess.run([prog, *args], capture_output=True, text=True)
+
+
+def lines(path):
+    try:
+        return open(path).read().split("\n")
+    except OSError:
+        return []
+
+
+def numbers(path):
+    """Message numbers of a message file."""
+    return [int(l.split()[0]) for l in lines(path) if l[:1].isdigit()]
+
+
+def status(name):
+    """Phase and progress of a status file."""
+    s = lines(OUT + name + ".sts")
+    return (s[3], float(s[5])) if len(s) > 5 else (None, None)
+
+
+def dump(tool, result):
+    p = run(tool, result)
+    rows = [l.split("\t") for l in p.stdout.splitlines()]
+    return p.returncode, rows
+
+
+def remove(*names):
+    for n in names:
+        try:
+            os.remove(n)
+        except OSError:
+            pass
+
+
+def train(c, prog, tool):
+    name = "vote_train"
+    remove(OUT + name + ".res", OUT + name + ".out")
+    p = run(prog, HERE + name + ".par")
+    c("exit 0", p.returncode == 0, p.stderr)
+    msgs = numbers(OUT + name + ".msg")
+    c("one 3135", msgs.count(3135) == 1, str(msgs))
+    c("no 2099", 2099 not in msgs, str(msgs))
+    c("final status", status(name) == ("3054", 1.0), str(status(name)))
+    rc, rows = dump(tool, OUT + name + ".res")
+    c("result loads", rc == 0)
+    out = [l for l in lines(OUT + name + ".out") if l]
+    c("435 output records", len(out) == 435, str(len(out)))
+    opar = lines(OUT + name + ".opar")
+    want = ["Class", "cat single 1 1 10", "Cluster", "cat single 1 11 15", "Score",
+            "num single 1 16 27 precision 6", "Second", "cat single 1 28 32", "SecondScore",
+            "num single 1 33 44 precision 6", "Confidence", "num single 1 45 56 precision 6"]
+    k = next((i for i, l in enumerate(opar) if l.startswith("datafields")), -1)
+    c("output description", k >= 0 and opar[k] == "datafields 6" and opar[k + 1:k + 13] == want,
+      str(opar[k:k + 13]))
+    blank = [l for l in out if l[10:15].strip() == ""]
+    c("record without votes", len(blank) == 1 and float(blank[0][15:27]) == -1.0, str(blank))
+    with open(OUT + name + ".dump", "w") as f:  # for check_clusters.py
+        f.write(run(tool, OUT + name + ".res").stdout)
+
+
+def apply(c, prog, tool):
+    p = run(prog, HERE + "vote_apply.par")
+    c("exit 0", p.returncode == 0, p.stderr)
+    c("no result file", not os.path.exists(OUT + "vote_apply_none.res"))
+    rc, rows = dump(tool, OUT + "vote_train.res")
+    kept = [r[2] for r in rows if r[0] == "cluster" and r[1] == "2"]
+    similarities = [r for r in rows if r[0] == "result"][0][4] != "0"
+    rank = {n: str(i) for i, n in enumerate(kept)}
+    if similarities:
+        c("identity when nothing was left out", kept == [str(i) for i in range(len(kept))])
+    train_out = [l for l in lines(OUT + "vote_train.out") if l]
+    apply_out = [l for l in lines(OUT + "vote_apply.out") if l]
+    c("as many records", len(train_out) == len(apply_out) == 435)
+    differ = 0
+    for t, a in zip(train_out, apply_out):
+        name = t[10:15].strip()
+        if name and rank.get(name) != a[10:15].strip():
+            differ += 1
+    c("clusters as trained", differ == 0, "%d differ" % differ)
+
+
+REFUSALS = [
+    # (what, arguments, number, where)
+    ("no argument", [], None, "Insufficient number of arguments. "),
+    ("missing parameter file", [HERE + "no_such.par"], (2217, 2218), None),
+    ("use mode test", [HERE + "fail_testmode.par"], (3148,), None),
+    ("application without output", [HERE + "fail_apply_nooutput.par"], (3116,), None),
+    ("output without output part", [HERE + "fail_nooutputpart.par"], (3118,), None),
+    ("active field trained supplementary", [HERE + "fail_apply_suppl.par"], (3117,), None),
+    ("active field not in the result", [HERE + "fail_apply_lacking.par"], (3136,), None),
+]
+
+
+def refusals(c, prog, tool):
+    p = run(prog, HERE + "vote_weighted_noclass.par")
+    c("weighted training without Class", p.returncode == 0, p.stderr)
+    for what, args, number, text in REFUSALS:
+        p = run(prog, *args)
+        c(what + ": exit 254", p.returncode == 254, str(p.returncode))
+        if text is not None:
+            c(what + ": text", text in p.stderr, p.stderr)
+        elif args and os.path.basename(args[0]).startswith("fail_"):
+            last = lines(OUT + os.path.basename(args[0])[:-4] + ".lst")
+            got = int(last[0].split()[0]) if last and last[0][:1].isdigit() else None
+            c(what + ": last message", got in number, str(last[:1]))
+        else:
+            c(what + ": message", any(str(n) in p.stderr for n in number), p.stderr)
+
+
+def main():
+    group, prog, tool = sys.argv[1:4]
+    c = Check()
+    {"train": train, "apply": apply, "refusals": refusals}[group](c, prog, tool)
+    print("%d passed, %d failed" % (c.passed, c.failed))
+    return 1 if c.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
