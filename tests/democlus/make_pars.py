@@ -25,7 +25,7 @@ def par(name, active, suppl=(), data="vote", use="training", workdir=True, outpu
         cluster="Cluster", score="Score", second="Second", second_score="SecondScore",
         confidence="Confidence", output_part=None, clusters=9, passes=0, accuracy=2,
         threshold=0.5, weights=None, types=None, inres=None, result=None, datafile=None,
-        options=None):
+        options=None, fields=None, pardir=HERE):
     head = ""
     if workdir:
         head += "working-directory " + OUT + "\n"
@@ -38,7 +38,7 @@ def par(name, active, suppl=(), data="vote", use="training", workdir=True, outpu
          % (name, OUT, name, OUT, name, OUT, name, OUT, name, head))
     s += "data-source\n%s data\ndatatype UVXFILE\ndatafiles 1\n%s\n" % (
         name, datafile or HERE + data + ".dat")
-    s += fields_of(data) + "computed-fields 0\nrecord-filter-disjunctions 0\n"
+    s += (fields or fields_of(data)) + "computed-fields 0\nrecord-filter-disjunctions 0\n"
     if output_part if output_part is not None else bool(output):
         s += ("output\n%s output\ndatatype UVXFILE\noutput-parameter-file %s%s.opar\n%s%s.out\n"
               % (name, OUT, name, OUT, name))
@@ -64,8 +64,9 @@ def par(name, active, suppl=(), data="vote", use="training", workdir=True, outpu
     s += "distance-units 0\nwidth-units 0\n"
     s += "similarity-matrix-vmps %d\n" % len(active) + "\n" * len(active)
     s += "similarity-functions 0\n"
-    with open(HERE + name + ".par", "w") as f:
+    with open(pardir + name + ".par", "w") as f:
         f.write(s)
+    return pardir + name + ".par"
 
 
 def main():

@@ -73,6 +73,11 @@ def train(c, prog, tool):
     c("final status", status(name) == ("3054", 1.0), str(status(name)))
     rc, rows = dump(tool, OUT + name + ".res")
     c("result loads", rc == 0)
+    names = [int(r[2]) for r in rows if r[0] == "cluster" and r[1] == "2"]
+    sims = int([r for r in rows if r[0] == "result"][0][4])
+    # Clusters are named by their position; with one left out no similarities.
+    gap = names != list(range(len(names)))
+    c("similarities only without a gap", (sims == 0) == gap, "%s %d" % (names, sims))
     out = [l for l in lines(OUT + name + ".out") if l]
     c("435 output records", len(out) == 435, str(len(out)))
     opar = lines(OUT + name + ".opar")
@@ -137,10 +142,75 @@ def refusals(c, prog, tool):
             c(what + ": message", any(str(n) in p.stderr for n in number), p.stderr)
 
 
+SMALL_FIELDS = ("recllen 6\ndatafields 3\nA\ncat single 1 1 1\nB\ncat single 1 3 3\n"
+                "C\ncat single 1 5 5\n")
+VARIED = ["a b c", "a b d", "x y z", "x y c", "a y z", "x b c", "a b z", "x y d", "a a a",
+          "z z z", "a b c", "x y z", "b b d", "a x c", "y y z", "a b b", "x z z", "c b a"]
+
+
+def small(c, prog, tool):
+    sys.path.insert(0, HERE)
+    import make_pars
+    d = OUT + "small/"
+    os.makedirs(d, exist_ok=True)
+
+    def case(name, records, **kw):
+        data = d + name + ".dat"
+        with open(data, "w") as f:
+            f.write("".join(r + "\n" for r in records))
+        par = make_pars.par(name, ["A", "B", "C"], datafile=data, fields=SMALL_FIELDS, pardir=d,
+                            **kw)
+        p = run(prog, par)
+        c(name + ": exit 0", p.returncode == 0, p.stderr)
+        return dump(tool, OUT + name + ".res")[1]
+
+    def clusters(rows, mode):
+        return [(r[2], int(r[3])) for r in rows if r[0] == "cluster" and r[1] == str(mode)]
+
+    def passes(rows):
+        return int([r for r in rows if r[0] == "result"][0][2])
+
+    rows = case("small_one", ["a b c"])
+    c("one record: one cluster of one", clusters(rows, 1) == [("0", 1)], str(clusters(rows, 1)))
+    rows = case("small_max1", VARIED, clusters=1)
+    c("one cluster allowed", clusters(rows, 1) == [("0", len(VARIED))], str(clusters(rows, 1)))
+    rows = case("small_pass1", VARIED, passes=1)
+    c("one pass stored", passes(rows) == 1, str(passes(rows)))
+    invalid = ["a b c"] + ["     "] * 6 + ["x y z"] + ["     "] * 6 + ["a b c"]
+    case("small_invalid", invalid)
+    msgs = numbers(OUT + "small_invalid.msg")
+    c("ten 3135", msgs.count(3135) == 10, str(msgs))
+    c("one 2099", msgs.count(2099) == 1, str(msgs))
+    text = "".join(lines(OUT + "small_invalid.msg"))
+    c("2099 text", "12 invalid records found and ignored" in text, text)
+    rows = case("small_novalues", ["     "] * 5)
+    c("no values: two passes", passes(rows) == 2, str(passes(rows)))
+
+    # Application weights: a 6.1 result brings its own, an older one takes
+    # the parameter file's.
+    out = ["A"]
+    case("small_wtrain", VARIED, weights=[3.0, 1.0, 1.0])
+    p = run(tool, OUT + "small_wtrain.res", "--version-2", OUT + "small_wtrain_v2.res")
+    c("older copy written", p.returncode == 0, p.stderr)
+    outputs = {}
+    for res in ("small_wtrain", "small_wtrain_v2"):
+        for w, weights in (("same", [3.0, 1.0, 1.0]), ("other", [1.0, 1.0, 5.0])):
+            name = "%s_%s" % (res.replace("small_wtrain", "small_apply"), w)
+            case(name, VARIED, use="application", output=out, second=None,
+                 second_score=None, confidence=None, inres=res, weights=weights,
+                 result=name + "_none")
+            outputs[(res, w)] = open(OUT + name + ".out").read()
+    c("6.1 keeps its weights", outputs[("small_wtrain", "other")] ==
+      outputs[("small_wtrain", "same")])
+    c("older result takes the parameter file's",
+      outputs[("small_wtrain_v2", "same")] == outputs[("small_wtrain", "same")] and
+      outputs[("small_wtrain_v2", "other")] != outputs[("small_wtrain", "same")])
+
+
 def main():
     group, prog, tool = sys.argv[1:4]
     c = Check()
-    {"train": train, "apply": apply, "refusals": refusals}[group](c, prog, tool)
+    {"train": train, "apply": apply, "refusals": refusals, "small": small}[group](c, prog, tool)
     print("%d passed, %d failed" % (c.passed, c.failed))
     return 1 if c.failed else 0
 
