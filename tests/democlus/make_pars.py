@@ -25,7 +25,8 @@ def par(name, active, suppl=(), data="vote", use="training", workdir=True, outpu
         cluster="Cluster", score="Score", second="Second", second_score="SecondScore",
         confidence="Confidence", output_part=None, clusters=9, passes=0, accuracy=2,
         threshold=0.5, weights=None, types=None, inres=None, result=None, datafile=None,
-        options=None, fields=None, pardir=HERE):
+        options=None, fields=None, pardir=HERE, outdir=OUT):
+    OUT = outdir
     head = ""
     if workdir:
         head += "working-directory " + OUT + "\n"
@@ -85,7 +86,22 @@ def main():
     par("vote_weighted_noclass", votes, [], weights=[2.0] + [1.0] * 15, passes=2)
     par("fail_apply_lacking", votes + ["Class"], [], use="application", output=out,
         inres="vote_weighted_noclass", result="fail_apply_lacking_none")
+    # The known segments of peer/make_segments.py.
+    par("segments_train", ["F%d" % i for i in range(8)] + ["X0", "X1"], output=["X0"],
+        second=None, second_score=None, confidence=None, data="segments",
+        datafile=HERE + "peer/segments.dat")
+
+
+def bench(directory):
+    """The benchmark's run over DIR/segments.dat, writing into DIR."""
+    d = directory.rstrip("/") + "/"
+    par("bench", ["F%d" % i for i in range(8)] + ["X0", "X1"], data="segments", clusters=9,
+        passes=5, datafile=d + "segments.dat", pardir=d, outdir=d)
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    if len(sys.argv) > 2 and sys.argv[1] == "--bench":
+        bench(sys.argv[2])
+    else:
+        main()
