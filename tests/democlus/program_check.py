@@ -186,6 +186,30 @@ def small(c, prog, tool):
     rows = case("small_novalues", ["     "] * 5)
     c("no values: two passes", passes(rows) == 2, str(passes(rows)))
 
+    # Score mode 1: the segment of the one "a b b" record receives nothing in
+    # pass 2, when the big segment has become the better one, and goes.
+    rows = case("small_mode1", ["a a a"] * 2 + ["a b b"] + ["a a b"] * 20, workdir=False)
+    names = [n for n, _ in clusters(rows, 2)]
+    c("score mode 1: emptied segment removed", names == ["0"] and passes(rows) >= 2,
+      "%s %d" % (names, passes(rows)))
+
+    # An output field that the look-aside buffer does not keep: the final pass
+    # reads the base input.
+    fields4 = SMALL_FIELDS.replace("recllen 6\ndatafields 3", "recllen 8\ndatafields 4") + \
+        "D\ncat single 1 7 7\n"
+    records = [r + " " + "pq"[i % 2] for i, r in enumerate(VARIED)]
+    data = d + "small_basecursor.dat"
+    with open(data, "w") as f:
+        f.write("".join(r + "\n" for r in records))
+    par = make_pars.par("small_basecursor", ["A", "B", "C"], datafile=data, fields=fields4,
+                        pardir=d, output=["D"], score=None, second=None, second_score=None,
+                        confidence=None)
+    p = run(prog, par)
+    c("base cursor: exit 0", p.returncode == 0, p.stderr)
+    c("base cursor: switch reported", "ivChangeCursorInLastPass is 1" in p.stdout, p.stdout)
+    got = [l[0:1] for l in lines(OUT + "small_basecursor.out") if l]
+    c("base cursor: output values", got == [r[-1] for r in records], str(got))
+
     # Application weights: a 6.1 result brings its own, an older one takes
     # the parameter file's.
     out = ["A"]
