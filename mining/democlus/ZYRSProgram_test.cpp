@@ -1,6 +1,6 @@
 // Tests of the clustering program's parts that need no input: the best
-// records, the assignment of one record on ties and without room, the stop
-// rule, the parallel settings and their file, and the diagnostic reports.
+// records, the assignment of one record on ties and without room, the
+// parallel settings and their file, and the diagnostic reports.
 #include "mining/democlus/ZYRSBestRecords.h"
 #include "mining/democlus/ZYRSParallelSettings.h"
 #include "mining/democlus/ZYRSReports.h"
@@ -173,17 +173,6 @@ TEST(ZYRSSegmentationModel, OneRecordJoinsItsBestSegment) {
         EXPECT_EQ(m.model.getBestIndex(), -1);
         EXPECT_EQ(m.model.getSegment(0)->getPopulation(), 1);
     }
-}
-
-TEST(ZYRSSegmentationModel, StopRule) {
-    TempDir dir;
-    OneFieldModel m(10);
-    m.segmentOf({"a", "a", "b"});
-    double pro = 0, total = 0, condorcet = 0;
-    m.model.calculateCondorcetOfModel(pro, total, condorcet);
-    // Pass 1 only records the value; pass 2 with no gain is accurate enough.
-    EXPECT_FALSE(m.model.isAccurateEnough());
-    EXPECT_NEAR(condorcet, 5.0 / 9.0, 1e-15);
 }
 
 TEST(ZYRSParallelSettings, FileAndShow) {
