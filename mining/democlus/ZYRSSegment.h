@@ -7,6 +7,7 @@
 #include "kernel/base/ZYRArray.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
+#include "mining/democlus/ZYRSBestRecords.h"
 #include "mining/democlus/ZYRSContinuousNumericDistribution.h"
 #include "mining/democlus/ZYRSDiscreteNonNumericDistribution.h"
 #include "mining/democlus/ZYRSDiscreteNumericDistribution.h"
@@ -78,6 +79,8 @@ public:
     const ZYRArray<double>& getDiscNonCondorcet() const { return pivDiscNonCondorcet; }
     const ZYRArray<double>& getDiscNumCondorcet() const { return pivDiscNumCondorcet; }
     const ZYRArray<double>& getContCondorcet() const { return pivContCondorcet; }
+    ZYRSBestRecords& getBestRecords() { return ivBestRecords; }
+    const ZYRSBestRecords& getBestRecords() const { return ivBestRecords; }
 
 private:
     void createCondorcetLists();
@@ -99,6 +102,7 @@ private:
     ZYRArray<double> pivDiscNonCondorcet{1.0, 2};
     ZYRArray<double> pivDiscNumCondorcet{1.0, 2};
     ZYRArray<double> pivContCondorcet{1.0, 2};
+    ZYRSBestRecords ivBestRecords;
 };
 
 #endif

@@ -3,6 +3,8 @@
 #include "mining/democlus/ZYRSSegmentationModel.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/filters/ZYRInStatisticsFilter.h"
+#include "kernel/filters/ZYRLookasideBuffer.h"
 #include "mining/democlus/ZYRSSegment.h"
 
 #include <cstdio>
@@ -29,8 +31,13 @@ ZYRSSegmentationModel::ZYRSSegmentationModel() {
 
 ZYRSSegmentationModel::~ZYRSSegmentationModel() {
     // Segments read the model while they go.
+    ivSegments2.clear();
     ivSegments.clear();
     pivGlobalSegment.reset();
+    // The top of the chain goes first: each filter reads the one below.
+    pivCurrentInput = nullptr;
+    pivStatFilter.reset();
+    pivLookAside.reset();
     if (pActiveSegmentationModel == this) {
         pActiveSegmentationModel = nullptr;
     }
@@ -183,6 +190,9 @@ void ZYRSSegmentationModel::show_self() const {
             std::printf("\t%s%ld = %s\n", label, i, fields.get(i)->getName());
         }
     };
+    for (size_t i = 0; i < ivOutputNames.size(); ++i) {
+        std::printf("\toutputFld-%zu = %s\n", i, ivOutputNames[i].c_str());
+    }
     names("actDiscNonFld-", ivActDiscNonFields);
     names("actDiscNumFld-", ivActDiscNumFields);
     names("actContFld-", ivActContFields);

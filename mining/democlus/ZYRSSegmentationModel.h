@@ -22,6 +22,12 @@
 
 class ZYRSSegment;
 class ZYRSSegmentationModel;
+class ZYRDataInput;
+class ZYRDataSourceInput;
+class ZYRDValueMapping;
+class ZYRInStatisticsFilter;
+class ZYRLookasideBuffer;
+class ZYROutputCursor;
 
 extern ZYRSSegmentationModel* pActiveSegmentationModel;
 
@@ -34,6 +40,10 @@ public:
     // outlier treatment 0, score mode 1, 100 segments); it becomes the
     // process's active model.
     ZYRSSegmentationModel();
+    // The model of the run whose parameter file was read: settings, field
+    // lists, input chain, statistics, units, weights and the global segment.
+    // A negative rc leaves the model unusable.
+    explicit ZYRSSegmentationModel(short& rc);
     ~ZYRSSegmentationModel();
     ZYRSSegmentationModel(const ZYRSSegmentationModel&) = delete;
     ZYRSSegmentationModel& operator=(const ZYRSSegmentationModel&) = delete;
@@ -57,6 +67,76 @@ public:
     void show_self() const;
     // Distance units of the active continuous and discrete numeric fields.
     void setDistanceUnits(const ZYRArray<double>& cont, const ZYRArray<double>& discNum);
+    // Fills the six field lists from the current input by the active and
+    // supplementary names.
+    short retrieveFields();
+    // The statistics filter on top of the current input.
+    short addInStatisticFilter();
+    // The look-aside buffer over the base input (score mode 2).
+    short initLookAsideBuffer();
+    // Similarity matrices from the value mappings, by position of the active
+    // names (null where none is given).
+    void setSimilarityMappings(const std::vector<ZYRDValueMapping*>& mappings) {
+        ivSimMappings = mappings;
+    }
+    void doValueMapping();
+    int getCatSimMatrixFlag(long i) const {
+        return i >= 0 && static_cast<size_t>(i) < ivDiscNonSimFlags.size()
+                   ? ivDiscNonSimFlags[static_cast<size_t>(i)]
+                   : 0;
+    }
+    // A global segment from the statistics of the six field lists.
+    short buildGlobalSegment();
+    void getValueWeightings(
+        const std::vector<std::unique_ptr<ZYRSContinuousNumericWeight>>*& cont,
+        const std::vector<std::unique_ptr<ZYRSDiscreteNumericWeight>>*& discNum,
+        const std::vector<std::unique_ptr<ZYRSDiscreteNonNumericWeight>>*& discNon) const;
+    ZYRDataInput* getCurrentInput() const { return pivCurrentInput; }
+    int getChangeCursorInLastPass() const { return ivChangeCursorInLastPass; }
+    long getMaxNumPasses() const { return ivMaxNumPasses; }
+    double getAccuracy() const { return ivAccuracy; }
+    int getUseMode() const { return ivUseMode; }
+    // The passes: the first segment of a training run, the training passes
+    // and the final pass with the output records.
+    short buildFirstSegment();
+    short doSegmentation();
+    // Scores the current record against the segments (mode 1 assigns, 2
+    // assigns without opening a segment, 3 scores only, 4 as 1 for a rogue
+    // record); 1 for an invalid record.
+    short processOneRecord(std::vector<std::unique_ptr<ZYRSSegment>>* list, long mode, int& noRoom);
+    // One record loop over the rest of the input, with output when asked.
+    short doPass(int output);
+    bool isAccurateEnough();
+    void useSecondListOfSegments();
+    void createListOfEmptySegments();
+    static void deleteListOfSegments(std::vector<std::unique_ptr<ZYRSSegment>>& list);
+
+    // The result.
+    short initResult();
+    short copySegmentsInResult(ZYR_ClusterUseMode mode);
+    short copyRestInResult();
+    short readResultStatistics(ZYRDClusteringResult*& result, int unused);
+    short buildSegments(ZYRDClusteringResult* result);
+
+    // Output records and best records.
+    short initOutputFields(const char* score, const char* cluster, const char* secondScore,
+                           const char* secondCluster, const char* confidence);
+    short writeOutputFields();
+    short writeBestRecords();
+
+    // Diagnostic reports: the parameters and per-field settings as
+    // information messages 3151 - 3170.
+    void writeParToExc() const;
+    void writeParToTrace() const {}
+
+    long getActNumPasses() const { return ivActNumPasses; }
+    long getBestIndex() const { return ivBestIndex; }
+    long getSecondIndex() const { return ivSecondIndex; }
+    double getBestScore() const { return ivBestScore; }
+    double getBestPro() const { return ivBestPro; }
+    long getInvalidRecords() const { return ivInvalidRecords; }
+    int getSegmentLeftOut() const { return ivSegmentLeftOut; }
+    ZYRNumericField* getSegmentIndexField() const { return pivSegmentIndexField.get(); }
     // Field weights per kind, used when on is not 0.
     void setFieldWeights(int on, const ZYRArray<double>& cont, const ZYRArray<double>& discNum,
                          const ZYRArray<double>& discNon);
@@ -187,6 +267,82 @@ public:
     ZYRArray<ZYRCategoricalField*> ivSupplDiscNonFields{nullptr, 2};
 
 private:
+    // Steps of the constructor from the parameters.
+    short takeOverParameters();
+    short statisticsPrePass();
+    short runStatisticsPass(long pass);
+    void mapValues(ZYRDValueMapping* mapping, ZYRField* field, ZYRTriangularMatrix* matrix,
+                   int categorical);
+
+    std::unique_ptr<ZYRSSegment> newSegment();
+    // List 2: the segments that receive members in the current pass.
+    std::vector<std::unique_ptr<ZYRSSegment>>& list2() {
+        return ivList2Separate ? ivSegments2 : ivSegments;
+    }
+    // 0 after a record, else the error of the input's state (3101 - 3103
+    // for a first read; only 2 and 3 later).
+    short readError(int firstRead, int endIsError);
+    void replaceListByList2();
+    short recordLoop(int output);
+    short growCounters(long index);
+
+    std::vector<std::unique_ptr<ZYRSSegment>> ivSegments2;
+    int ivList2Separate = 0;
+    long ivActNumPasses = 0;
+    long ivRecordCounter = 0;
+    long ivInvalidRecords = 0;
+    double ivPrevCondorcet = 0.0;
+    double ivLastProgress = 0.0;
+    long ivBestIndex = -1;
+    double ivBestScore = 0.0;
+    double ivBestPro = 0.0;
+    long ivSecondIndex = -1;
+    double ivSecondScore = 0.0;
+    double ivSecondPro = 0.0;
+    int ivFinalPass = 0;
+    int ivSegmentLeftOut = 0;
+    int ivHalfKnown = 0;
+    double ivHalf = 0.0;
+    std::unique_ptr<ZYRDClusteringResult> pivInputResult;
+    // Output fields: the selected input fields (the input's), then the
+    // model's own cluster and score fields.
+    ZYRArray<ZYRField*> ivOutputFields{nullptr, 2};
+    std::vector<std::unique_ptr<ZYRField>> ivOwnOutputFields;
+    ZYRCategoricalField* pivClusterField = nullptr;
+    ZYRNumericField* pivScoreField = nullptr;
+    ZYRCategoricalField* pivSecondClusterField = nullptr;
+    ZYRNumericField* pivSecondScoreField = nullptr;
+    ZYRNumericField* pivConfidenceField = nullptr;
+    std::string ivClusterText;
+    std::string ivSecondClusterText;
+    int ivOutputOpened = 0;
+
+    std::string ivSettingsName;
+    std::string ivMiningSettings;
+    std::string ivOptions;
+    std::string ivWorkingDirectory;
+    std::string ivResultFile;
+    std::string ivInputResultFile;
+    std::vector<std::string> ivSupplNames;
+    std::vector<std::string> ivAllNames;
+    std::vector<std::string> ivOutputNames;
+    ZYRDClusteringResult* pivResult = nullptr;
+    ZYRDataSourceInput* pivBaseInput = nullptr;
+    ZYRDataInput* pivCurrentInput = nullptr;
+    std::unique_ptr<ZYRLookasideBuffer> pivLookAside;
+    std::unique_ptr<ZYRInStatisticsFilter> pivStatFilter;
+    ZYROutputCursor* pivOutputCursor = nullptr;
+    ZYRArray<ZYR_WeightingType> ivParamWeightingTypes{ZYR_WeightingType(0), 2};
+    std::vector<ZYRDValueMapping*> ivSimMappings;
+    std::vector<int> ivDiscNonSimFlags;
+    int ivChangeCursorInLastPass = 0;
+    // Score mode 2: the segment index that the look-aside buffer keeps with
+    // every record.
+    std::unique_ptr<ZYRNumericField> pivSegmentIndexField;
+    ZYRArray<ZYRNumericField*> ivSegmentIndexFields{nullptr, 2};
+    double ivResultVersion = 0.0;
+    long ivMaxNumberOfSegmentsParam = 0;
+
     double ivSimThreshold = 0.5;
     int ivUseMode = 0;
     long ivMaxNumPasses = 10000;

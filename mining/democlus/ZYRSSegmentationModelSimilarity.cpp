@@ -98,8 +98,10 @@ void ZYRSSegmentationModel::calculateValueWeights() {
     pivDiscNonWeights.clear();
     // Types 3 and 4 divide the field weight by the number of values or
     // buckets, so that a field with many values does not dominate.
-    auto rescale = [](ZYRArray<double>& weights, long f, ZYR_WeightingType type, long k) {
-        if (type == 3 || type == 4) {
+    // Results of version 6.1 on hold rescaled weights already.
+    const bool rescaling = !(ivUseMode != 0 && ivResultVersion >= 6.1);
+    auto rescale = [rescaling](ZYRArray<double>& weights, long f, ZYR_WeightingType type, long k) {
+        if (rescaling && (type == 3 || type == 4)) {
             double w = weights.get(f) / static_cast<double>(k > 0 ? k : 1);
             for (long i = weights.numberOfElements(); i <= f; ++i) {
                 weights.addAsLast(weights.initValue());

@@ -35,7 +35,7 @@ void ZYRTriangularMatrix::convertToTriangularMatrix(const ZYRBaseMatrix<double>&
 
 std::unique_ptr<ZYRMatrix<double>> ZYRTriangularMatrix::convertToFullMatrix() const {
     long rc = 0;
-    auto full = std::make_unique<ZYRMatrix<double>>(rc, ivOrder, ivOrder, 0.0, 0);
+    auto full = std::make_unique<ZYRMatrix<double>>(rc, ivOrder, ivOrder, 0.0, 1);
     if (rc != 0) {
         return nullptr;
     }

@@ -25,8 +25,8 @@ public:
     // Copies the lower triangle of a full matrix, whatever its base.
     void convertToTriangularMatrix(const ZYRBaseMatrix<double>& full);
 
-    // A new n x n matrix numbered from 1 holding both halves, or null when
-    // it cannot be built (order 0).
+    // A new symmetric n x n matrix numbered from 1 holding both halves, or
+    // null when it cannot be built (order 0).
     std::unique_ptr<ZYRMatrix<double>> convertToFullMatrix() const;
 
     // 1 when the diagonal holds 1.0 and the lower triangle 0.0, else 0.

@@ -1,0 +1,31 @@
+// How the MPI build of demographic clustering divides its work among the
+// tasks: records per work unit, stripe and span of the record numbering,
+// whether every task reads its own data, and the record count of each task.
+// The values are class-level; the serial build only carries them.
+#ifndef ZYR_MINING_DEMOCLUS_ZYRSPARALLELSETTINGS_H
+#define ZYR_MINING_DEMOCLUS_ZYRSPARALLELSETTINGS_H
+
+#include <cstdint>
+#include <vector>
+
+class ZYRSParallelSettings {
+public:
+    ZYRSParallelSettings() = delete;
+
+    static int32_t Npara;
+    static int32_t Nstripe;
+    static int32_t Nspan;
+    static int32_t dataStoredLocally;
+    // The record count of every task, in task order; empty while unset.
+    static std::vector<int64_t> partition;
+
+    // Replaces the partition table by a copy of the n given counts; 0.
+    static short setPartitions(const int64_t* counts, long n);
+    static void show();
+    // An optional "Nspan" token with its value; Npara becomes 1000 and
+    // Nstripe 1. 0, or -2 when the file cannot be read or holds a value out
+    // of range.
+    static short readParallelSettingsFile(const char* path);
+};
+
+#endif
