@@ -27,6 +27,7 @@ struct RbfSetup {
     std::string predicted;
     std::string useMode = "training";
     std::string options;
+    std::string inputResult; // the stored result of a test or application run
     long in = 2;
     long out = 1;
 };
@@ -62,6 +63,9 @@ public:
         list(p, "supplementary-fields", s.supplementary);
         list(p, "output-fields", s.output);
         p << "max-number-of-passes 0\nresult-file " << dir.file("run.res") << "\n";
+        if (!s.inputResult.empty()) {
+            p << "input-result-file " << s.inputResult << "\n";
+        }
         if (s.useMode != "application") {
             p << "predicted-field " << s.predicted << "\n";
         }
