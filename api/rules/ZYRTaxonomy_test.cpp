@@ -67,7 +67,16 @@ TEST_F(Taxonomy, ReplacingTheRelations) {
     }
     EXPECT_EQ(ZYRUseRel::isReferenced(r["a->b"]), 0);
 
-    // An empty list makes no taxonomy.
+    // A refused replacement in update keeps the new name.
+    ZYRTaxonomy* u = nullptr;
+    ASSERT_EQ(ZYRTaxonomy::createObject("U", base_, list({r["a->b"]}), u), 0);
+    ZYRTaxRelationList cycle{{"a", r["a->b"]}, {"b", r["b->a"]}};
+    EXPECT_EQ(u->update("V", cycle), -2);
+    EXPECT_EQ(u->getName(), "V");
+    EXPECT_EQ(relations(*u), "a->b");
+    ZYRDelete(u);
+
+    // An empty list makes no taxonomy, nor does a name with a line break.
     ZYRTaxonomy* t = nullptr;
     EXPECT_EQ(ZYRTaxonomy::createObject("T", base_, {}, t), -1);
     EXPECT_EQ(number(), 1442);
@@ -75,6 +84,9 @@ TEST_F(Taxonomy, ReplacingTheRelations) {
     ZYRTaxonomy* found = nullptr;
     ZYRGetElement(base_, "T", found);
     EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(ZYRTaxonomy::createObject("T\nU", base_, list({r["a->b"]}), t), -1);
+    EXPECT_EQ(number(), 1017);
+    EXPECT_EQ(ZYRUseRel::isReferenced(r["a->b"]), 0);
 }
 
 TEST_F(Taxonomy, AddingAndRemovingOneRelation) {
@@ -282,6 +294,10 @@ TEST_F(Taxonomy, ParameterLines) {
     std::ostringstream two;
     t->writeNameMappingNames(two);
     EXPECT_EQ(two.str(), "2\n7 Texts 7\n9 Texts 9\n");
+    std::ostringstream blocks;
+    t->writeNameMappings(blocks);
+    EXPECT_TRUE(blocks.str().starts_with("name-mappings 2\nTexts 7\n")) << blocks.str();
+    EXPECT_NE(blocks.str().find("\nTexts 9\ndatatype"), std::string::npos) << blocks.str();
     std::ostringstream none;
     ZYRTaxonomy* plain = nullptr;
     cat("p");
@@ -383,6 +399,48 @@ TEST_F(Taxonomy, DeletionAndCascades) {
     std::set<ZYRTaxonomyRelation*> users;
     cats_["a"]->getReferences(users);
     EXPECT_TRUE(users.empty());
+}
+
+TEST_F(Taxonomy, ImportChecksTheDescriptionFile) {
+    zyrTestNameMapping(base_, "Texts", root_);
+    cat("a");
+    cat("b");
+    rel("a", "b");
+    ASSERT_EQ(base_->save(), 0);
+    ASSERT_EQ(base_->exportBase(root_, "x"), 0);
+    const std::string des = read(root_ + "/x.des");
+    ASSERT_NE(des.find("#zyr-name-mapping-object-name\nTexts\n"), std::string::npos) << des;
+    ASSERT_NE(des.find("#zyr-taxonomy-relation-object-categories\na\nb\n"), std::string::npos)
+        << des;
+    struct Case {
+        const char* what;
+        std::string from;
+        std::string to;
+        long message;
+    };
+    const std::vector<Case> cases = {
+        {"no mapping key", "#zyr-name-mapping-object-name\n", "#zyr-other\n", 1111},
+        {"exported child differs", "#zyr-taxonomy-relation-object-categories\na\n",
+         "#zyr-taxonomy-relation-object-categories\nzz\n", 1113},
+    };
+    for (const Case& k : cases) {
+        std::string changed = des;
+        changed.replace(changed.find(k.from), k.from.size(), k.to);
+        write(root_ + "/y.des", changed);
+        write(root_ + "/y.mnb", read(root_ + "/x.mnb"));
+        ZYRMiningBase* target = nullptr;
+        ASSERT_EQ(ZYRMiningBase::createObject("T" + std::to_string(k.message), target), 0);
+        EXPECT_EQ(target->import(root_, "y"), -2) << k.what;
+        EXPECT_EQ(number(), k.message) << k.what;
+        if (k.message == 1111) {
+            EXPECT_EQ(insert(1), "#zyr-name-mapping-object-name");
+            EXPECT_EQ(insert(2), "#zyr-other");
+        } else {
+            EXPECT_EQ(insert(1), "zz");
+            EXPECT_EQ(insert(2), "a");
+        }
+        delete target;
+    }
 }
 
 } // namespace
