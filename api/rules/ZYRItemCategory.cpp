@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <new>
+#include <vector>
 
 using namespace zyrrules;
 
@@ -258,10 +259,26 @@ short ZYRItemCategory::update(std::string name, ZYRNameMapping* mapping) {
         short rc = checkParameters(name, mapping, registered);
         if (rc < 0)
             return rc;
+        // The mining base keys relations by their categories' names: the
+        // relations of this category leave it under the old name and come
+        // back under the new one.
+        std::vector<ZYRTaxonomyRelation*> rekeyed;
+        if (name != ivName && pivMiningBase != nullptr) {
+            std::set<ZYRTaxonomyRelation*> relations;
+            getReferences(relations);
+            for (ZYRTaxonomyRelation* relation : relations) {
+                ZYRTaxonomyRelation* stored = nullptr;
+                relation->getElement(pivMiningBase, stored);
+                if (stored == relation && ::deleteElement(pivMiningBase, relation) == 0)
+                    rekeyed.push_back(relation);
+            }
+        }
         const short held = ivRc;
         ivRc = 0;
         rc = setName(name);
         ivRc = held;
+        for (ZYRTaxonomyRelation* relation : rekeyed)
+            ::createElement(pivMiningBase, relation);
         if (rc < 0)
             return rc;
         if (pivNameMapping == nullptr) {

@@ -109,4 +109,21 @@ TEST_F(TaxonomyRelation, UpdateGetAndCopies) {
     delete table;
 }
 
+TEST_F(TaxonomyRelation, ARenamedCategoryTakesItsRelationsAlong) {
+    cat("a");
+    cat("b");
+    ZYRTaxonomyRelation* r = rel("a", "b");
+    EXPECT_EQ(cats_["a"]->update("a2", nullptr), 0);
+    EXPECT_EQ(r->getName(), "a2->b");
+    ZYRMiningClass* found = nullptr;
+    ZYRGetElement(base_, "a2", "b", found);
+    EXPECT_EQ(found, r);
+    ZYRGetElement(base_, "a", "b", found);
+    EXPECT_EQ(found, nullptr);
+    // Destroyed under the new name, it leaves the base.
+    ZYRDelete(r);
+    ZYRGetElement(base_, "a2", "b", found);
+    EXPECT_EQ(found, nullptr);
+}
+
 } // namespace
