@@ -1,9 +1,11 @@
 // A taxonomy's parameter lines as the kernel reads them: a parameter file
-// made of a run header, the data-source part of a flat-file table with the
-// taxonomy's name-mapping section, and an "assoc-seqpat" function part with
-// the taxonomy's level list and paths, read by the parameter reader and run
-// by the association program.
+// made of a run header, the data-source part of a flat-file data object
+// with the taxonomy's name-mapping section, and an "assoc-seqpat" function
+// part with the taxonomy's level list and paths, read by the parameter
+// reader and run by the association program.
 #include "api/rules/ZYRTaxonomy.h"
+
+#include "api/data/ZYRData.h"
 
 #include "tests/support/api/ZYRTaxonomyTestFixture.h"
 
@@ -60,15 +62,15 @@ protected:
         return "Version   6.0\nTB-Version  6.1.0\nsettings-name\nBaskets\nalgorithm "
                "assoc-seqpat\nmessage-file r.err\nlast-message-file r.lst\ntrace-file "
                "r.trc\ntrace-level 0\nstatus-file r.sts\nmining-class-type 1\n\nresult-type "
-               "1\nvalue-mappings 0\ndiscretizations 0\n";
+               "1\n";
     }
-    // The whole file over the baskets table and the taxonomy.
-    std::string parameterFile(ZYRDataTable& baskets, ZYRTaxonomy& t) {
+    // The whole file over the baskets data object and the taxonomy.
+    std::string parameterFile(ZYRData& baskets, ZYRTaxonomy& t) {
         std::ostringstream p;
         p << header();
-        EXPECT_EQ(ZYRTaxWriteNameMappings(&t, p), 0);
-        p << "data-source\nBaskets\n";
-        EXPECT_EQ(baskets.writeDataTableParameters(p, ZYRSelections(), 0, ""), 0);
+        std::set<std::string> fields;
+        EXPECT_EQ(
+            baskets.writeParameterDataSource(p, fields, ZYRSelections(), {}, "", &t, {}, "", 0), 0);
         p << "sequential-patterns 0\nname-mappings ";
         EXPECT_EQ(t.writeNameMappingNames(p), 0);
         p << "taxonomy-paths ";
@@ -100,9 +102,11 @@ TEST_F(TaxonomyRun, TheKernelReadsTheLinesAndRunsOverTheBottomCategory) {
                         relOver("c", "d", "C1 D1\n")}),
                   t),
               0);
-    ZYRDataTable baskets = zyrTestFlatTable(root_ + "/baskets.dat", "t1 x\nt2 y\nt3 x\nt3 y\n",
-                                            {{"T", 0, 1, 2}, {"I", 0, 4, 4}});
-    const std::string text = parameterFile(baskets, *t);
+    ZYRDataTable table = zyrTestFlatTable(root_ + "/baskets.dat", "t1 x\nt2 y\nt3 x\nt3 y\n",
+                                          {{"T", 0, 1, 2}, {"I", 0, 4, 4}});
+    ZYRData* baskets = nullptr;
+    ASSERT_EQ(ZYRData::createObject("Baskets", base_, table, 0, baskets), 0);
+    const std::string text = parameterFile(*baskets, *t);
     EXPECT_NE(text.find("taxonomy-paths 3\na->b\n"), std::string::npos) << text;
     const std::string par = root_ + "/r.par";
     write(par, text);
