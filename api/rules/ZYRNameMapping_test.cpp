@@ -173,12 +173,16 @@ TEST_F(NameMapping, DeletionMatrix) {
         ZYRTypedPointer::Type type;
         long message;
     };
+    // The change marks are refreshed before the use check.
+    ASSERT_EQ(base_->save(), 0);
+    ASSERT_EQ(base_->queryChange(), 0);
     for (User u : {User{9, 1305}, User{14, 1309}, User{0, 1308}, User{1, 1308}}) {
         int subject = 0;
         ZYRUseRel use(ZYRTypedPointer(&subject, u.type), texts);
         EXPECT_EQ(texts->deleteObject(), -2);
         EXPECT_EQ(number(), u.message);
         EXPECT_EQ(insert(), "Texts");
+        EXPECT_EQ(base_->queryChange(), 1);
     }
     ZYRNameMapping* still = nullptr;
     ZYRGetElement(base_, "Texts", still);

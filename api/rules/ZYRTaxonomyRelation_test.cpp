@@ -3,6 +3,8 @@
 #include "api/rules/ZYRTaxonomyRelation.h"
 
 #include "api/data/ZYRDataField.h"
+#include "api/data/ZYRValueMapping.h"
+#include "api/data/ZYRValueMappingField.h"
 #include "tests/support/api/ZYRTaxonomyTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,31 @@ TEST_F(TaxonomyRelation, ARenamedCategoryTakesItsRelationsAlong) {
     ZYRDelete(r);
     ZYRGetElement(base_, "a2", "b", found);
     EXPECT_EQ(found, nullptr);
+}
+
+TEST_F(TaxonomyRelation, PathAndMappingFieldsRefuseValueMappingFields) {
+    ZYRItemCategory* a = cat("a");
+    ZYRItemCategory* b = cat("b");
+    ZYRDataTable mapTable =
+        zyrTestFlatTable(root_ + "/map.dat", "x  A\n", {{"KEY", 0, 1, 1}, {"GRP", 0, 4, 4}});
+    ZYRValueMapping* m = nullptr;
+    ASSERT_EQ(ZYRValueMapping::createObject("VM", base_, mapTable, {"KEY"}, "GRP", m), 0);
+    short rc = 0;
+    ZYRValueMappingField mapped(rc, "MAPPED", m, std::vector<std::string>{"item"});
+    ASSERT_EQ(rc, 0);
+    ZYRDataTable withVmp = table_;
+    ASSERT_GE(withVmp.addComputedField(&mapped), 0);
+
+    ZYRTaxonomyRelation* r = nullptr;
+    EXPECT_EQ(ZYRTaxonomyRelation::createObject(a, b, base_, withVmp, "item", "MAPPED", r), -1);
+    EXPECT_EQ(number(), 1430);
+    EXPECT_EQ(insert(1), "item->MAPPED");
+    EXPECT_EQ(insert(2), "MAPPED");
+    ZYRNameMapping* nm = nullptr;
+    EXPECT_EQ(ZYRNameMapping::createObject("NM", base_, withVmp, "MAPPED", "group", nm), -1);
+    EXPECT_EQ(number(), 1310);
+    EXPECT_EQ(insert(1), "NM");
+    EXPECT_EQ(insert(2), "MAPPED");
 }
 
 } // namespace

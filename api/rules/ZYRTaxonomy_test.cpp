@@ -127,6 +127,21 @@ TEST_F(Taxonomy, AddingAndRemovingOneRelation) {
     }
     EXPECT_EQ(insert(), "d->c");
 
+    // Removals that would leave a second bottom: the middle of a->b->c->d,
+    // and one of two parents of the bottom whose parent is a child.
+    cat("f");
+    ZYRTaxonomyRelation* cf = rel("c", "f");
+    ZYRTaxonomy* chain = nullptr;
+    ASSERT_EQ(ZYRTaxonomy::createObject("C", base_, list({ab, bc, cf}), chain), 0);
+    EXPECT_EQ(chain->removeRelation(bc), -2);
+    EXPECT_EQ(number(), 1441);
+    EXPECT_EQ(insert(), "C");
+    EXPECT_EQ(chain->addRelation(ae), 0);
+    EXPECT_EQ(chain->removeRelation(ab), -2);
+    EXPECT_EQ(number(), 1441);
+    EXPECT_EQ(relations(*chain), "a->b a->e b->c c->f");
+    ZYRDelete(chain);
+
     // The only relation cannot go.
     ZYRTaxonomy* single = nullptr;
     ASSERT_EQ(ZYRTaxonomy::createObject("S", base_, list({ab}), single), 0);
