@@ -176,7 +176,9 @@ TEST_F(MiningClass, TaxonomyRelationsAndUnusableObjectsKeepTheirNames) {
     EXPECT_EQ(numberOf(ZYRBase::pcvException), 1130);
     EXPECT_EQ(ZYRBase::pcvException->getSeverity(), 1);
     EXPECT_EQ(relation.getName(), "rel");
-    EXPECT_EQ(relation.keyName(), "rel");
+    // The key of class 5 is the relation's child category, which an object
+    // that is no taxonomy relation does not have: not its own name.
+    EXPECT_EQ(relation.keyName(), "");
 
     Fixture broken(base_, 8, "X");
     broken.setRc(-2);

@@ -6,7 +6,7 @@
 #include "api/data/ZYRFlatFileField.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
-#include "tests/support/api/ZYRNameMappingStandIn.h"
+#include "tests/support/api/ZYRRulesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST_F(DataField, ParameterLines) {
     EXPECT_EQ(out.str(), "AGE\nnum single 1 10 12 nb-buckets 10 lowest-highest-limits -2 2 "
                          "width-unit nice-stand-dev \n");
 
-    auto* nm = new ZYRNameMapping(base_, "NM");
+    auto* nm = zyrTestNameMapping(base_, "NM", root_);
     struct Case {
         const char* what;
         std::function<void(ZYRDataField&)> set;
@@ -163,7 +163,7 @@ TEST_F(DataField, MiningBaseText) {
     EXPECT_EQ(rest, "sentinel");
 
     // Every setting travels; doubles with 15 digits.
-    auto* nm = new ZYRNameMapping(base_, "NM");
+    auto* nm = zyrTestNameMapping(base_, "NM", root_);
     ZYRDataField f = plain("F", 2);
     f.setCycleVars(7.123456789012, 1.5);
     f.setPrecision(3);
@@ -211,7 +211,7 @@ TEST_F(DataField, NameMappingReferences) {
     ZYRNameMapping* used = nullptr;
     f.getNameMapping(used);
     EXPECT_EQ(used, nullptr);
-    auto* nm = new ZYRNameMapping(base_, "NM");
+    auto* nm = zyrTestNameMapping(base_, "NM", root_);
     std::istringstream none("0\n0\n");
     EXPECT_EQ(base_->loadExtends(none, "Version6.1.00"), 0);
     f.getNameMapping(used);
@@ -234,8 +234,8 @@ TEST_F(DataField, NameMappingReferences) {
     EXPECT_EQ(h.load(missing, base_, 1), -2);
     EXPECT_EQ(number(), 1306);
 
-    // A copy of the mapping resolves to the stored one, with information 1204.
-    ZYRNameMapping copy(base_, "NM", false);
+    // A copy of the mapping resolves to the stored one, with information 1307.
+    ZYRNameMapping copy(*nm);
     ZYRDataField k = plain("K", 0);
     EXPECT_EQ(k.setNameMapping(&copy), 0);
     k.getNameMapping(used);

@@ -6,12 +6,27 @@
 
 #include "api/core/ZYRIFStream.h"
 #include "api/core/ZYRUseRel.h"
-#include "tests/support/api/ZYRNameMappingStandIn.h"
+#include "tests/support/api/ZYRRulesTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
+
+// The library's look-up of a stored mapping never warns; this test program
+// puts a wrapper in its place (the program's definition comes before the
+// library's) that can turn a success into a warning.
+namespace {
+short gvOriginalResult = 0;
+void zyrTestOriginalNmpResult(short rc) {
+    gvOriginalResult = rc;
+}
+} // namespace
+
+short ZYROriginalNmpPtr(ZYRNameMapping* mapping, ZYRNameMapping*& stored, ZYRException*& exc) {
+    const short rc = mapping->originalPtr(stored, exc, 1);
+    return rc == 0 ? gvOriginalResult : rc;
+}
 
 namespace {
 
@@ -562,8 +577,8 @@ TEST_F(DataObjects, OldFormat) {
 TEST_F(DataObjects, ObjectsADataObjectDependsOn) {
     short rc = 0;
     ZYRValueMapping* m = ageMap();
-    auto* nm = new ZYRNameMapping(base_, "NM");
-    auto* computedNm = new ZYRNameMapping(base_, "CNM");
+    auto* nm = zyrTestNameMapping(base_, "NM", root_);
+    auto* computedNm = zyrTestNameMapping(base_, "CNM", root_);
     ZYRValueMappingField one(rc, "G1", m, std::vector<std::string>{"AGE"});
     ZYRValueMappingField two(rc, "G2", m, std::vector<std::string>{"AGE"});
     ASSERT_EQ(rc, 0);
@@ -975,7 +990,7 @@ TEST_F(DataObjects, AWarningOfAComputedFieldDoesNotEndTheTable) {
     // The first field's name-mapping reference warns; the field after it
     // is still read and the text stays in step.
     short rc = 0;
-    auto* nm = new ZYRNameMapping(base_, "NM");
+    auto* nm = zyrTestNameMapping(base_, "NM", root_);
     (void)nm;
     ZYRFunctionField upper(rc, "UNAME", "stringToUpper", {"NAME"}, 0, 0);
     ASSERT_EQ(rc, 0);

@@ -9,8 +9,8 @@
 #include "api/core/ZYRRemoteRecordLength.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
-#include "tests/support/api/ZYRNameMappingStandIn.h"
 #include "tests/support/api/ZYRRemoteJobScript.h"
+#include "tests/support/api/ZYRRulesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,24 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+
+// The library's old-format name-mapping reference never warns; this test
+// program puts a wrapper in its place (the program's definition comes
+// before the library's) that can turn a success into a warning.
+namespace {
+short gvV1Result = 0;
+void zyrTestNameMappingV1Result(short rc) {
+    gvV1Result = rc;
+}
+} // namespace
+
+short ZYRLoadNameMappingV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRNameMapping*& mapping,
+                           ZYRException*& exc, int flag) {
+    const short rc = ZYRNameMapping::loadV1(in, base, mapping, flag);
+    if (rc != 0)
+        ZYRException::move(ZYRBase::pcvException, exc);
+    return rc == 0 ? gvV1Result : rc;
+}
 
 namespace {
 
@@ -532,7 +550,7 @@ TEST_F(FlatFileTable, OldTextReadsEveryFieldAfterAWarning) {
     // read all the same, and the text stays in step.
     ZYRMiningBase* base = nullptr;
     ASSERT_EQ(ZYRMiningBase::createObject("B", base), 0);
-    auto* nm = new ZYRNameMapping(base, "NM");
+    auto* nm = zyrTestNameMapping(base, "NM", root_);
     const std::string path = root_ + "/old.txt";
     write(path, "1\n/d/a.dat\n13\n2\n"
                 "A\n0 0 1 10 0 0\n1\nNM\n2 1 4\n"

@@ -5,12 +5,27 @@
 #include "api/data/ZYRFieldSet.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
-#include "tests/support/api/ZYRNameMappingStandIn.h"
+#include "tests/support/api/ZYRRulesTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+// The library's look-up of a stored mapping never warns; this test program
+// puts a wrapper in its place (the program's definition comes before the
+// library's) that can turn a success into a warning.
+namespace {
+short gvOriginalResult = 0;
+void zyrTestOriginalNmpResult(short rc) {
+    gvOriginalResult = rc;
+}
+} // namespace
+
+short ZYROriginalNmpPtr(ZYRNameMapping* mapping, ZYRNameMapping*& stored, ZYRException*& exc) {
+    const short rc = mapping->originalPtr(stored, exc, 1);
+    return rc == 0 ? gvOriginalResult : rc;
+}
 
 namespace {
 
@@ -170,7 +185,7 @@ TEST_F(MatrixTable, ChecksAndCopies) {
 TEST_F(MatrixTable, NameMappingsAndFieldWarnings) {
     ZYRMiningBase* base = nullptr;
     ASSERT_EQ(ZYRMiningBase::createObject("B", base), 0);
-    auto* nm = new ZYRNameMapping(base, "NM");
+    auto* nm = zyrTestNameMapping(base, "NM", root_);
     add("CAT", 0, 1);
     add("CONT", 1, 2);
     fields_["CAT"]->setNameMapping(nm);

@@ -392,7 +392,7 @@ short ZYRMiningBase::loadSections(std::istream& in, const std::string& version) 
         }
         if (cls == ZYRItemCategory::cvMiningClass) {
             std::getline(in, line);
-            ZYRItemCategory::cvCounter = lineNumber(line);
+            ZYRItemCategory::raiseCounter(lineNumber(line));
         }
         for (long i = 1; i <= count; ++i) {
             if (cls == 0)
@@ -415,7 +415,7 @@ short ZYRMiningBase::loadExtendsV1(ZYRIFStream& in) {
     short last = 0;
     for (ZYR_MiningClass cls : cvOldOrder) {
         if (cls == ZYRItemCategory::cvMiningClass)
-            ZYRItemCategory::cvCounter = 0;
+            ZYRItemCategory::raiseCounter(0);
         if (cvOldLoaders[cls] == nullptr)
             return assignException(pcvException, -2, cvUnreadableSection, std::to_string(cls),
                                    ivName);
@@ -626,7 +626,7 @@ short ZYRMiningBase::loadFromString(std::string text, ZYRMiningBase*& base) {
         const long count = lineNumber(line);
         if (cls == ZYRItemCategory::cvMiningClass) {
             std::getline(in, line);
-            ZYRItemCategory::cvCounter = lineNumber(line);
+            ZYRItemCategory::raiseCounter(lineNumber(line));
         }
         for (long i = 1; i <= count && rc >= 0; ++i) {
             ++position;

@@ -9,9 +9,11 @@
 #include "api/data/ZYRFunctionField.h"
 #include "api/results/ZYRResult.h"
 #include "api/rpc/ZYRRemoteJob.h"
+#include "api/rules/ZYRItemCategory.h"
+#include "api/rules/ZYRTaxonomyRelation.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
-#include "tests/support/api/ZYRNameMappingStandIn.h"
 #include "tests/support/api/ZYRRemoteJobScript.h"
+#include "tests/support/api/ZYRRulesTestSupport.h"
 
 #include <clocale>
 #include <cstdio>
@@ -385,20 +387,30 @@ TEST_F(MiningBase, ElementAccessAndRegistration) {
     a->deleteElement(second);
 
     // Taxonomy relations: a pair is unique, a child may have two parents.
-    ZYRTestObject cp(nullptr, 5, "c->p");
-    ZYRTestObject again(nullptr, 5, "c->p");
-    ZYRTestObject cq(nullptr, 5, "c->q");
-    EXPECT_EQ(a->createElement(cp), 0);
-    EXPECT_EQ(a->createElement(again), -1);
+    ZYRDataTable pairs =
+        zyrTestFlatTable(root_ + "/pairs.dat", "x y\n", {{"C", 0, 1, 1}, {"P", 0, 3, 3}});
+    ZYRItemCategory* c = nullptr;
+    ZYRItemCategory* p = nullptr;
+    ZYRItemCategory* q = nullptr;
+    ZYRItemCategory::createObject("c", a, nullptr, c);
+    ZYRItemCategory::createObject("p", a, nullptr, p);
+    ZYRItemCategory::createObject("q", a, nullptr, q);
+    ZYRTaxonomyRelation* cp = nullptr;
+    ZYRTaxonomyRelation* again = nullptr;
+    ZYRTaxonomyRelation* cq = nullptr;
+    EXPECT_EQ(ZYRTaxonomyRelation::createObject(c, p, a, pairs, "C", "P", cp), 0);
+    EXPECT_EQ(ZYRTaxonomyRelation::createObject(c, p, a, pairs, "C", "P", again), -1);
     EXPECT_EQ(number(), 1000);
     EXPECT_EQ(insert(), "c->p");
-    EXPECT_EQ(a->createElement(cq), 0);
+    EXPECT_EQ(ZYRTaxonomyRelation::createObject(c, q, a, pairs, "C", "P", cq), 0);
     EXPECT_EQ(a->getElement("c", "q", found), 0);
-    EXPECT_EQ(found, &cq);
-    EXPECT_EQ(a->deleteElement(again), 1);
+    EXPECT_EQ(found, cq);
+    ZYRTaxonomyRelation copy(*cp);
+    EXPECT_EQ(a->deleteElement(copy), 1);
     EXPECT_EQ(number(), 1427);
-    a->deleteElement(cp);
-    a->deleteElement(cq);
+    ZYRDelete(c);
+    ZYRDelete(p);
+    ZYRDelete(q);
     ZYRTestObject loose(nullptr, 2, "loose");
     EXPECT_EQ(a->deleteElement(loose), 1);
     EXPECT_EQ(number(), 1002);
@@ -422,7 +434,7 @@ TEST_F(MiningBase, DeferredReferencesAreResolvedComputedFieldsFirst) {
     RecordingComputedField computed;
     a = load("A");
     // The base owns the mapping and destroys it with itself.
-    auto* nmp = new ZYRNameMapping(a, "nmp");
+    auto* nmp = zyrTestNameMapping(a, "nmp", root_);
     ZYRFieldNmpNamePair pair{&field, "nmp"};
     ZYRAddFieldNmpNamePair(*a, pair);
     ZYRAddComputedFieldObjectNamePair(*a, {&computed, "vmp"});

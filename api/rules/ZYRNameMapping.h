@@ -1,29 +1,143 @@
-// ZYRNameMapping: a name mapping, which gives readable names to the codes of
-// a field.
+// ZYRNameMapping: a name mapping (class 2), which gives readable texts to
+// the coded values of a field: it maps the values of the argument field of
+// its own copy of a data table to the values of the description field.
 //
-// Only what the data fields call is declared so far: the names of a
-// mapping, its look-up while a mining base is read, and the stored object
-// of a copy. The name mappings come with their own subsystem, which defines
-// these functions.
+// Data fields, item categories and rule-mining settings use a mapping
+// through use relations, so that a mapping in use is not deleted. A run
+// gets one parameter block of a mapping per field type in which it is used,
+// under an external name that carries the type ("<name> : <keyword>").
+//
+// Operations return 0, 1 (warning) or a negative severity with the message
+// in the session's exception.
 #ifndef ZYR_API_RULES_ZYRNAMEMAPPING_H
 #define ZYR_API_RULES_ZYRNAMEMAPPING_H
 
+#include "api/core/ZYRMiningClass.h"
+#include "api/core/ZYRObjectPatternT.h"
+#include "api/data/ZYRDataTable.h"
 #include "api/data/ZYRFieldType.h"
 
 #include <istream>
 #include <ostream>
+#include <set>
 #include <string>
 
-class ZYRNameMapping;
 class ZYRMiningBase;
 class ZYRException;
 class ZYRIFStream;
+class ZYRDataField;
+class ZYRItemCategory;
+class ZYRAssocSettings;
+class ZYRSeqPatternSettings;
+
+class ZYRNameMapping : public ZYRMiningClass {
+public:
+    static constexpr ZYR_MiningClass cvMiningClass = 2;
+    static constexpr ZYR_MiningClass cvPatternClass = 2;
+    static constexpr long cvInvalidObjectMsg = 1300;
+    static constexpr long cvNotFoundMsg = 1306;
+    static constexpr long cvCopyMsg = 1307;
+    static ZYRNameMapping* pcvOriginalPtr;
+    using Pattern = ZYRObjectPatternT<ZYRNameMapping>;
+
+    // Return code 0, no mining base.
+    ZYRNameMapping();
+    ZYRNameMapping(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable* table,
+                   std::string argumentField, std::string descriptionField);
+    ZYRNameMapping(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable& table,
+                   std::string argumentField, std::string descriptionField);
+    // Reads one mapping of a current mining-base text and registers it.
+    ZYRNameMapping(short& rc, ZYRMiningBase* base, std::istream& in);
+    // A copy belongs to the registered mapping's mining base without being
+    // stored in it.
+    ZYRNameMapping(const ZYRNameMapping& other) = default;
+    ~ZYRNameMapping() override;
+
+    static short createObject(std::string name, ZYRMiningBase* base, ZYRDataTable* table,
+                              std::string argumentField, std::string descriptionField,
+                              ZYRNameMapping*& mapping);
+    static short createObject(std::string name, ZYRMiningBase* base, ZYRDataTable& table,
+                              std::string argumentField, std::string descriptionField,
+                              ZYRNameMapping*& mapping);
+
+    // The pointer form hands out a new copy of the table that the caller
+    // owns.
+    short get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
+              std::string& argumentField, std::string& descriptionField);
+    short get(std::string& name, ZYRMiningBase*& base, ZYRDataTable& table,
+              std::string& argumentField, std::string& descriptionField);
+    short update(std::string name, ZYRDataTable* table, std::string argumentField,
+                 std::string descriptionField);
+    short update(std::string name, ZYRDataTable& table, std::string argumentField,
+                 std::string descriptionField);
+
+    short deleteObject() override;
+    short checkRc() override;
+    static short checkParameters(const std::string& name, ZYRDataTable& table,
+                                 const std::string& argumentField,
+                                 const std::string& descriptionField);
+
+    short originalPtr(ZYRNameMapping*& stored, ZYRException*& exc, int mustExist) const;
+    short getElement(ZYRMiningBase* base, ZYRNameMapping*& mapping) const;
+    short createElement(ZYRMiningBase* base);
+    short deleteElement(ZYRMiningBase* base);
+    // The mapping of that name; while the base imports only an imported
+    // mapping exported under that name, trying name, name_1, name_2, ...
+    static short getElementForLoad(ZYRMiningBase* base, const std::string& name,
+                                   ZYRNameMapping*& mapping);
+
+    // "<name> : <keyword>"; nothing after the separator for types 3 and 5.
+    std::string getExtName(ZYR_FieldType type) const;
+    // The mapping name inside an external name.
+    static std::string extNamePrefix(const std::string& text);
+
+    short getReferences(std::set<ZYRDataField*>& users);
+    short getReferences(std::set<ZYRItemCategory*>& users);
+    short getReferences(std::set<ZYRSeqPatternSettings*>& users);
+    short getReferences(std::set<ZYRAssocSettings*>& users);
+
+    // The block of the mapping in the name-mapping list of a parameter
+    // file, under getExtName(type) or the external name given.
+    short writeNameMappingParameters(std::ostream& os, ZYR_FieldType type);
+    short writeNameMappingParameters(std::ostream& os, const std::string& externalName,
+                                     ZYR_FieldType type);
+
+    short save(std::ostream& out) override;
+    static short load(std::istream& in, ZYRMiningBase* base);
+    // Reads a stored reference (one name line; with external not 0 an
+    // external name).
+    static short load(std::istream& in, ZYRMiningBase* base, std::string& name,
+                      ZYRNameMapping*& mapping, int external);
+    static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
+    static short loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRNameMapping*& mapping,
+                        int external);
+
+    const ZYRDataTable& getDataTable() const { return ivDataTable; }
+    const std::string& getArgumentField() const { return ivArgumentField; }
+    const std::string& getDescriptionField() const { return ivDescriptionField; }
+
+    // For the object pattern: a mapping holds no use relation of its own.
+    void deleteUseRelations() {}
+
+private:
+    void construct(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable& table,
+                   std::string argumentField, std::string descriptionField);
+
+    ZYRDataTable ivDataTable;
+    std::string ivArgumentField;
+    std::string ivDescriptionField;
+};
+
+std::ostream& operator<<(std::ostream& os, const ZYRNameMapping& mapping);
 
 // The mapping's name, " : " and the field type's keyword (nothing after the
 // separator for a type without keyword).
 std::string ZYRExtNameMappingName(const ZYRNameMapping* mapping, ZYR_FieldType type);
 // The mapping's name.
 std::string ZYRNameMappingName(const ZYRNameMapping* mapping);
+// The mapping's block for a field type in the name-mapping list of a
+// parameter file.
+short ZYRWriteNameMappingParameters(ZYRNameMapping* mapping, ZYR_FieldType type, std::ostream& os);
 // The mapping of that name (import-aware while the base imports); null when
 // there is none. The look-up's result.
 short ZYRGetNameMappingForLoad(ZYRMiningBase* base, std::string name, ZYRNameMapping*& mapping);
@@ -41,8 +155,7 @@ short ZYRLoadNameMappingV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRNameMapping*
 // result (message in exc) when there is none, else 0 or an information
 // result.
 short ZYROriginalNmpPtr(ZYRNameMapping* mapping, ZYRNameMapping*& stored, ZYRException*& exc);
-
-// The name-mapping section of a kernel parameter file for a field type.
-short ZYRWriteNameMappingParameters(ZYRNameMapping* mapping, ZYR_FieldType type, std::ostream& os);
+// Destroys the mapping through its destructor (not deleteObject).
+void ZYRDelete(ZYRNameMapping* mapping);
 
 #endif

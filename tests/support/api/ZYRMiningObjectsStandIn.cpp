@@ -20,7 +20,6 @@
 #include <unistd.h>
 #include <utility>
 
-long ZYRItemCategory::cvCounter = 0;
 
 namespace {
 
