@@ -133,6 +133,34 @@ def case_runs(r):
               "training %s %s on one task gives the serial result" % (case, " ".join(opts)))
 
 
+def diff_at(a, b):
+    """The first differing line of two result bodies, for the report."""
+    a, b = a or [], b or []
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return "line %d: %r vs %r" % (i, x, y)
+    return "lengths %d and %d" % (len(a), len(b))
+
+
+def case_training(r):
+    """Training on 1 to 4 tasks grows the serial tree."""
+    for case, counts, opts, status in (
+            ("iris", (1, 2, 3, 4), (), 0),
+            ("diabetes", (2, 3, 4), (), 0),
+            ("credit_g", (2, 3, 4), (), 0),
+            ("iris", (2, 3), ("-numGainCharts", "2", "-text"), 1),
+            ("mtcars", (2, 3), (), 0)):
+        name = case + ("_gc" if opts else "") + "_tr"
+        want = r.ser(name, case, *opts, status=status)
+        for n in counts:
+            p, _, res = r.par_run(n, name, case, "-paraQuiet", *opts)
+            check(p.returncode == status, "training %s %s on %d tasks exits %d (%d: %s)"
+                  % (case, " ".join(opts), n, status, p.returncode, p.stderr.decode()[-300:]))
+            check(body(res) == body(want) and body(want) is not None,
+                  "training %s %s on %d tasks gives the serial result (%s)"
+                  % (case, " ".join(opts), n, diff_at(body(res), body(want))))
+
+
 def case_failures(r):
     trained = r.ser("iris_train", "iris")
     # A task without records ends the job; task 1 names itself.
@@ -182,7 +210,7 @@ def case_failures(r):
 def main():
     mpiexec, serial, mpi, case = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as tmp:
-        {"runs": case_runs, "failures": case_failures}[case](Runner(mpiexec, serial, mpi, tmp))
+        {"runs": case_runs, "training": case_training, "failures": case_failures}[case](Runner(mpiexec, serial, mpi, tmp))
     if FAILED:
         print("%d check(s) failed" % len(FAILED))
         sys.exit(1)
