@@ -149,8 +149,12 @@ def case_training(r):
             ("diabetes", (2, 3, 4), (), 0),
             ("credit_g", (2, 3, 4), (), 0),
             ("iris", (2, 3), ("-numGainCharts", "2", "-text"), 1),
-            ("mtcars", (2, 3), (), 0)):
-        name = case + ("_gc" if opts else "") + "_tr"
+            ("mtcars", (2, 3), (), 0),
+            # File lists: shared between the nodes, and one pair a node.
+            ("credit_g", (3,), ("-onDisk",), 0),
+            ("diabetes", (3,), ("-onDisk", "-multiple"), 0),
+            ("iris", (2,), ("-onDisk", "-buf", "1"), 0)):
+        name = case + "".join(o.strip("-")[:2] for o in opts) + "_tr"
         want = r.ser(name, case, *opts, status=status)
         for n in counts:
             p, _, res = r.par_run(n, name, case, "-paraQuiet", *opts)
