@@ -37,8 +37,10 @@ public:
     std::vector<double> categSums;
     std::vector<double> categSumSqs;
 
-private:
+    // Drops the category counts of the attribute being evaluated.
     void releaseCategories();
+
+private:
     bool counted_ = false;
 };
 

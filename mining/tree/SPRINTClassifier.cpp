@@ -45,7 +45,7 @@ SPRINTCore* SPRINTClassifier::coreOf(TreeNode* node) const {
 template <class F> void SPRINTClassifier::scan(TreeNode* node, int a, F&& each) {
     SPRINTCore* core = coreOf(node);
     AttArray* list = core->lists[static_cast<std::size_t>(a)];
-    long entries = node->recordCount;
+    long entries = entriesOf(node, a);
     std::unique_ptr<ArrayIter<SprintAtt>> own;
     ArrayIter<SprintAtt>* it = nullptr;
     if (list != nullptr && (perNodeLists != 0 || depthFirst != 0)) {
@@ -69,6 +69,26 @@ template <class F> void SPRINTClassifier::scan(TreeNode* node, int a, F&& each) 
         if (!each(*r)) {
             return;
         }
+    }
+}
+
+void SPRINTClassifier::scanEntries(TreeNode* node, int a,
+                                   const std::function<bool(const SprintAtt&)>& each) {
+    scan(node, a, each);
+}
+
+long SPRINTClassifier::entriesOf(TreeNode* node, int) {
+    return node->recordCount;
+}
+
+std::unique_ptr<SPRINTCore> SPRINTClassifier::newCore(TreeNode* child, int side) {
+    return std::make_unique<SPRINTCore>(child, side, numAtts);
+}
+
+void SPRINTClassifier::countEntry(TreeNode* child, SPRINTCore*, int, const SprintAtt& r,
+                                  bool test) {
+    if (test) {
+        child->addVector(r.cls);
     }
 }
 
@@ -219,7 +239,7 @@ int SPRINTClassifier::_processAtt2(Feature* feature, Array<TreeNode*>* nodes) {
 }
 
 Probe* SPRINTClassifier::_getRidProbe(int, int n) {
-    int records = NumPoints;
+    int records = probeRecords > 0 ? probeRecords : NumPoints;
     int m = static_cast<int>(n / 0.6);
     if (HashProbe::requiredMemory(m) >= BitProbe::requiredMemory(records)) {
         return new BitProbe(records);
@@ -269,7 +289,7 @@ int SPRINTClassifier::_initializeChildren(TreeNode* node) {
         if (unifiedPass != 0 && child->isImpure() == 0) {
             continue;
         }
-        auto core = std::make_unique<SPRINTCore>(child, k, numAtts);
+        std::unique_ptr<SPRINTCore> core = newCore(child, k);
         // Nothing of the child is in any list yet.
         std::fill(core->startPositions.begin(), core->startPositions.end(), -1);
         if (perNodeLists == 0) {
@@ -316,7 +336,10 @@ int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
         }
     }
     TreeNode* left = node->children[0].get();
+    splitEntriesRead = 0;
     scan(node, a, [&](const SprintAtt& r) {
+        lastSplitValue = r.value;
+        ++splitEntriesRead;
         TreeNode* child = node->applyTest(r.value);
         int k = child == left ? 0 : 1;
         char noted = k == notedSide ? 1 : 0;
@@ -324,7 +347,7 @@ int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
             if (unifiedPass != 0) {
                 cc->evaluate(feature, r.value, r.cls);
             } else {
-                child->addVector(r.cls);
+                countEntry(child, cc, a, r, true);
             }
             cc->lists[static_cast<std::size_t>(a)]->insert(r);
         }
@@ -375,6 +398,8 @@ void SPRINTClassifier::_splitRemainAttribs(TreeNode* node, Probe* probe) {
             if (SPRINTCore* cc = coreOf(child)) {
                 if (unifiedPass != 0) {
                     cc->evaluate(feature, r.value, r.cls);
+                } else {
+                    countEntry(child, cc, a, r, false);
                 }
                 cc->lists[static_cast<std::size_t>(a)]->insert(r);
             }

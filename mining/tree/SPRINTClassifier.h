@@ -10,6 +10,7 @@
 #include "mining/tree/AttArray.h"
 #include "mining/tree/BF_GSClassifier.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,15 @@ public:
     int _processAtt2(Feature* feature, Array<TreeNode*>* nodes) override;
     virtual int _splitTestAttrib(TreeNode* node, Probe*& probe);
 
+    // The entries of the node's list of attribute a that this task holds.
+    virtual long entriesOf(TreeNode* node, int a);
+    // A new core for a child of the given side.
+    virtual std::unique_ptr<SPRINTCore> newCore(TreeNode* child, int side);
+    // Counts an entry appended to a child's list of attribute a; test is set
+    // for the node's test attribute.
+    virtual void countEntry(TreeNode* child, SPRINTCore* core, int a, const SprintAtt& r,
+                            bool test);
+
     Probe* _getRidProbe(int, int n);
     int _initializeChildren(TreeNode* node);
     void _splitRemainAttribs(TreeNode* node, Probe* probe);
@@ -43,6 +53,11 @@ public:
     int unifiedPass;
     int depthFirst;
     int firstLevelPending = 1;
+    // Records a bit probe covers (the largest record id + 1); 0: NumPoints.
+    int probeRecords = 0;
+    // The last entry that the split of a test attribute read, and how many.
+    float lastSplitValue = 0.0f;
+    long splitEntriesRead = 0;
 
     // Test hook: the probe lookup of the n-th routed entry (counted from 1
     // over the run) answers as a failed one; 0 is off.
@@ -53,12 +68,15 @@ public:
     std::vector<AttArray*> sharedLists[2][2];
     std::vector<std::unique_ptr<ArrayIter<SprintAtt>>> readers[2];
 
-private:
+protected:
     SPRINTCore* coreOf(TreeNode* node) const;
     void _setupLists(TreeNode* root);
-    void releaseSharedLists();
     // Reads the node's entries of attribute a; each returns false to stop.
     template <class F> void scan(TreeNode* node, int a, F&& each);
+    void scanEntries(TreeNode* node, int a, const std::function<bool(const SprintAtt&)>& each);
+
+private:
+    void releaseSharedLists();
     // Drops a node's list of a after its split (per-node lists only).
     void releaseList(SPRINTCore* core, int a);
     // Releases the core; in shared depth-first growth the node's entries

@@ -1,7 +1,45 @@
 // The reduction of the tasks' best splits.
 #include "mining/tree/SplitPt.h"
 
+#include "mining/tree/Array.h"
+#include "mining/tree/Feature.h"
+#include "mining/tree/NodeCore.h"
+#include "mining/tree/Set.h"
+#include "mining/tree/Test.h"
+#include "mining/tree/TreeNode.h"
+
+#include <memory>
+
 namespace zyr::tree {
+
+void SplitPt::getSplit(TreeNode* node) {
+    attribute = -1;
+    if (node == nullptr || !node->core || !node->test || node->test->feature() == nullptr) {
+        return;
+    }
+    goodness = node->test->rating();
+    attribute = node->test->feature()->fieldIndex;
+    leftCount = node->core->leftCount;
+    // A subset cannot travel in a float: it goes in the set buffer.
+    value = node->test->feature()->type == FtrContinuous ? node->test->threshold() : 0.0f;
+}
+
+void SplitPt::putSplit(TreeNode* node, Array<Feature*>& features, const Set* subset) const {
+    if (node == nullptr || !node->core) {
+        return;
+    }
+    if (attribute < 0 || attribute >= features.count()) {
+        node->deleteSolution();
+        return;
+    }
+    node->core->leftCount = leftCount;
+    Feature* f = features[attribute];
+    if (f->type == FtrContinuous) {
+        node->test = std::make_unique<Test>(f, value, goodness);
+    } else if (subset != nullptr) {
+        node->test = std::make_unique<Test>(f, subset, goodness);
+    }
+}
 
 bool betterSplit(const SplitPt& a, const SplitPt& b) {
     if (b.attribute < 0) {

@@ -12,7 +12,19 @@
 
 namespace zyr::tree {
 
+template <class T> class Array;
+class Feature;
+class Set;
+class TreeNode;
+
 struct SplitPt {
+    // The node's best split on this task; attribute -1 without a core or a
+    // test. The caller sets the rank.
+    void getSplit(TreeNode* node);
+    // Makes the split the node's test: a continuous threshold, or for a
+    // categorical attribute the subset (copied).
+    void putSplit(TreeNode* node, Array<Feature*>& features, const Set* subset) const;
+
     double goodness = 0.0;
     float rank = 0.0f;
     int32_t attribute = -1;

@@ -3,6 +3,7 @@
 #include "mining/tree/TreeProgram.h"
 
 #include "mining/tree/Attribute.h"
+#include "mining/tree/SLIPClassifier.h"
 #include "mining/tree/SPRINTClassifier.h"
 #include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeClassifier.h"
@@ -364,7 +365,7 @@ void parallelSettings() {
 }
 
 // The runtime's settings and timers, unless it runs quietly.
-void parallelReport() {
+void parallelReport(TreeClassifier* c) {
     if (ParAlg::_quiet) {
         return;
     }
@@ -374,6 +375,9 @@ void parallelReport() {
     out << "\n  --------------- Parallel Timers: ------------\n\n";
     ParAlg::displayTimes(out);
     out << "\n  ---------------------------------------------*/\n\n";
+    if (auto* slip = dynamic_cast<SLIPClassifier*>(c)) {
+        slip->display(out);
+    }
 }
 
 } // namespace
@@ -414,14 +418,14 @@ int runTree(int argc, char** argv) {
     }
     InitClassAtt = Attribute<float, TreeNode*>(0.0f, nullptr);
 
-    std::unique_ptr<TreeClassifier> owned = std::make_unique<SPRINTClassifier>();
-    classifier = owned.get();
-    // The growth of this program works on one task's records only; every
-    // task meets the refusal.
-    if (ZYRDMPI::isParallelBuild() && GenerateTree != 0 && ParAlg::_gsize > 1) {
-        treeMessage(-2, 8500);
-        ParAlg::endTogether(-2);
+    // Training on MPI tasks grows through the tasks' partitions together.
+    std::unique_ptr<TreeClassifier> owned;
+    if (ZYRDMPI::isParallelBuild() && GenerateTree != 0) {
+        owned = std::make_unique<SLIPClassifier>();
+    } else {
+        owned = std::make_unique<SPRINTClassifier>();
     }
+    classifier = owned.get();
     classifier->initialize();
     int status = 0;
     std::fstream outFile;
@@ -478,7 +482,7 @@ int runTree(int argc, char** argv) {
         classifier->printRules(argc, argv, *output_stream);
     }
     if (ZYRDMPI::isParallelBuild()) {
-        parallelReport();
+        parallelReport(classifier);
     }
     bool failed = !*output_stream;
     for (std::fstream* f : {&outFile, &OutFile}) {

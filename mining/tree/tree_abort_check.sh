@@ -17,6 +17,7 @@ case $case in
 collect) message=8516 ;;
 matrix) message=8507 ;;
 memory) message=8505 ;;
+setbuffer) message=8518 ;;
 *) echo "unknown case $case" >&2; exit 1 ;;
 esac
 
@@ -27,7 +28,11 @@ if [ "$rc" = 0 ]; then
     cat err.txt >&2
     exit 1
 fi
-if ! cat messages.1.txt 2>/dev/null | grep -q "^$message "; then
+# A damaged record that every task receives is reported by whichever task
+# reads it first; the job's end may stop the others before they write.
+files=messages.1.txt
+[ "$case" = setbuffer ] && files="messages.0.txt messages.1.txt"
+if ! cat $files 2>/dev/null | grep -q "^$message "; then
     echo "FAIL ($case): no message $message from task 1" >&2
     cat messages.*.txt err.txt >&2
     exit 1

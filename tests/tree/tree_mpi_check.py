@@ -133,6 +133,135 @@ def case_runs(r):
               "training %s %s on one task gives the serial result" % (case, " ".join(opts)))
 
 
+def diff_at(a, b):
+    """The first differing line of two result bodies, for the report."""
+    a, b = a or [], b or []
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return "line %d: %r vs %r" % (i, x, y)
+    return "lengths %d and %d" % (len(a), len(b))
+
+
+def case_training(r):
+    """Training on 1 to 4 tasks grows the serial tree."""
+    for case, counts, opts, status in (
+            ("iris", (1, 2, 3, 4), (), 0),
+            ("diabetes", (2, 3, 4), (), 0),
+            ("credit_g", (2, 3, 4), (), 0),
+            ("iris", (2, 3), ("-numGainCharts", "2", "-text"), 1),
+            ("mtcars", (2, 3), (), 0),
+            # File lists: shared between the nodes, and one pair a node.
+            ("credit_g", (3,), ("-onDisk",), 0),
+            ("diabetes", (3,), ("-onDisk", "-multiple"), 0),
+            ("iris", (2,), ("-onDisk", "-buf", "1"), 0)):
+        name = case + "".join(o.strip("-")[:2] for o in opts) + "_tr"
+        want = r.ser(name, case, *opts, status=status)
+        for n in counts:
+            p, _, res = r.par_run(n, name, case, "-paraQuiet", *opts)
+            check(p.returncode == status, "training %s %s on %d tasks exits %d (%d: %s)"
+                  % (case, " ".join(opts), n, status, p.returncode, p.stderr.decode()[-300:]))
+            check(body(res) == body(want) and body(want) is not None,
+                  "training %s %s on %d tasks gives the serial result (%s)"
+                  % (case, " ".join(opts), n, diff_at(body(res), body(want))))
+
+
+def edge_fixture(r, name, values):
+    """One continuous field x and a class A/B; returns the data file."""
+    dirs = [os.path.join(r.tmp, "serial")] + [os.path.join(r.tmp, "%s-%d" % (name, n))
+                                                 for n in (1, 2, 3, 4)]
+    for d in dirs:
+        os.makedirs(d, exist_ok=True)
+        with open(os.path.join(d, name + ".fields"), "w") as f:
+            f.write("x cont 1 12\nclass cat 14 14\nrecllen 15\n")
+    data = os.path.join(r.tmp, name + ".dat")
+    with open(data, "w") as f:
+        for v, c in values:
+            f.write("%-12s %s\n" % (v, c))
+    return data
+
+
+def case_edges(r):
+    """Splits at the edge of a task's range, and fewer sample values than tasks."""
+    data = edge_fixture(r, "edges", [(str(v), "A" if v <= 4 else "B") for v in range(1, 9)])
+    want = r.ser("edges", "edges", data=data)
+    check("x\n < 4.5\n" in text(want), "the serial threshold is 4.5")
+    p, d, res = r.par_run(2, "edges", "edges", "-paraQuiet", data=data)
+    check(p.returncode == 0 and body(res) == body(want),
+          "values 1 .. 8 on 2 tasks: the serial tree (%s)" % diff_at(body(res), body(want)))
+    p, d, res = r.par_run(2, "edges", "edges", data=data)
+    check(p.returncode == 0 and "x: SplitTable[nsplits:1, splitpts: 5]" in text(res),
+          "the split table in the parallel report")
+    # Two records a task: a sample of 2 below the 3 points of 4 tasks.
+    p, d, res = r.par_run(4, "edges", "edges", "-paraQuiet", data=data)
+    check(p.returncode == 0 and body(res) == body(want),
+          "two records on each of 4 tasks: the serial tree (%s)" % diff_at(body(res), body(want)))
+    # Adjacent floats across the range edge: the midpoint rounds down onto
+    # the value below, so the threshold is the first value of the range.
+    vals = [("0.25", "A"), ("0.5", "A"), ("0.75", "A"), ("1.0", "A"), ("1.00000012", "B"),
+            ("1.5", "B"), ("2.0", "B"), ("3.0", "B")]
+    data = edge_fixture(r, "adjacent", vals)
+    want = r.ser("adjacent", "adjacent", data=data)
+    check("x\n < 1.00000012\n" in text(want), "the serial threshold is 1.00000012")
+    p, d, res = r.par_run(2, "adjacent", "adjacent", "-paraQuiet", data=data)
+    check(p.returncode == 0 and body(res) == body(want),
+          "adjacent floats on 2 tasks: the serial tree (%s)" % diff_at(body(res), body(want)))
+
+
+def case_costs(r):
+    """Skewed costs, error weights and one class's confidence in training on 3 tasks."""
+    rows = []
+    for i in range(100):
+        # 90/10 with a leaf of 8 and 1 that no attribute separates.
+        rows.append("100 n" if i < 8 else "100 y" if i < 9 else
+                    "%3d n" % (i % 50) if i < 91 else "%3d y" % (200 + i))
+    for d in [os.path.join(r.tmp, "serial"), os.path.join(r.tmp, "skew-3")]:
+        os.makedirs(d, exist_ok=True)
+        with open(os.path.join(d, "skew.fields"), "w") as f:
+            f.write("a cont 1 3\nclass cat 5 5\nrecllen 6\n")
+    data = os.path.join(r.tmp, "skew.dat")
+    with open(data, "w") as f:
+        f.write("\n".join(rows) + "\n")
+    os.environ["ZYR_SKEWED_DATA"] = "1"
+    try:
+        want = r.ser("skew", "skew", "-pruneFactor", "0", data=data)
+        p, _, res = r.par_run(3, "skew", "skew", "-paraQuiet", "-pruneFactor", "0", data=data)
+    finally:
+        del os.environ["ZYR_SKEWED_DATA"]
+    check("points 9 error 8 distribution 8 1  children 0 " in text(want) and
+          text(want).split("points 9 error 8")[0].rstrip().endswith("y"),
+          "ZYR_SKEWED_DATA: the serial 8/1 leaf is y")
+    check(p.returncode == 0 and body(res) == body(want),
+          "ZYR_SKEWED_DATA on 3 tasks: the serial tree (%s)" % diff_at(body(res), body(want)))
+    wfile = os.path.join(r.tmp, "weights.dat")
+    with open(wfile, "w") as f:
+        f.write("%-15s %-15s %5s\n" % ("Iris-virginica", "Iris-versicolor", "20"))
+    want = r.ser("iris_w", "iris", weights=wfile)
+    p, _, res = r.par_run(3, "iris_w", "iris", "-paraQuiet", weights=wfile)
+    check(p.returncode == 0 and body(res) == body(want),
+          "error weights on 3 tasks: the serial result (%s)" % diff_at(body(res), body(want)))
+    opt = ("-confidenceOnlyforClass", "Iris-virginica")
+    want = r.ser("iris_c", "iris", *opt)
+    p, _, res = r.par_run(3, "iris_c", "iris", "-paraQuiet", *opt)
+    check(p.returncode == 0 and body(res) == body(want),
+          "-confidenceOnlyforClass in training on 3 tasks: the serial result (%s)"
+          % diff_at(body(res), body(want)))
+
+
+def case_rpart(r):
+    """The split agreement with rpart of the serial checks, on credit-g grown by 3 tasks."""
+    d = os.path.join(r.tmp, "rpart")
+    cut(os.path.join(HERE, "credit_g.dat"), 3, d)
+    # The serial check's parameter files name d/credit_g.dat when it exists;
+    # the tasks read its pieces.
+    open(os.path.join(d, "credit_g.dat"), "w").close()
+    wrapper = os.path.join(d, "tree3")
+    with open(wrapper, "w") as f:
+        f.write('#!/bin/sh\nexec "%s" -n 3 "%s" "$@" -paraQuiet\n' % (r.mpiexec, r.mpi))
+    os.chmod(wrapper, 0o755)
+    _growth["agree"](wrapper, d, "credit_g", 20)
+    FAILED.extend(_growth["FAILED"])
+
+
 def case_failures(r):
     trained = r.ser("iris_train", "iris")
     # A task without records ends the job; task 1 names itself.
@@ -153,15 +282,21 @@ def case_failures(r):
     lst = text(os.path.join(d, "m.lst.I1"))
     check(p.returncode != 0 and lst.split()[:1] == ["2000"],
           "a missing partition gives 2000 (%d, %r)" % (p.returncode, lst[:40]))
-    # Training on more than one task is refused on every task, in order.
-    p, d, res = r.par_run(2, "t2", "iris", "-paraQuiet")
-    check(p.returncode != 0 and text(os.path.join(d, "t2.lst")).split()[:1] == ["8500"]
-          and text(os.path.join(d, "t2.lst.I1")).split()[:1] == ["8500"]
-          and b"Abort" not in p.stderr,
-          "training on two tasks: 8500 on both, no abort (%d)" % p.returncode)
+    # Training where task 2's records all lack the class value: 8454 there,
+    # and no task waits in the sampling exchange.
+    d = os.path.join(r.tmp, "noclass")
+    parts = cut(os.path.join(HERE, "iris.dat"), 3, d)
+    rows = open(parts + ".I2").read().split("\n")
+    with open(parts + ".I2", "w") as f:
+        f.write("\n".join(l[:20] + " " * 15 if l else l for l in rows))
+    p = run([r.mpiexec, "-n", "3", r.mpi, "-par", r.par(d, "nc", "iris", data=parts),
+             "-paraQuiet"], timeout=120)
+    lst = text(os.path.join(d, "nc.lst.I2"))
+    check(p.returncode != 0 and lst.split()[:1] == ["8454"],
+          "task 2 without class values: 8454, non-zero (%d, %r)" % (p.returncode, lst[:40]))
     # -unified and -depthFirst are switched off with a warning.
     want = r.ser("iris_u", "iris")
-    p, d, res = r.par_run(1, "iris_u", "iris", "-paraQuiet", "-unified", "-depthFirst")
+    p, d, res = r.par_run(2, "iris_u", "iris", "-paraQuiet", "-unified", "-depthFirst")
     err = text(os.path.join(d, "iris_u.err"))
     check(p.returncode == 0 and body(res) == body(want), "-unified -depthFirst: the serial tree")
     check(err.count("8457") == 2, "8457 for each option: %r" % err[:200])
@@ -182,7 +317,9 @@ def case_failures(r):
 def main():
     mpiexec, serial, mpi, case = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as tmp:
-        {"runs": case_runs, "failures": case_failures}[case](Runner(mpiexec, serial, mpi, tmp))
+        {"runs": case_runs, "training": case_training, "edges": case_edges,
+         "costs": case_costs, "rpart": case_rpart,
+         "failures": case_failures}[case](Runner(mpiexec, serial, mpi, tmp))
     if FAILED:
         print("%d check(s) failed" % len(FAILED))
         sys.exit(1)
