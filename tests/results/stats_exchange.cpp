@@ -37,6 +37,14 @@ namespace {
 int cvTask = 0;
 int cvTasks = 1;
 
+// One task's report goes out in one write, so that the lines of several
+// tasks do not mix in the launcher's output.
+void report(const std::string& text) {
+    const std::string line = "task " + std::to_string(cvTask) + text;
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
 // The filter over flat-file records: C (cat), D (discr-num), A (cont, four
 // buckets from 0 to 100) and S (cont, width 0.5 standard deviations).
 std::unique_ptr<ZYRInStatisticsFilter> openFilter(const std::string& dataFile,
@@ -147,7 +155,7 @@ short compareWithSerial(const std::string& fixtures, const std::string& out,
     auto mine = openFilter(fixtures + "/exchange", ZYR_CT_MAIN);
     std::string merged;
     if (!mine || runPasses(*mine, pattern, merged) != 0) {
-        std::cout << "task " << cvTask << ": the exchange failed\n";
+        report(": the exchange failed\n");
         return -2;
     }
 
@@ -163,13 +171,11 @@ short compareWithSerial(const std::string& fixtures, const std::string& out,
     auto serial = openFilter(all, ZYR_CT_AUXILIARY);
     std::string expected;
     if (!serial || runPasses(*serial, "", expected) != 0) {
-        std::cout << "task " << cvTask << ": the run without exchange failed\n";
+        report(": the run without exchange failed\n");
         return -2;
     }
     if (merged.empty() || merged != expected) {
-        std::cout << "task " << cvTask << ": merged statistics differ\n--- merged\n"
-                  << merged << "--- expected\n"
-                  << expected;
+        report(": merged statistics differ\n--- merged\n" + merged + "--- expected\n" + expected);
         return -1;
     }
     return 0;
@@ -194,14 +200,14 @@ short switchToContinuous(const std::string& out) {
     short result = 0;
     if (!merged || merged->numberOfContinuousFields() != 1 ||
         merged->numberOfDiscreteFields() != 0) {
-        std::cout << "task " << cvTask << ": X is not continuous in the merged statistics\n";
+        report(": X is not continuous in the merged statistics\n");
         result = -1;
     } else {
         const ZYRNumericField* mx = merged->getContinuousFields()->get(0);
         if (std::strcmp(mx->getName(), "X") != 0 || mx->getFieldType() != ZYR_FT_CONTINUOUS ||
             mx->getContinuousStatistics()->getValidValues() != 60 ||
             merged->getContinuousFlags()->numberOfElements() != 1) {
-            std::cout << "task " << cvTask << ": the merged X is wrong\n";
+            report(": the merged X is wrong\n");
             result = -1;
         }
     }
@@ -215,7 +221,7 @@ short switchToContinuous(const std::string& out) {
         }
     }
     if (!reported) {
-        std::cout << "task " << cvTask << ": no message 2089 naming X and 50\n";
+        report(": no message 2089 naming X and 50\n");
         result = -1;
     }
     return result;
@@ -236,7 +242,7 @@ int failEverywhere(const std::string& fixtures) {
         }
         ZYRFieldsStatistics* merged = exchange(*filter, pattern, 1);
         if (merged == nullptr) {
-            std::cout << "task " << cvTask << ": exchange failed (" << pattern << ")\n";
+            report(std::string(": exchange failed (") + pattern + ")\n");
             ++failures;
         }
         delete merged;
@@ -262,7 +268,6 @@ int main(int argc, char** argv) {
     std::string suffix = ".I" + std::to_string(cvTask);
     ZYRMsg::init(nullptr, (out + "/msg" + suffix).c_str(), (out + "/last" + suffix).c_str(), 0,
                  (out + "/trc" + suffix).c_str());
-    std::cout.setf(std::ios::unitbuf);
 
     int exitCode = 0;
     if (mode == "fail") {
