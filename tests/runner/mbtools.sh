@@ -108,7 +108,6 @@ errors)
 6|eof|1 2 0 a|   Missing data field name reading line 2
 7|blank|1 2 0 a;5 9 1   |   Missing data field name reading line 2
 TABLE
-    grep -c "last valid" out.txt >/dev/null || true
     # A field the data fields refuse: its message, exit 9.
     desc "0 4 1 bad"
     ZYR_MNB_NAME=NEW_field load 9 "field"
