@@ -135,6 +135,7 @@ public:
     double getBestScore() const { return ivBestScore; }
     double getBestPro() const { return ivBestPro; }
     long getInvalidRecords() const { return ivInvalidRecords; }
+    bool hasOutputFields() const { return !ivOutputNames.empty(); }
     int getSegmentLeftOut() const { return ivSegmentLeftOut; }
     ZYRNumericField* getSegmentIndexField() const { return pivSegmentIndexField.get(); }
     // Field weights per kind, used when on is not 0.
