@@ -99,6 +99,14 @@ def main():
         outdir=mpi)
     par("vote_apply_mpi", votes, [], use="application", output=out, inres="vote_serial_train",
         result="vote_apply_mpi_none", datafile=part, outdir=mpi)
+    # The same on data with invalid records and an unknown value (mpi_check.py
+    # writes vote_mod.dat).
+    par("vote_serial_apply_mod", votes, [], use="application", output=out,
+        inres="vote_serial_train", result="vote_serial_apply_mod_none",
+        datafile=mpi + "vote_mod.dat", outdir=mpi)
+    par("vote_apply_mpi_mod", votes, [], use="application", output=out,
+        inres="vote_serial_train", result="vote_apply_mpi_mod_none",
+        datafile=mpi + "vote_mod.dat", outdir=mpi)
     par("mpi_apply_nooutput", votes, [], use="application", inres="vote_serial_train",
         result="mpi_apply_nooutput_none", datafile=part, outdir=mpi)
     par("mpi_testmode", votes, ["Class"], use="test", datafile=part, outdir=mpi)

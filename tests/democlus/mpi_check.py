@@ -51,22 +51,22 @@ def remove_outputs(name):
             os.remove(MPI + f)
 
 
-def split(n, rows=None, empty=()):
+def split(n, rows=None, empty=(), base="vote.dat", cuts=None):
     """Cuts the vote rows into n contiguous partitions (task k in `empty`
     gets none); returns the rows in task order."""
     os.makedirs(MPI, exist_ok=True)
     for f in os.listdir(MPI):
-        if f.startswith("vote.dat.I"):
+        if f.startswith(base + ".I"):
             os.remove(MPI + f)
     rows = rows if rows is not None else open(HERE + "vote.dat").read().splitlines(True)
     holders = [k for k in range(n) if k not in empty]
-    cuts = [len(rows) * i // len(holders) for i in range(len(holders) + 1)]
+    cuts = cuts or [len(rows) * i // len(holders) for i in range(len(holders) + 1)]
     for k in range(n):
         part = []
         if k in holders:
             i = holders.index(k)
             part = rows[cuts[i]:cuts[i + 1]]
-        with open(MPI + "vote.dat.I%d" % k, "w") as f:
+        with open(MPI + base + ".I%d" % k, "w") as f:
             f.writelines(part)
     return rows
 
@@ -100,6 +100,36 @@ def apply(c, prog, serial, tool):
         c("apply -n %d equals serial" % n, got == want and len(want.splitlines()) == 435,
           "%d of %d lines" % (len(got.splitlines()), len(want.splitlines())))
         c("apply -n %d writes no result" % n, not os.path.exists(MPI + "vote_apply_mpi_none.res"))
+    # Eleven records without a value on each slave, and a value the result
+    # does not know on task 2 only.
+    rows = open(HERE + "vote.dat").read().splitlines(True)
+    blank = " " * 32 + rows[0][32:]
+    rows = rows[:145] + [blank] * 11 + rows[145:290] + [blank] * 11 + rows[290:]
+    rows[400] = "x" + rows[400][1:]
+    cuts = [0, 145, 301, 457]
+    with open(MPI + "vote_mod.dat", "w") as f:
+        f.writelines(rows)
+    split(3, rows, base="vote_mod.dat", cuts=cuts)
+    p = run(serial, HERE + "vote_serial_apply_mod.par")
+    c("serial application, changed data", p.returncode == 0, p.stderr)
+    remove_outputs("vote_apply_mpi_mod")
+    p = mpirun(3, prog, "vote_apply_mpi_mod")
+    c("warnings: exit 0", p.returncode == 0, p.stdout[-2000:] + p.stderr)
+    for k in (1, 2):
+        c("slave %d warning line once" % k,
+          p.stdout.count("Slave (with taskid=%d) reported a warning during output pass" % k)
+          == 1, p.stdout[-2000:])
+        # The vote data hold one record without a vote of their own.
+        invalid = sum(1 for r in rows[cuts[k]:cuts[k + 1]] if r[:32].strip() == "")
+        text = "%d invalid records found and ignored" % invalid
+        c("slave %d: 2099" % k, invalid > 10 and "2099" in read(
+            MPI + "vote_apply_mpi_mod.msg.I%d" % k) and text in read(
+            MPI + "vote_apply_mpi_mod.lst.I%d" % k), text)
+    c("master: no warning", "2099" not in read(MPI + "vote_apply_mpi_mod.msg"))
+    got = outputs("vote_apply_mpi_mod", 3)
+    want = read(MPI + "vote_serial_apply_mod.out")
+    c("changed data: equals serial", got == want and len(want.splitlines()) == 457,
+      "%d of %d lines" % (len(got.splitlines()), len(want.splitlines())))
 
 
 def train1(c, prog, serial, tool):
@@ -142,6 +172,13 @@ def refusals(c, prog, serial, tool):
     c("use mode 1: 3148 on every task", all("3148" in read(MPI + f) for f in files),
       " | ".join(read(MPI + f) for f in files))
     c("use mode 1 stop lines", stop_lines(p, 3, -2), p.stdout[-2000:])
+    # Training on several tasks is not built yet: it ends the job, never
+    # passes for a success.
+    split(3)
+    remove_outputs("vote_train_mpi")
+    p = mpirun(3, prog, "vote_train_mpi")
+    c("training -n 3 exit 254", p.returncode == 254, str(p.returncode))
+    c("training -n 3 no result", not os.path.exists(MPI + "vote_train_mpi.res"))
     split(3)
     os.remove(MPI + "vote.dat.I2")
     remove_outputs("vote_apply_mpi")
