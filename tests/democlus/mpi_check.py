@@ -48,7 +48,10 @@ def read(path):
 def remove_outputs(name):
     for f in os.listdir(MPI):
         if f.startswith(name + "."):
-            os.remove(MPI + f)
+            if os.path.isdir(MPI + f):
+                os.rmdir(MPI + f)
+            else:
+                os.remove(MPI + f)
 
 
 def split(n, rows=None, empty=(), base="vote.dat", cuts=None):
@@ -179,6 +182,14 @@ def refusals(c, prog, serial, tool):
     p = mpirun(3, prog, "vote_train_mpi")
     c("training -n 3 exit 254", p.returncode == 254, str(p.returncode))
     c("training -n 3 no result", not os.path.exists(MPI + "vote_train_mpi.res"))
+    # Task 2 cannot create its output file: a failure that task meets alone.
+    split(3)
+    remove_outputs("vote_apply_mpi")
+    os.mkdir(MPI + "vote_apply_mpi.out.I2")
+    p = mpirun(3, prog, "vote_apply_mpi")
+    c("output file impossible exit 254", p.returncode == 254, str(p.returncode))
+    c("output file impossible: abnormal end", abnormal in p.stderr, p.stderr[-1000:])
+    remove_outputs("vote_apply_mpi")
     split(3)
     os.remove(MPI + "vote.dat.I2")
     remove_outputs("vote_apply_mpi")
