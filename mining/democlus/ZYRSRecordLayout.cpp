@@ -1,7 +1,55 @@
 // The global record numbering of a parallel clustering run.
 #include "mining/democlus/ZYRSRecordLayout.h"
 
+#include "kernel/base/ZYRMsg.h"
+#include "mining/pmsg/ZYRPWire.h"
+
 #include <cstddef>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr long cvBadPeerData = 3139;
+constexpr long cvCountTooLarge = 3149;
+
+} // namespace
+
+short ZYRSRecordLayout::packCounts(const std::vector<int64_t>& counts, int firstTask,
+                                   std::vector<char>& out) {
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] < 0 || counts[i] > std::numeric_limits<int32_t>::max()) {
+            std::string task = std::to_string(firstTask + static_cast<long>(i));
+            std::string count = std::to_string(counts[i]);
+            return ZYRMsg::exception(-2, 2, cvCountTooLarge, task.c_str(), count.c_str());
+        }
+    }
+    out.assign(4 * counts.size(), 0);
+    ZYRPWireWriter w(out.data(), static_cast<long>(out.size()));
+    for (int64_t c : counts) {
+        w.putInt32(static_cast<int32_t>(c));
+    }
+    return w.failed() ? -2 : 0;
+}
+
+short ZYRSRecordLayout::readCounts(const char* data, long length, long n, int sender,
+                                   std::vector<int64_t>& counts) {
+    std::string from = std::to_string(sender);
+    if (n < 0 || length != 4 * n || (data == nullptr && length > 0)) {
+        return ZYRMsg::exception(-2, 2, cvBadPeerData, "record counts: length", from.c_str());
+    }
+    ZYRPWireReader r(data, length);
+    std::vector<int64_t> read;
+    for (long i = 0; i < n; ++i) {
+        int32_t c = 0;
+        if (r.getInt32(c) < 0 || c < 0) {
+            return ZYRMsg::exception(-2, 2, cvBadPeerData, "record counts: count", from.c_str());
+        }
+        read.push_back(c);
+    }
+    counts = read;
+    return 0;
+}
 
 bool ZYRSRecordLayout::stripedFits(long s) const {
     const std::size_t n = ivCounts.size();

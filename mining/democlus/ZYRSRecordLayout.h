@@ -15,6 +15,16 @@
 
 class ZYRSRecordLayout {
 public:
+    // Record counts on the wire: one big-endian int32 per count, the first
+    // one of task `firstTask`. A count outside 0 ... 2^31 - 1 reports 3149
+    // (task, count) before anything is written.
+    static short packCounts(const std::vector<int64_t>& counts, int firstTask,
+                            std::vector<char>& out);
+    // Reads exactly `n` counts sent by task `sender`; a payload of another
+    // length or a negative count reports 3139 (place, sender).
+    static short readCounts(const char* data, long length, long n, int sender,
+                            std::vector<int64_t>& counts);
+
     // `me` is the task whose own values (first and last record) are kept.
     void set(const std::vector<int64_t>& counts, long stripe, int me);
 

@@ -1,9 +1,18 @@
 // The global record numbering of a parallel run: the tabled layouts, the
-// counts the striped rule must refuse, and every small layout numbered
-// without gaps or overlaps.
+// counts the striped rule must refuse, every small layout numbered without
+// gaps or overlaps, and the record counts on the wire.
 #include "mining/democlus/ZYRSRecordLayout.h"
 
+#include "kernel/base/ZYRMsg.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include <set>
 #include <vector>
@@ -91,4 +100,49 @@ TEST(ZYRSRecordLayout, EverySmallLayoutIsOneNumbering) {
         }
     }
     EXPECT_GT(layouts, 1000);
+}
+
+// Counts travel as big-endian int32: one that does not fit is refused before
+// anything is written, and a payload of the wrong length or with a negative
+// count is refused on reading.
+TEST(ZYRSRecordLayout, CountsOnTheWire) {
+    char dir[] = "/tmp/zyrlayoutXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string msg = std::string(dir) + "/msg";
+    ZYRMsg::init(nullptr, msg.c_str(), (std::string(dir) + "/last").c_str(), 0,
+                 (std::string(dir) + "/trc").c_str());
+    auto last = [&]() {
+        std::ifstream in(msg);
+        std::string line, number;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+                number = line.substr(0, line.find(' '));
+            }
+        }
+        return number;
+    };
+
+    std::vector<char> wire;
+    ASSERT_EQ(ZYRSRecordLayout::packCounts({145, 0, 2147483647}, 0, wire), 0);
+    EXPECT_EQ(wire, (std::vector<char>{0, 0, 0, static_cast<char>(145), 0, 0, 0, 0, 0x7f,
+                                       static_cast<char>(0xff), static_cast<char>(0xff),
+                                       static_cast<char>(0xff)}));
+    std::vector<int64_t> back;
+    ASSERT_EQ(ZYRSRecordLayout::readCounts(wire.data(), 12, 3, 1, back), 0);
+    EXPECT_EQ(back, (std::vector<int64_t>{145, 0, 2147483647}));
+
+    std::vector<char> none;
+    EXPECT_EQ(ZYRSRecordLayout::packCounts({int64_t{1} << 31}, 2, none), -2);
+    EXPECT_EQ(last(), "3149");
+    EXPECT_TRUE(none.empty());
+    for (long cut = 0; cut < 12; ++cut) {
+        EXPECT_EQ(ZYRSRecordLayout::readCounts(wire.data(), cut, 3, 1, back), -2) << cut;
+        EXPECT_EQ(last(), "3139");
+    }
+    const char negative[4] = {static_cast<char>(0xff), 0, 0, 0};
+    EXPECT_EQ(ZYRSRecordLayout::readCounts(negative, 4, 1, 2, back), -2);
+    EXPECT_EQ(last(), "3139");
+    EXPECT_EQ(back, (std::vector<int64_t>{145, 0, 2147483647}));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
