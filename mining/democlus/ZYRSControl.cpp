@@ -1,9 +1,24 @@
-// The run control of the serial clustering program.
+// The run control of the clustering program. The serial program returns
+// the run's status; on MPI every task ends through terminateSegmentation: a
+// run that ends without failure finalises and exits 0, a failure writes the
+// abnormal-end text and aborts the job with the status as its code.
 #include "mining/democlus/ZYRSControl.h"
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/params/ZYRDemoClusteringParameters.h"
 #include "mining/democlus/ZYRSSegmentationModel.h"
+
+#ifdef ZYR_MPI
+#include "kernel/base/ZYRDMPI.h"
+#include "mining/democlus/ZYRPClusMsg.h"
+#include "mining/democlus/ZYRSParallelSettings.h"
+#include "mining/pmsg/ZYRSMpiTask.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#endif
 
 #include <memory>
 
@@ -11,7 +26,125 @@ namespace {
 
 constexpr long cvNoTestMode = 3148;
 
+#ifdef ZYR_MPI
+constexpr long cvTaskStartFailed = 3104;
+
+short notice(const char* text) {
+    std::printf("New ZYRMsg <%s>\n", text);
+    return -2;
+}
+#endif
+
 } // namespace
+
+#ifdef ZYR_MPI
+
+short ZYRSControl::buildSegmentation() {
+    short rc = 0;
+    auto model = std::make_unique<ZYRSSegmentationModel>(rc);
+    if (rc < 0) {
+        return rc;
+    }
+    if (ZYRSMpiTask::Ntasks == 1) {
+        // One task holds all records: the passes are those of the serial
+        // program, and so is the result.
+        ZYRSParallelSettings::Npara = 1;
+        rc = model->buildFirstSegment();
+        if (rc >= 0) {
+            rc = model->doSegmentation();
+        }
+        if (rc >= 0) {
+            rc = model->copyRestInResult();
+        }
+        return rc;
+    }
+    return notice("Ctl::buildSegmentation - training on more than one task is not available");
+}
+
+short ZYRSControl::useSegmentation() {
+    short rc = 0;
+    auto model = std::make_unique<ZYRSSegmentationModel>(rc);
+    if (rc < 0) {
+        return rc;
+    }
+    if (ZYRSMpiTask::Ntasks == 1) {
+        ZYRSParallelSettings::Npara = 1;
+    }
+    if (!model->hasOutputFields()) {
+        return ZYRSMpiTask::thisIsTheMaster ? notice("Application mode but no output fields!") : 0;
+    }
+    // Every task built the same segments from the result; each assigns its
+    // own records and writes its own output files.
+    rc = model->doSegmentation();
+    if (rc < 0) {
+        return rc;
+    }
+    const long warned = model->getInvalidRecords() > 10 ? 1 : 0;
+    if (!ZYRSMpiTask::thisIsTheMaster) {
+        ZYRPSendCompletionMsg done(warned);
+        if (checkPMsg(&done, "Mdl::doSlaveOutputPass - could not create completion msg") < 0) {
+            return -2;
+        }
+        return done.Send(0) < 0 ? -2 : 0;
+    }
+    for (int k = 1; k < ZYRSMpiTask::Ntasks; ++k) {
+        ZYRPRecvCompletionMsg done(k);
+        long code = 0;
+        if (checkPMsg(&done, "Mdl::doMasterOutputPass - bad completion recv") < 0 ||
+            done.Receive(code) < 0) {
+            return -2;
+        }
+        if (code != 0) {
+            rc = static_cast<short>(rc | code);
+            std::printf("Slave (with taskid=%d) reported a warning during output pass\n", k);
+        }
+    }
+    return rc;
+}
+
+void ZYRSControl::terminateSegmentation(short status) {
+    std::fflush(stdout);
+    if (status >= 0) {
+        ZYRDMPI::finalize();
+        std::exit(0);
+    }
+    std::fprintf(stderr,
+                 "\nThis segmentation has terminated abnormally:\n\tThe status code was %d\n\n",
+                 status);
+    std::fflush(stderr);
+    // The launcher drops what the tasks torn down by the abort have not yet
+    // passed on; the pause lets their texts through first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ZYRDMPI::abortTasks(status);
+}
+
+short ZYRSControl::run(int argc, char** argv) {
+    ZYRMsg::setNewHandler();
+    if (ZYRSMpiTask::startTask(int(argc), argv) != 0) {
+        ZYRMsg::exception(-2, 2, cvTaskStartFailed);
+        return -2;
+    }
+    short rc = ZYRDemoClusteringParameters::readParameterFile(argc, argv, nullptr);
+    if (rc >= 0) {
+        ZYRDMPI::barrier();
+        switch (ZYRDemoClusteringParameters::cvUseMode) {
+        case 0:
+            rc = buildSegmentation();
+            break;
+        case 2:
+            rc = useSegmentation();
+            break;
+        default:
+            // A test run would compute nothing and pass for a success.
+            rc = ZYRMsg::exception(-2, 2, cvNoTestMode);
+            break;
+        }
+    }
+    std::printf("Main - Task %d is stopping with status %d \n", ZYRSMpiTask::taskID, rc);
+    terminateSegmentation(rc);
+}
+
+#else
 
 short ZYRSControl::buildSegmentation() {
     short rc = 0;
@@ -55,3 +188,5 @@ short ZYRSControl::run(int argc, char** argv) {
         return rc;
     }
 }
+
+#endif

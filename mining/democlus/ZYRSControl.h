@@ -1,4 +1,4 @@
-// The run control of the serial clustering program: training builds the
+// The run control of the clustering program: training builds the
 // segments and the result, application assigns new records to the segments
 // of an earlier result.
 #ifndef ZYR_MINING_DEMOCLUS_ZYRSCONTROL_H
@@ -13,6 +13,11 @@ public:
     // The program: parameter file, then training or application; the run's
     // status.
     static short run(int argc, char** argv);
+#ifdef ZYR_MPI
+    // Ends the job: a status that is not negative finalises and exits 0,
+    // a negative one aborts every task with the status as the code.
+    [[noreturn]] static void terminateSegmentation(short status);
+#endif
 };
 
 #endif

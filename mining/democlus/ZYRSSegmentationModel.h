@@ -135,6 +135,21 @@ public:
     double getBestScore() const { return ivBestScore; }
     double getBestPro() const { return ivBestPro; }
     long getInvalidRecords() const { return ivInvalidRecords; }
+    bool hasOutputFields() const { return !ivOutputNames.empty(); }
+    // The record message of a parallel run: the index word (big-endian
+    // int32), then per field a valid flag and the value (a real for numeric
+    // fields, the dictionary index for categorical ones), in the order
+    // active discrete numeric, categorical, continuous, then the
+    // supplementary fields of the same kinds.
+    long computeRecordMsgLen();
+    long getRecordMsgLen() const { return ivRecordMsgLen; }
+    // Writes the current record with `index` as its index word; -2 when the
+    // buffer is shorter than the record-message length.
+    short packRecordMsg(char* buffer, long capacity, long index);
+    // Sets the current record from a payload of `sender`; a payload of
+    // another length or a categorical index outside the field's dictionary
+    // reports 3139 and changes no field.
+    short unpackRecordMsg(const char* data, long length, int sender);
     int getSegmentLeftOut() const { return ivSegmentLeftOut; }
     ZYRNumericField* getSegmentIndexField() const { return pivSegmentIndexField.get(); }
     // Field weights per kind, used when on is not 0.
@@ -291,6 +306,7 @@ private:
     long ivActNumPasses = 0;
     long ivRecordCounter = 0;
     long ivInvalidRecords = 0;
+    long ivRecordMsgLen = 0;
     double ivPrevCondorcet = 0.0;
     double ivLastProgress = 0.0;
     long ivBestIndex = -1;

@@ -5,6 +5,7 @@
 // matrices that value mappings give to discrete fields.
 #include "mining/democlus/ZYRSSegmentationModel.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/filters/ZYRInStatisticsFilter.h"
 #include "kernel/filters/ZYRLookasideBuffer.h"
@@ -375,10 +376,13 @@ short ZYRSSegmentationModel::statisticsPrePass() {
     S::pivStatFilter = pivStatFilter.get();
     S::pivStatFldNames = &names;
     S::ivStat = 1;
-    S::ivTaskId = 0;
-    S::ivNumSlaves = 0;
+    // On MPI the statistics of all tasks' partitions are merged, so that
+    // every task holds the same field statistics and dictionaries.
+    const bool parallel = ZYRDMPI::isParallelBuild() && ZYRDMPI::isRunning();
+    S::ivTaskId = parallel ? ZYRDMPI::myTaskId() : 0;
+    S::ivNumSlaves = parallel ? ZYRDMPI::numberOfTasks() - 1 : 0;
     S::ivMasterTaskId = 0;
-    S::ivIsMaster = 1;
+    S::ivIsMaster = S::ivTaskId == 0 ? 1 : 0;
     S::ivLastStatPass = 0;
     short rc = runStatisticsPass(1);
     if (rc >= 0) {

@@ -3,6 +3,7 @@
 // the best records of the segments as a data sample of the result.
 #include "mining/democlus/ZYRSSegmentationModel.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/input/ZYRDataInput.h"
 #include "kernel/input/ZYROutputCursor.h"
@@ -27,7 +28,11 @@ short ZYRSSegmentationModel::initOutputFields(const char* score, const char* clu
                                               const char* secondScore, const char* secondCluster,
                                               const char* confidence) {
     if (ivOutputNames.empty()) {
-        return ivUseMode == 2 ? ZYRMsg::exception(-2, 2, cvNoOutputFields) : 0;
+        // On MPI the master alone refuses an application without output
+        // fields, after the set-up that every task shares.
+        return ivUseMode == 2 && !ZYRDMPI::isParallelBuild()
+                   ? ZYRMsg::exception(-2, 2, cvNoOutputFields)
+                   : 0;
     }
     if (pivOutputCursor == nullptr) {
         return ZYRMsg::exception(-2, 2, cvNoOutputCursor);

@@ -86,6 +86,30 @@ def main():
     par("vote_weighted_noclass", votes, [], weights=[2.0] + [1.0] * 15, passes=2)
     par("fail_apply_lacking", votes + ["Class"], [], use="application", output=out,
         inres="vote_weighted_noclass", result="fail_apply_lacking_none")
+    # The MPI program (mpi_check.py): the partitions of vote.dat and every
+    # output under build/tests/democlus/mpi/; the serial runs beside them
+    # give what the MPI runs must equal.
+    mpi = OUT + "mpi/"
+    part = mpi + "vote.dat"
+    par("vote_serial_train", votes, ["Class"], output=out, outdir=mpi)
+    par("vote_serial_apply", votes, [], use="application", output=out,
+        inres="vote_serial_train", result="vote_serial_apply_none", outdir=mpi)
+    par("vote_train_mpi", votes, ["Class"], output=out, datafile=part, outdir=mpi)
+    par("vote_train_mpi_1pass", votes, ["Class"], output=out, datafile=part, passes=1,
+        outdir=mpi)
+    par("vote_apply_mpi", votes, [], use="application", output=out, inres="vote_serial_train",
+        result="vote_apply_mpi_none", datafile=part, outdir=mpi)
+    # The same on data with invalid records and an unknown value (mpi_check.py
+    # writes vote_mod.dat).
+    par("vote_serial_apply_mod", votes, [], use="application", output=out,
+        inres="vote_serial_train", result="vote_serial_apply_mod_none",
+        datafile=mpi + "vote_mod.dat", outdir=mpi)
+    par("vote_apply_mpi_mod", votes, [], use="application", output=out,
+        inres="vote_serial_train", result="vote_apply_mpi_mod_none",
+        datafile=mpi + "vote_mod.dat", outdir=mpi)
+    par("mpi_apply_nooutput", votes, [], use="application", inres="vote_serial_train",
+        result="mpi_apply_nooutput_none", datafile=part, outdir=mpi)
+    par("mpi_testmode", votes, ["Class"], use="test", datafile=part, outdir=mpi)
     # The known segments of peer/make_segments.py.
     par("segments_train", ["F%d" % i for i in range(8)] + ["X0", "X1"], output=["X0"],
         second=None, second_score=None, confidence=None, data="segments",

@@ -1,0 +1,181 @@
+// clusmsg_check: the clustering program's message kinds under MPI, run with
+// two tasks. Task 0 plays the master and task 1 the slave: every kind
+// carries its payload, a trigger of another kind is refused with 3127, the
+// record handshake answers "@Ready" and "_Final", and invalid objects report
+// 3128. Each task prints "FAIL ..." lines; the exit code is the number of
+// failures (0: passed).
+#include "kernel/base/ZYRDMPI.h"
+#include "kernel/base/ZYRMsg.h"
+#include "mining/democlus/ZYRPClusMsg.h"
+#include "mining/democlus/ZYRSRecordLayout.h"
+#include "mining/pmsg/ZYRSMpiTask.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int cvFailures = 0;
+
+void check(bool ok, const std::string& what) {
+    if (!ok) {
+        ++cvFailures;
+        std::fprintf(stderr, "FAIL task %d: %s\n", ZYRSMpiTask::taskID, what.c_str());
+    }
+}
+
+long lastNumber() {
+    ZYR_Component component = 0;
+    long number = 0;
+    ZYRMsg::getLastException(component, number);
+    return number;
+}
+
+char* payload(long n, int seed) {
+    char* data = new char[n > 0 ? n : 1];
+    for (long i = 0; i < n; ++i) {
+        data[i] = static_cast<char>((i * 7 + seed) & 0xff);
+    }
+    return data;
+}
+
+bool samePayload(const char* data, long n, int seed) {
+    for (long i = 0; i < n; ++i) {
+        if (data == nullptr || data[i] != static_cast<char>((i * 7 + seed) & 0xff)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A segment-id receiver whose object went bad after its receive.
+class BrokenSegmentIdMsg : public ZYRPRecvSegmentIdMsg {
+public:
+    explicit BrokenSegmentIdMsg(int source) : ZYRPRecvSegmentIdMsg(source) { ivValid = 0; }
+};
+
+void master() {
+    {
+        ZYRPSendTriggerParallelReadMsg read(-2);
+        check(read.Send() == 0, "parallel-read trigger send");
+        ZYRPSendTriggerRoguesMsg rogues;
+        check(rogues.Send() == 0, "rogue trigger send");
+        ZYRPSendTriggerInitModelMsg init;
+        check(init.Send() == 0, "init-model trigger send");
+        ZYRPSendTriggerPartitionMsg part;
+        check(part.Send() == 0, "partition trigger send");
+    }
+    {
+        ZYRPRecvSinglePartitionMsg part;
+        long count = 0;
+        check(part.isValid() && part.Receive(count) == 0 && count == 145 &&
+                  part.getDataLength() == 4,
+              "single partition: " + std::to_string(count));
+        ZYRPRecvSingleAccumulatorsMsg acc;
+        char* data = nullptr;
+        check(acc.Receive(data) == 0 && acc.getDataLength() == 1400 && samePayload(data, 1400, 3) &&
+                  acc.getPartnerTask() == 1,
+              "accumulators payload");
+    }
+    {
+        ZYRPSendBcastSegmentsMsg segs(payload(144, 5), 144);
+        check(segs.Send() == 0, "segment broadcast");
+        std::vector<char> wire;
+        check(ZYRSRecordLayout::packCounts({145, 290}, 0, wire) == 0, "pack counts");
+        char* table = new char[wire.size()];
+        std::memcpy(table, wire.data(), wire.size());
+        ZYRPSendBcastPartitionsMsg parts(table, static_cast<long>(wire.size()));
+        check(parts.Send() == 0, "partition table broadcast");
+        ZYRPSendSegmentIdMsg id(5, 1);
+        check(id.send() == 0, "segment id send");
+        ZYRPSendSegmentIdMsg id2(6, 1);
+        check(id2.send() == 0, "second segment id send");
+    }
+    {
+        ZYRPRecvCompletionMsg done(1);
+        long code = 0;
+        check(done.Receive(code) == 0 && code == 1, "completion code " + std::to_string(code));
+    }
+    {
+        ZYRPRecvRecordMsg rec(1, 100);
+        check(rec.isValid() && rec.getDataLength() == 8 && rec.getRecordIndex() == 42,
+              "a shorter record arrives whole: " + std::to_string(rec.getDataLength()));
+        ZYRPRecvRecordMsg fin(1, -1);
+        check(!fin.isValid() && fin.getRecordIndex() == -1, "final request object");
+    }
+}
+
+void slave() {
+    {
+        ZYRPRecvTriggerParallelReadMsg read(0);
+        long v = 0;
+        check(read.Receive(v) == 0 && v == -2, "parallel-read value " + std::to_string(v));
+        // The rogue trigger where the partition trigger is expected.
+        ZYRPRecvTriggerPartitionMsg wrong(0);
+        check(!wrong.isValid() && lastNumber() == 3127, "another trigger's code gives 3127");
+        ZYRPRecvTriggerInitModelMsg init(0);
+        check(init.Receive() == 0, "init-model trigger");
+        ZYRPRecvTriggerPartitionMsg part(0);
+        check(part.Receive() == 0, "partition trigger");
+    }
+    {
+        ZYRPSendSinglePartitionMsg huge(2147483648L, 1);
+        check(!huge.isValid() && lastNumber() == 3149, "a count of 2^31 gives 3149");
+        ZYRPSendSinglePartitionMsg part(145, 1);
+        check(part.Send(0) == 0, "single partition send");
+        ZYRPSendSingleAccumulatorsMsg acc(payload(1400, 3), 1400);
+        check(acc.Send(0) == 0, "accumulators send");
+    }
+    {
+        ZYRPRecvBcastSegmentsMsg segs(0);
+        char* data = nullptr;
+        check(segs.Receive(data) == 0 && segs.getDataLength() == 144 && samePayload(data, 144, 5),
+              "segment payload");
+        ZYRPRecvBcastPartitionsMsg parts(0);
+        std::vector<int64_t> counts;
+        check(parts.Receive(data) == 0 &&
+                  ZYRSRecordLayout::readCounts(data, parts.getDataLength(), 2, 0, counts) == 0 &&
+                  counts == std::vector<int64_t>{145, 290},
+              "partition table");
+        ZYRPRecvSegmentIdMsg id(0);
+        long s = 0;
+        check(id.Receive(s) == 0 && s == 5, "segment id " + std::to_string(s));
+        BrokenSegmentIdMsg broken(0);
+        check(broken.Receive(s) == -2 && lastNumber() == 3128 && s == 0,
+              "segment id of an invalid object gives 3128");
+    }
+    {
+        ZYRPSendCompletionMsg done(1);
+        check(done.Send(0) == 0, "completion send");
+    }
+    {
+        char* rec = new char[8]();
+        rec[3] = 42;
+        short rc = -1;
+        ZYRPSendRecordMsg msg(rc, rec, 8);
+        int final = -1;
+        check(rc == 0 && msg.Send(0, final) == 0 && final == 0, "record sent on request");
+        check(msg.Send(0, final) == 0 && final == 1, "final request sets final");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (ZYRSMpiTask::startTask(int(argc), argv) != 0) {
+        return 99;
+    }
+    check(ZYRSMpiTask::Ntasks == 2, "not two tasks");
+    if (ZYRSMpiTask::Ntasks == 2) {
+        if (ZYRSMpiTask::taskID == 0) {
+            master();
+        } else {
+            slave();
+        }
+    }
+    ZYRDMPI::finalize();
+    return cvFailures;
+}

@@ -1,0 +1,211 @@
+#!/usr/bin/python3
+"""End-to-end checks of zyrdclusp under mpiexec.mpich, by group.
+
+    mpi_check.py GROUP ZYRDCLUSP ZYRDCLUS ZYRDCLUS_DUMP
+
+Run from the repository root. The MPI parameter files read the partitions
+build/tests/democlus/mpi/vote.dat.I<k>, which each case cuts from
+tests/democlus/vote.dat by contiguous rows; the serial program's runs on the
+whole file (vote_serial_*.par) give what the MPI runs must equal. Prints
+"N passed, N failed"; exit 0 when nothing failed."""
+import os
+import subprocess
+import sys
+
+HERE = "tests/democlus/"
+MPI = "build/tests/democlus/mpi/"
+LAUNCH = ["mpiexec.mpich"]
+
+
+class Check:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def __call__(self, what, ok, detail=""):
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+            print("FAIL %s %s" % (what, detail))
+
+
+def run(*args):
+    return subprocess.run(list(args), capture_output=True, text=True, timeout=240)
+
+
+def mpirun(n, prog, par):
+    return run(*LAUNCH, "-n", str(n), prog, HERE + par + ".par")
+
+
+def read(path):
+    try:
+        return open(path).read()
+    except OSError:
+        return ""
+
+
+def remove_outputs(name):
+    for f in os.listdir(MPI):
+        if f.startswith(name + "."):
+            if os.path.isdir(MPI + f):
+                os.rmdir(MPI + f)
+            else:
+                os.remove(MPI + f)
+
+
+def split(n, rows=None, empty=(), base="vote.dat", cuts=None):
+    """Cuts the vote rows into n contiguous partitions (task k in `empty`
+    gets none); returns the rows in task order."""
+    os.makedirs(MPI, exist_ok=True)
+    for f in os.listdir(MPI):
+        if f.startswith(base + ".I"):
+            os.remove(MPI + f)
+    rows = rows if rows is not None else open(HERE + "vote.dat").read().splitlines(True)
+    holders = [k for k in range(n) if k not in empty]
+    cuts = cuts or [len(rows) * i // len(holders) for i in range(len(holders) + 1)]
+    for k in range(n):
+        part = []
+        if k in holders:
+            i = holders.index(k)
+            part = rows[cuts[i]:cuts[i + 1]]
+        with open(MPI + base + ".I%d" % k, "w") as f:
+            f.writelines(part)
+    return rows
+
+
+def outputs(name, n):
+    return "".join(read(MPI + "%s.out.I%d" % (name, k)) for k in range(n))
+
+
+def stop_lines(p, n, status):
+    return all("Main - Task %d is stopping with status %d" % (k, status) in p.stdout
+               for k in range(n))
+
+
+def serial_train(c, serial):
+    p = run(serial, HERE + "vote_serial_train.par")
+    c("serial training", p.returncode == 0, p.stderr)
+
+
+def apply(c, prog, serial, tool):
+    serial_train(c, serial)
+    p = run(serial, HERE + "vote_serial_apply.par")
+    c("serial application", p.returncode == 0, p.stderr)
+    want = read(MPI + "vote_serial_apply.out")
+    for n in (3, 1):
+        split(n)
+        remove_outputs("vote_apply_mpi")
+        p = mpirun(n, prog, "vote_apply_mpi")
+        c("apply -n %d exit 0" % n, p.returncode == 0, p.stdout[-2000:] + p.stderr)
+        c("apply -n %d stop lines" % n, stop_lines(p, n, 0), p.stdout[-2000:])
+        got = outputs("vote_apply_mpi", n)
+        c("apply -n %d equals serial" % n, got == want and len(want.splitlines()) == 435,
+          "%d of %d lines" % (len(got.splitlines()), len(want.splitlines())))
+        c("apply -n %d writes no result" % n, not os.path.exists(MPI + "vote_apply_mpi_none.res"))
+    # Eleven records without a value on each slave, and a value the result
+    # does not know on task 2 only.
+    rows = open(HERE + "vote.dat").read().splitlines(True)
+    blank = " " * 32 + rows[0][32:]
+    rows = rows[:145] + [blank] * 11 + rows[145:290] + [blank] * 11 + rows[290:]
+    rows[400] = "x" + rows[400][1:]
+    cuts = [0, 145, 301, 457]
+    with open(MPI + "vote_mod.dat", "w") as f:
+        f.writelines(rows)
+    split(3, rows, base="vote_mod.dat", cuts=cuts)
+    p = run(serial, HERE + "vote_serial_apply_mod.par")
+    c("serial application, changed data", p.returncode == 0, p.stderr)
+    remove_outputs("vote_apply_mpi_mod")
+    p = mpirun(3, prog, "vote_apply_mpi_mod")
+    c("warnings: exit 0", p.returncode == 0, p.stdout[-2000:] + p.stderr)
+    for k in (1, 2):
+        c("slave %d warning line once" % k,
+          p.stdout.count("Slave (with taskid=%d) reported a warning during output pass" % k)
+          == 1, p.stdout[-2000:])
+        # The vote data hold one record without a vote of their own.
+        invalid = sum(1 for r in rows[cuts[k]:cuts[k + 1]] if r[:32].strip() == "")
+        text = "%d invalid records found and ignored" % invalid
+        c("slave %d: 2099" % k, invalid > 10 and "2099" in read(
+            MPI + "vote_apply_mpi_mod.msg.I%d" % k) and text in read(
+            MPI + "vote_apply_mpi_mod.lst.I%d" % k), text)
+    c("master: no warning", "2099" not in read(MPI + "vote_apply_mpi_mod.msg"))
+    got = outputs("vote_apply_mpi_mod", 3)
+    want = read(MPI + "vote_serial_apply_mod.out")
+    c("changed data: equals serial", got == want and len(want.splitlines()) == 457,
+      "%d of %d lines" % (len(got.splitlines()), len(want.splitlines())))
+
+
+def train1(c, prog, serial, tool):
+    serial_train(c, serial)
+    split(1)
+    remove_outputs("vote_train_mpi")
+    p = mpirun(1, prog, "vote_train_mpi")
+    c("train -n 1 exit 0", p.returncode == 0, p.stdout[-2000:] + p.stderr)
+    c("train -n 1 stop line", stop_lines(p, 1, 0), p.stdout[-2000:])
+    d = run(tool, MPI + "vote_train_mpi.res")
+    c("result loads", d.returncode == 0, d.stderr)
+    ds = run(tool, MPI + "vote_serial_train.res")
+    c("result equals the serial one", d.stdout == ds.stdout and d.stdout != "")
+    got = outputs("vote_train_mpi", 1)
+    c("output equals the serial one", got == read(MPI + "vote_serial_train.out")
+      and len(got.splitlines()) == 435)
+    remove_outputs("vote_train_mpi_1pass")
+    p = mpirun(1, prog, "vote_train_mpi_1pass")
+    c("one pass exit 0", p.returncode == 0, p.stdout[-2000:] + p.stderr)
+    d = run(tool, MPI + "vote_train_mpi_1pass.res")
+    row = [l.split("\t") for l in d.stdout.splitlines() if l.startswith("result\t")]
+    c("one pass stored", d.returncode == 0 and row and row[0][2] == "1", str(row))
+
+
+def refusals(c, prog, serial, tool):
+    serial_train(c, serial)
+    abnormal = "This segmentation has terminated abnormally:\n\tThe status code was -2"
+    split(3)
+    remove_outputs("mpi_apply_nooutput")
+    p = mpirun(3, prog, "mpi_apply_nooutput")
+    c("no output fields exit 254", p.returncode == 254, str(p.returncode))
+    c("no output fields text", "New ZYRMsg <Application mode but no output fields!>" in p.stdout,
+      p.stdout[-2000:])
+    c("no output fields: the master -2", "Main - Task 0 is stopping with status -2" in p.stdout)
+    c("abnormal end text", abnormal in p.stderr, p.stderr[-1000:])
+    remove_outputs("mpi_testmode")
+    p = mpirun(3, prog, "mpi_testmode")
+    c("use mode 1 exit 254", p.returncode == 254, str(p.returncode))
+    files = ["mpi_testmode.msg"] + ["mpi_testmode.msg.I%d" % k for k in (1, 2)]
+    c("use mode 1: 3148 on every task", all("3148" in read(MPI + f) for f in files),
+      " | ".join(read(MPI + f) for f in files))
+    c("use mode 1 stop lines", stop_lines(p, 3, -2), p.stdout[-2000:])
+    # Training on several tasks is not built yet: it ends the job, never
+    # passes for a success.
+    split(3)
+    remove_outputs("vote_train_mpi")
+    p = mpirun(3, prog, "vote_train_mpi")
+    c("training -n 3 exit 254", p.returncode == 254, str(p.returncode))
+    c("training -n 3 no result", not os.path.exists(MPI + "vote_train_mpi.res"))
+    # Task 2 cannot create its output file: a failure that task meets alone.
+    split(3)
+    remove_outputs("vote_apply_mpi")
+    os.mkdir(MPI + "vote_apply_mpi.out.I2")
+    p = mpirun(3, prog, "vote_apply_mpi")
+    c("output file impossible exit 254", p.returncode == 254, str(p.returncode))
+    c("output file impossible: abnormal end", abnormal in p.stderr, p.stderr[-1000:])
+    remove_outputs("vote_apply_mpi")
+    split(3)
+    os.remove(MPI + "vote.dat.I2")
+    remove_outputs("vote_apply_mpi")
+    p = mpirun(3, prog, "vote_apply_mpi")
+    c("missing partition exit 254", p.returncode == 254, str(p.returncode))
+    c("task 2 names the file", "vote.dat.I2" in read(MPI + "vote_apply_mpi.lst.I2"),
+      read(MPI + "vote_apply_mpi.lst.I2"))
+
+
+def main():
+    group, prog, serial, tool = sys.argv[1:5]
+    c = Check()
+    {"apply": apply, "train1": train1, "refusals": refusals}[group](c, prog, serial, tool)
+    print("%d passed, %d failed" % (c.passed, c.failed))
+    sys.exit(1 if c.failed else 0)
+
+
+if __name__ == "__main__":
+    main()
