@@ -14,10 +14,8 @@
 #include "mining/democlus/ZYRSParallelSettings.h"
 #include "mining/pmsg/ZYRSMpiTask.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #endif
 
 #include <memory>
@@ -28,6 +26,17 @@ constexpr long cvNoTestMode = 3148;
 
 #ifdef ZYR_MPI
 constexpr long cvTaskStartFailed = 3104;
+
+// Set where a failure is met by every task at the same step: the run then
+// ends in order instead of by abort.
+bool svFailureKnownToAll = false;
+
+void abnormalText(short status) {
+    std::fprintf(stderr,
+                 "\nThis segmentation has terminated abnormally:\n\tThe status code was %d\n\n",
+                 status);
+    std::fflush(stderr);
+}
 
 short notice(const char* text) {
     std::printf("New ZYRMsg <%s>\n", text);
@@ -71,7 +80,9 @@ short ZYRSControl::useSegmentation() {
         ZYRSParallelSettings::Npara = 1;
     }
     if (!model->hasOutputFields()) {
-        return ZYRSMpiTask::thisIsTheMaster ? notice("Application mode but no output fields!") : 0;
+        // Every task built the same model and meets this together.
+        svFailureKnownToAll = true;
+        return ZYRSMpiTask::thisIsTheMaster ? notice("Application mode but no output fields!") : -2;
     }
     // Every task built the same segments from the result; each assigns its
     // own records and writes its own output files.
@@ -108,13 +119,9 @@ void ZYRSControl::terminateSegmentation(short status) {
         ZYRDMPI::finalize();
         std::exit(0);
     }
-    std::fprintf(stderr,
-                 "\nThis segmentation has terminated abnormally:\n\tThe status code was %d\n\n",
-                 status);
-    std::fflush(stderr);
-    // The launcher drops what the tasks torn down by the abort have not yet
-    // passed on; the pause lets their texts through first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A failure of this task alone: the others may wait for it, so the job
+    // ends by abort, with the status as its code.
+    abnormalText(status);
     ZYRDMPI::abortTasks(status);
 }
 
@@ -125,8 +132,21 @@ short ZYRSControl::run(int argc, char** argv) {
         return -2;
     }
     short rc = ZYRDemoClusteringParameters::readParameterFile(argc, argv, nullptr);
+    if (rc >= 0 && ZYRDemoClusteringParameters::cvUseMode == 1) {
+        // A test run would compute nothing and pass for a success.
+        rc = ZYRMsg::exception(-2, 2, cvNoTestMode);
+    }
+    // What the parameter file gives is known to every task: a refusal there
+    // ends every task in order.
+    rc = ZYRDMPI::agreeStatus(rc);
+    if (rc < 0) {
+        std::printf("Main - Task %d is stopping with status %d \n", ZYRSMpiTask::taskID, rc);
+        std::fflush(stdout);
+        abnormalText(rc);
+        ZYRDMPI::finalize();
+        return rc;
+    }
     if (rc >= 0) {
-        ZYRDMPI::barrier();
         switch (ZYRDemoClusteringParameters::cvUseMode) {
         case 0:
             rc = buildSegmentation();
@@ -141,6 +161,12 @@ short ZYRSControl::run(int argc, char** argv) {
         }
     }
     std::printf("Main - Task %d is stopping with status %d \n", ZYRSMpiTask::taskID, rc);
+    if (rc < 0 && svFailureKnownToAll) {
+        std::fflush(stdout);
+        abnormalText(rc);
+        ZYRDMPI::finalize();
+        return rc;
+    }
     terminateSegmentation(rc);
 }
 

@@ -188,7 +188,11 @@ def refusals(c, prog, serial, tool):
     os.mkdir(MPI + "vote_apply_mpi.out.I2")
     p = mpirun(3, prog, "vote_apply_mpi")
     c("output file impossible exit 254", p.returncode == 254, str(p.returncode))
-    c("output file impossible: abnormal end", abnormal in p.stderr, p.stderr[-1000:])
+    # The failing task aborts the job: its texts on the error stream may not
+    # get through the launcher, its last-message file does.
+    last = read(MPI + "vote_apply_mpi.lst.I2")
+    c("output file impossible: task 2's last message", last.startswith("2000 -2") and
+      "vote_apply_mpi.out.I2" in last, last)
     remove_outputs("vote_apply_mpi")
     split(3)
     os.remove(MPI + "vote.dat.I2")
