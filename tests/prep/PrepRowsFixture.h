@@ -28,18 +28,6 @@
 
 namespace preprows {
 
-inline std::string readFile(const std::string& f) {
-    std::ifstream in(f);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline std::string sourceDir() {
-    const char* s = std::getenv("ZYR_SOURCE_DIR");
-    return s != nullptr ? s : ".";
-}
-
 // Runs SQL as the cluster's superuser through scripts/vantra-db psql.
 inline std::string superuser(const std::string& sql) {
     char name[] = "/tmp/zyrprowsqlXXXXXX";
@@ -223,14 +211,10 @@ protected:
         const std::string file = dir + "/params";
         p.write(file);
         ZYRMiningParameters::reinitStaticVars();
-        std::vector<char> name(file.begin(), file.end());
-        name.push_back('\0');
-        char program[] = "zyrprepfn";
-        char* args[] = {program, name.data(), nullptr};
         Outcome o;
         {
             std::ifstream in;
-            EXPECT_EQ(ZYRMiningParameters::commandLineParams(2, args, in), 0);
+            EXPECT_EQ(readParamFile(file, in), 0);
             const ZYRPDispatchEntry* entry = zyrpFindFunction(code(job.function));
             EXPECT_NE(entry, nullptr);
             if (entry == nullptr) {

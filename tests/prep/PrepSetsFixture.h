@@ -26,18 +26,6 @@ namespace prepsets {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-inline std::string readFile(const std::string& f) {
-    std::ifstream in(f);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline std::string sourceDir() {
-    const char* s = std::getenv("ZYR_SOURCE_DIR");
-    return s != nullptr ? s : ".";
-}
-
 // Runs SQL as the cluster's superuser through scripts/vantra-db psql; the
 // text goes through a file, so that it needs no shell quoting.
 inline std::string superuser(const std::string& sql) {
@@ -220,13 +208,9 @@ protected:
         }
         ZYRMiningParameters::reinitStaticVars();
         ZYRMsg::cvSeverestReturnCode = 0;
-        std::vector<char> name(file.begin(), file.end());
-        name.push_back('\0');
-        char program[] = "zyrprepfn";
-        char* args[] = {program, name.data(), nullptr};
         std::ifstream in;
         Outcome o;
-        EXPECT_EQ(ZYRMiningParameters::commandLineParams(2, args, in), 0);
+        EXPECT_EQ(readParamFile(file, in), 0);
         const ZYRPDispatchEntry* entry = zyrpFindFunction(code);
         EXPECT_NE(entry, nullptr) << code;
         if (entry == nullptr) {
