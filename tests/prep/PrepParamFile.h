@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -28,6 +29,38 @@ inline std::string readFile(const std::string& f) {
 inline std::string sourceDir() {
     const char* s = std::getenv("ZYR_SOURCE_DIR");
     return s != nullptr ? s : ".";
+}
+
+// What the shell command writes on its standard output.
+inline std::string commandOutput(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p) != nullptr) {
+            out += buf;
+        }
+        pclose(p);
+    }
+    return out;
+}
+
+// The cells of one CSV line; quoted cells hold no quotes in these files.
+inline std::vector<std::string> csvCells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::string cell;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            cells.push_back(cell);
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells.push_back(cell);
+    return cells;
 }
 
 // Reads the parameter file as the program does when it is named on the

@@ -44,35 +44,9 @@ inline std::string superuser(const std::string& sql) {
     chmod(name, 0644);
     std::string cmd =
         sourceDir() + "/scripts/vantra-db psql -X -q -At -v ON_ERROR_STOP=1 -f " + name + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p) != nullptr) {
-            out += buf;
-        }
-        pclose(p);
-    }
+    std::string out = commandOutput(cmd);
     std::remove(name);
     return out;
-}
-
-// The cells of one CSV line; quoted cells hold no quotes in these files.
-inline std::vector<std::string> csvCells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            cells.push_back(cell);
-            cell.clear();
-        } else {
-            cell += c;
-        }
-    }
-    cells.push_back(cell);
-    return cells;
 }
 
 // The rows of a CSV file of tests/prep (data/ or peer/expected_rows/), header

@@ -42,14 +42,7 @@ inline std::string superuser(const std::string& sql) {
     // On standard input: psql runs as the server's account, which cannot
     // read this process's private file.
     std::string cmd = sourceDir() + "/scripts/vantra-db psql -At -f - <" + name + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p) != nullptr) {
-            out += buf;
-        }
-        pclose(p);
-    }
+    std::string out = commandOutput(cmd);
     std::remove(name);
     while (!out.empty() && out.back() == '\n') {
         out.pop_back();
@@ -64,21 +57,7 @@ inline Rows readCsv(const std::string& path) {
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
-        std::vector<std::string> row;
-        std::string cell;
-        bool quoted = false;
-        for (char c : line) {
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted) {
-                row.push_back(cell);
-                cell.clear();
-            } else {
-                cell += c;
-            }
-        }
-        row.push_back(cell);
-        rows.push_back(row);
+        rows.push_back(csvCells(line));
     }
     return rows;
 }
