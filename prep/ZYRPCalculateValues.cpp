@@ -26,16 +26,12 @@ short ZYRPCalculateValues::load(std::istream& in) {
         return r;
     }
     std::string line;
-    if (!std::getline(in, line) || !zyrpDigitsOnly(line)) {
-        std::string t = "Failed to load math expression pair count.\n";
-        if (in) {
-            t += "    Parameter value, '" + line + "' is given instead of integer value.";
-        }
-        traceLine("load", t);
-        return ZYRMsg::exception(-1, 1, 4753, "math expression pairs count");
-    }
     long pairs = 0;
-    zyrpParseNumber(line, pairs);
+    if (short r = loadCount(in, pairs, line, "Failed to load math expression pair count.\n", "    ",
+                            "integer value", "math expression pairs count");
+        r != 0) {
+        return r;
+    }
     if (pairs < 1) {
         return ZYRMsg::exception(-1, 1, 4758, "math expression pairs count", "0");
     }
@@ -66,25 +62,6 @@ short ZYRPCalculateValues::buildSELECTclause(std::string& select) {
 }
 
 short ZYRPCalculateValues::execute() {
-    const char* method = "execute";
-    short rc = ZYRPParameterSettings::execute();
-    std::string select;
-    if (rc >= 0) {
-        rc = buildSELECTclause(select);
-    }
-    if (rc < 0) {
-        return finish(method, rc);
-    }
-    if (targetType() != 0) {
-        std::string statement = "CREATE VIEW " + target() + " (" +
-                                zyrpJoinQuoted(ivTargetColumnNames) + ") AS " + select;
-        return finish(method, fillView(statement));
-    }
-    statusCreate("Table");
-    rc = ZYRPParameterSettings::createTargetTable(select, ZYR_PARTITIONING_KEY);
-    if (rc < 0) {
-        return finish(method, rc);
-    }
-    rc = fillTable("INSERT INTO " + target() + " " + select, 1, true);
-    return finish(method, rc);
+    return executeSelect([this](std::string& select) { return buildSELECTclause(select); },
+                         [] { return ZYR_PARTITIONING_KEY; }, false, true);
 }

@@ -34,9 +34,8 @@ const char* ZYRPConvertToLowercaseOrUppercase::ClassName = "ZYRPConvertToLowerca
 const char* ZYRPConvertToLowercaseOrUppercase::FunctionName = "ConvertToLowercaseOrUppercase";
 
 ZYRPConvertToLowercaseOrUppercase::ZYRPConvertToLowercaseOrUppercase(short& rc, std::istream& in) {
-    rc = ZYRPParameterSettings::load(in, FunctionName);
+    rc = loadRowCommon(in, FunctionName, false);
     if (rc >= 0) {
-        ZYRMiningParameters::writeStatus(4870, 1, -1.0, 0, -1.0, 4873);
         short r = load(in);
         rc = r != 0 ? r : rc;
     }

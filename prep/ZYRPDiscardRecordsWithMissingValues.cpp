@@ -42,20 +42,9 @@ short ZYRPDiscardRecordsWithMissingValues::load(std::istream& in) {
 
 short ZYRPDiscardRecordsWithMissingValues::execute() {
     const char* method = "execute";
-    short rc = ZYRPParameterSettings::execute();
-    if (rc < 0) {
-        return finish(method, rc);
-    }
     std::string statement;
-    if (targetType() == 0) {
-        statusCreate("Table");
-        rc = ZYRPParameterSettings::createTargetTable(ZYR_PARTITIONING_KEY);
-        if (rc < 0) {
-            return finish(method, rc);
-        }
-        statement = "INSERT INTO " + target();
-    } else {
-        statement = "CREATE VIEW " + target() + " AS";
+    if (short rc = startLikeInput(statement); rc < 0) {
+        return finish(method, rc);
     }
     if (ivColumns.empty()) {
         return finish(method, ZYRMsg::exception(-2, 1, 4551));
@@ -64,6 +53,5 @@ short ZYRPDiscardRecordsWithMissingValues::execute() {
     for (size_t i = 0; i < ivColumns.size(); ++i) {
         statement += (i == 0 ? "" : " AND ") + asSQLIdentifier(ivColumns[i]) + " IS NOT NULL";
     }
-    rc = targetType() == 0 ? fillTable(statement, 1, true) : fillView(statement);
-    return finish(method, rc);
+    return finish(method, fillLikeInput(statement));
 }

@@ -43,11 +43,8 @@ const char* ZYRPDiscretizationUsingRanges::ClassName = "ZYRPDiscretizationUsingR
 const char* ZYRPDiscretizationUsingRanges::FunctionName = "DiscretizationUsingRanges";
 
 ZYRPDiscretizationUsingRanges::ZYRPDiscretizationUsingRanges(short& rc, std::istream& in) {
-    rc = ZYRPParameterSettings::load(in, FunctionName);
-    if (rc >= 0 && targetType() == 1) {
-        rc = ZYRMsg::exception(-1, component, 4708, "1");
-    } else if (rc >= 0) {
-        ZYRMiningParameters::writeStatus(4870, 1, -1.0, 0, -1.0, 4873);
+    rc = loadRowCommon(in, FunctionName, true);
+    if (rc >= 0) {
         short r = load(in);
         if (r == 0) {
             short qrc = 0;

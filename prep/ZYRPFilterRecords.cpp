@@ -47,22 +47,10 @@ short ZYRPFilterRecords::load(std::istream& in) {
 
 short ZYRPFilterRecords::execute() {
     const char* method = "execute";
-    short rc = ZYRPParameterSettings::execute();
-    if (rc < 0) {
+    std::string statement;
+    if (short rc = startLikeInput(statement); rc < 0) {
         return finish(method, rc);
     }
-    std::string statement;
-    if (targetType() == 0) {
-        statusCreate("Table");
-        rc = ZYRPParameterSettings::createTargetTable(ZYR_PARTITIONING_KEY);
-        if (rc < 0) {
-            return finish(method, rc);
-        }
-        statement = "INSERT INTO " + target();
-    } else {
-        statement = "CREATE VIEW " + target() + " AS";
-    }
     statement += " SELECT * FROM " + source() + " " + ivCondition;
-    rc = targetType() == 0 ? fillTable(statement, 1, true) : fillView(statement);
-    return finish(method, rc);
+    return finish(method, fillLikeInput(statement));
 }

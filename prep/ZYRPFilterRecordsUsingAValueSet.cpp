@@ -71,26 +71,14 @@ short ZYRPFilterRecordsUsingAValueSet::load(std::istream& in) {
 
 short ZYRPFilterRecordsUsingAValueSet::execute() {
     const char* method = "execute";
-    short rc = ZYRPParameterSettings::execute();
-    if (rc < 0) {
-        return finish(method, rc);
-    }
     std::string statement;
-    if (targetType() == 0) {
-        statusCreate("Table");
-        rc = ZYRPParameterSettings::createTargetTable(ZYR_PARTITIONING_KEY);
-        if (rc < 0) {
-            return finish(method, rc);
-        }
-        statement = "INSERT INTO " + target();
-    } else {
-        statement = "CREATE VIEW " + target() + " AS";
+    if (short rc = startLikeInput(statement); rc < 0) {
+        return finish(method, rc);
     }
     const std::string match = "T2." + asSQLIdentifier(ivMatchColumn);
     statement += " SELECT * FROM " + source() + " T1 WHERE T1." + asSQLIdentifier(ivInputColumn) +
                  (ivKeep == 0 ? " NOT" : "") + " IN (SELECT " + match + " FROM " +
                  zyrpQualifiedName(ivMatchSchema, ivMatchTable) + " T2 WHERE " + match +
                  " IS NOT NULL)";
-    rc = targetType() == 0 ? fillTable(statement, 1, true) : fillView(statement);
-    return finish(method, rc);
+    return finish(method, fillLikeInput(statement));
 }

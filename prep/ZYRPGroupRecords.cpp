@@ -29,29 +29,21 @@ short ZYRPGroupRecords::load(std::istream& in) {
         return r;
     }
     std::string line;
-    if (!std::getline(in, line) || !zyrpDigitsOnly(line)) {
-        std::string t = "Failed to load aggregation exp. pair count.";
-        if (in) {
-            t += "\n     Parameter value, '" + line + "' is given instead of integer count value.";
-        }
-        traceLine("load", t);
-        return ZYRMsg::exception(-1, 1, 4753, "aggregation expression pairs count");
-    }
     long pairs = 0;
-    zyrpParseNumber(line, pairs);
+    if (short r = loadCount(in, pairs, line, "Failed to load aggregation exp. pair count.",
+                            "\n     ", "integer count value", "aggregation expression pairs count");
+        r != 0) {
+        return r;
+    }
     if (short rc = zyrpReadPairs(in, pairs, 4691, ivPairs); rc < 0) {
         return rc;
     }
-    if (!std::getline(in, line) || !zyrpDigitsOnly(line)) {
-        std::string t = "Failed to load grouping field name count.";
-        if (in) {
-            t += "\n Parameter value, '" + line + "' is given instead of integer count value.";
-        }
-        traceLine("load", t);
-        return ZYRMsg::exception(-1, 1, 4753, "grouping field name count");
-    }
     long fields = 0;
-    zyrpParseNumber(line, fields);
+    if (short r = loadCount(in, fields, line, "Failed to load grouping field name count.", "\n ",
+                            "integer count value", "grouping field name count");
+        r != 0) {
+        return r;
+    }
     if (fields < 1) {
         traceLine("load", "Grouping field name count contains invalid value '" + line + "'.");
         return ZYRMsg::exception(-1, 1, 4758, "grouping field name count", "0");
@@ -84,22 +76,13 @@ short ZYRPGroupRecords::buildSELECTclause(std::string& select) {
 }
 
 short ZYRPGroupRecords::execute() {
-    const char* method = "execute";
-    short rc = ZYRPParameterSettings::execute();
-    std::string select;
-    if (rc >= 0) {
-        rc = buildSELECTclause(select);
-    }
-    if (rc < 0) {
-        return finish(method, rc);
-    }
-    if (targetType() != 0) {
-        std::string statement = "CREATE VIEW " + target() + " (" +
-                                zyrpJoinQuoted(ivTargetColumnNames) + ") AS " + select;
-        return finish(method, fillView(statement));
-    }
-    // The input's partitioning only when every key column is a grouping
-    // field; a failed look-up leaves the table unpartitioned.
+    return executeSelect([this](std::string& select) { return buildSELECTclause(select); },
+                         [this] { return partitionOption(); }, true, false);
+}
+
+// The input's partitioning only when every key column is a grouping field;
+// a failed look-up leaves the table unpartitioned.
+ZYR_PARTITION_OPTION ZYRPGroupRecords::partitionOption() {
     ZYR_PARTITION_OPTION option = ZYR_NO_PARTITIONING_KEY;
     if (ivConnection->supportsPartitioning()) {
         short q = 0;
@@ -115,11 +98,5 @@ short ZYRPGroupRecords::execute() {
             option = ZYR_PARTITIONING_KEY_NONUNIQUE;
         }
     }
-    statusCreate("Table");
-    rc = ZYRPParameterSettings::createTargetTable(select, option);
-    if (rc < 0) {
-        return finish(method, rc);
-    }
-    rc = fillTable("INSERT INTO " + target() + " " + select, commitFlag(), false);
-    return finish(method, rc);
+    return option;
 }

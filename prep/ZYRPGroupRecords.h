@@ -27,6 +27,8 @@ protected:
     const char* className() const override { return ClassName; }
 
 private:
+    ZYR_PARTITION_OPTION partitionOption();
+
     std::vector<AggregationPairStruct> ivPairs;
     std::vector<std::string> ivGroupingFields;
 };

@@ -93,6 +93,18 @@ short ZYRPParameterSettings::checkFunctionName(const char* name) const {
     return 0;
 }
 
+short ZYRPParameterSettings::loadRowCommon(std::istream& in, const char* functionName,
+                                           bool tableOnly) {
+    short rc = load(in, functionName);
+    if (rc >= 0 && tableOnly && targetType() == 1) {
+        return ZYRMsg::exception(-1, component, 4708, "1");
+    }
+    if (rc >= 0) {
+        ZYRMiningParameters::writeStatus(4870, 1, -1.0, 0, -1.0, 4873);
+    }
+    return rc;
+}
+
 short ZYRPParameterSettings::load(std::istream& in, const char* functionName) {
     traceLine("load", std::string("Input parameters:\n  Input stream is ") +
                           (in.good() ? "valid." : "NOT valid."));

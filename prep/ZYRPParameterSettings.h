@@ -41,6 +41,9 @@ protected:
     virtual const char* className() const { return ClassName; }
     // Requires the file's function name to be name (else 4752).
     short checkFunctionName(const char* name) const;
+    // The common load of a row-by-row function and, after it, the status
+    // record 4870/4873; with tableOnly a view target gives 4708 instead.
+    short loadRowCommon(std::istream& in, const char* functionName, bool tableOnly);
 
     // ---- Target tables and views ----
     // A table with the input's columns in catalog order.

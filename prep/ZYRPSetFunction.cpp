@@ -127,6 +127,72 @@ void ZYRPSetFunction::traceStream(const std::istream& in) const {
                           (in.good() ? "valid." : "NOT valid."));
 }
 
+short ZYRPSetFunction::loadCount(std::istream& in, long& value, std::string& line,
+                                 const std::string& head, const char* lead, const char* expected,
+                                 const char* what) const {
+    if (!std::getline(in, line) || !zyrpDigitsOnly(line)) {
+        std::string t = head;
+        if (in) {
+            t += std::string(lead) + "Parameter value, '" + line + "' is given instead of " +
+                 expected + ".";
+        }
+        traceLine("load", t);
+        return ZYRMsg::exception(-1, 1, 4753, what);
+    }
+    value = 0;
+    zyrpParseNumber(line, value);
+    return 0;
+}
+
+short ZYRPSetFunction::executeSelect(const std::function<short(std::string&)>& build,
+                                     const std::function<ZYR_PARTITION_OPTION()>& option,
+                                     bool frameCommit, bool alter) {
+    const char* method = "execute";
+    short rc = ZYRPParameterSettings::execute();
+    std::string select;
+    if (rc >= 0) {
+        rc = build(select);
+    }
+    if (rc < 0) {
+        return finish(method, rc);
+    }
+    if (targetType() != 0) {
+        std::string statement = "CREATE VIEW " + target() + " (" +
+                                zyrpJoinQuoted(ivTargetColumnNames) + ") AS " + select;
+        return finish(method, fillView(statement));
+    }
+    const ZYR_PARTITION_OPTION partitionOption = option();
+    statusCreate("Table");
+    rc = ZYRPParameterSettings::createTargetTable(select, partitionOption);
+    if (rc < 0) {
+        return finish(method, rc);
+    }
+    rc = fillTable("INSERT INTO " + target() + " " + select, frameCommit ? commitFlag() : 1, alter);
+    return finish(method, rc);
+}
+
+short ZYRPSetFunction::startLikeInput(std::string& head) {
+    short rc = ZYRPParameterSettings::execute();
+    if (rc < 0) {
+        return rc;
+    }
+    if (targetType() != 0) {
+        head = "CREATE VIEW " + target() + " AS";
+        return rc;
+    }
+    statusCreate("Table");
+    rc = ZYRPParameterSettings::createTargetTable(ZYR_PARTITIONING_KEY);
+    if (rc < 0) {
+        return rc;
+    }
+    head = "INSERT INTO " + target();
+    return rc;
+}
+
+short ZYRPSetFunction::fillLikeInput(const std::string& statement) {
+    return targetType() == 0 ? fillTable(statement, 1, true) : fillView(statement);
+}
+
 short zyrpReadPairLines(std::istream& in, long blankExpression, std::string& expression,
                         std::string& name) {
     expression.clear();

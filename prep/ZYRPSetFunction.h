@@ -7,6 +7,7 @@
 
 #include "prep/ZYRPParameterSettings.h"
 
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -37,6 +38,25 @@ protected:
     short finish(const char* method, short rc) const;
     // Traces the stream state at the start of a function's own load.
     void traceStream(const std::istream& in) const;
+    // Reads a count line of decimal digits into value. Otherwise traces head
+    // and, where the stream still holds, lead and the line given instead of
+    // expected, and gives 4753 for what.
+    short loadCount(std::istream& in, long& value, std::string& line, const std::string& head,
+                    const char* lead, const char* expected, const char* what) const;
+    // The run of a function that is one SELECT over the input: the frame's
+    // checks, the select that build gives, then a view with the target
+    // column names over it, or a new table, partitioned as option says, that
+    // it fills (with the frame's commit rule or a commit, and the indexes
+    // with alter).
+    short executeSelect(const std::function<short(std::string&)>& build,
+                        const std::function<ZYR_PARTITION_OPTION()>& option, bool frameCommit,
+                        bool alter);
+    // The frame's checks and, for a table target, the status record and a
+    // new table like the input; head is then the start of the statement
+    // that fills the target.
+    short startLikeInput(std::string& head);
+    // Runs the statement into the table (with its indexes) or as the view.
+    short fillLikeInput(const std::string& statement);
 };
 
 // Empty or white space only.

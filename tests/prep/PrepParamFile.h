@@ -1,17 +1,77 @@
 // A data-preparation parameter file for the executor's tests: the kernel
 // header, the common part with a count-3 (or implicit count-1) connection
-// block on ZYRDB, and the function's own lines, written with mode 0600.
+// block on ZYRDB, and the function's own lines, written with mode 0600; its
+// reading as the program's command line hands it over, and the small file
+// helpers those tests share.
 #pragma once
 
 #include "kernel/base/ZYRUNLS.h"
+#include "kernel/params/ZYRMiningParameters.h"
 #include "tests/vantra/VantraTestDb.h"
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+inline std::string readFile(const std::string& f) {
+    std::ifstream in(f);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::string sourceDir() {
+    const char* s = std::getenv("ZYR_SOURCE_DIR");
+    return s != nullptr ? s : ".";
+}
+
+// What the shell command writes on its standard output.
+inline std::string commandOutput(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p) != nullptr) {
+            out += buf;
+        }
+        pclose(p);
+    }
+    return out;
+}
+
+// The cells of one CSV line; quoted cells hold no quotes in these files.
+inline std::vector<std::string> csvCells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::string cell;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            cells.push_back(cell);
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells.push_back(cell);
+    return cells;
+}
+
+// Reads the parameter file as the program does when it is named on the
+// command line; the function's own lines are left in in.
+inline int readParamFile(const std::string& file, std::ifstream& in) {
+    std::vector<char> name(file.begin(), file.end());
+    name.push_back('\0');
+    char program[] = "zyrprepfn";
+    char* args[] = {program, name.data(), nullptr};
+    return ZYRMiningParameters::commandLineParams(2, args, in);
+}
 
 // The lines of a Run SQL parameter file; a test changes one of them.
 struct ParamFile {

@@ -28,18 +28,6 @@
 
 namespace preprows {
 
-inline std::string readFile(const std::string& f) {
-    std::ifstream in(f);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline std::string sourceDir() {
-    const char* s = std::getenv("ZYR_SOURCE_DIR");
-    return s != nullptr ? s : ".";
-}
-
 // Runs SQL as the cluster's superuser through scripts/vantra-db psql.
 inline std::string superuser(const std::string& sql) {
     char name[] = "/tmp/zyrprowsqlXXXXXX";
@@ -56,35 +44,9 @@ inline std::string superuser(const std::string& sql) {
     chmod(name, 0644);
     std::string cmd =
         sourceDir() + "/scripts/vantra-db psql -X -q -At -v ON_ERROR_STOP=1 -f " + name + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p) != nullptr) {
-            out += buf;
-        }
-        pclose(p);
-    }
+    std::string out = commandOutput(cmd);
     std::remove(name);
     return out;
-}
-
-// The cells of one CSV line; quoted cells hold no quotes in these files.
-inline std::vector<std::string> csvCells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            cells.push_back(cell);
-            cell.clear();
-        } else {
-            cell += c;
-        }
-    }
-    cells.push_back(cell);
-    return cells;
 }
 
 // The rows of a CSV file of tests/prep (data/ or peer/expected_rows/), header
@@ -223,14 +185,10 @@ protected:
         const std::string file = dir + "/params";
         p.write(file);
         ZYRMiningParameters::reinitStaticVars();
-        std::vector<char> name(file.begin(), file.end());
-        name.push_back('\0');
-        char program[] = "zyrprepfn";
-        char* args[] = {program, name.data(), nullptr};
         Outcome o;
         {
             std::ifstream in;
-            EXPECT_EQ(ZYRMiningParameters::commandLineParams(2, args, in), 0);
+            EXPECT_EQ(readParamFile(file, in), 0);
             const ZYRPDispatchEntry* entry = zyrpFindFunction(code(job.function));
             EXPECT_NE(entry, nullptr);
             if (entry == nullptr) {

@@ -26,18 +26,6 @@ namespace prepsets {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-inline std::string readFile(const std::string& f) {
-    std::ifstream in(f);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline std::string sourceDir() {
-    const char* s = std::getenv("ZYR_SOURCE_DIR");
-    return s != nullptr ? s : ".";
-}
-
 // Runs SQL as the cluster's superuser through scripts/vantra-db psql; the
 // text goes through a file, so that it needs no shell quoting.
 inline std::string superuser(const std::string& sql) {
@@ -54,14 +42,7 @@ inline std::string superuser(const std::string& sql) {
     // On standard input: psql runs as the server's account, which cannot
     // read this process's private file.
     std::string cmd = sourceDir() + "/scripts/vantra-db psql -At -f - <" + name + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p) != nullptr) {
-            out += buf;
-        }
-        pclose(p);
-    }
+    std::string out = commandOutput(cmd);
     std::remove(name);
     while (!out.empty() && out.back() == '\n') {
         out.pop_back();
@@ -76,21 +57,7 @@ inline Rows readCsv(const std::string& path) {
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
-        std::vector<std::string> row;
-        std::string cell;
-        bool quoted = false;
-        for (char c : line) {
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted) {
-                row.push_back(cell);
-                cell.clear();
-            } else {
-                cell += c;
-            }
-        }
-        row.push_back(cell);
-        rows.push_back(row);
+        rows.push_back(csvCells(line));
     }
     return rows;
 }
@@ -220,13 +187,9 @@ protected:
         }
         ZYRMiningParameters::reinitStaticVars();
         ZYRMsg::cvSeverestReturnCode = 0;
-        std::vector<char> name(file.begin(), file.end());
-        name.push_back('\0');
-        char program[] = "zyrprepfn";
-        char* args[] = {program, name.data(), nullptr};
         std::ifstream in;
         Outcome o;
-        EXPECT_EQ(ZYRMiningParameters::commandLineParams(2, args, in), 0);
+        EXPECT_EQ(readParamFile(file, in), 0);
         const ZYRPDispatchEntry* entry = zyrpFindFunction(code);
         EXPECT_NE(entry, nullptr) << code;
         if (entry == nullptr) {

@@ -4,6 +4,7 @@
 // and what a failed statement undoes.
 #include "embsql/zyrptest_package.h"
 #include "platform/vantra/embsql/ZYREmbSql.h"
+#include "tests/prep/PrepParamFile.h"
 #include "tests/vantra/VantraTestDb.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,7 @@ const ZYREmbPackage pkg{ZYRPTEST_CREATOR, ZYRPTEST_PACKAGE, ZYRPTEST_TOKEN};
 std::string superuser(const std::string& sql) {
     std::string cmd = std::string(std::getenv("ZYR_SOURCE_DIR")) +
                       "/scripts/vantra-db psql -Atc \"" + sql + "\" 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p) != nullptr) {
-            out += buf;
-        }
-        pclose(p);
-    }
+    std::string out = commandOutput(cmd);
     while (!out.empty() && out.back() == '\n') {
         out.pop_back();
     }

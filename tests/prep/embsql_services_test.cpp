@@ -5,6 +5,7 @@
 #include "kernel/db/ZYRPConnectionInfo.h"
 #include "kernel/db/ZYRPSqlConnection.h"
 #include "prep/ZYRPEmbeddedSql.h"
+#include "tests/prep/PrepParamFile.h"
 #include "tests/vantra/VantraTestDb.h"
 
 #include <gtest/gtest.h>
@@ -22,25 +23,11 @@ namespace {
 std::string superuser(const std::string& sql) {
     std::string cmd = std::string(std::getenv("ZYR_SOURCE_DIR")) +
                       "/scripts/vantra-db psql -Atc \"" + sql + "\" 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p) != nullptr) {
-            out += buf;
-        }
-        pclose(p);
-    }
+    std::string out = commandOutput(cmd);
     while (!out.empty() && out.back() == '\n') {
         out.pop_back();
     }
     return out;
-}
-
-std::string readFile(const std::string& f) {
-    std::ifstream in(f);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 class EmbeddedServices : public ::testing::Test {

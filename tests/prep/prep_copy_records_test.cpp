@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string readFile(const std::string& f) {
-    std::ifstream in(f);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class PrepCopyRecords : public ::testing::Test {
 protected:
     void SetUp() override {

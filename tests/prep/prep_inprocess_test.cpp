@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string readFile(const std::string& f) {
-    std::ifstream in(f);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class PrepInProcess : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,12 +42,8 @@ protected:
         const std::string file = dir + "/params";
         p.write(file);
         ZYRMiningParameters::reinitStaticVars();
-        std::vector<char> name(file.begin(), file.end());
-        name.push_back('\0');
-        char program[] = "zyrprepfn";
-        char* args[] = {program, name.data(), nullptr};
         std::ifstream in;
-        EXPECT_EQ(ZYRMiningParameters::commandLineParams(2, args, in), 0);
+        EXPECT_EQ(readParamFile(file, in), 0);
         const ZYRPDispatchEntry* entry = zyrpFindFunction(code);
         EXPECT_NE(entry, nullptr);
         short rc = 0;

@@ -38,12 +38,8 @@ short runFunction(const std::string& dir, const std::string& code, const std::st
     p.header[8] = "trace-level 0";
     p.write(file);
     ZYRMiningParameters::reinitStaticVars();
-    std::vector<char> name(file.begin(), file.end());
-    name.push_back('\0');
-    char program[] = "zyrprepfn";
-    char* args[] = {program, name.data(), nullptr};
     std::ifstream in;
-    if (ZYRMiningParameters::commandLineParams(2, args, in) != 0) {
+    if (readParamFile(file, in) != 0) {
         return -9;
     }
     short rc = 0;

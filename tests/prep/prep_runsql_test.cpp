@@ -22,13 +22,6 @@
 
 namespace {
 
-std::string readFile(const std::string& f) {
-    std::ifstream in(f);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class PrepRunSql : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -68,12 +68,8 @@ short runFunction(const std::string& code, const std::string& function, const st
     const std::string file = dir + "/params";
     p.write(file);
     ZYRMiningParameters::reinitStaticVars();
-    std::vector<char> name(file.begin(), file.end());
-    name.push_back('\0');
-    char program[] = "zyrprepfn";
-    char* args[] = {program, name.data(), nullptr};
     std::ifstream in;
-    if (ZYRMiningParameters::commandLineParams(2, args, in) != 0) {
+    if (readParamFile(file, in) != 0) {
         return -2;
     }
     short rc = 0;
