@@ -4,11 +4,11 @@
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRIFStream.h"
-#include "api/core/ZYROFStream.h"
 #include "api/core/ZYRUseRelT.h"
 #include "api/data/ZYRDiscretizationField.h"
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
+#include "api/data/ZYRObjectTextT.h"
 
 #include <new>
 
@@ -25,19 +25,9 @@ constexpr long cvNoBoundaryField = 1361;
 constexpr long cvNoFlagField = 1362;
 constexpr long cvNoValueField = 1363;
 constexpr long cvMappedField = 1369;
-constexpr long cvNoDescription = 1110;
-constexpr long cvDescriptionOutOfStep = 1111;
-constexpr long cvDescriptionName = 1113;
 const char* const cvDescriptionKey = "#zyr-discretization-object-name";
 constexpr ZYR_FieldType cvNumeric = 4;
 constexpr ZYR_FieldType cvCategorical = 0;
-
-ZYR_PortState portOf(ZYRMiningBase* base) {
-    ZYR_PortState port = ZYR_PortNormal;
-    if (base != nullptr)
-        ZYRQueryPortState(base, port);
-    return port;
-}
 
 // The kernel needs a numeric boundary and a categorical flag field.
 short forceTypes(ZYRDataTable& table, const std::string& boundary, const std::string& flag) {
@@ -49,14 +39,6 @@ short forceTypes(ZYRDataTable& table, const std::string& boundary, const std::st
     return field != nullptr ? field->setFieldType(cvCategorical) : -2;
 }
 
-short loadSection(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
-    return ZYRDiscretization::load(in, base);
-}
-
-short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
-    return ZYRDiscretization::loadV1(in, base);
-}
-
 struct Registration {
     Registration() { ZYRDiscretization::registerLoaders(); }
 } cvRegistration;
@@ -64,8 +46,7 @@ struct Registration {
 } // namespace
 
 void ZYRDiscretization::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass, loadSection);
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadOldSection);
+    zyrRegisterObjectLoaders<ZYRDiscretization>();
 }
 
 ZYRDiscretization::ZYRDiscretization() {
@@ -128,7 +109,7 @@ ZYRDiscretization::ZYRDiscretization(short& rc, ZYRMiningBase* base, std::istrea
         zyrReadLine(in, ivValueField);
         rc = checkParameters(ivName, ivDataTable, ivBoundaryField, ivFlagField, ivValueField);
         if (rc >= 0) {
-            const ZYR_PortState port = portOf(base);
+            const ZYR_PortState port = zyrPortOf(base);
             if (port == ZYR_PortImport) {
                 ivImported = 1;
                 ivImportName = ivName;
@@ -280,12 +261,7 @@ short ZYRDiscretization::deleteElement(ZYRMiningBase* base) {
 
 short ZYRDiscretization::getElementForFieldUseRel(ZYRMiningBase* base, const std::string& name,
                                                   ZYRDiscretization*& out) {
-    const short rc = zyrImportAwareLookUp(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return rc;
+    return zyrLookUpReference(base, name, out);
 }
 
 short ZYRDiscretization::getReferences(std::set<ZYRDiscretizationField*>& out) {
@@ -307,13 +283,7 @@ short ZYRDiscretization::writeDiscretizationParameters(std::ostream& out) {
 }
 
 short ZYRDiscretization::save(std::ostream& out) {
-    const ZYR_PortState port = portOf(pivMiningBase);
-    if (port == ZYR_PortExport || port == ZYR_PortExportWithoutResults) {
-        ZYROFStream* des = nullptr;
-        ZYRGetDesOutFile(pivMiningBase, des);
-        if (des != nullptr)
-            *des << cvDescriptionKey << '\n' << ivName << '\n';
-    }
+    zyrDescribeForExport(pivMiningBase, cvDescriptionKey, ivName);
     saveBasic(out);
     const short rc = ivDataTable.save(out, pivMiningBase);
     if (rc < 0)
@@ -323,43 +293,14 @@ short ZYRDiscretization::save(std::ostream& out) {
 }
 
 short ZYRDiscretization::load(std::istream& in, ZYRMiningBase* base) {
-    const ZYR_PortState port = portOf(base);
-    std::string described;
-    if (port == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-        std::string line;
-        zyrReadLine(*des, line);
-        if (line != cvDescriptionKey)
-            return assignException(pcvException, -2, cvDescriptionOutOfStep, cvDescriptionKey,
-                                   line);
-        zyrReadLine(*des, described);
-    }
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRDiscretization(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, 1003);
-    if (rc < 0) {
-        delete object;
-        return rc;
-    }
-    if (port == ZYR_PortImport && object->getImportName() != described)
-        return assignException(pcvException, -2, cvDescriptionName, described,
-                               object->getImportName());
-    return rc;
+    return zyrLoadDescribedObject<ZYRDiscretization>(in, base, cvDescriptionKey);
 }
 
 short ZYRDiscretization::load(std::istream& in, ZYRMiningBase* base, std::string& name,
                               ZYRDiscretization*& out) {
     out = nullptr;
-    if (portOf(base) == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-    }
+    if (const short rc = zyrRequireDescriptionFile(base); rc < 0)
+        return rc;
     zyrReadLine(in, name);
     return zyrImportAwareLookUp(base, name, out);
 }
@@ -393,15 +334,7 @@ short ZYRDiscretization::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
 }
 
 short ZYRDiscretization::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRDiscretization*& out) {
-    out = nullptr;
-    std::string name;
-    zyrReadLine(in, name);
-    const short rc = Pattern::getElement(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return rc;
+    return zyrLoadV1Reference(in, base, out);
 }
 
 short ZYRWriteDiscretizationParameters(ZYRDiscretization* dis, std::ostream& out) {

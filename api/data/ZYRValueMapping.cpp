@@ -4,11 +4,11 @@
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRIFStream.h"
-#include "api/core/ZYROFStream.h"
 #include "api/core/ZYRStringLists.h"
 #include "api/core/ZYRUseRelT.h"
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
+#include "api/data/ZYRObjectTextT.h"
 #include "api/data/ZYRValueMappingField.h"
 
 #include <new>
@@ -26,25 +26,7 @@ constexpr long cvNoArgumentFields = 1339;
 constexpr long cvMissingArguments = 1331;
 constexpr long cvMissingValueField = 1332;
 constexpr long cvMappedField = 1338;
-constexpr long cvNoDescription = 1110;
-constexpr long cvDescriptionOutOfStep = 1111;
-constexpr long cvDescriptionName = 1113;
 const char* const cvDescriptionKey = "#zyr-value-mapping-object-name";
-
-ZYR_PortState portOf(ZYRMiningBase* base) {
-    ZYR_PortState port = ZYR_PortNormal;
-    if (base != nullptr)
-        ZYRQueryPortState(base, port);
-    return port;
-}
-
-short loadSection(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
-    return ZYRValueMapping::load(in, base);
-}
-
-short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
-    return ZYRValueMapping::loadV1(in, base);
-}
 
 struct Registration {
     Registration() { ZYRValueMapping::registerLoaders(); }
@@ -53,8 +35,7 @@ struct Registration {
 } // namespace
 
 void ZYRValueMapping::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass, loadSection);
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadOldSection);
+    zyrRegisterObjectLoaders<ZYRValueMapping>();
 }
 
 ZYRValueMapping::ZYRValueMapping() {
@@ -123,7 +104,7 @@ ZYRValueMapping::ZYRValueMapping(short& rc, ZYRMiningBase* base, std::istream& i
             rc = checkParameters(ivName, ivDataTable, ivArgumentFields, ivValueField);
         }
         if (rc >= 0) {
-            const ZYR_PortState port = portOf(base);
+            const ZYR_PortState port = zyrPortOf(base);
             if (port == ZYR_PortImport) {
                 ivImported = 1;
                 ivImportName = ivName;
@@ -281,12 +262,7 @@ short ZYRValueMapping::deleteElement(ZYRMiningBase* base) {
 
 short ZYRValueMapping::getElementForFieldUseRel(ZYRMiningBase* base, const std::string& name,
                                                 ZYRValueMapping*& out) {
-    const short rc = zyrImportAwareLookUp(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return rc;
+    return zyrLookUpReference(base, name, out);
 }
 
 short ZYRValueMapping::getReferences(std::set<ZYRClusFieldParams*>& out) {
@@ -320,13 +296,7 @@ short ZYRValueMapping::writeValueMappingParameters(std::ostream& out) {
 }
 
 short ZYRValueMapping::save(std::ostream& out) {
-    const ZYR_PortState port = portOf(pivMiningBase);
-    if (port == ZYR_PortExport || port == ZYR_PortExportWithoutResults) {
-        ZYROFStream* des = nullptr;
-        ZYRGetDesOutFile(pivMiningBase, des);
-        if (des != nullptr)
-            *des << cvDescriptionKey << '\n' << ivName << '\n';
-    }
+    zyrDescribeForExport(pivMiningBase, cvDescriptionKey, ivName);
     saveBasic(out);
     const short rc = ivDataTable.save(out, pivMiningBase);
     if (rc < 0)
@@ -339,43 +309,14 @@ short ZYRValueMapping::save(std::ostream& out) {
 }
 
 short ZYRValueMapping::load(std::istream& in, ZYRMiningBase* base) {
-    const ZYR_PortState port = portOf(base);
-    std::string described;
-    if (port == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-        std::string line;
-        zyrReadLine(*des, line);
-        if (line != cvDescriptionKey)
-            return assignException(pcvException, -2, cvDescriptionOutOfStep, cvDescriptionKey,
-                                   line);
-        zyrReadLine(*des, described);
-    }
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRValueMapping(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, 1003);
-    if (rc < 0) {
-        delete object;
-        return rc;
-    }
-    if (port == ZYR_PortImport && object->getImportName() != described)
-        return assignException(pcvException, -2, cvDescriptionName, described,
-                               object->getImportName());
-    return rc;
+    return zyrLoadDescribedObject<ZYRValueMapping>(in, base, cvDescriptionKey);
 }
 
 short ZYRValueMapping::load(std::istream& in, ZYRMiningBase* base, std::string& name,
                             ZYRValueMapping*& out) {
     out = nullptr;
-    if (portOf(base) == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-    }
+    if (const short rc = zyrRequireDescriptionFile(base); rc < 0)
+        return rc;
     zyrReadLine(in, name);
     return zyrImportAwareLookUp(base, name, out);
 }
@@ -407,15 +348,7 @@ short ZYRValueMapping::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
 }
 
 short ZYRValueMapping::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRValueMapping*& out) {
-    out = nullptr;
-    std::string name;
-    zyrReadLine(in, name);
-    const short rc = Pattern::getElement(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return rc;
+    return zyrLoadV1Reference(in, base, out);
 }
 
 short ZYROriginalVmpPtr(ZYRValueMapping* vmp, ZYRValueMapping*& out, ZYRException*& exc) {
