@@ -12,6 +12,7 @@
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
 #include "api/data/ZYRObjectTextT.h"
+#include "api/data/ZYRTableObjectSteps.h"
 #include "api/data/ZYRValueMapping.h"
 #include "api/data/ZYRValueMappingField.h"
 #include "api/rules/ZYRNameMapping.h"
@@ -24,9 +25,7 @@ namespace {
 
 using Pattern = ZYRObjectPatternT<ZYRData>;
 
-constexpr long cvNoName = 1001;
-constexpr long cvInvalidTable = 1240;
-constexpr long cvNullTable = 1242;
+constexpr long cvInvalidTable = ZYR_TABLE_OBJECT_INVALID_TABLE;
 constexpr long cvUnknownSortField = 1270;
 const char* const cvDescriptionKey = "#zyr-data-object-name";
 
@@ -48,7 +47,7 @@ ZYRData::ZYRData(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable*
                  ZYR_DataUseMode mode) {
     ivClassType = cvMiningClass;
     if (table == nullptr)
-        rc = ivRc = assignException(pcvException, -1, cvNullTable);
+        rc = ivRc = zyrRefuseNullTable();
     else
         rc = construct(name, base, *table, mode, false);
 }
@@ -119,16 +118,8 @@ short ZYRData::createObject(std::string name, ZYRMiningBase* base, ZYRDataTable*
                             ZYR_DataUseMode mode, ZYRData*& out) {
     out = nullptr;
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
-    short rc = 0;
-    out = new (std::nothrow) ZYRData(rc, name, base, table, mode);
-    if (out == nullptr)
-        return assignException(pcvException, -3, 1003);
-    if (rc < 0) {
-        delete out;
-        out = nullptr;
-    }
-    return rc;
+        return zyrRefuseNullTable();
+    return Pattern::createObject(out, name, base, table, mode);
 }
 
 short ZYRData::createObject(std::string name, ZYRMiningBase* base, const ZYRDataTable& table,
@@ -138,21 +129,15 @@ short ZYRData::createObject(std::string name, ZYRMiningBase* base, const ZYRData
 
 short ZYRData::checkParameters(const std::string& name, const ZYRDataTable& table,
                                ZYR_DataUseMode) {
-    if (name.empty())
-        return assignException(pcvException, -1, cvNoName);
-    if (!table.checkDataTable())
-        return assignException(pcvException, -1, cvInvalidTable);
+    if (const short rc = zyrCheckNameAndTable(name, table); rc < 0)
+        return rc;
     return 0;
 }
 
 short ZYRData::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
                    ZYR_DataUseMode& mode) const {
-    table = nullptr;
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    table = new (std::nothrow) ZYRDataTable(ivDataTable);
-    if (table == nullptr)
-        return assignException(pcvException, -3, 1003);
+    if (const short rc = zyrCopyTableOut<ZYRData>(ivRc, ivDataTable, table); rc < 0)
+        return rc;
     name = ivName;
     base = pivMiningBase;
     mode = ivDataUseMode;
@@ -172,7 +157,7 @@ short ZYRData::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable& table,
 
 short ZYRData::update(std::string name, ZYRDataTable* table, ZYR_DataUseMode mode) {
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return update(name, *table, mode);
 }
 
@@ -180,10 +165,7 @@ short ZYRData::update(std::string name, const ZYRDataTable& table, ZYR_DataUseMo
     short rc = checkParameters(name, table, mode);
     if (rc < 0)
         return rc;
-    const short state = ivRc;
-    ivRc = 0;
-    rc = setName(name);
-    ivRc = state;
+    rc = zyrRenameKeepingRc(*this, ivRc, name);
     if (rc < 0)
         return rc;
     ivDataTable = table;

@@ -9,6 +9,7 @@
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
 #include "api/data/ZYRObjectTextT.h"
+#include "api/data/ZYRTableObjectSteps.h"
 
 #include <new>
 
@@ -18,9 +19,6 @@ namespace {
 
 using Pattern = ZYRObjectPatternT<ZYRDiscretization>;
 
-constexpr long cvNoName = 1001;
-constexpr long cvInvalidTable = 1240;
-constexpr long cvNullTable = 1242;
 constexpr long cvNoBoundaryField = 1361;
 constexpr long cvNoFlagField = 1362;
 constexpr long cvNoValueField = 1363;
@@ -58,7 +56,7 @@ ZYRDiscretization::ZYRDiscretization(short& rc, std::string name, ZYRMiningBase*
                                      std::string flagField, std::string valueField) {
     ivClassType = cvMiningClass;
     if (table == nullptr)
-        rc = ivRc = assignException(pcvException, -1, cvNullTable);
+        rc = ivRc = zyrRefuseNullTable();
     else
         rc = construct(name, base, *table, boundaryField, flagField, valueField);
 }
@@ -133,7 +131,7 @@ short ZYRDiscretization::createObject(std::string name, ZYRMiningBase* base, ZYR
                                       std::string valueField, ZYRDiscretization*& out) {
     out = nullptr;
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return Pattern::createObject(out, name, base, static_cast<const ZYRDataTable&>(*table),
                                  boundaryField, flagField, valueField);
 }
@@ -148,12 +146,8 @@ short ZYRDiscretization::createObject(std::string name, ZYRMiningBase* base,
 short ZYRDiscretization::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
                              std::string& boundaryField, std::string& flagField,
                              std::string& valueField) const {
-    table = nullptr;
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    table = new (std::nothrow) ZYRDataTable(ivDataTable);
-    if (table == nullptr)
-        return assignException(pcvException, -3, 1003);
+    if (const short rc = zyrCopyTableOut<ZYRDiscretization>(ivRc, ivDataTable, table); rc < 0)
+        return rc;
     name = ivName;
     base = pivMiningBase;
     boundaryField = ivBoundaryField;
@@ -179,7 +173,7 @@ short ZYRDiscretization::get(std::string& name, ZYRMiningBase*& base, ZYRDataTab
 short ZYRDiscretization::update(std::string name, ZYRDataTable* table, std::string boundaryField,
                                 std::string flagField, std::string valueField) {
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return update(name, *table, boundaryField, flagField, valueField);
 }
 
@@ -194,10 +188,7 @@ short ZYRDiscretization::update(std::string name, ZYRDataTable& table, std::stri
     rc = forceTypes(copy, boundaryField, flagField);
     if (rc < 0)
         return rc;
-    const short state = ivRc;
-    ivRc = 0;
-    rc = setName(name);
-    ivRc = state;
+    rc = zyrRenameKeepingRc(*this, ivRc, name);
     if (rc < 0)
         return rc;
     ivDataTable = copy;
@@ -212,10 +203,8 @@ short ZYRDiscretization::checkParameters(const std::string& name, const ZYRDataT
                                          const std::string& boundaryField,
                                          const std::string& flagField,
                                          const std::string& valueField) {
-    if (name.empty())
-        return assignException(pcvException, -1, cvNoName);
-    if (!table.checkDataTable())
-        return assignException(pcvException, -1, cvInvalidTable);
+    if (const short rc = zyrCheckNameAndTable(name, table); rc < 0)
+        return rc;
     std::set<std::string> names;
     table.getFieldNames(names);
     if (names.count(boundaryField) == 0)

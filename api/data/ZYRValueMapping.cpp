@@ -9,6 +9,7 @@
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
 #include "api/data/ZYRObjectTextT.h"
+#include "api/data/ZYRTableObjectSteps.h"
 #include "api/data/ZYRValueMappingField.h"
 
 #include <new>
@@ -19,9 +20,6 @@ namespace {
 
 using Pattern = ZYRObjectPatternT<ZYRValueMapping>;
 
-constexpr long cvNoName = 1001;
-constexpr long cvInvalidTable = 1240;
-constexpr long cvNullTable = 1242;
 constexpr long cvNoArgumentFields = 1339;
 constexpr long cvMissingArguments = 1331;
 constexpr long cvMissingValueField = 1332;
@@ -48,7 +46,7 @@ ZYRValueMapping::ZYRValueMapping(short& rc, std::string name, ZYRMiningBase* bas
                                  std::string valueField) {
     ivClassType = cvMiningClass;
     if (table == nullptr)
-        rc = ivRc = assignException(pcvException, -1, cvNullTable);
+        rc = ivRc = zyrRefuseNullTable();
     else
         rc = construct(name, base, *table, argumentFields, valueField);
 }
@@ -128,7 +126,7 @@ short ZYRValueMapping::createObject(std::string name, ZYRMiningBase* base, ZYRDa
                                     std::string valueField, ZYRValueMapping*& out) {
     out = nullptr;
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return Pattern::createObject(out, name, base, *table, argumentFields, valueField);
 }
 
@@ -142,12 +140,8 @@ short ZYRValueMapping::createObject(std::string name, ZYRMiningBase* base,
 short ZYRValueMapping::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
                            std::vector<std::string>& argumentFields,
                            std::string& valueField) const {
-    table = nullptr;
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    table = new (std::nothrow) ZYRDataTable(ivDataTable);
-    if (table == nullptr)
-        return assignException(pcvException, -3, 1003);
+    if (const short rc = zyrCopyTableOut<ZYRValueMapping>(ivRc, ivDataTable, table); rc < 0)
+        return rc;
     name = ivName;
     base = pivMiningBase;
     argumentFields = ivArgumentFields;
@@ -172,7 +166,7 @@ short ZYRValueMapping::update(std::string name, ZYRDataTable* table,
                               const std::vector<std::string>& argumentFields,
                               std::string valueField) {
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return update(name, *table, argumentFields, valueField);
 }
 
@@ -182,10 +176,7 @@ short ZYRValueMapping::update(std::string name, const ZYRDataTable& table,
     short rc = checkParameters(name, table, argumentFields, valueField);
     if (rc < 0)
         return rc;
-    const short state = ivRc;
-    ivRc = 0;
-    rc = setName(name);
-    ivRc = state;
+    rc = zyrRenameKeepingRc(*this, ivRc, name);
     if (rc < 0)
         return rc;
     ivDataTable = table;
@@ -198,10 +189,8 @@ short ZYRValueMapping::update(std::string name, const ZYRDataTable& table,
 short ZYRValueMapping::checkParameters(const std::string& name, const ZYRDataTable& table,
                                        const std::vector<std::string>& argumentFields,
                                        const std::string& valueField) {
-    if (name.empty())
-        return assignException(pcvException, -1, cvNoName);
-    if (!table.checkDataTable())
-        return assignException(pcvException, -1, cvInvalidTable);
+    if (const short rc = zyrCheckNameAndTable(name, table); rc < 0)
+        return rc;
     if (argumentFields.empty())
         return assignException(pcvException, -1, cvNoArgumentFields, name);
     std::set<std::string> names;
