@@ -167,3 +167,29 @@ short ZYRComputedField::loadArguments(std::istream& is, std::vector<std::string>
     }
     return 0;
 }
+
+std::string ZYRComputedField::stripName(const std::string& text) {
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos)
+        return "";
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+short ZYRComputedField::loadV1Head(ZYRIFStream& is, ZYRMiningBase* base, int flag,
+                                   OldFieldHead& head, ZYRException*& exc) {
+    return ZYRDataField::loadV1(is, base, flag, head.name, head.type, head.cycleLength,
+                                head.cycleBegin, head.count, head.width, head.cardinality,
+                                head.nameMapping, exc);
+}
+
+short ZYRComputedField::finishV1(const OldFieldHead& head, short made, ZYRException*& exc) {
+    ivCycleLength = static_cast<double>(head.cycleLength);
+    ivCycleBegin = static_cast<double>(head.cycleBegin);
+    ivNbOfBuckets = head.count;
+    ivBucketWidth = head.width;
+    if (head.nameMapping != nullptr)
+        setNameMapping(head.nameMapping);
+    if (made < 0)
+        ZYRException::move(pcvException, exc);
+    return made;
+}

@@ -71,6 +71,26 @@ protected:
     static short checkArgumentLines(const std::vector<std::string>& arguments);
     // Reads n and then n argument lines.
     static short loadArguments(std::istream& is, std::vector<std::string>& arguments);
+    // A name without its leading and trailing blanks.
+    static std::string stripName(const std::string& text);
+
+    // What an old-format text holds of any field before the kind's own lines.
+    struct OldFieldHead {
+        std::string name;
+        ZYR_FieldType type = 0;
+        long cycleLength = 0;
+        long cycleBegin = 0;
+        double count = 0;
+        double width = 0;
+        ZYR_Cardinality cardinality = 0;
+        ZYRNameMapping* nameMapping = nullptr;
+    };
+    static short loadV1Head(ZYRIFStream& is, ZYRMiningBase* base, int flag, OldFieldHead& head,
+                            ZYRException*& exc);
+    // Gives a field made from an old-format text the head's cycle, buckets
+    // and name mapping; a failed construction's exception moves to exc. The
+    // construction's result.
+    short finishV1(const OldFieldHead& head, short made, ZYRException*& exc);
 
     int ivKind = 0;
 };

@@ -6,12 +6,13 @@
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRIFStream.h"
-#include "api/core/ZYROFStream.h"
 #include "api/data/ZYRComputedField.h"
 #include "api/data/ZYRDiscretization.h"
 #include "api/data/ZYRDiscretizationField.h"
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
+#include "api/data/ZYRObjectTextT.h"
+#include "api/data/ZYRTableObjectSteps.h"
 #include "api/data/ZYRValueMapping.h"
 #include "api/data/ZYRValueMappingField.h"
 #include "api/rules/ZYRNameMapping.h"
@@ -24,29 +25,9 @@ namespace {
 
 using Pattern = ZYRObjectPatternT<ZYRData>;
 
-constexpr long cvNoName = 1001;
-constexpr long cvInvalidTable = 1240;
-constexpr long cvNullTable = 1242;
+constexpr long cvInvalidTable = ZYR_TABLE_OBJECT_INVALID_TABLE;
 constexpr long cvUnknownSortField = 1270;
-constexpr long cvNoDescription = 1110;
-constexpr long cvDescriptionOutOfStep = 1111;
-constexpr long cvDescriptionName = 1113;
 const char* const cvDescriptionKey = "#zyr-data-object-name";
-
-ZYR_PortState portOf(ZYRMiningBase* base) {
-    ZYR_PortState port = ZYR_PortNormal;
-    if (base != nullptr)
-        ZYRQueryPortState(base, port);
-    return port;
-}
-
-short loadSection(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
-    return ZYRData::load(in, base);
-}
-
-short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
-    return ZYRData::loadV1(in, base);
-}
 
 struct Registration {
     Registration() { ZYRData::registerLoaders(); }
@@ -55,8 +36,7 @@ struct Registration {
 } // namespace
 
 void ZYRData::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass, loadSection);
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadOldSection);
+    zyrRegisterObjectLoaders<ZYRData>();
 }
 
 ZYRData::ZYRData() {
@@ -67,7 +47,7 @@ ZYRData::ZYRData(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable*
                  ZYR_DataUseMode mode) {
     ivClassType = cvMiningClass;
     if (table == nullptr)
-        rc = ivRc = assignException(pcvException, -1, cvNullTable);
+        rc = ivRc = zyrRefuseNullTable();
     else
         rc = construct(name, base, *table, mode, false);
 }
@@ -88,7 +68,7 @@ short ZYRData::construct(const std::string& name, ZYRMiningBase* base, const ZYR
         ivDataUseMode = mode;
         ivTmpInputOnly = 0;
         rc = createElement(base);
-        if (portOf(base) == ZYR_PortImport) {
+        if (zyrPortOf(base) == ZYR_PortImport) {
             ivImported = 1;
             if (setImportName)
                 ivImportName = name;
@@ -107,7 +87,7 @@ ZYRData::ZYRData(short& rc, ZYRMiningBase* base, std::istream& in) {
         if (rc >= 0)
             rc = ivDataTable.load(in, base);
         if (rc >= 0) {
-            const ZYR_PortState port = portOf(base);
+            const ZYR_PortState port = zyrPortOf(base);
             if (port == ZYR_PortImport) {
                 ivImported = 1;
                 ivImportName = ivName;
@@ -138,16 +118,8 @@ short ZYRData::createObject(std::string name, ZYRMiningBase* base, ZYRDataTable*
                             ZYR_DataUseMode mode, ZYRData*& out) {
     out = nullptr;
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
-    short rc = 0;
-    out = new (std::nothrow) ZYRData(rc, name, base, table, mode);
-    if (out == nullptr)
-        return assignException(pcvException, -3, 1003);
-    if (rc < 0) {
-        delete out;
-        out = nullptr;
-    }
-    return rc;
+        return zyrRefuseNullTable();
+    return Pattern::createObject(out, name, base, table, mode);
 }
 
 short ZYRData::createObject(std::string name, ZYRMiningBase* base, const ZYRDataTable& table,
@@ -157,21 +129,15 @@ short ZYRData::createObject(std::string name, ZYRMiningBase* base, const ZYRData
 
 short ZYRData::checkParameters(const std::string& name, const ZYRDataTable& table,
                                ZYR_DataUseMode) {
-    if (name.empty())
-        return assignException(pcvException, -1, cvNoName);
-    if (!table.checkDataTable())
-        return assignException(pcvException, -1, cvInvalidTable);
+    if (const short rc = zyrCheckNameAndTable(name, table); rc < 0)
+        return rc;
     return 0;
 }
 
 short ZYRData::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
                    ZYR_DataUseMode& mode) const {
-    table = nullptr;
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    table = new (std::nothrow) ZYRDataTable(ivDataTable);
-    if (table == nullptr)
-        return assignException(pcvException, -3, 1003);
+    if (const short rc = zyrCopyTableOut<ZYRData>(ivRc, ivDataTable, table); rc < 0)
+        return rc;
     name = ivName;
     base = pivMiningBase;
     mode = ivDataUseMode;
@@ -191,7 +157,7 @@ short ZYRData::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable& table,
 
 short ZYRData::update(std::string name, ZYRDataTable* table, ZYR_DataUseMode mode) {
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return update(name, *table, mode);
 }
 
@@ -199,10 +165,7 @@ short ZYRData::update(std::string name, const ZYRDataTable& table, ZYR_DataUseMo
     short rc = checkParameters(name, table, mode);
     if (rc < 0)
         return rc;
-    const short state = ivRc;
-    ivRc = 0;
-    rc = setName(name);
-    ivRc = state;
+    rc = zyrRenameKeepingRc(*this, ivRc, name);
     if (rc < 0)
         return rc;
     ivDataTable = table;
@@ -382,13 +345,7 @@ short ZYRData::writeParameterDataSource(std::ostream& os, std::set<std::string>&
 }
 
 short ZYRData::save(std::ostream& out) {
-    const ZYR_PortState port = portOf(pivMiningBase);
-    if (port == ZYR_PortExport || port == ZYR_PortExportWithoutResults) {
-        ZYROFStream* des = nullptr;
-        ZYRGetDesOutFile(pivMiningBase, des);
-        if (des != nullptr)
-            *des << cvDescriptionKey << '\n' << ivName << '\n';
-    }
+    zyrDescribeForExport(pivMiningBase, cvDescriptionKey, ivName);
     saveBasic(out);
     const short rc = ivDataTable.save(out, pivMiningBase);
     out << ivDataUseMode << ' ' << ivTmpInputOnly << '\n';
@@ -396,50 +353,17 @@ short ZYRData::save(std::ostream& out) {
 }
 
 short ZYRData::load(std::istream& in, ZYRMiningBase* base) {
-    const ZYR_PortState port = portOf(base);
-    std::string described;
-    if (port == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-        std::string line;
-        zyrReadLine(*des, line);
-        if (line != cvDescriptionKey)
-            return assignException(pcvException, -2, cvDescriptionOutOfStep, cvDescriptionKey,
-                                   line);
-        zyrReadLine(*des, described);
-    }
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRData(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, 1003);
-    if (rc < 0) {
-        delete object;
-        return rc;
-    }
-    if (port == ZYR_PortImport && described != object->getImportName())
-        return assignException(pcvException, -2, cvDescriptionName, described,
-                               object->getImportName());
-    return rc;
+    return zyrLoadDescribedObject<ZYRData>(in, base, cvDescriptionKey);
 }
 
 short ZYRData::load(std::istream& in, ZYRMiningBase* base, ZYRData*& out) {
     out = nullptr;
-    if (portOf(base) == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-    }
+    if (const short rc = zyrRequireDescriptionFile(base); rc < 0)
+        return rc;
     std::string name;
     zyrReadLine(in, name);
-    const short rc = zyrImportAwareLookUp(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return 0;
+    const short rc = zyrLookUpReference(base, name, out);
+    return rc < 0 ? rc : 0;
 }
 
 short ZYRData::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
@@ -467,15 +391,7 @@ short ZYRData::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
 }
 
 short ZYRData::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRData*& out) {
-    out = nullptr;
-    std::string name;
-    zyrReadLine(in, name);
-    const short rc = Pattern::getElement(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return rc;
+    return zyrLoadV1Reference(in, base, out);
 }
 
 std::ostream& operator<<(std::ostream& os, const ZYRData& data) {

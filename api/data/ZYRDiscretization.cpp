@@ -4,11 +4,12 @@
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRIFStream.h"
-#include "api/core/ZYROFStream.h"
 #include "api/core/ZYRUseRelT.h"
 #include "api/data/ZYRDiscretizationField.h"
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
+#include "api/data/ZYRObjectTextT.h"
+#include "api/data/ZYRTableObjectSteps.h"
 
 #include <new>
 
@@ -18,26 +19,13 @@ namespace {
 
 using Pattern = ZYRObjectPatternT<ZYRDiscretization>;
 
-constexpr long cvNoName = 1001;
-constexpr long cvInvalidTable = 1240;
-constexpr long cvNullTable = 1242;
 constexpr long cvNoBoundaryField = 1361;
 constexpr long cvNoFlagField = 1362;
 constexpr long cvNoValueField = 1363;
 constexpr long cvMappedField = 1369;
-constexpr long cvNoDescription = 1110;
-constexpr long cvDescriptionOutOfStep = 1111;
-constexpr long cvDescriptionName = 1113;
 const char* const cvDescriptionKey = "#zyr-discretization-object-name";
 constexpr ZYR_FieldType cvNumeric = 4;
 constexpr ZYR_FieldType cvCategorical = 0;
-
-ZYR_PortState portOf(ZYRMiningBase* base) {
-    ZYR_PortState port = ZYR_PortNormal;
-    if (base != nullptr)
-        ZYRQueryPortState(base, port);
-    return port;
-}
 
 // The kernel needs a numeric boundary and a categorical flag field.
 short forceTypes(ZYRDataTable& table, const std::string& boundary, const std::string& flag) {
@@ -49,14 +37,6 @@ short forceTypes(ZYRDataTable& table, const std::string& boundary, const std::st
     return field != nullptr ? field->setFieldType(cvCategorical) : -2;
 }
 
-short loadSection(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
-    return ZYRDiscretization::load(in, base);
-}
-
-short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
-    return ZYRDiscretization::loadV1(in, base);
-}
-
 struct Registration {
     Registration() { ZYRDiscretization::registerLoaders(); }
 } cvRegistration;
@@ -64,8 +44,7 @@ struct Registration {
 } // namespace
 
 void ZYRDiscretization::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass, loadSection);
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadOldSection);
+    zyrRegisterObjectLoaders<ZYRDiscretization>();
 }
 
 ZYRDiscretization::ZYRDiscretization() {
@@ -77,7 +56,7 @@ ZYRDiscretization::ZYRDiscretization(short& rc, std::string name, ZYRMiningBase*
                                      std::string flagField, std::string valueField) {
     ivClassType = cvMiningClass;
     if (table == nullptr)
-        rc = ivRc = assignException(pcvException, -1, cvNullTable);
+        rc = ivRc = zyrRefuseNullTable();
     else
         rc = construct(name, base, *table, boundaryField, flagField, valueField);
 }
@@ -128,7 +107,7 @@ ZYRDiscretization::ZYRDiscretization(short& rc, ZYRMiningBase* base, std::istrea
         zyrReadLine(in, ivValueField);
         rc = checkParameters(ivName, ivDataTable, ivBoundaryField, ivFlagField, ivValueField);
         if (rc >= 0) {
-            const ZYR_PortState port = portOf(base);
+            const ZYR_PortState port = zyrPortOf(base);
             if (port == ZYR_PortImport) {
                 ivImported = 1;
                 ivImportName = ivName;
@@ -152,7 +131,7 @@ short ZYRDiscretization::createObject(std::string name, ZYRMiningBase* base, ZYR
                                       std::string valueField, ZYRDiscretization*& out) {
     out = nullptr;
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return Pattern::createObject(out, name, base, static_cast<const ZYRDataTable&>(*table),
                                  boundaryField, flagField, valueField);
 }
@@ -167,12 +146,8 @@ short ZYRDiscretization::createObject(std::string name, ZYRMiningBase* base,
 short ZYRDiscretization::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
                              std::string& boundaryField, std::string& flagField,
                              std::string& valueField) const {
-    table = nullptr;
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    table = new (std::nothrow) ZYRDataTable(ivDataTable);
-    if (table == nullptr)
-        return assignException(pcvException, -3, 1003);
+    if (const short rc = zyrCopyTableOut<ZYRDiscretization>(ivRc, ivDataTable, table); rc < 0)
+        return rc;
     name = ivName;
     base = pivMiningBase;
     boundaryField = ivBoundaryField;
@@ -198,7 +173,7 @@ short ZYRDiscretization::get(std::string& name, ZYRMiningBase*& base, ZYRDataTab
 short ZYRDiscretization::update(std::string name, ZYRDataTable* table, std::string boundaryField,
                                 std::string flagField, std::string valueField) {
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return update(name, *table, boundaryField, flagField, valueField);
 }
 
@@ -213,10 +188,7 @@ short ZYRDiscretization::update(std::string name, ZYRDataTable& table, std::stri
     rc = forceTypes(copy, boundaryField, flagField);
     if (rc < 0)
         return rc;
-    const short state = ivRc;
-    ivRc = 0;
-    rc = setName(name);
-    ivRc = state;
+    rc = zyrRenameKeepingRc(*this, ivRc, name);
     if (rc < 0)
         return rc;
     ivDataTable = copy;
@@ -231,10 +203,8 @@ short ZYRDiscretization::checkParameters(const std::string& name, const ZYRDataT
                                          const std::string& boundaryField,
                                          const std::string& flagField,
                                          const std::string& valueField) {
-    if (name.empty())
-        return assignException(pcvException, -1, cvNoName);
-    if (!table.checkDataTable())
-        return assignException(pcvException, -1, cvInvalidTable);
+    if (const short rc = zyrCheckNameAndTable(name, table); rc < 0)
+        return rc;
     std::set<std::string> names;
     table.getFieldNames(names);
     if (names.count(boundaryField) == 0)
@@ -280,12 +250,7 @@ short ZYRDiscretization::deleteElement(ZYRMiningBase* base) {
 
 short ZYRDiscretization::getElementForFieldUseRel(ZYRMiningBase* base, const std::string& name,
                                                   ZYRDiscretization*& out) {
-    const short rc = zyrImportAwareLookUp(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return rc;
+    return zyrLookUpReference(base, name, out);
 }
 
 short ZYRDiscretization::getReferences(std::set<ZYRDiscretizationField*>& out) {
@@ -307,13 +272,7 @@ short ZYRDiscretization::writeDiscretizationParameters(std::ostream& out) {
 }
 
 short ZYRDiscretization::save(std::ostream& out) {
-    const ZYR_PortState port = portOf(pivMiningBase);
-    if (port == ZYR_PortExport || port == ZYR_PortExportWithoutResults) {
-        ZYROFStream* des = nullptr;
-        ZYRGetDesOutFile(pivMiningBase, des);
-        if (des != nullptr)
-            *des << cvDescriptionKey << '\n' << ivName << '\n';
-    }
+    zyrDescribeForExport(pivMiningBase, cvDescriptionKey, ivName);
     saveBasic(out);
     const short rc = ivDataTable.save(out, pivMiningBase);
     if (rc < 0)
@@ -323,43 +282,14 @@ short ZYRDiscretization::save(std::ostream& out) {
 }
 
 short ZYRDiscretization::load(std::istream& in, ZYRMiningBase* base) {
-    const ZYR_PortState port = portOf(base);
-    std::string described;
-    if (port == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-        std::string line;
-        zyrReadLine(*des, line);
-        if (line != cvDescriptionKey)
-            return assignException(pcvException, -2, cvDescriptionOutOfStep, cvDescriptionKey,
-                                   line);
-        zyrReadLine(*des, described);
-    }
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRDiscretization(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, 1003);
-    if (rc < 0) {
-        delete object;
-        return rc;
-    }
-    if (port == ZYR_PortImport && object->getImportName() != described)
-        return assignException(pcvException, -2, cvDescriptionName, described,
-                               object->getImportName());
-    return rc;
+    return zyrLoadDescribedObject<ZYRDiscretization>(in, base, cvDescriptionKey);
 }
 
 short ZYRDiscretization::load(std::istream& in, ZYRMiningBase* base, std::string& name,
                               ZYRDiscretization*& out) {
     out = nullptr;
-    if (portOf(base) == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-    }
+    if (const short rc = zyrRequireDescriptionFile(base); rc < 0)
+        return rc;
     zyrReadLine(in, name);
     return zyrImportAwareLookUp(base, name, out);
 }
@@ -393,15 +323,7 @@ short ZYRDiscretization::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
 }
 
 short ZYRDiscretization::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRDiscretization*& out) {
-    out = nullptr;
-    std::string name;
-    zyrReadLine(in, name);
-    const short rc = Pattern::getElement(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return rc;
+    return zyrLoadV1Reference(in, base, out);
 }
 
 short ZYRWriteDiscretizationParameters(ZYRDiscretization* dis, std::ostream& out) {

@@ -22,13 +22,6 @@ constexpr long cvMissingArgument = 1273;
 constexpr long cvInvalidField = 1276;
 constexpr long cvKindMismatch = 1277;
 
-std::string strip(const std::string& text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return "";
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 } // namespace
 
 ZYRDiscretizationField::ZYRDiscretizationField() {
@@ -42,7 +35,7 @@ ZYRDiscretizationField::ZYRDiscretizationField(short& rc, std::string name,
     ivKind = cvDiscretizationKind;
     rc = zyrCheckNoLineBreak(name);
     if (rc == 0)
-        ivName = strip(name);
+        ivName = stripName(name);
     ZYRDiscretization* stored = nullptr;
     if (rc < 0) {
     } else if (discretization == nullptr) {
@@ -189,14 +182,8 @@ short ZYRDiscretizationField::load(std::istream& is, ZYRMiningBase* base, int fi
 short ZYRDiscretizationField::loadV1(ZYRIFStream& is, ZYRMiningBase* base,
                                      ZYRDiscretizationField*& field, ZYRException*& exc, int flag) {
     field = nullptr;
-    std::string name;
-    ZYR_FieldType type = 0;
-    long cycleLength = 0, cycleBegin = 0;
-    double count = 0, width = 0;
-    ZYR_Cardinality cardinality = 0;
-    ZYRNameMapping* nameMapping = nullptr;
-    short rc = ZYRDataField::loadV1(is, base, flag, name, type, cycleLength, cycleBegin, count,
-                                    width, cardinality, nameMapping, exc);
+    OldFieldHead head;
+    short rc = loadV1Head(is, base, flag, head, exc);
     if (rc < 0)
         return rc;
     ZYRDiscretization* discretization = nullptr;
@@ -208,16 +195,8 @@ short ZYRDiscretizationField::loadV1(ZYRIFStream& is, ZYRMiningBase* base,
     std::string argument;
     zyrReadLine(is, argument);
     short made = 0;
-    field = new (std::nothrow) ZYRDiscretizationField(made, name, discretization, argument);
+    field = new (std::nothrow) ZYRDiscretizationField(made, head.name, discretization, argument);
     if (field == nullptr)
         return assignException(exc, -3, 1003);
-    field->ivCycleLength = static_cast<double>(cycleLength);
-    field->ivCycleBegin = static_cast<double>(cycleBegin);
-    field->ivNbOfBuckets = count;
-    field->ivBucketWidth = width;
-    if (nameMapping != nullptr)
-        field->setNameMapping(nameMapping);
-    if (made < 0)
-        ZYRException::move(pcvException, exc);
-    return made;
+    return field->finishV1(head, made, exc);
 }

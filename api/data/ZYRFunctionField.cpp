@@ -22,13 +22,6 @@ constexpr long cvResultType = 1297;
 constexpr long cvNoCategorical = 1298;
 constexpr long cvNoNumeric = 1299;
 
-std::string strip(const std::string& text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return "";
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 } // namespace
 
 ZYRFunctionField::ZYRFunctionField() {
@@ -76,13 +69,13 @@ short ZYRFunctionField::checkParameters(const std::string& name, const std::stri
     const ZYRFunctionDeclaration* declaration =
         ZYRFunctionDeclaration::getFunctionDeclaration(function);
     if (declaration == nullptr)
-        return assignException(pcvException, -2, cvUndeclared, function, strip(name));
+        return assignException(pcvException, -2, cvUndeclared, function, stripName(name));
     const long declared = declaration->getArgumentCount();
     if (declared > 0 && declared != static_cast<long>(arguments.size()))
-        return assignException(pcvException, -2, cvArgumentCount, function, strip(name),
+        return assignException(pcvException, -2, cvArgumentCount, function, stripName(name),
                                std::to_string(declared), std::to_string(arguments.size()));
     if (zyrValueKind(type) != static_cast<int>(declaration->getDataType()))
-        return assignException(pcvException, -2, cvResultType, strip(name), function);
+        return assignException(pcvException, -2, cvResultType, stripName(name), function);
     cardinality = declaration->getCardinality();
     return 0;
 }
@@ -192,14 +185,8 @@ short ZYRFunctionField::load(std::istream& is, ZYRMiningBase* base, int fieldFla
 short ZYRFunctionField::loadV1(ZYRIFStream& is, ZYRMiningBase* base, ZYRFunctionField*& field,
                                ZYRException*& exc, int flag) {
     field = nullptr;
-    std::string name;
-    ZYR_FieldType type = 0;
-    long cycleLength = 0, cycleBegin = 0;
-    double count = 0, width = 0;
-    ZYR_Cardinality cardinality = 0;
-    ZYRNameMapping* nameMapping = nullptr;
-    short rc = ZYRDataField::loadV1(is, base, flag, name, type, cycleLength, cycleBegin, count,
-                                    width, cardinality, nameMapping, exc);
+    OldFieldHead head;
+    short rc = loadV1Head(is, base, flag, head, exc);
     if (rc < 0)
         return rc;
     std::string function;
@@ -211,16 +198,9 @@ short ZYRFunctionField::loadV1(ZYRIFStream& is, ZYRMiningBase* base, ZYRFunction
         return rc;
     }
     short made = 0;
-    field = new (std::nothrow) ZYRFunctionField(made, name, function, arguments, type, cardinality);
+    field = new (std::nothrow)
+        ZYRFunctionField(made, head.name, function, arguments, head.type, head.cardinality);
     if (field == nullptr)
         return assignException(exc, -3, 1003);
-    field->ivCycleLength = static_cast<double>(cycleLength);
-    field->ivCycleBegin = static_cast<double>(cycleBegin);
-    field->ivNbOfBuckets = count;
-    field->ivBucketWidth = width;
-    if (nameMapping != nullptr)
-        field->setNameMapping(nameMapping);
-    if (made < 0)
-        ZYRException::move(pcvException, exc);
-    return made;
+    return field->finishV1(head, made, exc);
 }

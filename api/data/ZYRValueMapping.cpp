@@ -4,11 +4,12 @@
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRIFStream.h"
-#include "api/core/ZYROFStream.h"
 #include "api/core/ZYRStringLists.h"
 #include "api/core/ZYRUseRelT.h"
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
+#include "api/data/ZYRObjectTextT.h"
+#include "api/data/ZYRTableObjectSteps.h"
 #include "api/data/ZYRValueMappingField.h"
 
 #include <new>
@@ -19,32 +20,11 @@ namespace {
 
 using Pattern = ZYRObjectPatternT<ZYRValueMapping>;
 
-constexpr long cvNoName = 1001;
-constexpr long cvInvalidTable = 1240;
-constexpr long cvNullTable = 1242;
 constexpr long cvNoArgumentFields = 1339;
 constexpr long cvMissingArguments = 1331;
 constexpr long cvMissingValueField = 1332;
 constexpr long cvMappedField = 1338;
-constexpr long cvNoDescription = 1110;
-constexpr long cvDescriptionOutOfStep = 1111;
-constexpr long cvDescriptionName = 1113;
 const char* const cvDescriptionKey = "#zyr-value-mapping-object-name";
-
-ZYR_PortState portOf(ZYRMiningBase* base) {
-    ZYR_PortState port = ZYR_PortNormal;
-    if (base != nullptr)
-        ZYRQueryPortState(base, port);
-    return port;
-}
-
-short loadSection(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
-    return ZYRValueMapping::load(in, base);
-}
-
-short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
-    return ZYRValueMapping::loadV1(in, base);
-}
 
 struct Registration {
     Registration() { ZYRValueMapping::registerLoaders(); }
@@ -53,8 +33,7 @@ struct Registration {
 } // namespace
 
 void ZYRValueMapping::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass, loadSection);
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadOldSection);
+    zyrRegisterObjectLoaders<ZYRValueMapping>();
 }
 
 ZYRValueMapping::ZYRValueMapping() {
@@ -67,7 +46,7 @@ ZYRValueMapping::ZYRValueMapping(short& rc, std::string name, ZYRMiningBase* bas
                                  std::string valueField) {
     ivClassType = cvMiningClass;
     if (table == nullptr)
-        rc = ivRc = assignException(pcvException, -1, cvNullTable);
+        rc = ivRc = zyrRefuseNullTable();
     else
         rc = construct(name, base, *table, argumentFields, valueField);
 }
@@ -123,7 +102,7 @@ ZYRValueMapping::ZYRValueMapping(short& rc, ZYRMiningBase* base, std::istream& i
             rc = checkParameters(ivName, ivDataTable, ivArgumentFields, ivValueField);
         }
         if (rc >= 0) {
-            const ZYR_PortState port = portOf(base);
+            const ZYR_PortState port = zyrPortOf(base);
             if (port == ZYR_PortImport) {
                 ivImported = 1;
                 ivImportName = ivName;
@@ -147,7 +126,7 @@ short ZYRValueMapping::createObject(std::string name, ZYRMiningBase* base, ZYRDa
                                     std::string valueField, ZYRValueMapping*& out) {
     out = nullptr;
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return Pattern::createObject(out, name, base, *table, argumentFields, valueField);
 }
 
@@ -161,12 +140,8 @@ short ZYRValueMapping::createObject(std::string name, ZYRMiningBase* base,
 short ZYRValueMapping::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
                            std::vector<std::string>& argumentFields,
                            std::string& valueField) const {
-    table = nullptr;
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    table = new (std::nothrow) ZYRDataTable(ivDataTable);
-    if (table == nullptr)
-        return assignException(pcvException, -3, 1003);
+    if (const short rc = zyrCopyTableOut<ZYRValueMapping>(ivRc, ivDataTable, table); rc < 0)
+        return rc;
     name = ivName;
     base = pivMiningBase;
     argumentFields = ivArgumentFields;
@@ -191,7 +166,7 @@ short ZYRValueMapping::update(std::string name, ZYRDataTable* table,
                               const std::vector<std::string>& argumentFields,
                               std::string valueField) {
     if (table == nullptr)
-        return assignException(pcvException, -1, cvNullTable);
+        return zyrRefuseNullTable();
     return update(name, *table, argumentFields, valueField);
 }
 
@@ -201,10 +176,7 @@ short ZYRValueMapping::update(std::string name, const ZYRDataTable& table,
     short rc = checkParameters(name, table, argumentFields, valueField);
     if (rc < 0)
         return rc;
-    const short state = ivRc;
-    ivRc = 0;
-    rc = setName(name);
-    ivRc = state;
+    rc = zyrRenameKeepingRc(*this, ivRc, name);
     if (rc < 0)
         return rc;
     ivDataTable = table;
@@ -217,10 +189,8 @@ short ZYRValueMapping::update(std::string name, const ZYRDataTable& table,
 short ZYRValueMapping::checkParameters(const std::string& name, const ZYRDataTable& table,
                                        const std::vector<std::string>& argumentFields,
                                        const std::string& valueField) {
-    if (name.empty())
-        return assignException(pcvException, -1, cvNoName);
-    if (!table.checkDataTable())
-        return assignException(pcvException, -1, cvInvalidTable);
+    if (const short rc = zyrCheckNameAndTable(name, table); rc < 0)
+        return rc;
     if (argumentFields.empty())
         return assignException(pcvException, -1, cvNoArgumentFields, name);
     std::set<std::string> names;
@@ -281,12 +251,7 @@ short ZYRValueMapping::deleteElement(ZYRMiningBase* base) {
 
 short ZYRValueMapping::getElementForFieldUseRel(ZYRMiningBase* base, const std::string& name,
                                                 ZYRValueMapping*& out) {
-    const short rc = zyrImportAwareLookUp(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return rc;
+    return zyrLookUpReference(base, name, out);
 }
 
 short ZYRValueMapping::getReferences(std::set<ZYRClusFieldParams*>& out) {
@@ -320,13 +285,7 @@ short ZYRValueMapping::writeValueMappingParameters(std::ostream& out) {
 }
 
 short ZYRValueMapping::save(std::ostream& out) {
-    const ZYR_PortState port = portOf(pivMiningBase);
-    if (port == ZYR_PortExport || port == ZYR_PortExportWithoutResults) {
-        ZYROFStream* des = nullptr;
-        ZYRGetDesOutFile(pivMiningBase, des);
-        if (des != nullptr)
-            *des << cvDescriptionKey << '\n' << ivName << '\n';
-    }
+    zyrDescribeForExport(pivMiningBase, cvDescriptionKey, ivName);
     saveBasic(out);
     const short rc = ivDataTable.save(out, pivMiningBase);
     if (rc < 0)
@@ -339,43 +298,14 @@ short ZYRValueMapping::save(std::ostream& out) {
 }
 
 short ZYRValueMapping::load(std::istream& in, ZYRMiningBase* base) {
-    const ZYR_PortState port = portOf(base);
-    std::string described;
-    if (port == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-        std::string line;
-        zyrReadLine(*des, line);
-        if (line != cvDescriptionKey)
-            return assignException(pcvException, -2, cvDescriptionOutOfStep, cvDescriptionKey,
-                                   line);
-        zyrReadLine(*des, described);
-    }
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRValueMapping(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, 1003);
-    if (rc < 0) {
-        delete object;
-        return rc;
-    }
-    if (port == ZYR_PortImport && object->getImportName() != described)
-        return assignException(pcvException, -2, cvDescriptionName, described,
-                               object->getImportName());
-    return rc;
+    return zyrLoadDescribedObject<ZYRValueMapping>(in, base, cvDescriptionKey);
 }
 
 short ZYRValueMapping::load(std::istream& in, ZYRMiningBase* base, std::string& name,
                             ZYRValueMapping*& out) {
     out = nullptr;
-    if (portOf(base) == ZYR_PortImport) {
-        ZYRIFStream* des = nullptr;
-        ZYRGetDesInFile(base, des);
-        if (des == nullptr)
-            return assignException(pcvException, -2, cvNoDescription);
-    }
+    if (const short rc = zyrRequireDescriptionFile(base); rc < 0)
+        return rc;
     zyrReadLine(in, name);
     return zyrImportAwareLookUp(base, name, out);
 }
@@ -407,15 +337,7 @@ short ZYRValueMapping::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
 }
 
 short ZYRValueMapping::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRValueMapping*& out) {
-    out = nullptr;
-    std::string name;
-    zyrReadLine(in, name);
-    const short rc = Pattern::getElement(base, name, out);
-    if (rc < 0)
-        return rc;
-    if (out == nullptr)
-        return assignException(pcvException, -2, cvNotFoundMsg, name);
-    return rc;
+    return zyrLoadV1Reference(in, base, out);
 }
 
 short ZYROriginalVmpPtr(ZYRValueMapping* vmp, ZYRValueMapping*& out, ZYRException*& exc) {

@@ -22,13 +22,6 @@ constexpr long cvMissingArgument = 1273;
 constexpr long cvInvalidField = 1274;
 constexpr long cvKindMismatch = 1275;
 
-std::string strip(const std::string& text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return "";
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 } // namespace
 
 ZYRValueMappingField::ZYRValueMappingField() {
@@ -50,7 +43,7 @@ ZYRValueMappingField::ZYRValueMappingField(short& rc, std::string name, ZYRValue
         } else {
             ivFieldType = value->getFieldType();
             if (arguments.size() != stored->getArgumentFields().size())
-                rc = assignException(pcvException, -1, cvArgumentCount, strip(name),
+                rc = assignException(pcvException, -1, cvArgumentCount, stripName(name),
                                      std::to_string(arguments.size()), stored->getName(),
                                      std::to_string(stored->getArgumentFields().size()));
         }
@@ -61,7 +54,7 @@ ZYRValueMappingField::ZYRValueMappingField(short& rc, std::string name, ZYRValue
             rc = lines;
     }
     if (rc >= 0) {
-        ivName = strip(name);
+        ivName = stripName(name);
         useMapping(stored);
         ivArguments = arguments;
     }
@@ -89,7 +82,7 @@ ZYRValueMappingField::ZYRValueMappingField(short& rc, std::string name, ZYRValue
             rc = lines;
     }
     if (rc >= 0) {
-        ivName = strip(name);
+        ivName = stripName(name);
         useMapping(stored);
         ivArguments = {argument};
     }
@@ -269,14 +262,8 @@ short ZYRValueMappingField::load(std::istream& is, ZYRMiningBase* base, int fiel
 short ZYRValueMappingField::loadV1(ZYRIFStream& is, ZYRMiningBase* base,
                                    ZYRValueMappingField*& field, ZYRException*& exc, int flag) {
     field = nullptr;
-    std::string name;
-    ZYR_FieldType type = 0;
-    long cycleLength = 0, cycleBegin = 0;
-    double count = 0, width = 0;
-    ZYR_Cardinality cardinality = 0;
-    ZYRNameMapping* nameMapping = nullptr;
-    short rc = ZYRDataField::loadV1(is, base, flag, name, type, cycleLength, cycleBegin, count,
-                                    width, cardinality, nameMapping, exc);
+    OldFieldHead head;
+    short rc = loadV1Head(is, base, flag, head, exc);
     if (rc < 0)
         return rc;
     ZYRValueMapping* mapping = nullptr;
@@ -289,18 +276,10 @@ short ZYRValueMappingField::loadV1(ZYRIFStream& is, ZYRMiningBase* base,
     zyrReadLine(is, argument);
     zyrReadLine(is, defaultValue);
     short made = 0;
-    field = new (std::nothrow) ZYRValueMappingField(made, name, mapping, argument);
+    field = new (std::nothrow) ZYRValueMappingField(made, head.name, mapping, argument);
     if (field == nullptr)
         return assignException(exc, -3, 1003);
     if (!defaultValue.empty())
         field->ivDefaultValue = defaultValue;
-    field->ivCycleLength = static_cast<double>(cycleLength);
-    field->ivCycleBegin = static_cast<double>(cycleBegin);
-    field->ivNbOfBuckets = count;
-    field->ivBucketWidth = width;
-    if (nameMapping != nullptr)
-        field->setNameMapping(nameMapping);
-    if (made < 0)
-        ZYRException::move(pcvException, exc);
-    return made;
+    return field->finishV1(head, made, exc);
 }
