@@ -130,7 +130,7 @@ ZYRVantraTable::ZYRVantraTable(const ZYRVantraTable& other)
       ivOrvanDatabase(other.ivOrvanDatabase), ivOutputAppend(other.ivOutputAppend),
       ivTablespaceChecked(other.ivTablespaceChecked),
       ivTablespacesSupported(other.ivTablespacesSupported), ivOrvanChecked(other.ivOrvanChecked),
-      ivOrvanSupported(other.ivOrvanSupported) {
+      ivOrvanSupported(other.ivOrvanSupported), ivPartitionCount(other.ivPartitionCount) {
     if (zyrCopyFields(other.ivFields, ivFields) < 0)
         ivState = -3;
 }
@@ -152,6 +152,7 @@ ZYRVantraTable& ZYRVantraTable::operator=(const ZYRVantraTable& other) {
     ivTablespacesSupported = other.ivTablespacesSupported;
     ivOrvanChecked = other.ivOrvanChecked;
     ivOrvanSupported = other.ivOrvanSupported;
+    ivPartitionCount = other.ivPartitionCount;
     if (zyrCopyFields(other.ivFields, ivFields) < 0)
         ivState = -3;
     return *this;

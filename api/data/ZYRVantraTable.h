@@ -156,6 +156,16 @@ public:
     static short getVantraDatabases(long henv, std::set<std::string>& databases);
     static short getVantraInfo(ZYRDBHandles* handles, std::string& name, std::string& version);
 
+    // The number of database partitions that hold the table: locally by
+    // the partition-count program over a parameter file at resultFile
+    // (which it replaces with the count), else by the server. A non-zero
+    // messageNumber leaves the reason in messageFile.
+    short determineNbProcesses(const std::string& resultFile, const std::string& messageFile,
+                               long& count, long& messageNumber);
+    // Whether the table spreads over more than one partition; the answer
+    // and count are kept.
+    short isPartitionedVantraTable(int& partitioned, long& count);
+
     // Refresh of the fields from the catalog.
     short refresh(const std::string& userId, const std::string& password);
     short refresh(long henv, long hdbc);
@@ -193,6 +203,9 @@ private:
     int ivTablespacesSupported = 0;
     int ivOrvanChecked = 0;
     int ivOrvanSupported = 0;
+    // The count of the kept partition answer (0: not known in this
+    // process, e.g. after a load).
+    long ivPartitionCount = 0;
 
     static int cvDecimalComma;
     static long cvHenv;
