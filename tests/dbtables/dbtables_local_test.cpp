@@ -6,6 +6,7 @@
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRCliException.h"
 #include "api/core/ZYRException.h"
+#include "api/core/ZYROFStream.h"
 #include "api/data/ZYRVantraTable.h"
 #include "kernel/base/ZYRUNLS.h"
 
@@ -18,6 +19,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -255,6 +259,34 @@ TEST_F(DbTables, InputSectionAndWhereClause) {
         std::string::npos);
 }
 
+TEST_F(DbTables, ParameterFileIsOwnerOnly) {
+    short rc = 0;
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", "", "");
+    ASSERT_EQ(rc, 0);
+    char dir[] = "/tmp/zyrreltabXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string name = std::string(dir) + "/run.par";
+    const mode_t old = umask(022);
+    ZYRException* exc = nullptr;
+    {
+        ZYROFStream out(name, "", ZYR_OPEN_OUTPUT, exc, 1);
+        ASSERT_EQ(exc, nullptr);
+        ASSERT_EQ(table.writeStaticTableParameters(out, {}, {}, {}, "", 0, 0, exc), 0);
+        out.close(exc);
+        ASSERT_EQ(exc, nullptr);
+    }
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::ifstream in(name);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "datatype Vantra");
+    unlink(name.c_str());
+    rmdir(dir);
+}
+
 TEST_F(DbTables, MiningBaseTextRoundTrip) {
     short rc = 0;
     ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", "", "");
@@ -325,6 +357,58 @@ TEST_F(DbTables, LocalConnections) {
     EXPECT_EQ(number(), 1283);
     setenv("VANTRAINSTANCE", instance.c_str(), 1);
     ZYRBase::cvVantraServerUser.clear();
+}
+
+TEST_F(DbTables, SupportChecks) {
+    int answer = -1;
+    EXPECT_EQ(ZYRVantraTable::supportsTablespaces("ZYRDB", answer), 0);
+    EXPECT_EQ(answer, 1);
+    ZYRDataFieldSet none;
+    short rc = 0;
+    ZYRVantraTable px(rc, "ZYRDBPX12", "ZYRTEST", "T1", none);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(px.supportsTablespaces(answer), 0);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(px.setTablespace("x"), 1);
+    EXPECT_EQ(number(), 1294);
+    ZYRVantraTable orv(rc, "ZYRDBORV", "ZYRTEST", "T1", none);
+    EXPECT_EQ(orv.supportsOrvanDatabase(answer), 0);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(orv.setOrvanDatabase("db1"), 0);
+    EXPECT_EQ(orv.setOrvanDatabase(""), 0);
+    std::string name;
+    orv.getOrvanDatabase(name);
+    EXPECT_EQ(name, "DB1");
+    EXPECT_EQ(orv.setOrvanDatabase("a\nb"), -1);
+    EXPECT_EQ(number(), 1017);
+    ZYRVantraTable plain(rc, "ZYRDB", "ZYRTEST", "T1", none);
+    EXPECT_EQ(plain.setOrvanDatabase("db1"), 1);
+    EXPECT_EQ(number(), 1288);
+    EXPECT_EQ(insert(), "ZYRDB");
+    // Platform 6 clears the table space with an empty name.
+    EXPECT_EQ(plain.setTablespace("ts1"), 0);
+    EXPECT_EQ(plain.setTablespace(""), 0);
+    plain.getTablespace(name);
+    EXPECT_EQ(name, "");
+    // In server mode platform 3 answers without a request.
+    ZYRBase::cvHostName = "server";
+    ZYRBase::cvPlatform = 3;
+    answer = -1;
+    EXPECT_EQ(ZYRVantraTable::supportsTablespaces("ZYRDB", answer), 0);
+    EXPECT_EQ(answer, 0);
+    ZYRBase::cvHostName.clear();
+    ZYRBase::cvPlatform = 6;
+    EXPECT_EQ(ZYRVantraTable::environmentUses(), 0);
+}
+
+TEST_F(DbTables, DiagnosticsWithoutData) {
+    long henv = 0, hdbc = 0;
+    ASSERT_EQ(ZYRVantraTable::initializeVantra(&henv, &hdbc), 0);
+    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(henv, hdbc, "ZYRDB", "", ""), 0);
+    EXPECT_EQ(ZYRVantraTable::handleVantraError(henv, hdbc, 0, -2), -2);
+    EXPECT_EQ(number(), 1282);
+    EXPECT_EQ(ZYRVantraTable::disconnectVantraDatabase(hdbc), 0);
+    EXPECT_EQ(ZYRVantraTable::terminateVantra(henv, hdbc), 0);
 }
 
 TEST_F(DbTables, RefreshKeepsSettings) {
