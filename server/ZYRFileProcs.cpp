@@ -658,8 +658,10 @@ int* zyr_rpc_createfile_6_svc(zyr_ft_file* argument, svc_req* request) {
         reply = cvDenied;
         return &reply;
     }
+    // Owner-only: a file created empty before an upload may receive a
+    // password; the upload keeps the mode it finds.
     const int fd =
-        zyrOpenClientPath(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NONBLOCK, 0666);
+        zyrOpenClientPath(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NONBLOCK, 0600);
     if (fd < 0) {
         if (errno == EEXIST) {
             reply = cvExists;

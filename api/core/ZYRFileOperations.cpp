@@ -400,11 +400,11 @@ bool syncDirectoryOf(const std::string& path) {
 
 // Gives the open temporary the mode, and where allowed the owner and group,
 // of the file it replaces, and syncs it.
-bool prepareReplacement(int fd, bool replaces, const struct stat& present) {
+bool prepareReplacement(int fd, bool replaces, const struct stat& present, bool ownerOnly) {
     struct stat own;
     if (::fstat(fd, &own) != 0)
         return false;
-    mode_t mode = 0666 & ~currentUmask();
+    mode_t mode = ownerOnly ? 0600 : 0666 & ~currentUmask();
     if (replaces) {
         mode = present.st_mode & 07777;
         // A user may give a file away only where the system lets him; the
@@ -480,14 +480,14 @@ std::string zyrReplacementDirectory(const std::string& target) {
     return directoryOf(ZYRUReplaceFile::finalTarget(target));
 }
 
-int zyrMoveIntoPlace(const std::string& temporary, const std::string& target) {
+int zyrMoveIntoPlace(const std::string& temporary, const std::string& target, bool ownerOnly) {
     const std::string final = ZYRUReplaceFile::finalTarget(target);
     struct stat present;
     const bool replaces = ::stat(final.c_str(), &present) == 0;
     const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (!prepareReplacement(fd, replaces, present)) {
+    if (!prepareReplacement(fd, replaces, present, ownerOnly)) {
         const int error = errno;
         ::close(fd);
         errno = error;
@@ -506,7 +506,7 @@ int zyrMoveIntoPlace(const std::string& temporary, const std::string& target) {
         bool good = !moving.empty();
         if (good) {
             const int copy = ::open(moving.c_str(), O_RDONLY | O_CLOEXEC);
-            good = copy >= 0 && prepareReplacement(copy, replaces, present);
+            good = copy >= 0 && prepareReplacement(copy, replaces, present, ownerOnly);
             if (copy >= 0)
                 ::close(copy);
             good = good && std::rename(moving.c_str(), final.c_str()) == 0;

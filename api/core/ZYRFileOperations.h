@@ -90,8 +90,10 @@ short ZYRGetRemoteFile(const std::string& localFile, const std::string& remoteFi
 // minus the umask when there is none, and its owner and group where the
 // system allows it; it is synced before the rename and its directory after
 // it. A temporary on another file system is copied beside the target first.
+// With ownerOnly a new target is 0600 (for files that hold a password).
 // 0, or -1 with errno set when the move fails (temporary left in place).
-int zyrMoveIntoPlace(const std::string& temporary, const std::string& target);
+int zyrMoveIntoPlace(const std::string& temporary, const std::string& target,
+                     bool ownerOnly = false);
 
 // A new empty temporary file (0600) in directory (the default temporary
 // directory when empty), registered for removal at exit and on an end

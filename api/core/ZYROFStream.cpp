@@ -20,6 +20,7 @@
 namespace {
 constexpr long cvCannotWrite = 1004;
 constexpr long cvOutcomeUnknown = 227;
+constexpr int cvRemoteExists = 225;
 
 std::ios::openmode streamMode(long mode) {
     return mode == ZYR_OPEN_APPEND ? std::ios::out | std::ios::app
@@ -57,6 +58,12 @@ ZYROFStream::ZYROFStream(const std::string& fileName, const std::string& hostNam
         setstate(std::ios::failbit);
     }
     openFile();
+}
+
+ZYROFStream::ZYROFStream(const std::string& fileName, const std::string& hostName, long mode,
+                         ZYRException*& exception, int ownerOnly)
+    : ZYROFStream(fileName, hostName, mode, exception) {
+    ivOwnerOnly = ownerOnly != 0 ? 1 : 0;
 }
 
 ZYROFStream::~ZYROFStream() {
@@ -113,7 +120,7 @@ void ZYROFStream::close(ZYRException*& exception) {
             // target keeps it, and the copy's number is raised again.
         } else if (targetExists && !ZYRFileIsWritable(ivFileName)) {
             ivRc = cvCannotWrite;
-        } else if (zyrMoveIntoPlace(ivLocalFileName, ivFileName) != 0) {
+        } else if (zyrMoveIntoPlace(ivLocalFileName, ivFileName, ivOwnerOnly != 0) != 0) {
             ivRc = cvCannotWrite;
         } else {
             ivRc = 0;
@@ -121,7 +128,15 @@ void ZYROFStream::close(ZYRException*& exception) {
         }
     } else if (ivRc == 0) {
         char* text = nullptr;
-        ivRc = pivRemoteFile->put(&text);
+        // The server creates a new file owner-only; the upload keeps the
+        // mode of the file it replaces.
+        if (ivOwnerOnly != 0) {
+            const int created = pivRemoteFile->create(&text);
+            if (created != 0 && created != cvRemoteExists)
+                ivRc = created;
+        }
+        if (ivRc == 0)
+            ivRc = pivRemoteFile->put(&text);
         errorText = text;
     }
 

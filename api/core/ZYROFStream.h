@@ -29,6 +29,12 @@ public:
     // written, closed and destroyed.
     ZYROFStream(const std::string& fileName, const std::string& hostName, long mode,
                 ZYRException*& exception);
+    // Owner-only (ownerOnly not 0), for files that carry a password: the
+    // local temporary is 0600 and a new target keeps 0600 at the rename; on
+    // the server a new target is created empty (0600) before the upload,
+    // which keeps the target's mode.
+    ZYROFStream(const std::string& fileName, const std::string& hostName, long mode,
+                ZYRException*& exception, int ownerOnly);
     // Closes a stream that is still open, so what was written still reaches
     // its target; a failure of that close becomes the session's exception.
     ~ZYROFStream() override;
@@ -38,13 +44,16 @@ public:
     // rename failed, the transfer's numbers in server mode, and again the
     // number of a failed open. When the connection broke before the server
     // confirmed the transfer (227), the local temporary is kept and named in
-    // the message: the server may or may not hold the new content. A second close does nothing and leaves the
-    // holder alone.
+    // the message: the server may or may not hold the new content. A second close does nothing and
+    // leaves the holder alone.
     void close(ZYRException*& exception);
 
     // Abandons the stream: the local temporary goes, nothing is transferred
     // and the target stays as it was.
     void discard();
+
+private:
+    int ivOwnerOnly = 0;
 };
 
 #endif

@@ -6,6 +6,7 @@
 
 #include "api/core/ZYRIFStream.h"
 #include "api/core/ZYRUseRel.h"
+#include "api/data/ZYRVantraTable.h"
 #include "tests/support/api/ZYRRulesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -983,7 +984,7 @@ TEST_F(DataObjects, OrderClause) {
     ZYRData* flatData = nullptr;
     ASSERT_EQ(ZYRData::createObject("FLAT", base_, flatTable, 0, flatData), 0);
     EXPECT_EQ(dataSource(*flatData).find("orderClause"), std::string::npos);
-    ZYRDataTable::registerTableKind(2, ZYRStaticTableKind{});
+    ZYRVantraTable::registerKind();
 }
 
 TEST_F(DataObjects, AWarningOfAComputedFieldDoesNotEndTheTable) {

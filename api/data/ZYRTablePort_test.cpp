@@ -5,6 +5,7 @@
 // carries one table.
 #include "api/data/ZYRFlatFileTable.h"
 #include "api/data/ZYRPipeTable.h"
+#include "api/data/ZYRVantraTable.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
 
@@ -55,6 +56,10 @@ public:
         } else if (kind == "1") {
             ZYRPipeTable* table = nullptr;
             rc = ZYRPipeTable::load(in, base, table, 0);
+            object->pivTable = table;
+        } else if (kind == "2") {
+            ZYRVantraTable* table = nullptr;
+            rc = ZYRVantraTable::load(in, base, table, 0);
             object->pivTable = table;
         }
         if (rc < 0) {
@@ -139,6 +144,55 @@ TEST_F(TablePort, FlatFileTableTakesTheDescription) {
     ASSERT_EQ(ZYRMiningBase::createObject("C", c), 0);
     EXPECT_LT(c->import(dir_, "E"), 0);
     EXPECT_EQ(imported(c, "T"), nullptr);
+    delete a;
+    delete b;
+    delete c;
+}
+
+TEST_F(TablePort, RelationalTableTakesTheDescription) {
+    ZYRMiningBase* a = nullptr;
+    ASSERT_EQ(ZYRMiningBase::createObject("A", a), 0);
+    ZYRDataFieldSet fields;
+    short rc = 0;
+    fields["F"] = new ZYRDataField(rc, "F", 4);
+    new TableObject(a, "V", new ZYRVantraTable(rc, "ZYRDB", "ZYRTEST", "T1", fields));
+    zyrDeleteFields(fields);
+    ASSERT_EQ(a->exportBase(dir_, "E"), 0);
+    const std::string head = "#zyr-global-reclen-change\n0\n#zyr-data-objects\n";
+    EXPECT_EQ(read(dir_ + "/E.des"), head + "#zyr-vantra-table\nZYRDB\nZYRTEST\nT1\n\n\n");
+
+    // Another database, schema and table, a mainframe database and no table
+    // space: both slots are read for what they are.
+    write(dir_ + "/E.des", head + "#zyr-vantra-table\nDB2\nS2\nT2\n\n"
+                                  "#zyr-vantra-orvan-database\norv1\n");
+    ZYRMiningBase* b = nullptr;
+    ASSERT_EQ(ZYRMiningBase::createObject("B", b), 0);
+    EXPECT_EQ(b->import(dir_, "E"), 0);
+    TableObject* object = imported(b, "V");
+    ASSERT_NE(object, nullptr);
+    auto* table = dynamic_cast<ZYRVantraTable*>(object->table());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getDatabaseName(), "DB2");
+    EXPECT_EQ(table->getSchema(), "S2");
+    EXPECT_EQ(table->getTableName(), "T2");
+    std::string value;
+    table->getOrvanDatabase(value);
+    EXPECT_EQ(value, "ORV1");
+    table->getTablespace(value);
+    EXPECT_EQ(value, "");
+    EXPECT_NE(table->getField("F"), nullptr);
+
+    // Server platform 3 pads an imported database name to 18 characters.
+    write(dir_ + "/E.des", head + "#zyr-vantra-table\nDB3456\nS\nT\n\n\n");
+    ZYRBase::cvPlatform = 3;
+    ZYRMiningBase* c = nullptr;
+    ASSERT_EQ(ZYRMiningBase::createObject("C", c), 0);
+    EXPECT_EQ(c->import(dir_, "E"), 0);
+    ZYRBase::cvPlatform = 6;
+    object = imported(c, "V");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(static_cast<ZYRVantraTable*>(object->table())->getDatabaseName(),
+              "DB3456            ");
     delete a;
     delete b;
     delete c;

@@ -27,6 +27,9 @@ struct ZYRTestJobScript {
     // The word of the parameters that names the result file: 0 the last,
     // N the N-th (from 1).
     int resultWord = 0;
+    // When set, start writes it into the file that the first line of the
+    // result file names (the message file of the partition count).
+    std::string messageText;
 };
 
 struct ZYRTestJobRecord {
@@ -38,6 +41,9 @@ struct ZYRTestJobRecord {
     // Whether the result file named by the parameters existed when the job
     // started.
     bool resultFileExisted = false;
+    // The result file's content and permission bits when the job started.
+    std::string resultFileText;
+    unsigned resultFileMode = 0;
 };
 
 // Replaces the script and forgets the jobs seen so far.

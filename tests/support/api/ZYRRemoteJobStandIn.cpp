@@ -7,6 +7,8 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 struct ZYRRemoteJob::ZYRRJObject {
@@ -125,6 +127,20 @@ int ZYRRemoteJob::start(ZYR_JobState& state, int& exitCode, char** errorText) {
     const std::string resultFile = resultWord(pivObject->record.parameters, script.resultWord);
     scripted().last.resultFileExisted =
         !resultFile.empty() && ::access(resultFile.c_str(), F_OK) == 0;
+    if (scripted().last.resultFileExisted) {
+        std::ifstream in(resultFile);
+        std::ostringstream text;
+        text << in.rdbuf();
+        scripted().last.resultFileText = text.str();
+        struct stat status;
+        if (::stat(resultFile.c_str(), &status) == 0)
+            scripted().last.resultFileMode = status.st_mode & 07777;
+        if (!script.messageText.empty()) {
+            const std::string content = text.str();
+            std::ofstream message(content.substr(0, content.find('\n')), std::ios::trunc);
+            message << script.messageText;
+        }
+    }
     if (script.startResult != 0) {
         static std::string text;
         text = script.errorText;
