@@ -254,11 +254,11 @@ TEST_F(Results, NamesAndDeletion) {
     EXPECT_EQ(held->deleteObject(), 0);
     EXPECT_EQ(held->getRc(), 0);
 
-    // A result destroyed while its new run is on stops the settings.
-    const int stops = zyrTestStopCount();
+    // A result destroyed while its new run is on stops the settings: the
+    // settings hold no job, so stopping reports 1507 as a warning.
+    ZYRException::clear(ZYRBase::pcvException);
     delete r;
-    EXPECT_EQ(zyrTestStopCount(), stops + 1);
-    EXPECT_EQ(zyrTestStoppedSettings(), settings);
+    EXPECT_EQ(number(), 1507);
     EXPECT_EQ(set->getResults().count("N"), 0u);
 
     // Plain checks.
