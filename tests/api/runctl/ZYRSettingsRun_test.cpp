@@ -548,4 +548,32 @@ TEST_F(RunControl, CommonPartRoundTrip) {
     EXPECT_EQ(settings_->getNbProcessesToStart(), 0);
 }
 
+TEST_F(RunControl, DebugOutputNeverShowsThePassword) {
+    const std::string password = "Pw-never-shown-7";
+    ZYRBase::setPassword(password);
+    ZYRBase::cvDebugMode = 1;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(settings_->set("", "-msg 2190 -sev 1 -exit 0", "", 0, 0, 0), 0);
+    const short waited = settings_->start(1, 0, 0);
+    ASSERT_EQ(settings_->set("", "-exit 0", "", 0, 0, 0), 0);
+    const short started = settings_->start(0, 0, 0);
+    ZYR_JobState state = ZYR_JobUndefined;
+    long exitCode = 0;
+    ZYRException* holder = nullptr;
+    const short watched = watch(state, exitCode, holder);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ZYRBase::cvDebugMode = -1;
+    ZYRBase::setPassword("");
+    ZYRException::clear(holder);
+    EXPECT_EQ(waited, 1);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(watched, 0);
+    EXPECT_NE(out.find("API: zyrcset startRun before ZYRRemoteSystemCallWithNodes"),
+              std::string::npos);
+    EXPECT_EQ(out.find(password), std::string::npos);
+    EXPECT_EQ(err.find(password), std::string::npos);
+}
+
 } // namespace
