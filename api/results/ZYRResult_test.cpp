@@ -7,6 +7,7 @@
 #include "api/core/ZYRTypedPointer.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/results/ZYRResultSet.h"
+#include "api/rpc/ZYRRemoteJob.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
 
 namespace {
@@ -254,11 +255,13 @@ TEST_F(Results, NamesAndDeletion) {
     EXPECT_EQ(held->deleteObject(), 0);
     EXPECT_EQ(held->getRc(), 0);
 
-    // A result destroyed while its new run is on stops the settings.
-    const int stops = zyrTestStopCount();
+    // A result destroyed while its new run is on stops the settings: their
+    // job (never started) is aborted and the run reset.
+    int jobRc = 0;
+    settings->setRemoteJob(new ZYRRemoteJob(jobRc, "", "prog", "args", "", "", 1, 0));
+    ASSERT_EQ(jobRc, 0);
     delete r;
-    EXPECT_EQ(zyrTestStopCount(), stops + 1);
-    EXPECT_EQ(zyrTestStoppedSettings(), settings);
+    EXPECT_EQ(settings->getRemoteJob(), nullptr);
     EXPECT_EQ(set->getResults().count("N"), 0u);
 
     // Plain checks.

@@ -23,17 +23,8 @@
 
 namespace {
 
-struct SettingsRecord {
-    ZYRRemoteJob* job = nullptr;
-    std::string currentFile;
-    ZYRTestResult* result = nullptr;
-};
-
 struct State {
-    std::map<const ZYRSettings*, SettingsRecord> settings;
     std::map<ZYR_MiningClass, short> loaderResults;
-    ZYRSettings* stopped = nullptr;
-    int stopCount = 0;
     std::vector<std::string> resolutions;
     short resolutionResult = 0;
 };
@@ -148,57 +139,20 @@ short ZYRTestObject::load(std::istream& in, ZYRMiningBase* base, ZYR_MiningClass
 
 // --- settings ---
 
-ZYRRemoteJob* ZYRSettings::getRemoteJob() const {
-    auto found = state().settings.find(this);
-    return found == state().settings.end() ? nullptr : found->second.job;
-}
-
-std::string ZYRSettings::getCurrentSettingsFile() const {
-    auto found = state().settings.find(this);
-    return found == state().settings.end() ? std::string() : found->second.currentFile;
-}
-
-ZYRResult* ZYRSettings::getResultPointer() {
-    return state().settings[this].result;
-}
-
-short ZYRSettings::reset(long, long) {
-    SettingsRecord& record = state().settings[this];
-    if (record.job != nullptr) {
-        if (record.job->getReleaseAtReset() != 0 || pivMiningBase == nullptr)
-            delete record.job;
-        else
-            ZYRAddDeletedRemoteJob(*pivMiningBase, record.job);
-        record.job = nullptr;
-    }
-    record.currentFile.clear();
-    if (pivMiningBase != nullptr)
-        ZYRRemoveRunningSettings(*pivMiningBase, this);
-    return 0;
-}
-
 ZYRTestSettings::ZYRTestSettings(ZYRMiningBase* base, ZYR_MiningClass cls,
                                  const std::string& name) {
     ivRc = 0;
     ivClassType = cls;
     ivName = name;
     pivMiningBase = base;
-    state().settings[this].result = new ZYRTestResult(base, "", "", false);
-    state().settings[this].result->setPending(1);
+    ivResult.setMiningBase(base);
+    ivResult.setPending(1);
     if (base != nullptr)
         ivRegistered = registerObject(base, *this) >= 0;
 }
 
 ZYRTestSettings::~ZYRTestSettings() {
-    SettingsRecord record = state().settings[this];
-    state().settings.erase(this);
-    if (record.job != nullptr) {
-        if (record.job->getReleaseAtReset() != 0 || pivMiningBase == nullptr)
-            delete record.job;
-        else
-            ZYRAddDeletedRemoteJob(*pivMiningBase, record.job);
-    }
-    delete record.result;
+    disposeJob();
     if (ivRegistered)
         deleteElement(pivMiningBase, this);
 }
@@ -209,24 +163,19 @@ short ZYRTestSettings::checkRc() {
 
 short ZYRTestSettings::save(std::ostream& out) {
     saveBasic(out);
-    ZYRResult* result = getResultPointer();
-    out << (result != nullptr ? result->getFileName() : std::string()) << '\n';
-    if (result != nullptr)
-        result->setPending(0);
+    out << ivResult.getFileName() << '\n';
+    ivResult.setPending(0);
     return 0;
 }
 
 void ZYRTestSettings::setRemoteJob(ZYRRemoteJob* job) {
-    state().settings[this].job = job;
-}
-
-void ZYRTestSettings::setCurrentSettingsFile(const std::string& file) {
-    state().settings[this].currentFile = file;
+    pivJob = job;
 }
 
 short ZYRTestSettings::load(std::istream& in, ZYRMiningBase* base, ZYR_MiningClass cls) {
     auto* settings = new ZYRTestSettings(nullptr, cls, "");
     settings->pivMiningBase = base;
+    settings->ivResult.setMiningBase(base);
     settings->loadBasic(in);
     std::string file;
     std::getline(in, file);
@@ -241,28 +190,9 @@ short ZYRTestSettings::load(std::istream& in, ZYRMiningBase* base, ZYR_MiningCla
     return loaderResult(cls);
 }
 
-// --- what a result asks of its settings ---
-
-short zyrStopSettings(ZYRSettings& settings) {
-    state().stopped = &settings;
-    ++state().stopCount;
-    return 0;
-}
-
-std::string zyrGetSettingsName(ZYRSettings& settings) {
-    return settings.getName();
-}
-
-ZYR_MiningClass zyrGetSettingsClassType(ZYRSettings& settings) {
-    return settings.getClassType();
-}
-
-ZYRSettings* zyrTestStoppedSettings() {
-    return state().stopped;
-}
-
-int zyrTestStopCount() {
-    return state().stopCount;
+ZYRTypedPointer ZYRTestSettings::typedSelf() {
+    return ZYRTypedPointer(static_cast<void*>(this),
+                           ZYRTypedPointerType<ZYRGenericSettings>::value);
 }
 
 // --- results and result sets ---

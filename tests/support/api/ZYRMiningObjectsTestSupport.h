@@ -41,19 +41,40 @@ private:
     bool ivRegistered = false;
 };
 
-// A settings object of class cls with its own result (unregistered).
+// A settings object of class cls on the real settings base, with its own
+// result part (unregistered). Its runs start the test kernel: prepareRun
+// goes through the base's steps and writes the algorithm "zyrt-run", then
+// a function part of one line, "result-file" and the run's result file.
 class ZYRTestSettings : public ZYRSettings {
 public:
     ZYRTestSettings(ZYRMiningBase* base, ZYR_MiningClass cls, const std::string& name);
     ~ZYRTestSettings() override;
     short checkRc() override;
     short save(std::ostream& out) override;
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
     void setRemoteJob(ZYRRemoteJob* job);
-    void setCurrentSettingsFile(const std::string& file);
     static short load(std::istream& in, ZYRMiningBase* base, ZYR_MiningClass cls);
+
+    // What the settings classes set themselves.
+    void setSettingsText(const std::string& text) { ivSettingsText = text; }
+    void setCreatesResult(int flag) { ivCreatesResult = flag; }
+    void setStoredProcesses(long processes) { ivNbProcessesToStart = processes; }
+    void setOutermostSequence(const std::string& name) { ivOutermostSequence = name; }
+    void setActualProcesses(long processes) { ivActualNbProcesses = processes; }
+    void setLastMsgFile(const std::string& name) { ivLastMsgFileName = name; }
+    void setStatusFile(const std::string& name) { ivStatusFileName = name; }
+    // The kernel type and number of the last prepareRun.
+    ZYR_KernelType lastKernelType() const { return ivKernelType; }
+
+protected:
+    ZYRTypedPointer typedSelf() override;
 
 private:
     bool ivRegistered = false;
+    ZYR_KernelType ivKernelType = 0;
 };
 
 // A result (class 42) of the real result class whose data file is given
@@ -73,10 +94,6 @@ public:
     // Takes an unregistered result into the set.
     void add(ZYRTestResult* result);
 };
-
-// The settings object that zyrStopSettings stopped last, and how often.
-ZYRSettings* zyrTestStoppedSettings();
-int zyrTestStopCount();
 
 // Registers the stand-in readers for the classes given (settings for the
 // settings classes, plain objects otherwise); an empty list drops every
