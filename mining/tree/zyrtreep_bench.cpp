@@ -11,6 +11,7 @@
 #include "mining/parallel/ParAlg.h"
 #include "mining/tree/Attribute.h"
 #include "mining/tree/SLIPClassifier.h"
+#include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeClassifier.h"
 #include "mining/tree/TreeNode.h"
 #include "mining/tree/TreeProgram.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -186,6 +188,11 @@ void growth(benchmark::State& state) {
         }
         classifier = nullptr;
         c.reset();
+        // Each classifier opens the job's files anew.
+        TmpOutFile.close();
+        OutFile.close();
+        std::remove(TmpOutFileName.c_str());
+        output_stream = &std::cout;
         state.ResumeTiming();
     }
     // The root saw every task's records.
