@@ -205,6 +205,8 @@ def refusals(c, prog, serial, tool):
 
 def main():
     group, prog, serial, tool = sys.argv[1:5]
+    # The programs write their message and status files there from the first run.
+    os.makedirs(MPI, exist_ok=True)
     c = Check()
     {"apply": apply, "train1": train1, "refusals": refusals}[group](c, prog, serial, tool)
     print("%d passed, %d failed" % (c.passed, c.failed))
