@@ -76,10 +76,9 @@ ZYRSimSeqSettings::ZYRSimSeqSettings(short& rc, ZYRMiningBase* base, std::istrea
         ivWindowSize = readReal(readLine(in));
         ivMatchingFraction = readReal(readLine(in));
         ZYRData* registered = nullptr;
-        short result = simCheckParameters(ivName, data, ivSelections, ivCustomerIdField,
-                                          ivTransactionIdField, ivItemIdField, ivTimeFormat,
-                                          ivEpsilon, ivGap, ivWindowSize, ivMatchingFraction,
-                                          registered);
+        short result = simCheckParameters(
+            ivName, data, ivSelections, ivCustomerIdField, ivTransactionIdField, ivItemIdField,
+            ivTimeFormat, ivEpsilon, ivGap, ivWindowSize, ivMatchingFraction, registered);
         if (result >= 0)
             result = registerRead(base, registered, nullptr, warning);
         rc = ivRc = result;
@@ -104,8 +103,8 @@ short ZYRSimSeqSettings::createObject(const std::string& name, ZYRMiningBase* ba
                                       const std::string& timeFormat, double epsilon, long gap,
                                       double windowSize, double matchingFraction,
                                       ZYRSimSeqSettings*& settings) {
-    return Pattern::createObject(settings, name, base, data, selections, sequenceIdField,
-                                 timeField, valueField, timeFormat, epsilon, gap, windowSize,
+    return Pattern::createObject(settings, name, base, data, selections, sequenceIdField, timeField,
+                                 valueField, timeFormat, epsilon, gap, windowSize,
                                  matchingFraction);
 }
 
@@ -116,13 +115,10 @@ bool fraction(double value) {
 }
 } // namespace
 
-short ZYRSimSeqSettings::simCheckParameters(const std::string& name, ZYRData* data,
-                                            const Selections&, const std::string& sequenceIdField,
-                                            const std::string& timeField,
-                                            const std::string& valueField,
-                                            const std::string& timeFormat, double epsilon,
-                                            long gap, double windowSize, double matchingFraction,
-                                            ZYRData*& registered) {
+short ZYRSimSeqSettings::simCheckParameters(
+    const std::string& name, ZYRData* data, const Selections&, const std::string& sequenceIdField,
+    const std::string& timeField, const std::string& valueField, const std::string& timeFormat,
+    double epsilon, long gap, double windowSize, double matchingFraction, ZYRData*& registered) {
     const short rc = registeredData(data, registered);
     if (rc < 0)
         return rc;
@@ -140,8 +136,7 @@ short ZYRSimSeqSettings::simCheckParameters(const std::string& name, ZYRData* da
     if (!fraction(epsilon))
         return assignException(pcvException, -1, cvEpsilonRange, zyrTextDouble(epsilon));
     if (!fraction(matchingFraction))
-        return assignException(pcvException, -1, cvFractionRange,
-                               zyrTextDouble(matchingFraction));
+        return assignException(pcvException, -1, cvFractionRange, zyrTextDouble(matchingFraction));
     if (!(windowSize > 0.0))
         return assignException(pcvException, -1, cvWindowRange, zyrTextDouble(windowSize));
     if (gap < 0)
@@ -150,8 +145,7 @@ short ZYRSimSeqSettings::simCheckParameters(const std::string& name, ZYRData* da
 }
 
 short ZYRSimSeqSettings::checkArgFields(ZYRDataTable& table, const std::string& sequenceIdField,
-                                        const std::string& timeField,
-                                        const std::string& valueField,
+                                        const std::string& timeField, const std::string& valueField,
                                         const std::string& settingsName, short severity,
                                         ZYRException*& holder) {
     std::set<std::string> names;
@@ -280,17 +274,20 @@ short ZYRSimSeqSettings::prepareRun(std::string& kernelCall, std::string& copyCa
                                     const std::string& settingsName, ZYR_MiningClass cls) {
     try {
         short rc = prepareRunChecks(callStack);
-        if (rc >= 0)
-            rc = checkResultFile();
+        if (rc < 0)
+            return rc;
+        // The program reads the time format as one word.
+        if (ivTimeFormat.find_first_of(" \t\r\n") != std::string::npos)
+            return assignException(pcvException, -2, cvNoTimeFormat);
+        rc = checkResultFile();
         if (rc < 0)
             return rc;
         ZYRData* data = getInputData();
         if (!inputWrittenEarlier(outputInfo)) {
             if (data == nullptr)
                 return assignException(pcvException, -2, cvDataInvalid);
-            rc = checkArgFields(const_cast<ZYRDataTable&>(data->getDataTable()),
-                                ivCustomerIdField, ivTransactionIdField, ivItemIdField, getName(),
-                                -2, pcvException);
+            rc = checkArgFields(const_cast<ZYRDataTable&>(data->getDataTable()), ivCustomerIdField,
+                                ivTransactionIdField, ivItemIdField, getName(), -2, pcvException);
             if (rc < 0)
                 return rc;
         }
@@ -305,14 +302,11 @@ short ZYRSimSeqSettings::prepareRun(std::string& kernelCall, std::string& copyCa
         addParamField(ivTransactionIdField);
         addParamField(ivItemIdField);
         ivResult.setResultType(ZYR_SIM_RESULT);
-        // The program reads the time format as one word.
-        if (ivTimeFormat.find_first_of(" \t\r\n") != std::string::npos)
-            return assignException(pcvException, -2, cvNoTimeFormat);
 
         std::string parameterFile, sortFile;
         rc = createParameterFiles(traceLevel, lastMsgFile, statusFile, callStack,
-                                  settingsName.empty() ? getName() : settingsName, cls,
-                                  outputInfo, parameterFile, sortFile, pcvException);
+                                  settingsName.empty() ? getName() : settingsName, cls, outputInfo,
+                                  parameterFile, sortFile, pcvException);
         if (rc < 0)
             return rc;
         ZYR_KernelType kernelType = 0;
@@ -333,8 +327,8 @@ short ZYRSimSeqSettings::prepareRun(std::string& kernelCall, std::string& copyCa
 short ZYRSimSeqSettings::createParameterFiles(long traceLevel, const std::string& lastMsgFile,
                                               const std::string& statusFile,
                                               const std::vector<std::string>& callStack,
-                                              const std::string& settingsName,
-                                              ZYR_MiningClass cls, ZYROutputInfoSet& outputInfo,
+                                              const std::string& settingsName, ZYR_MiningClass cls,
+                                              ZYROutputInfoSet& outputInfo,
                                               std::string& parameterFile, std::string& sortFile,
                                               ZYRException*& holder) {
     std::string result, par, out, err, lst, trc, sts;
@@ -436,8 +430,8 @@ short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
         ZYRResult* read = nullptr;
         ZYRRemoteJob* job = nullptr;
         std::string valueField;
-        short rc = reader.loadCommonV1(in, base, data, selections, output, outputUpdated, read,
-                                       job, valueField, pcvException);
+        short rc = reader.loadCommonV1(in, base, data, selections, output, outputUpdated, read, job,
+                                       valueField, pcvException);
         std::unique_ptr<ZYRResult> result(read);
         std::unique_ptr<ZYRRemoteJob> remoteJob(job);
         if (rc < 0)
@@ -477,10 +471,9 @@ void ZYRSimSeqSettings::registerLoaders() {
                              [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
                                 long) { return load(in, base); });
     ZYRRegisterOldSectionLoader(cvMiningClass, loadV1);
-    ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<ZYRSimSeqSettings>::value,
-                                     [](void* object) {
-                                         ZYRDelete(static_cast<ZYRSimSeqSettings*>(object));
-                                     });
+    ZYRTypedPointer::registerDeleter(
+        ZYRTypedPointerType<ZYRSimSeqSettings>::value,
+        [](void* object) { ZYRDelete(static_cast<ZYRSimSeqSettings*>(object)); });
 }
 
 void ZYRDelete(ZYRSimSeqSettings* settings) {

@@ -33,12 +33,12 @@ ZYRAssocSettings::ZYRAssocSettings(short& rc, const std::string& name, ZYRMining
     try {
         ZYRData* registeredData = nullptr;
         ZYRTaxonomy* registeredTaxonomy = nullptr;
-        short result = assCheckParameters(name, data, taxonomy, selections, constraints,
-                                          itemField, transactionField, minConfidence, minSupport,
-                                          maxRuleSize, registeredData, registeredTaxonomy);
+        short result = assCheckParameters(name, data, taxonomy, selections, constraints, itemField,
+                                          transactionField, minConfidence, minSupport, maxRuleSize,
+                                          registeredData, registeredTaxonomy);
         if (result >= 0)
-            result = takeOver(name, base, registeredData, registeredTaxonomy, selections,
-                              constraints);
+            result =
+                takeOver(name, base, registeredData, registeredTaxonomy, selections, constraints);
         if (result >= 0) {
             ivItemIdField = itemField;
             ivTransactionIdField = transactionField;
@@ -67,10 +67,10 @@ ZYRAssocSettings::ZYRAssocSettings(short& rc, ZYRMiningBase* base, std::istream&
         }
         ZYRData* registeredData = nullptr;
         ZYRTaxonomy* registeredTaxonomy = nullptr;
-        short result = assCheckParameters(ivName, data, taxonomy, ivSelections,
-                                          ivItemConstraints, ivItemIdField, ivTransactionIdField,
-                                          ivMinConfidence, ivMinSupport, ivMaxRuleSize,
-                                          registeredData, registeredTaxonomy);
+        short result =
+            assCheckParameters(ivName, data, taxonomy, ivSelections, ivItemConstraints,
+                               ivItemIdField, ivTransactionIdField, ivMinConfidence, ivMinSupport,
+                               ivMaxRuleSize, registeredData, registeredTaxonomy);
         if (result >= 0)
             result = registerRead(base, registeredData, registeredTaxonomy, warning);
         rc = ivRc = result;
@@ -103,8 +103,8 @@ short ZYRAssocSettings::createObject(const std::string& name, ZYRMiningBase* bas
 short ZYRAssocSettings::assCheckParameters(
     const std::string& name, ZYRData* data, ZYRTaxonomy* taxonomy, const Selections& selections,
     const ZYRItemConstraints& constraints, const std::string& itemField,
-    const std::string& transactionField, double minConfidence, double minSupport,
-    long maxRuleSize, ZYRData*& registeredData_, ZYRTaxonomy*& registeredTaxonomy_) {
+    const std::string& transactionField, double minConfidence, double minSupport, long maxRuleSize,
+    ZYRData*& registeredData_, ZYRTaxonomy*& registeredTaxonomy_) {
     short rc = registeredData(data, registeredData_);
     if (rc < 0)
         return rc;
@@ -112,8 +112,7 @@ short ZYRAssocSettings::assCheckParameters(
     if (rc < 0)
         return rc;
     return checkParameters(name, registeredData_, registeredTaxonomy_, selections, constraints,
-                           itemField, "", transactionField, minConfidence, minSupport,
-                           maxRuleSize);
+                           itemField, "", transactionField, minConfidence, minSupport, maxRuleSize);
 }
 
 short ZYRAssocSettings::get(std::string& name, ZYRMiningBase*& base, ZYRData*& data,
@@ -235,10 +234,10 @@ short ZYRAssocSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
         int sortInput = 0;
         double minConfidence = 0.0, minSupport = 0.0;
         long maxRuleSize = 0;
-        short rc = ZYRMiningSettings::loadV1(in, base, name, data, taxonomy, selections, read,
-                                             itemField, customerField, transactionField,
-                                             timeFormat, sortInput, minConfidence, minSupport,
-                                             maxRuleSize, lastLine, job);
+        short rc =
+            ZYRMiningSettings::loadV1(in, base, name, data, taxonomy, selections, read, itemField,
+                                      customerField, transactionField, timeFormat, sortInput,
+                                      minConfidence, minSupport, maxRuleSize, lastLine, job);
         std::unique_ptr<ZYRResult> result(read);
         std::unique_ptr<ZYRRemoteJob> remoteJob(job);
         if (rc < 0)
@@ -269,10 +268,9 @@ void ZYRAssocSettings::registerLoaders() {
                              [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
                                 long) { return load(in, base); });
     ZYRRegisterOldSectionLoader(cvMiningClass, loadV1);
-    ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<ZYRAssocSettings>::value,
-                                     [](void* object) {
-                                         ZYRDelete(static_cast<ZYRAssocSettings*>(object));
-                                     });
+    ZYRTypedPointer::registerDeleter(
+        ZYRTypedPointerType<ZYRAssocSettings>::value,
+        [](void* object) { ZYRDelete(static_cast<ZYRAssocSettings*>(object)); });
 }
 
 void ZYRDelete(ZYRAssocSettings* settings) {

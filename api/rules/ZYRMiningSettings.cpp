@@ -621,8 +621,8 @@ short ZYRMiningSettings::takeOver(const std::string& name, ZYRMiningBase* base, 
     return 0;
 }
 
-short ZYRMiningSettings::updateCommon(const std::string& name, ZYRData* data,
-                                      ZYRTaxonomy* taxonomy, const Selections& selections,
+short ZYRMiningSettings::updateCommon(const std::string& name, ZYRData* data, ZYRTaxonomy* taxonomy,
+                                      const Selections& selections,
                                       const ZYRItemConstraints& constraints) {
     const short held = ivRc;
     ivRc = 0;

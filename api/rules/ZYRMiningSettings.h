@@ -89,8 +89,7 @@ public:
                                const std::string& settingsName, ZYR_MiningClass cls,
                                ZYROutputInfoSet& outputInfo, std::string& parameterFile,
                                std::string& sortFile, ZYRException*& holder);
-    short writeParameters(std::ostream& out, ZYROutputInfoSet& outputInfo,
-                          int sequentialPatterns);
+    short writeParameters(std::ostream& out, ZYROutputInfoSet& outputInfo, int sequentialPatterns);
 
     // Reals of the mining-base text: "%.15g" when that reads back to the
     // same value, else the shortest form that does.

@@ -37,8 +37,8 @@ ZYRSeqPatternSettings::ZYRSeqPatternSettings(
                                           customerField, transactionField, timeFormat, minSupport,
                                           maxRuleSize, registeredData, registeredTaxonomy);
         if (result >= 0)
-            result = takeOver(name, base, registeredData, registeredTaxonomy, selections,
-                              constraints);
+            result =
+                takeOver(name, base, registeredData, registeredTaxonomy, selections, constraints);
         if (result >= 0) {
             ivItemIdField = itemField;
             ivCustomerIdField = customerField;
@@ -70,10 +70,10 @@ ZYRSeqPatternSettings::ZYRSeqPatternSettings(short& rc, ZYRMiningBase* base, std
         ivExtraValue = static_cast<int>(zyrrules::readNumber(in));
         ZYRData* registeredData = nullptr;
         ZYRTaxonomy* registeredTaxonomy = nullptr;
-        short result = spsCheckParameters(
-            ivName, data, taxonomy, ivSelections, ivItemConstraints, ivItemIdField,
-            ivCustomerIdField, ivTransactionIdField, ivTimeFormat, ivMinSupport, ivMaxRuleSize,
-            registeredData, registeredTaxonomy);
+        short result =
+            spsCheckParameters(ivName, data, taxonomy, ivSelections, ivItemConstraints,
+                               ivItemIdField, ivCustomerIdField, ivTransactionIdField, ivTimeFormat,
+                               ivMinSupport, ivMaxRuleSize, registeredData, registeredTaxonomy);
         if (result >= 0)
             result = registerRead(base, registeredData, registeredTaxonomy, warning);
         rc = ivRc = result;
@@ -98,16 +98,16 @@ short ZYRSeqPatternSettings::createObject(
     const std::string& transactionField, const std::string& timeFormat, double minSupport,
     long maxRuleSize, ZYRSeqPatternSettings*& settings) {
     return Pattern::createObject(settings, name, base, data, taxonomy, selections, constraints,
-                                 itemField, customerField, transactionField, timeFormat,
-                                 minSupport, maxRuleSize);
+                                 itemField, customerField, transactionField, timeFormat, minSupport,
+                                 maxRuleSize);
 }
 
 short ZYRSeqPatternSettings::spsCheckParameters(
     const std::string& name, ZYRData* data, ZYRTaxonomy* taxonomy, const Selections& selections,
     const ZYRItemConstraints& constraints, const std::string& itemField,
     const std::string& customerField, const std::string& transactionField,
-    const std::string& timeFormat, double minSupport, long maxRuleSize,
-    ZYRData*& registeredData_, ZYRTaxonomy*& registeredTaxonomy_) {
+    const std::string& timeFormat, double minSupport, long maxRuleSize, ZYRData*& registeredData_,
+    ZYRTaxonomy*& registeredTaxonomy_) {
     short rc = registeredData(data, registeredData_);
     if (rc < 0)
         return rc;
@@ -156,18 +156,17 @@ short ZYRSeqPatternSettings::get(std::string& name, ZYRMiningBase*& base, ZYRDat
 short ZYRSeqPatternSettings::update(const std::string& name, ZYRData* data, ZYRTaxonomy* taxonomy,
                                     const Selections& selections,
                                     const ZYRItemConstraints& constraints,
-                                    const std::string& itemField,
-                                    const std::string& customerField,
+                                    const std::string& itemField, const std::string& customerField,
                                     const std::string& transactionField,
                                     const std::string& timeFormat, double minSupport,
                                     long maxRuleSize) {
     try {
         ZYRData* registeredData = nullptr;
         ZYRTaxonomy* registeredTaxonomy = nullptr;
-        const short checked = spsCheckParameters(
-            name, data, taxonomy, selections, constraints, itemField, customerField,
-            transactionField, timeFormat, minSupport, maxRuleSize, registeredData,
-            registeredTaxonomy);
+        const short checked =
+            spsCheckParameters(name, data, taxonomy, selections, constraints, itemField,
+                               customerField, transactionField, timeFormat, minSupport, maxRuleSize,
+                               registeredData, registeredTaxonomy);
         if (checked < 0)
             return checked;
         const short renamed =
@@ -199,8 +198,8 @@ short ZYRSeqPatternSettings::checkRc() {
     return Pattern::checkRc(*this);
 }
 
-short ZYRSeqPatternSettings::originalPtr(ZYRSeqPatternSettings*& registered,
-                                         ZYRException*& holder, int mustExist) const {
+short ZYRSeqPatternSettings::originalPtr(ZYRSeqPatternSettings*& registered, ZYRException*& holder,
+                                         int mustExist) const {
     return Pattern::originalPtr(*this, registered, holder, mustExist);
 }
 
@@ -257,10 +256,10 @@ short ZYRSeqPatternSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
         int sortInput = 0;
         double minConfidence = 0.0, minSupport = 0.0;
         long maxRuleSize = 0;
-        short rc = ZYRMiningSettings::loadV1(in, base, name, data, taxonomy, selections, read,
-                                             itemField, customerField, transactionField,
-                                             timeFormat, sortInput, minConfidence, minSupport,
-                                             maxRuleSize, lastLine, job);
+        short rc =
+            ZYRMiningSettings::loadV1(in, base, name, data, taxonomy, selections, read, itemField,
+                                      customerField, transactionField, timeFormat, sortInput,
+                                      minConfidence, minSupport, maxRuleSize, lastLine, job);
         std::unique_ptr<ZYRResult> result(read);
         std::unique_ptr<ZYRRemoteJob> remoteJob(job);
         if (rc < 0)
@@ -292,10 +291,9 @@ void ZYRSeqPatternSettings::registerLoaders() {
                              [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
                                 long) { return load(in, base); });
     ZYRRegisterOldSectionLoader(cvMiningClass, loadV1);
-    ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<ZYRSeqPatternSettings>::value,
-                                     [](void* object) {
-                                         ZYRDelete(static_cast<ZYRSeqPatternSettings*>(object));
-                                     });
+    ZYRTypedPointer::registerDeleter(
+        ZYRTypedPointerType<ZYRSeqPatternSettings>::value,
+        [](void* object) { ZYRDelete(static_cast<ZYRSeqPatternSettings*>(object)); });
 }
 
 void ZYRDelete(ZYRSeqPatternSettings* settings) {

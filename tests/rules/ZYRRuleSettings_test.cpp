@@ -180,8 +180,8 @@ protected:
     ZYRAssocSettings* assoc(ZYRData* d, double confidence = 62.5, double support = 5,
                             const Constraints& constraints = {}, ZYRTaxonomy* tax = nullptr) {
         ZYRAssocSettings* s = nullptr;
-        EXPECT_EQ(ZYRAssocSettings::createObject("A", base_, d, tax, {}, constraints, "ITEM",
-                                                 "TID", confidence, support, 0, s),
+        EXPECT_EQ(ZYRAssocSettings::createObject("A", base_, d, tax, {}, constraints, "ITEM", "TID",
+                                                 confidence, support, 0, s),
                   0)
             << number();
         return s;
@@ -295,8 +295,8 @@ TEST_F(RuleSettings, SequentialAndSimilarSequenceFunctionParts) {
     EXPECT_NE(optionsLine(list).find("-seq"), std::string::npos) << list;
     EXPECT_EQ(optionsLine(list).find("-conf"), std::string::npos) << list;
 
-    ZYRData* series = data("Series", "s1 01 0.50\n",
-                           {{"SEQ", 0, 1, 2}, {"T", 4, 4, 5}, {"V", 4, 7, 10}});
+    ZYRData* series =
+        data("Series", "s1 01 0.50\n", {{"SEQ", 0, 1, 2}, {"T", 4, 4, 5}, {"V", 4, 7, 10}});
     ZYRSimSeqSettings* sim = nullptr;
     ASSERT_EQ(ZYRSimSeqSettings::createObject("Sim", base_, series, {}, "SEQ", "T", "V",
                                               "simpleInteger", 0.1, 0, 5, 0.5, sim),
@@ -420,10 +420,10 @@ TEST_F(RuleSettings, AssociationRunsEndToEnd) {
         const char* body;
         const char* head;
         const char* confidence;
-    } rules[] = {{"bread", "milk", "75.00"},     {"milk", "bread", "75.00"},
-                 {"bread", "diapers", "75.00"},  {"diapers", "bread", "75.00"},
-                 {"milk", "diapers", "75.00"},   {"diapers", "milk", "75.00"},
-                 {"diapers", "beer", "75.00"},   {"beer", "diapers", "100.00"}};
+    } rules[] = {{"bread", "milk", "75.00"},    {"milk", "bread", "75.00"},
+                 {"bread", "diapers", "75.00"}, {"diapers", "bread", "75.00"},
+                 {"milk", "diapers", "75.00"},  {"diapers", "milk", "75.00"},
+                 {"diapers", "beer", "75.00"},  {"beer", "diapers", "100.00"}};
     std::istringstream lines(result);
     int found = 0;
     for (std::string line; std::getline(lines, line);)
@@ -454,12 +454,11 @@ TEST_F(RuleSettings, AssociationRunsEndToEnd) {
                                                 14),
                                           {{"item", 0, 1, 7}, {"group", 0, 9, 14}});
     ZYRTaxonomyRelation* relation = nullptr;
-    ASSERT_EQ(ZYRTaxonomyRelation::createObject(article, group, base_, pairs, "item", "group",
-                                                relation),
-              0);
+    ASSERT_EQ(
+        ZYRTaxonomyRelation::createObject(article, group, base_, pairs, "item", "group", relation),
+        0);
     ZYRTaxonomy* tax = nullptr;
-    ASSERT_EQ(ZYRTaxonomy::createObject("Tax", base_, {{relation->keyTaxRelName(), relation}},
-                                        tax),
+    ASSERT_EQ(ZYRTaxonomy::createObject("Tax", base_, {{relation->keyTaxRelName(), relation}}, tax),
               0)
         << number();
     ASSERT_EQ(s->update("A", d, tax, {}, {}, "ITEM", "TID", 70, 100, 0), 0) << number();
@@ -542,8 +541,8 @@ TEST_F(RuleSettings, Refusals) {
     EXPECT_EQ(prepare(*a, call), -2);
     EXPECT_EQ(number(), 1503);
     ASSERT_EQ(a->deleteObject(), 0);
-    ZYRData* numeric = data("Num", "1  01 a\n", {{"CUST", 1, 1, 2}, {"T", 0, 4, 5},
-                                                 {"ITEM", 0, 7, 8}});
+    ZYRData* numeric =
+        data("Num", "1  01 a\n", {{"CUST", 1, 1, 2}, {"T", 0, 4, 5}, {"ITEM", 0, 7, 8}});
     ASSERT_EQ(ZYRSeqPatternSettings::createObject("S", base_, numeric, nullptr, {}, {}, "ITEM",
                                                   "CUST", "T", "yymmdd", 5, 0, p),
               0);
@@ -551,10 +550,10 @@ TEST_F(RuleSettings, Refusals) {
     EXPECT_EQ(number(), 1515);
     EXPECT_EQ(insert(1), "CUST");
     EXPECT_EQ(insert(2), "S");
-    ZYRData* series = data("Series", "s1 01 0.50\n",
-                           {{"SEQ", 0, 1, 2}, {"T", 1, 4, 5}, {"V", 0, 7, 10}});
-    ASSERT_EQ(ZYRSimSeqSettings::createObject("M", base_, series, {}, "SEQ", "T", "V", "yy dd",
-                                              0.1, 0, 5, 0.5, m),
+    ZYRData* series =
+        data("Series", "s1 01 0.50\n", {{"SEQ", 0, 1, 2}, {"T", 1, 4, 5}, {"V", 0, 7, 10}});
+    ASSERT_EQ(ZYRSimSeqSettings::createObject("M", base_, series, {}, "SEQ", "T", "V", "yy dd", 0.1,
+                                              0, 5, 0.5, m),
               0);
     const long before = files();
     EXPECT_EQ(prepare(*m, call), -2);
@@ -587,15 +586,14 @@ TEST_F(RuleSettings, MiningBaseRoundTrip) {
     ZYRItemCategory *article = nullptr, *group = nullptr;
     ASSERT_EQ(ZYRItemCategory::createObject("Article", base_, nullptr, article), 0);
     ASSERT_EQ(ZYRItemCategory::createObject("Group", base_, nullptr, group), 0);
-    ZYRDataTable pairs = zyrTestFlatTable(t_ + "/g.dat", "a x\n", {{"item", 0, 1, 1},
-                                                                   {"group", 0, 3, 3}});
+    ZYRDataTable pairs =
+        zyrTestFlatTable(t_ + "/g.dat", "a x\n", {{"item", 0, 1, 1}, {"group", 0, 3, 3}});
     ZYRTaxonomyRelation* relation = nullptr;
-    ASSERT_EQ(ZYRTaxonomyRelation::createObject(article, group, base_, pairs, "item", "group",
-                                                relation),
-              0);
+    ASSERT_EQ(
+        ZYRTaxonomyRelation::createObject(article, group, base_, pairs, "item", "group", relation),
+        0);
     ZYRTaxonomy* tax = nullptr;
-    ASSERT_EQ(ZYRTaxonomy::createObject("Tax", base_, {{relation->keyTaxRelName(), relation}},
-                                        tax),
+    ASSERT_EQ(ZYRTaxonomy::createObject("Tax", base_, {{relation->keyTaxRelName(), relation}}, tax),
               0);
     ZYRAssocSettings* a = nullptr;
     ASSERT_EQ(ZYRAssocSettings::createObject("A", base_, d, tax, {}, {{constraint(1, "a b")}},
@@ -758,8 +756,8 @@ TEST_F(RuleSettings, Deletion) {
     EXPECT_NE(state, ZYR_JobRunning);
 
     ZYRSimSeqSettings* m = nullptr;
-    ASSERT_EQ(ZYRSimSeqSettings::createObject("M", base_, d, {}, "TID", "T", "ITEM", "x", 0.1, 0,
-                                              5, 0.5, m),
+    ASSERT_EQ(ZYRSimSeqSettings::createObject("M", base_, d, {}, "TID", "T", "ITEM", "x", 0.1, 0, 5,
+                                              0.5, m),
               0);
     ASSERT_EQ(m->deleteObject(), 0);
     ZYRSimSeqSettings* gone = nullptr;
