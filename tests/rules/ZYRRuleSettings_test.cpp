@@ -27,11 +27,13 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -481,6 +483,64 @@ TEST_F(RuleSettings, SequentialRunEndToEnd) {
     for (const char* line :
          {"ZYR-RESULT-TYPE 2", "Number of Customers = 2", "Number of Transactions = 3"})
         EXPECT_NE(result.find(line), std::string::npos) << line << "\n" << result;
+}
+
+// The time-constraint sequences of the association program's tests as
+// (customer, time, item) records: customer in columns 1-5, time in 6-10,
+// item in 11.
+std::vector<std::string> timeSequenceRecords() {
+    std::ifstream in(std::string(std::getenv("ZYR_SOURCE_DIR")) + "/tests/assoc/seq-time.txt");
+    std::vector<std::string> records;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        long customer = 0, time = 0, item = 0;
+        words >> customer >> time;
+        while (words >> item) {
+            char record[32];
+            std::snprintf(record, sizeof record, "c%-4ld%-5ld%c", customer, time,
+                          static_cast<char>(96 + item));
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
+TEST_F(RuleSettings, SortDriverInFrontOfTheRun) {
+    const std::vector<std::string> records = timeSequenceRecords();
+    ASSERT_GT(records.size(), 20u);
+    std::string sorted, shuffled;
+    for (const std::string& r : records)
+        sorted += r + "\n";
+    // A fixed permutation (the multiplier is prime to the count), so that
+    // the customers interleave.
+    const size_t n = records.size();
+    size_t step = 7;
+    while (std::gcd(step, n) != 1)
+        ++step;
+    for (size_t i = 0; i < n; ++i)
+        shuffled += records[(i * step) % n] + "\n";
+    const std::vector<ZYRTestColumn> columns{
+        {"CUST", 0, 1, 5}, {"T", 0, 6, 10}, {"ITEM", 0, 11, 11}};
+    ZYRData* inOrder = data("Sorted", sorted, columns);
+    ZYRData* mixed = data("Shuffled", shuffled, columns);
+
+    ZYRSeqPatternSettings* s = seqpat(inOrder, "simpleInteger", 40);
+    ASSERT_EQ(s->start(1, 0, 0), 0) << number() << " " << insert();
+    const std::string expected = read(s->getResult()->getFileName());
+    EXPECT_NE(expected.find("ZYR-RESULT-TYPE 2"), std::string::npos) << expected;
+    ASSERT_EQ(s->deleteObject(), 0);
+
+    s = seqpat(mixed, "simpleInteger", 40);
+    EXPECT_NE(s->start(1, 0, 0), 0);
+    EXPECT_EQ(number(), 8047) << insert();
+
+    s = withSortFlag(s, "simpleInteger");
+    ASSERT_NE(s, nullptr);
+    std::string call;
+    ASSERT_EQ(prepare(*s, call), 0);
+    EXPECT_TRUE(call.starts_with("zyrsort ")) << call;
+    ASSERT_EQ(s->start(1, 0, 0), 0) << number() << " " << insert();
+    EXPECT_EQ(read(s->getResult()->getFileName()), expected);
 }
 
 TEST_F(RuleSettings, Refusals) {
