@@ -323,6 +323,47 @@ TEST_F(RuleSettings, SequentialAndSimilarSequenceFunctionParts) {
     EXPECT_NE(list.find("Window size:           5"), std::string::npos) << list;
 }
 
+TEST_F(RuleSettings, NameMappingOfTheItemFieldAndInputWrittenEarlier) {
+    ZYRNameMapping* texts = zyrTestNameMapping(base_, "Texts", t_);
+    ASSERT_NE(texts, nullptr);
+    std::ofstream(t_ + "/Mapped.dat") << "t1 01     \nt1 02     \n";
+    ZYRFlatFileFieldSet fields;
+    short rc = 0;
+    fields["TID"] = new ZYRFlatFileField(rc, "TID", 0, {1, 2}, 0);
+    fields["ITEM"] = new ZYRFlatFileField(rc, "ITEM", 0, {4, 10}, 0);
+    ASSERT_EQ(fields["ITEM"]->setNameMapping(texts), 0);
+    std::vector<std::string> files{t_ + "/Mapped.dat"};
+    ZYRFlatFileTable flat(rc, files, 0, fields);
+    zyrDeleteFields(fields);
+    ZYRDataTable table(rc, &flat, {});
+    ZYRData* d = nullptr;
+    ASSERT_EQ(ZYRData::createObject("Mapped", base_, table, 0, d), 0) << number();
+    ZYRAssocSettings* s = assoc(d);
+    std::string call;
+    ASSERT_EQ(prepare(*s, call), 0) << number();
+    std::string text = read(parOf(call));
+    EXPECT_NE(functionPart(text).find("name-mappings 1\n0 Texts : cat\ntaxonomy-paths 0\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nTexts : cat\n"), std::string::npos) << text;
+    int exit = 0;
+    const std::string list = listing("assoc-seqpat", parOf(call), exit);
+    EXPECT_EQ(exit, 0) << list;
+    EXPECT_NE(list.find("Name mappings present: 1"), std::string::npos) << list;
+
+    // An input that an earlier run writes: no field check, no look-up of the
+    // mapping, the parameter fields as they were.
+    ASSERT_EQ(s->update("A", d, nullptr, {}, {}, "LATER", "TID", 62.5, 5, 0), 0);
+    const std::set<std::string> before = s->getParamFields();
+    ASSERT_EQ(prepare(*s, call, 0, {ZYROutputInfo("IMapped", t_ + "/out.par")}), 0) << number();
+    EXPECT_EQ(s->getParamFields(), before);
+    text = functionPart(read(parOf(call)));
+    EXPECT_TRUE(text.starts_with("sequential-patterns 0\nname-mappings 0\ntaxonomy-paths 0\n"))
+        << text;
+    EXPECT_EQ(prepare(*s, call), -2);
+    EXPECT_EQ(number(), 1503);
+}
+
 TEST_F(RuleSettings, ItemConstraintBlocks) {
     ZYRData* d = baskets();
     struct Case {
