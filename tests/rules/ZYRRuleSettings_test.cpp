@@ -669,6 +669,60 @@ TEST_F(RuleSettings, Refusals) {
     EXPECT_EQ(prepare(*m, call), -2);
     EXPECT_EQ(number(), 1911);
 
+    // A taxonomy that the base does not hold; a rename the base refuses.
+    {
+        ZYRItemCategory *c = nullptr, *q = nullptr;
+        ASSERT_EQ(ZYRItemCategory::createObject("C", base_, nullptr, c), 0);
+        ASSERT_EQ(ZYRItemCategory::createObject("Q", base_, nullptr, q), 0);
+        ZYRDataTable pairs =
+            zyrTestFlatTable(t_ + "/cq.dat", "a x\n", {{"item", 0, 1, 1}, {"group", 0, 3, 3}});
+        ZYRTaxonomyRelation* r = nullptr;
+        ASSERT_EQ(ZYRTaxonomyRelation::createObject(c, q, base_, pairs, "item", "group", r), 0);
+        ZYRTaxonomy* registered = nullptr;
+        ASSERT_EQ(ZYRTaxonomy::createObject("Gone", base_, {{r->keyTaxRelName(), r}}, registered),
+                  0);
+        ZYRTaxonomy copy(*registered);
+        ASSERT_EQ(registered->deleteObject(), 0);
+        EXPECT_EQ(ZYRAssocSettings::createObject("T", base_, d, &copy, {}, {}, "ITEM", "TID", 50, 5,
+                                                 0, a),
+                  -2);
+        EXPECT_EQ(number(), 1450);
+        EXPECT_EQ(a, nullptr);
+        ZYRAssocSettings* found = nullptr;
+        ZYRGetElement(base_, "T", found);
+        EXPECT_EQ(found, nullptr);
+    }
+    ZYRAssocSettings *first = nullptr, *second = nullptr;
+    ASSERT_EQ(ZYRAssocSettings::createObject("First", base_, d, nullptr, {}, {}, "ITEM", "TID", 50,
+                                             5, 0, first),
+              0);
+    ASSERT_EQ(ZYRAssocSettings::createObject("Second", base_, d, nullptr, {}, {}, "ITEM", "TID", 40,
+                                             4, 2, second),
+              0);
+    EXPECT_EQ(
+        second->update("First", seq, nullptr, {}, {{constraint(1, "x")}}, "T", "CUST", 10, 1, 0),
+        -1);
+    EXPECT_EQ(number(), 1000);
+    {
+        std::string name, item, trans;
+        ZYRMiningBase* b = nullptr;
+        ZYRData* used = nullptr;
+        ZYRTaxonomy* tax = nullptr;
+        ZYRSettings::Selections sel;
+        Constraints cons;
+        double conf = 0, sup = 0;
+        long size = 0;
+        ASSERT_EQ(second->get(name, b, used, tax, sel, cons, item, trans, conf, sup, size), 0);
+        EXPECT_EQ(name, "Second");
+        EXPECT_EQ(used, d);
+        EXPECT_EQ(item, "ITEM");
+        EXPECT_EQ(trans, "TID");
+        EXPECT_EQ(conf, 40);
+        EXPECT_EQ(sup, 4);
+        EXPECT_EQ(size, 2);
+        EXPECT_TRUE(cons.empty());
+    }
+
     // 2^16 x 2^16 combinations do not fit a 32-bit count.
     std::vector<ZYRAtomicConstraint> wide(1 << 16, constraint(0, "x"));
     ASSERT_EQ(ZYRAssocSettings::createObject("W", base_, d, nullptr, {}, {wide, wide}, "ITEM",
