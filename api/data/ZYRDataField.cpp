@@ -52,7 +52,11 @@ short badText(const std::string& what, const std::string& line) {
 std::string zyrParameterDouble(double value) {
     // Six significant digits are what the kernel has always been given;
     // more only where six would change the value.
-    for (int precision = 6; precision <= 17; ++precision) {
+    return zyrParameterDouble(value, 6);
+}
+
+std::string zyrParameterDouble(double value, int from) {
+    for (int precision = from; precision <= 17; ++precision) {
         std::string text = formatGeneral(value, precision);
         double back = 0;
         std::from_chars(text.data(), text.data() + text.size(), back);

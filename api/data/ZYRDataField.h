@@ -143,6 +143,8 @@ protected:
 // Doubles of parameter lines: "%g" when that reads back to the same value,
 // else the shortest "%.Ng" that does.
 std::string zyrParameterDouble(double value);
+// The same from the given number of significant digits up.
+std::string zyrParameterDouble(double value, int precision);
 // Doubles of the mining-base text: "%.15g".
 std::string zyrTextDouble(double value);
 // Reads a whole line; false at the end of the stream.

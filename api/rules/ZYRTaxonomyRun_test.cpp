@@ -1,11 +1,12 @@
-// A taxonomy's parameter lines as the kernel reads them: a parameter file
-// made of a run header, the data-source part of a flat-file data object
-// with the taxonomy's name-mapping section, and an "assoc-seqpat" function
-// part with the taxonomy's level list and paths, read by the parameter
-// reader and run by the association program.
+// A taxonomy's parameter lines as the kernel reads them: the parameter file
+// of an association run over a flat-file data object and the taxonomy (the
+// run header, the data-source part with the taxonomy's name-mapping section,
+// the "assoc-seqpat" function part with its level list and paths), read by
+// the parameter reader and run by the association program.
 #include "api/rules/ZYRTaxonomy.h"
 
 #include "api/data/ZYRData.h"
+#include "api/rules/ZYRAssocSettings.h"
 
 #include "tests/support/api/ZYRTaxonomyTestFixture.h"
 
@@ -56,27 +57,22 @@ std::string binDir() {
 
 class TaxonomyRun : public ZYRTaxonomyTest {
 protected:
-    // The header of a run; the run control writes these lines once it
-    // lands.
-    static std::string header() {
-        return "Version   6.0\nTB-Version  6.1.0\nsettings-name\nBaskets\nalgorithm "
-               "assoc-seqpat\nmessage-file r.err\nlast-message-file r.lst\ntrace-file "
-               "r.trc\ntrace-level 0\nstatus-file r.sts\nmining-class-type 1\n\nresult-type "
-               "1\n";
-    }
-    // The whole file over the baskets data object and the taxonomy.
-    std::string parameterFile(ZYRData& baskets, ZYRTaxonomy& t) {
-        std::ostringstream p;
-        p << header();
-        std::set<std::string> fields;
-        EXPECT_EQ(
-            baskets.writeParameterDataSource(p, fields, ZYRSelections(), {}, "", &t, {}, "", 0), 0);
-        p << "sequential-patterns 0\nname-mappings ";
-        EXPECT_EQ(t.writeNameMappingNames(p), 0);
-        p << "taxonomy-paths ";
-        EXPECT_EQ(t.writeTaxRelations(p), 0);
-        p << "transaction-id-field T\nitem-id-field I\nresult-file r.res\n";
-        return p.str();
+    // The whole file over the baskets data object and the taxonomy, as an
+    // association run writes it: the run control's header, the data-source
+    // part with the taxonomy's name-mapping section, and the function part.
+    std::string parameterFile(ZYRData& baskets, ZYRTaxonomy& t, std::string& par) {
+        ZYRAssocSettings* settings = nullptr;
+        EXPECT_EQ(ZYRAssocSettings::createObject("Baskets", base_, &baskets, &t, {}, {}, "I", "T",
+                                                 50, 100, 0, settings),
+                  0);
+        if (settings == nullptr)
+            return "";
+        std::string call, copy;
+        ZYROutputInfoSet info;
+        EXPECT_EQ(settings->prepareRun(call, copy, info, 0, 0, {}, "", "", "", 0), 0);
+        const size_t at = call.find(" -par ");
+        par = at == std::string::npos ? "" : call.substr(at + 6);
+        return read(par);
     }
     ZYRTaxonomyRelation* relOver(const std::string& child, const std::string& parent,
                                  const std::string& pairs) {
@@ -106,10 +102,9 @@ TEST_F(TaxonomyRun, TheKernelReadsTheLinesAndRunsOverTheBottomCategory) {
                                           {{"T", 0, 1, 2}, {"I", 0, 4, 4}});
     ZYRData* baskets = nullptr;
     ASSERT_EQ(ZYRData::createObject("Baskets", base_, table, 0, baskets), 0);
-    const std::string text = parameterFile(*baskets, *t);
+    std::string par;
+    const std::string text = parameterFile(*baskets, *t, par);
     EXPECT_NE(text.find("taxonomy-paths 3\na->b\n"), std::string::npos) << text;
-    const std::string par = root_ + "/r.par";
-    write(par, text);
 
     ASSERT_EQ(run(root_, {std::string(ZYRK_PARAMS), "assoc-seqpat", par}), 0)
         << read(root_ + "/out.txt") << text;
@@ -127,7 +122,7 @@ TEST_F(TaxonomyRun, TheKernelReadsTheLinesAndRunsOverTheBottomCategory) {
     ASSERT_EQ(
         run(root_, {binDir() + "/zyrassoc", "-par", par, "-sup", "100", "-conf", "50", "-stdout"}),
         0)
-        << read(root_ + "/out.txt") << read(root_ + "/r.err");
+        << read(root_ + "/out.txt") << text;
     const std::string result = read(root_ + "/out.txt");
     EXPECT_NE(result.find("3 itemsets:"), std::string::npos) << result;
     for (const char* item : {"[B1]", "[C1]", "[D1]"}) {
