@@ -155,7 +155,12 @@ TEST(TypedPointers, CastAndDeleters) {
         EXPECT_EQ(ZYRTypedPointer::registerDeleter(type, [](void*) {}), nullptr);
     }
     EXPECT_EQ(ZYRTypedPointer::mayHaveDeleter(26), 1);
-    ZYRTypedPointer(&a).deletePointer(); // no deleter registered: nothing happens
+    // No deleter registered: nothing happens. The classes of the library
+    // register theirs at load, so the test takes type 0's away for a moment.
+    ZYRTypedPointer::Deleter previous = ZYRTypedPointer::registerDeleter(0, nullptr);
+    EXPECT_EQ(ZYRTypedPointer(&a).isDeletable(), 0);
+    ZYRTypedPointer(&a).deletePointer();
+    ZYRTypedPointer::registerDeleter(0, previous);
     EXPECT_EQ(ZYRTypedPointer(nullptr, 0).isDeletable(), 0);
 }
 
