@@ -254,6 +254,11 @@ TEST_F(RunData, OutputDataTakesTheDescribedTable) {
     EXPECT_EQ(output->getName(), "OUT3");
     EXPECT_EQ(typeOf(output), 2);
     EXPECT_EQ(output->getDataUseMode(), 2);
+    // A second reset of the finished run changes nothing.
+    EXPECT_EQ(settings_->reset(0, 1), 0);
+    EXPECT_EQ(output->getName(), "OUT3");
+    EXPECT_EQ(output->getDataUseMode(), 2);
+    EXPECT_EQ(settings_->getOutputDataUpdated(), 1);
 
     // A run whose program describes no output fails, and the data object
     // keeps its mode.
@@ -284,6 +289,79 @@ TEST_F(RunData, UnsupportedOutputTypeAndFailuresInASequence) {
     EXPECT_EQ(settings_->updateOutputDataObject(), 0);
     EXPECT_EQ(ZYRBase::pcvException, nullptr);
     EXPECT_EQ(output->getName(), "OUT");
+}
+
+// The settings of the common-part test: the last exit code is set as a
+// run leaves it.
+class CommonSettings : public ZYRTestSettings {
+public:
+    using ZYRTestSettings::ZYRTestSettings;
+    void setLastExitCode(long code) { ivLastExitCode = code; }
+};
+
+TEST_F(RunData, CommonPartOfEveryItem) {
+    parallelPlatform();
+    CommonSettings full(base_, 34, "Common");
+    ZYRData* input = flatData("IN");
+    ASSERT_EQ(full.setInputData(input), 0);
+    ASSERT_EQ(full.setOutputData(flatData("OUT", "o.dat", 2)), 0);
+    short s = 0;
+    const ZYRAtomicSelection one(s, 1, "=", "A", ZYRAtomicSelection::encode(1.0));
+    const ZYRAtomicSelection two(s, 0, "=", "A", ZYRAtomicSelection::encode(2.0));
+    ASSERT_EQ(full.setSelection({{one}, {one, two}}), 0) << number();
+    ASSERT_EQ(full.set("the comment", "-a\n-b", "R", 1, 0, 2), 0);
+    full.setActualProcesses(2);
+    ASSERT_EQ(full.checkResultFile(), 0);
+    int rc = -1;
+    auto* job = new ZYRRemoteJob(rc, "", "zyrt_runkernel", "p.par", "", "", 1, 0);
+    ASSERT_EQ(rc, 0);
+    full.setRemoteJob(job);
+    full.setLastExitCode(3);
+    full.setOutermostSequence("SEQ A");
+    full.setLastMsgFile(t_ + "/run.lst");
+    full.setStatusFile(t_ + "/run.sts");
+    std::ostringstream saved;
+    ASSERT_EQ(full.saveCommon(saved), 0) << number();
+    const std::string text = saved.str();
+    for (const std::string& part :
+         {std::string("\n1\nIN\n2\n1\n"), std::string("\n1\nOUT\n0\n1\n"),
+          std::string("\n1\n\nzyrt_runkernel\np.par\n"), std::string("\n0 2 2\nR\n+\n"),
+          "\n1\n3 SEQ A\n" + t_ + "/run.lst\n" + t_ + "/run.sts\n"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+    }
+
+    // Read back on platform 8 and written again: the same text.
+    CommonSettings copy(nullptr, 34, "");
+    ZYRData* in = nullptr;
+    ZYRData* out = nullptr;
+    std::istringstream first(text);
+    ASSERT_EQ(copy.loadCommon(first, base_, in, out), 0) << number();
+    EXPECT_EQ(in, input);
+    EXPECT_EQ(out->getName(), "OUT");
+    ASSERT_NE(copy.getRemoteJob(), nullptr);
+    EXPECT_EQ(copy.getRemoteJob()->getReleaseAtReset(), 0);
+    EXPECT_EQ(copy.getOutermostSequence(), "SEQ A");
+    ASSERT_EQ(copy.setInputData(in), 0);
+    ASSERT_EQ(copy.setOutputData(out), 0);
+    std::ostringstream again;
+    ASSERT_EQ(copy.saveCommon(again), 0);
+    EXPECT_EQ(again.str(), text);
+
+    // An output-data-updated line of 1 is not taken over.
+    std::string updated = text;
+    updated.replace(updated.find("\n1\nOUT\n0\n"), 9, "\n1\nOUT\n1\n");
+    CommonSettings flagged(nullptr, 34, "");
+    std::istringstream flaggedIn(updated);
+    ASSERT_EQ(flagged.loadCommon(flaggedIn, base_, in, out), 0);
+    EXPECT_EQ(flagged.getOutputDataUpdated(), 0);
+
+    // Platform 6 runs no parallel programs: both numbers become 0.
+    ZYRBase::cvPlatform = 6;
+    CommonSettings serial(nullptr, 34, "");
+    std::istringstream serialIn(text);
+    ASSERT_EQ(serial.loadCommon(serialIn, base_, in, out), 0);
+    EXPECT_EQ(serial.getNbProcessesToStart(), 0);
+    EXPECT_EQ(serial.getActualNbProcesses(), 0);
 }
 
 } // namespace

@@ -361,6 +361,58 @@ TEST_F(RunControl, WatchedRuns) {
     EXPECT_TRUE(ZYRSettings::getRunningSettings().empty());
 }
 
+TEST_F(RunControl, StatusFileWithoutPhaseOrInfo) {
+    settings_->setStatusFile(t_ + "/run.sts");
+    // Numbers 0 give empty texts; the info's nine insert lines are there
+    // all the same.
+    std::ofstream(t_ + "/run.sts") << "2\nSEQ\nSettings A\n34\n0\n7\n0.25\n0\n-1\n0\n"
+                                   << std::string(9, '\n');
+    std::vector<std::string> stack;
+    ZYR_MiningClass cls = 0;
+    std::string phase = "x", quality = "x", info = "x";
+    long iteration = 0;
+    double progress = 0, value = 0;
+    EXPECT_EQ(
+        settings_->getStatusInfo(stack, cls, phase, iteration, progress, quality, value, info), 0);
+    EXPECT_EQ(stack, (std::vector<std::string>{"SEQ", "Settings A"}));
+    EXPECT_EQ(cls, 34);
+    EXPECT_EQ(phase, "");
+    EXPECT_EQ(iteration, 7);
+    EXPECT_DOUBLE_EQ(progress, 0.25);
+    EXPECT_EQ(quality, "");
+    EXPECT_DOUBLE_EQ(value, -1);
+    EXPECT_EQ(info, "");
+
+    fs::remove(t_ + "/run.sts");
+    EXPECT_EQ(
+        settings_->getStatusInfo(stack, cls, phase, iteration, progress, quality, value, info), -2);
+    EXPECT_EQ(number(), 1562);
+}
+
+TEST_F(RunControl, StopOfAJobFromAReadOnlyBase) {
+    // The base is open here already: a second copy of it is read-only.
+    ZYRMiningBase* readOnly = nullptr;
+    ASSERT_GE(ZYRMiningBase::load("B", readOnly), 0) << number();
+    ASSERT_NE(readOnly, nullptr);
+    ASSERT_EQ(readOnly->queryPermission(), 0);
+    auto* other = new ZYRTestSettings(readOnly, 34, "Reader");
+    int rc = -1;
+    auto* job = new ZYRRemoteJob(rc, "", "zyrt_runkernel", "p.par", "", "", 1, 0);
+    ASSERT_EQ(rc, 0);
+    // A job read from a mining base is not this process's own.
+    job->setReleaseAtReset(0);
+    other->setRemoteJob(job);
+    ZYRException::clear(ZYRBase::pcvException);
+    EXPECT_EQ(other->stop(), 1);
+    EXPECT_EQ(number(), 1569);
+    EXPECT_EQ(insert(1), "Reader");
+    EXPECT_EQ(other->getRemoteJob(), nullptr);
+    // A second reset right after changes nothing.
+    EXPECT_EQ(other->reset(0, 1), 0);
+    EXPECT_EQ(other->getRemoteJob(), nullptr);
+    delete readOnly;
+}
+
 TEST_F(RunControl, CommonPartRoundTrip) {
     ASSERT_EQ(settings_->set("comment", "-a\n-b", "R", 1, 1, 4), 0);
     EXPECT_EQ(settings_->getNbProcessesToStart(), 4);
