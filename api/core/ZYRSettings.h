@@ -19,9 +19,9 @@
 #ifndef ZYR_API_CORE_ZYRSETTINGS_H
 #define ZYR_API_CORE_ZYRSETTINGS_H
 
-#include "api/core/ZYRLastMessageFile.h"
 #include "api/core/ZYRAtomicSelection.h"
 #include "api/core/ZYRJobState.h"
+#include "api/core/ZYRLastMessageFile.h"
 #include "api/core/ZYRMiningClass.h"
 #include "api/core/ZYROutputInfo.h"
 #include "api/core/ZYRText.h"
@@ -200,6 +200,10 @@ protected:
     // A run counts as parallel when it uses more than one process.
     bool parallelRun() const { return ivActualNbProcesses > 1; }
     void disposeJob();
+    // prepareMiningExec for input data in a relational table: the
+    // database partitions that the partition probe counts.
+    short prepareDatabaseExec(ZYRData& input, long requested, ZYR_KernelType& kernelType,
+                              long& number);
 
     int ivOutputDataUpdated = 0;
     ZYRUseRel* pivInputData = nullptr;

@@ -1,8 +1,9 @@
 // ZYRSettings: run preparation, start, monitoring and run end.
 //
-// Database tables as input or output data are refused here until the
-// relational tables come: the partition probe, the parallel-file-system
-// check of an output table and the output table's description after a run.
+// The number of processes comes from the input data: the partition files of
+// a flat file, or the database partitions of a relational table that the
+// partition probe counts. After a run the output data object takes the
+// table that the program describes in its output-parameter file.
 #include "api/core/ZYRSettings.h"
 
 #include "api/core/ZYRAssignException.h"
@@ -12,6 +13,7 @@
 #include "api/core/ZYRRemoteSystemCall.h"
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRFlatFileTable.h"
+#include "api/data/ZYRVantraTable.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/rpc/ZYRRemoteJob.h"
 
@@ -66,12 +68,6 @@ void debugLine(const std::string& text) {
         std::cout << text << std::endl;
 }
 
-// Database tables as run input or output are not in this build yet.
-short refuseDatabaseTable(const std::string& what) {
-    const std::runtime_error refusal("database tables are not supported yet: " + what);
-    return assignException(ZYRBase::pcvException, -2, &refusal);
-}
-
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -119,7 +115,7 @@ short ZYRSettings::prepareMiningExec(long requested, ZYR_KernelType& kernelType,
         if (rc < 0)
             return rc;
         if (kind == cvDatabaseTable)
-            return refuseDatabaseTable("the partitions of " + input->getName());
+            return prepareDatabaseExec(*input, requested, kernelType, number);
         if (kind == cvFlatFileTable) {
             std::string nodes;
             rc = ivResult.nodesFileName(nodes);
@@ -149,6 +145,58 @@ short ZYRSettings::prepareMiningExec(long requested, ZYR_KernelType& kernelType,
             if (number > 1 && !parallelPlatform())
                 rc = assignException(pcvException, -2, cvDataNeedsParallel);
         }
+    }
+    ivActualNbProcesses = number;
+    return rc;
+}
+
+short ZYRSettings::prepareDatabaseExec(ZYRData& input, long requested, ZYR_KernelType& kernelType,
+                                       long& number) {
+    std::string nodes;
+    short rc = ivResult.nodesFileName(nodes);
+    if (rc < 0)
+        return rc;
+    if (ivLastMsgFileName.empty()) {
+        rc = ivResult.lastMsgFileName(ivLastMsgFileName);
+        if (rc < 0)
+            return rc;
+    }
+    auto& dataTable = const_cast<ZYRDataTable&>(input.getDataTable());
+    auto* vantra =
+        static_cast<ZYRVantraTable*>(const_cast<ZYRStaticTable*>(dataTable.getStaticTable()));
+    // Only the probe's own failure may stand in the holder afterwards.
+    ZYRException::clear(pcvException);
+    long counted = 0;
+    long probeExit = 0;
+    rc = vantra->determineNbProcesses(nodes, ivLastMsgFileName, counted, probeExit);
+    if (rc < 0 || probeExit != 0) {
+        if (pcvException != nullptr)
+            return rc;
+        ZYRException* local = nullptr;
+        const short outcome = getKernelException(probeExit, local);
+        if (outcome != 0) {
+            ZYRException::clear(local);
+            return outcome;
+        }
+        if (local != nullptr) {
+            const short severity = local->getSeverity();
+            ZYRException::move(local, pcvException);
+            return severity;
+        }
+        return rc;
+    }
+    number = requested == -1 ? counted : std::min(requested, counted);
+    if (number > 1) {
+        kernelType = 1;
+        if (ZYRData* output = getOutputData()) {
+            int onUlvarn = 0;
+            rc = const_cast<ZYRDataTable&>(output->getDataTable())
+                     .isUlvarnTable(nodes, 1, onUlvarn, pcvException);
+            if (rc >= 0 && onUlvarn != 0)
+                kernelType = 2;
+        }
+        if (rc >= 0 && !parallelPlatform())
+            rc = assignException(pcvException, -2, cvDataNeedsParallel);
     }
     ivActualNbProcesses = number;
     return rc;
@@ -192,11 +240,6 @@ short ZYRSettings::checkOutputData(ZYROutputInfoSet& outputInfo) {
     if (output == nullptr)
         return 0;
     short rc = 0;
-    const ZYR_TableType kind = tableType(*output, rc);
-    if (rc < 0)
-        return rc;
-    if (kind == cvDatabaseTable)
-        return refuseDatabaseTable("the output data " + output->getName());
     if (output->getDataUseMode() == 1) {
         rc = assignException(pcvException, -1, cvOutputInputOnly, output->getName());
     } else if (output->getDataUseMode() == 2) {
@@ -545,12 +588,15 @@ short ZYRSettings::reset(long exitCode, int finished) {
             ZYRAddUsedSettingsFile(*pivMiningBase, ivResult.getFileName());
     }
     const bool taken = finished != 0 && (success || !ivOutermostSequence.empty());
+    // The update takes the temporary mark off the data object: whether the
+    // run switched it to mode 1 is asked before.
+    const bool switched = getOutputData() != nullptr && getOutputData()->getTmpInputOnly() != 0;
     if (taken)
         rc = updateOutputDataObject();
     if (ZYRData* output = getOutputData()) {
         if (!(taken && rc >= 0)) {
             output->resetTmpInputOnly();
-        } else if (output->getDataUseMode() == 1 && output->getTmpInputOnly() != 0) {
+        } else if (output->getDataUseMode() == 1 && switched) {
             output->resetTmpInputOnly();
             output->setDataUseMode(2);
         }
@@ -588,22 +634,26 @@ short ZYRSettings::updateOutputDataObject() {
                 std::getline(in, name);
                 std::getline(in, line);
                 const ZYR_TableType kind = static_cast<ZYR_TableType>(std::atol(line.c_str()));
-                if (kind == cvFlatFileTable) {
-                    ZYRFlatFileTable* loaded = nullptr;
-                    rc = ZYRFlatFileTable::load(in, base, loaded, 1);
+                if (kind == cvFlatFileTable || kind == cvDatabaseTable) {
+                    ZYRStaticTable* loaded = nullptr;
+                    if (kind == cvFlatFileTable) {
+                        ZYRFlatFileTable* flat = nullptr;
+                        rc = ZYRFlatFileTable::load(in, base, flat, 1);
+                        loaded = flat;
+                    } else {
+                        ZYRVantraTable* vantra = nullptr;
+                        rc = ZYRVantraTable::load(in, base, vantra, 1);
+                        loaded = vantra;
+                    }
                     if (rc >= 0 && loaded != nullptr) {
                         rc = table.update(loaded);
-                        delete loaded;
                         if (rc >= 0) {
                             rc = output->update(name, table, mode);
                             if (rc >= 0)
                                 ivOutputDataUpdated = 1;
                         }
-                    } else {
-                        delete loaded;
                     }
-                } else if (kind == cvDatabaseTable) {
-                    rc = refuseDatabaseTable("the output table of " + output->getName());
+                    delete loaded;
                 } else {
                     std::cerr << "unsupported output data type " << kind << std::endl;
                 }

@@ -7,7 +7,9 @@
 // Options: -msg N (message number), -sev S (its severity), -exit E (exit
 // code), -task T (only task T reports the message), -emptyfail (a task
 // without records fails), -sleep S (seconds before the end), -hold F
-// (ends only once the file F exists, so a test decides when).
+// (ends only once the file F exists, so a test decides when), -outparams F
+// (task 0 copies F as the run's output-parameter file, the parameter file's
+// name with "out" for "par", as the output cursor of a program leaves it).
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/params/ZYRMiningParameters.h"
@@ -38,6 +40,7 @@ struct Options {
     bool emptyFail = false;
     long sleepSeconds = 0;
     std::string hold;
+    std::string outParams;
 };
 
 Options parse(const std::string& line) {
@@ -52,6 +55,10 @@ Options parse(const std::string& line) {
         words >> value;
         if (word == "-hold") {
             o.hold = value;
+            continue;
+        }
+        if (word == "-outparams") {
+            o.outParams = value;
             continue;
         }
         const long number = std::atol(value.c_str());
@@ -108,6 +115,11 @@ int run(const char* program, const char* parameterFile, int task) {
     }
     if (options.msg > 0 && (options.task < 0 || options.task == task))
         ZYRMsg::exception(options.sev, 0, options.msg, "zyrt", std::to_string(task).c_str());
+    if (!options.outParams.empty() && task == 0) {
+        std::string target = parameterFile;
+        target.replace(target.size() - 3, 3, "out");
+        std::ofstream(target) << std::ifstream(options.outParams).rdbuf();
+    }
     if (options.sleepSeconds > 0)
         std::this_thread::sleep_for(std::chrono::seconds(options.sleepSeconds));
     if (!options.hold.empty()) {
