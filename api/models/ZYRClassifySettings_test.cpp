@@ -463,6 +463,54 @@ TEST_F(ClassifySettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
               "0 5 100\n0\n0\n1\n");
 }
 
+TEST_F(ClassifySettings, AnOldSectionGivesOneObjectForEachEntry) {
+    // Two objects over D without selection, output data, result or job; the
+    // three ignored integers may hold anything.
+    std::string section = "2\n";
+    for (const char* entry : {"Old1\n1\nD\n0\n0\n0\n0\n2\nA\nB\n0\n0\nK\n\n\n1.5\n2.5\n1\n0\n2\n"
+                              "70\n30\n-7\n99\nx\n2\n",
+                              "Old2\n1\nD\n0\n0\n0\n0\n1\nC\n0\n0\nK\n\n\n0\n0\n0\n1\n0\n0\n0\n"
+                              "0\n0\n0\n1\n"})
+        section += entry;
+    const std::string file = root_ + "/old.txt";
+    write(file, section);
+    ZYRException* failure = nullptr;
+    ZYRIFStream in(file, "", failure);
+    ASSERT_EQ(failure, nullptr);
+    ASSERT_EQ(ZYRClassifySettings::loadV1(in, base_), 0) << number();
+    ZYRClassifySettings* first = nullptr;
+    ZYRClassifySettings* second = nullptr;
+    ASSERT_EQ(ZYRGetElement(base_, "Old1", first), 0);
+    ASSERT_EQ(ZYRGetElement(base_, "Old2", second), 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->getClassifyAlg(), ZYR_NEURAL_CLASSIFICATION);
+    EXPECT_EQ(second->getClassifyAlg(), ZYR_TREE_CLASSIFICATION);
+    ZYR_NetworkModel model;
+    double avg = 0, worst = 0, rate = 1, momentum = 1;
+    int sensitivity = 0, normalize = 1;
+    long in1 = 0, out1 = 0, passes = 1, h1 = 1, h2 = 1, h3 = 0;
+    ASSERT_EQ(first->getNeuralClfParameters(model, avg, worst, sensitivity, normalize, in1, out1,
+                                            passes, h1, h2, h3, rate, momentum),
+              0);
+    EXPECT_EQ(std::vector<long>({model, sensitivity, normalize, in1, out1, passes, h1, h2, h3}),
+              std::vector<long>({2, 1, 0, 70, 30, 0, 0, 0, 1}));
+    EXPECT_EQ(std::vector<double>({avg, worst, rate, momentum}),
+              std::vector<double>({1.5, 2.5, 0, 0}));
+    ZYR_TreeType tree;
+    int unpruned = 0, distributions = 0;
+    ZYRValueMapping* table = nullptr;
+    long depth = 1, minimum = 0;
+    double purity = 0;
+    std::vector<double> weights;
+    ASSERT_EQ(second->getTreeClfParameters(tree, unpruned, distributions, table, depth, purity,
+                                           minimum, weights),
+              0);
+    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
+              std::vector<long>({0, 1, 1, 0, 5}));
+    EXPECT_EQ(purity, 100.0);
+}
+
 TEST_F(ClassifySettings, UnknownWordsAreRefusedBeforeTheFileIsOpened) {
     result("T", ZYR_CLF_NEURAL_RESULT);
     ZYRClassifySettings* s = create(ZYR_NEURAL_CLASSIFICATION, ZYR_USE_TRAINING, {"A"}, "K");

@@ -318,6 +318,14 @@ TEST_F(PredictionSettings, ChecksAndRunRefuseWithTheirMessages) {
     EXPECT_EQ(t->setValuePredParameters("Region", 0, 0, 0, -1, {}), 0) << number();
     EXPECT_EQ(t->setValuePredParameters("", 0, 0, 0, 0, {}), -1);
     EXPECT_EQ(number(), 1971);
+    Strings outputs{"A"};
+    ASSERT_EQ(t->update(ZYR_VALUE_PREDICTION, "U", data_, {}, ZYR_USE_TEST, active, none, "C", out,
+                        outputs, "V", 0, 0, 0, "R", 0, 0, "", ""),
+              0)
+        << number();
+    EXPECT_EQ(t->setValuePredParameters("A", 0, 0, 0, 0, {}), -1);
+    EXPECT_EQ(number(), 1972);
+    EXPECT_EQ(insert(1), "A");
     delete t;
     delete s;
 
