@@ -5,6 +5,8 @@
 #include "api/models/ZYRPredictionSettings.h"
 
 #include "api/core/ZYRIFStream.h"
+#include "api/data/ZYRDataField.h"
+#include "api/data/ZYRVantraTable.h"
 #include "api/models/ZYRModelSettingsTestSupport.h"
 
 #include <functional>
@@ -390,6 +392,44 @@ TEST_F(PredictionSettings, ChecksAndRunRefuseWithTheirMessages) {
     EXPECT_EQ(number(), 1970);
     EXPECT_EQ(call, "zyrrbf ");
     EXPECT_EQ(parFiles(), before);
+}
+
+TEST_F(PredictionSettings, OrderByOverARelationalTableSortsByAQuotedIdentifier) {
+    ZYRDataFieldSet set;
+    short rc = 0;
+    for (const char* name : {"A", "B", "C", "x;drop"})
+        set[name] = new ZYRDataField(rc, name, 4);
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", set);
+    for (auto& [name, field] : set)
+        delete field;
+    ASSERT_EQ(rc, 0);
+    ZYRDataTable described(rc, &table, {});
+    ASSERT_EQ(rc, 0);
+    ZYRData* relational = nullptr;
+    ASSERT_EQ(ZYRData::createObject("DB", base_, described, 0, relational), 0);
+    Strings active{"A", "B"}, none;
+    ZYRPredictionSettings* s = nullptr;
+    ASSERT_EQ(ZYRPredictionSettings::createObject(ZYR_VALUE_PREDICTION, "P", base_, relational, {},
+                                                  ZYR_USE_TRAINING, active, none, "C", nullptr,
+                                                  none, "", 0, 0, 0, "", 0, 0, "", "", s),
+              0)
+        << number();
+    for (const auto& [options, order] : std::vector<std::pair<std::string, std::string>>{
+             {"-orderby x;drop", "orderClause 1\nORDER BY \"x;drop\" ASC\n"},
+             {"-x -orderby", "orderClause 0\n"},
+             {"-orderbyA", "orderClause 0\n"}}) {
+        ASSERT_EQ(s->setOptions(options), 0);
+        EXPECT_EQ(s->sortSpecifications().size(),
+                  order.find("ORDER") != std::string::npos ? 1u : 0u);
+        std::string call;
+        ASSERT_EQ(prepare(*s, call), 0) << options << " " << number();
+        const std::string text = read(parameterFileOf(call));
+        EXPECT_NE(text.find(order), std::string::npos) << options << "\n" << text;
+    }
+    // Neural prediction over the same table gives none.
+    ASSERT_EQ(s->setOptions("-orderby x;drop"), 0);
+    ASSERT_EQ(s->setPredictionType(ZYR_NEURAL_PREDICTION), 0);
+    EXPECT_TRUE(s->sortSpecifications().empty());
 }
 
 TEST_F(PredictionSettings, OrderByGivesNoSortOverFlatFilesOrForNeuralPrediction) {
