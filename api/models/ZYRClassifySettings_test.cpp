@@ -463,6 +463,44 @@ TEST_F(ClassifySettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
               "0 5 100\n0\n0\n1\n");
 }
 
+TEST_F(ClassifySettings, TheMiningBaseSavesAndReloadsTheSettingsBeforeTheirResult) {
+    result("T", ZYR_CLF_TREE_RESULT);
+    ZYRValueMapping* ew = valueMapping("EW", 2);
+    ZYRClassifySettings* s = create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A", "B"}, "K", "T");
+    ASSERT_NE(s, nullptr) << number();
+    ASSERT_EQ(s->setTreeClfParameters(ZYR_UNPRUNED_TREE, 1, 0, ew, 3, 0.1234567, 7, {1, 2}), 0);
+    ASSERT_EQ(base_->save(), 0) << number();
+    delete base_;
+    base_ = nullptr;
+    // The settings come before the results in the file: loading does not
+    // look their input result up.
+    ASSERT_EQ(ZYRMiningBase::load("M", base_), 0) << number();
+    ZYRClassifySettings* back = nullptr;
+    ASSERT_EQ(ZYRGetElement(base_, "S", back), 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getInputResultName(), "T");
+    ZYR_TreeType tree;
+    int unpruned = 0, distributions = 1;
+    ZYRValueMapping* table = nullptr;
+    long depth = 0, minimum = 0;
+    double purity = 0;
+    std::vector<double> weights;
+    ASSERT_EQ(back->getTreeClfParameters(tree, unpruned, distributions, table, depth, purity,
+                                         minimum, weights),
+              0);
+    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
+              std::vector<long>({1, 1, 0, 3, 7}));
+    EXPECT_EQ(purity, 0.1234567);
+    EXPECT_EQ(weights, std::vector<double>({1, 2}));
+    ZYRValueMapping* stored = nullptr;
+    ASSERT_EQ(ZYRGetElement(base_, "EW", stored), 0);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(table, stored);
+    std::string call;
+    ASSERT_EQ(prepare(*back, call), 0) << number();
+    readBack("tree-classification", parameterFileOf(call));
+}
+
 TEST_F(ClassifySettings, AnOldSectionGivesOneObjectForEachEntry) {
     // Two objects over D without selection, output data, result or job; the
     // three ignored integers may hold anything.

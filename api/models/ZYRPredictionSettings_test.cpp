@@ -508,6 +508,29 @@ TEST_F(PredictionSettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
               std::vector<double>({0.2, 0.5, 0.05, 0.01, 0.9}));
 }
 
+TEST_F(PredictionSettings, TheMiningBaseSavesAndReloadsTheSettingsBeforeTheirResult) {
+    result("R", ZYR_PRE_RESULT);
+    Args a;
+    a.mode = ZYR_USE_TEST;
+    a.inputResult = "R";
+    ZYRPredictionSettings* s = create(a);
+    ASSERT_NE(s, nullptr) << number();
+    ASSERT_EQ(s->setQuantileLimits({5, 95}), 0);
+    ASSERT_EQ(base_->save(), 0) << number();
+    delete base_;
+    base_ = nullptr;
+    ASSERT_EQ(ZYRMiningBase::load("M", base_), 0) << number();
+    ZYRPredictionSettings* back = nullptr;
+    ASSERT_EQ(ZYRGetElement(base_, "P", back), 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getInputResultName(), "R");
+    EXPECT_EQ(back->getQuantileLimits(), std::vector<double>({0, 5, 95, 100}));
+    std::string call;
+    ASSERT_EQ(prepare(*back, call), 0) << number();
+    EXPECT_EQ(back->getResultPointer()->getResultType(), ZYR_PRE_TEST_RESULT);
+    readBack("value-prediction", parameterFileOf(call));
+}
+
 TEST_F(PredictionSettings, AVersionOneSectionOfTwoObjectsGivesTwoValuePredictions) {
     // Two objects over D, no selection, no output data, no result, no job.
     std::string section = "2\n";
