@@ -43,8 +43,9 @@ protected:
         ZYRBase::cvHostName.clear();
         ZYRBase::cvMnbDir.clear();
         ZYRBase::cvBinDir.clear();
+        ASSERT_EQ(ZYRBase::setHostName(""), 0) << "the association program in ZYR_BIN_DIR";
+        // Linux with MPI, whatever programs the build has.
         ZYRBase::cvPlatform = 8;
-        ASSERT_EQ(ZYRBase::setHostName(""), 0);
         zyrTestSetResultDirectory(root_);
         ZYRException::clear(ZYRBase::pcvException);
         ASSERT_EQ(ZYRMiningBase::createObject("M", "", base_), 0);
