@@ -183,6 +183,8 @@ TEST_F(PredictionSettings, QuantileLimitsAreBracketedOrResetToTheDefaults) {
     ASSERT_EQ(prepare(*s, call), 0) << number();
     const std::string part = functionPart(parameterFileOf(call));
     EXPECT_NE(part.find("quantiles 4 0 10.0000001 10.0000002 100\n"), std::string::npos) << part;
+    // The reader takes the longer texts.
+    readBack("value-prediction", parameterFileOf(call));
 }
 
 struct Refusal {
@@ -379,6 +381,9 @@ TEST_F(PredictionSettings, ChecksAndRunRefuseWithTheirMessages) {
     EXPECT_EQ(prepare(*w, call), 0);
     EXPECT_EQ(number(), 1954);
     EXPECT_EQ(severity(), 1);
+    EXPECT_NE(functionPart(parameterFileOf(call)).find("supplementary-fields 0\n"),
+              std::string::npos);
+    readBack("value-prediction", parameterFileOf(call));
     delete w;
     ZYRTestResult* gone = result("G", ZYR_PRE_RESULT);
     ZYRPredictionSettings* v = create(with([](Args& x) {
