@@ -410,7 +410,6 @@ TEST_F(ClassifySettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
     const std::string own = text.substr(fields);
     EXPECT_EQ(own, "2\nA\nB\n0\n0\nK\n\n\nStrength\n1.5\n2.5\n1\n0\n1\n70\n30\n20\n4\n3\n2\n"
                    "0.1234567\n0.2\n0\n1\n0\n0\n7 0 0\n2\n0.5\n2\n1\nEW\n2\n");
-    const std::string common = text.substr(0, fields);
 
     // Read back: minimum 0 and purity 0 become 5 and 100, everything else
     // as saved.
@@ -445,12 +444,11 @@ TEST_F(ClassifySettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
     EXPECT_EQ(back->getClassStrengthField(), "Strength");
     EXPECT_EQ(back->getClassifyAlg(), ZYR_NEURAL_CLASSIFICATION);
 
-    // Defaults write line 28 as "0 5 100"; a "Version6" text has no
-    // outlier-treatment line and saves back with it.
-    std::string old = common + "1\nA\n0\n0\nK\n\n\n\n0\n0\n0\n1\n0\n0\n0\n0\n0\n0\n1\n0\n0\n"
-                               "0\n1\n1\n0 5 100\n0\n0\n1\n";
+    // Defaults write line 28 as "0 5 100"; a "Version6" text (the fixture: a
+    // tree object S over D in training mode) has no outlier-treatment line
+    // and saves back with it.
     ASSERT_EQ(back->deleteObject(), 0);
-    std::istringstream older(old);
+    std::ifstream older(fixture("classify-version6.txt"));
     ASSERT_EQ(ZYRClassifySettings::load(older, base_, "Version6"), 0) << number();
     ASSERT_EQ(ZYRGetElement(base_, "S", back), 0);
     ASSERT_NE(back, nullptr);
@@ -502,16 +500,9 @@ TEST_F(ClassifySettings, TheMiningBaseSavesAndReloadsTheSettingsBeforeTheirResul
 }
 
 TEST_F(ClassifySettings, AnOldSectionGivesOneObjectForEachEntry) {
-    // Two objects over D without selection, output data, result or job; the
-    // three ignored integers may hold anything.
-    std::string section = "2\n";
-    for (const char* entry : {"Old1\n1\nD\n0\n0\n0\n0\n2\nA\nB\n0\n0\nK\n\n\n1.5\n2.5\n1\n0\n2\n"
-                              "70\n30\n-7\n99\nx\n2\n",
-                              "Old2\n1\nD\n0\n0\n0\n0\n1\nC\n0\n0\nK\n\n\n0\n0\n0\n1\n0\n0\n0\n"
-                              "0\n0\n0\n1\n"})
-        section += entry;
-    const std::string file = root_ + "/old.txt";
-    write(file, section);
+    // Fixture: two objects over D without selection, output data, result or
+    // job; the three ignored integers of the first hold anything.
+    const std::string file = fixture("classify-old.txt");
     ZYRException* failure = nullptr;
     ZYRIFStream in(file, "", failure);
     ASSERT_EQ(failure, nullptr);

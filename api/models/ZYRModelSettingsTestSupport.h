@@ -90,6 +90,11 @@ protected:
         return r;
     }
 
+    // A file of tests/models.
+    static std::string fixture(const std::string& name) {
+        const char* source = std::getenv("ZYR_SOURCE_DIR");
+        return std::string(source != nullptr ? source : ".") + "/tests/models/" + name;
+    }
     static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;

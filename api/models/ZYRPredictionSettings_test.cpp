@@ -467,7 +467,6 @@ TEST_F(PredictionSettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
     EXPECT_EQ(text.substr(own), "2\nA\nB\n1\nK\n0\nC\n\n\n0\n3\n0\n0\n1\n0\n\n1\n2\n3\n"
                                 "0.1234567\n2\nx\ny\n0\nLow\n\n4\n0\n10\n90\n100\n1\n4\n5\n6\n"
                                 "0\n0.5\n0.25\n0.3\n0.2\n7\n8\n1\n0.75\n0\n");
-    const std::string common = text.substr(0, own);
     delete s;
 
     std::istringstream in(text);
@@ -489,10 +488,8 @@ TEST_F(PredictionSettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
 
     // "Version6": no quantile limits and no outlier treatment; the neural
     // values follow the quantile fields directly.
-    const std::string version6 = common +
-                                 "2\nA\nB\n0\n0\nC\n\n\n0\n3\n0\n0\n2\n0\n\n0\n0\n0\n0\n0\n0\n\n"
-                                 "\n2\n5\n0\n0\n1\n0.2\n0.5\n0.05\n0.01\n3\n1\n2\n0.9\n";
-    std::istringstream older(version6);
+    // Fixture: a neural object P over D.
+    std::ifstream older(fixture("predict-version6.txt"));
     ASSERT_EQ(ZYRPredictionSettings::load(older, base_, "Version6"), 0) << number();
     ASSERT_EQ(ZYRGetElement(base_, "P", back), 0);
     ASSERT_NE(back, nullptr);
@@ -537,14 +534,9 @@ TEST_F(PredictionSettings, TheMiningBaseSavesAndReloadsTheSettingsBeforeTheirRes
 }
 
 TEST_F(PredictionSettings, AVersionOneSectionOfTwoObjectsGivesTwoValuePredictions) {
-    // Two objects over D, no selection, no output data, no result, no job.
-    std::string section = "2\n";
-    for (const char* name : {"V1", "V2"})
-        section += std::string(name) +
-                   "\n1\nD\n0\n0\n0\n0\n2\nA\nB\n0\n0\nC\nignored\n\nRegion\n0\n9\n2\n10\n15\n"
-                   "0.01\n60\n40\n\n";
-    const std::string file = root_ + "/v1.txt";
-    write(file, section);
+    // Fixture: two objects over D, no selection, no output data, no result,
+    // no job.
+    const std::string file = fixture("predict-v1.txt");
     ZYRException* failure = nullptr;
     ZYRIFStream in(file, "", failure);
     ASSERT_EQ(failure, nullptr);
