@@ -1,6 +1,7 @@
 // Classification and prediction settings started as real local runs of the
 // tree, neural and radial-basis-function programs: the settings' start
 // writes the parameter file, the program reads it and writes its result.
+// Built with ZYR_MODEL_MPI_RUNS it holds the runs on MPI tasks instead.
 #include "api/models/ZYRClassifySettings.h"
 #include "api/models/ZYRModelSettingsTestSupport.h"
 #include "api/models/ZYRPredictionSettings.h"
@@ -58,6 +59,7 @@ protected:
     ZYRData* train_ = nullptr;
 };
 
+#ifndef ZYR_MODEL_MPI_RUNS
 TEST_F(ModelSettingsRun, TreeTrainingAndTestRunThroughTheSettingsStart) {
     Strings inputs{"A", "B"}, none;
     ZYRClassifySettings* s = nullptr;
@@ -133,5 +135,38 @@ TEST_F(ModelSettingsRun, ValueAndNeuralPredictionTrainThroughTheSettingsStart) {
         expectResult(*s);
     }
 }
+
+#else
+
+TEST_F(ModelSettingsRun, TreeTrainingOnTwoTasksGivesTheSerialTree) {
+    Strings inputs{"A", "B"}, none;
+    // Each task reads its own partition file.
+    const std::string all = read(root_ + "/train.dat");
+    const size_t half = all.size() / 2 - (all.size() / 2) % 17;
+    write(root_ + "/train.dat.I0", all.substr(0, half));
+    write(root_ + "/train.dat.I1", all.substr(half));
+    std::string trees[2];
+    for (long processes : {0, 2}) {
+        const std::string name = processes == 0 ? "Serial" : "Parallel";
+        ZYRClassifySettings* s = nullptr;
+        ASSERT_EQ(ZYRClassifySettings::createObject(ZYR_TREE_CLASSIFICATION, name, base_, train_,
+                                                    {}, inputs, none, "K", ZYR_USE_TRAINING, "",
+                                                    nullptr, "", s),
+                  0)
+            << number();
+        ASSERT_EQ(s->start(1, processes, 0), 0)
+            << name << " " << number() << " " << insert(1) << "\n"
+            << runFiles();
+        const std::string text = read(s->getResultPointer()->getFileName());
+        // The pruned tree after its command line.
+        const size_t at = text.find("Program Version", text.find("ZYRSLIQLABEL___  pruned.tree"));
+        ASSERT_NE(at, std::string::npos) << text;
+        trees[processes == 0 ? 0 : 1] = text.substr(at, text.find("ZYRSLIQLABEL___", at + 1) - at);
+    }
+    EXPECT_NE(trees[0].find("points 200"), std::string::npos) << trees[0];
+    EXPECT_EQ(trees[1], trees[0]);
+}
+
+#endif
 
 } // namespace
