@@ -499,6 +499,40 @@ TEST_F(ClassifySettings, TheMiningBaseSavesAndReloadsTheSettingsBeforeTheirResul
     readBack("tree-classification", parameterFileOf(call));
 }
 
+TEST_F(ClassifySettings, AnImportRelatesTheSettingsToTheImportedCopies) {
+    ZYRValueMapping* ew = valueMapping("EW", 2);
+    ZYRClassifySettings* s = create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TRAINING, {"A"}, "K");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->setErrorWeightTable(ew), 0);
+    const std::string dir = root_ + "/export";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(base_->exportBase(dir, "E"), 0) << number();
+
+    // The target already holds a D, an EW and an S: the imported ones take
+    // new names, and the settings use the imported copies.
+    ZYRMiningBase* target = nullptr;
+    ASSERT_EQ(ZYRMiningBase::createObject("N", "", target), 0);
+    ZYRMiningBase* kept = base_;
+    base_ = target;
+    ZYRData* ownData = dataObject("D", root_ + "/n.dat");
+    ZYRValueMapping* ownTable = valueMapping("EW", 2);
+    ASSERT_NE(create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TRAINING, {"A"}, "K"), nullptr);
+    base_ = kept;
+    ASSERT_GE(target->import(dir, "E"), 0) << number();
+    ZYRClassifySettings* imported = nullptr;
+    ASSERT_EQ(ZYRGetElement(target, "S_1", imported), 0);
+    ASSERT_NE(imported, nullptr);
+    ZYRData* input = imported->getInputData();
+    ASSERT_NE(input, nullptr);
+    EXPECT_NE(input, ownData);
+    EXPECT_EQ(input->getName(), "D_1");
+    ZYRValueMapping* table = imported->getErrorWeightTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_NE(table, ownTable);
+    EXPECT_EQ(table->getName(), "EW_1");
+    delete target;
+}
+
 TEST_F(ClassifySettings, AnOldSectionGivesOneObjectForEachEntry) {
     // Fixture: two objects over D without selection, output data, result or
     // job; the three ignored integers of the first hold anything.
