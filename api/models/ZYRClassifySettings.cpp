@@ -100,10 +100,8 @@ ZYRClassifySettings::ZYRClassifySettings(
                              classField, useMode, inputResultName, output, classOutputField);
         if (stored < 0) {
             rc = stored;
-        } else if (stored != 0) {
-            rc = stored;
         } else {
-            short marked = setUpdateMarks();
+            const short marked = setUpdateMarks();
             if (marked != 0)
                 rc = marked;
         }
