@@ -19,20 +19,17 @@ namespace ZYRModelWords {
 
 // The word of a value, or nullptr for a value outside the enumeration; the
 // writers then write the key and its blank and no value.
-inline const char* useMode(long v)
-{
+inline const char* useMode(long v) {
     static const char* const words[] = {"training", "test", "application"};
     return v >= 0 && v < 3 ? words[v] : nullptr;
 }
 
-inline const char* networkModel(long v)
-{
+inline const char* networkModel(long v) {
     static const char* const words[] = {"default-model", "kohonen-map", "back-propagation"};
     return v >= 0 && v < 3 ? words[v] : nullptr;
 }
 
-inline const char* outlierTreatment(long v)
-{
+inline const char* outlierTreatment(long v) {
     static const char* const words[] = {"as-valid-values", "increasing-bucket-sizes",
                                         "as-missing-values", "as-extreme-values"};
     return v >= 0 && v < 4 ? words[v] : nullptr;

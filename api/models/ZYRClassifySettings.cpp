@@ -1,0 +1,566 @@
+// ZYRClassifySettings: members and defaults, the checks of the common, tree
+// and neural values, the parameter-set accessors and the object operations.
+#include "api/models/ZYRClassifySettings.h"
+
+#include "api/core/ZYRAssignException.h"
+#include "api/core/ZYRUseRel.h"
+#include "api/core/ZYRUseRelT.h"
+#include "api/data/ZYRData.h"
+#include "api/data/ZYRValueMapping.h"
+#include "api/minbase/ZYRMiningBase.h"
+#include "api/models/ZYRModelSettingsSupport.h"
+#include "api/results/ZYRResult.h"
+
+#include <exception>
+
+using namespace zyrmodels;
+
+namespace {
+constexpr long cvEmptyName = 1001;
+constexpr long cvNoMiningBase = 1102;
+constexpr long cvNoInputData = 1200;
+constexpr long cvOutputFieldsWithoutData = 1568;
+constexpr long cvRunning = 1574;
+constexpr long cvAverageError = 1803;
+constexpr long cvWorstError = 1804;
+constexpr long cvNoClassField = 1805;
+constexpr long cvNoInputResult = 1806;
+constexpr long cvInputResultMissing = 1811;
+constexpr long cvNoOutputData = 1812;
+constexpr long cvNoClassOutputField = 1813;
+constexpr long cvClassOutputIsOutput = 1814;
+constexpr long cvTypeZero = 1815;
+constexpr long cvWrongResultType = 1817;
+constexpr long cvErrorWeightArguments = 1818;
+constexpr long cvInFraction = 1819;
+constexpr long cvOutFraction = 1820;
+constexpr long cvHiddenUnits = 1821;
+constexpr long cvLearnRate = 1822;
+constexpr long cvMomentum = 1823;
+constexpr long cvMaxPasses = 1928;
+
+ZYRValueMapping* mappingOf(const ZYRUseRel* relation) {
+    return relation != nullptr ? static_cast<ZYRValueMapping*>(relation->getObject()) : nullptr;
+}
+} // namespace
+
+ZYRClassifySettings* ZYRClassifySettings::pcvOriginalPtr = nullptr;
+
+void ZYRClassifySettings::setDefaults() {
+    ivClassType = cvMiningClass;
+    ivClassifyAlg = static_cast<ZYR_ClassificationType>(0);
+    ivUseMode = ZYR_USE_TRAINING;
+    ivInputFields.clear();
+    ivOutputFields.clear();
+    ivClassField.clear();
+    ivInputResultName.clear();
+    ivClassOutputField.clear();
+    ivClassStrengthField.clear();
+    ivAverageClassifError = 0.0;
+    ivWorstCaseClassifError = 0.0;
+    ivComputeSensitivity = 0;
+    ivNormalizeData = 1;
+    ivNetworkModel = ZYR_DEFAULT_MODEL;
+    ivInFraction = 0;
+    ivOutFraction = 0;
+    ivMaxNbOfPasses = 0;
+    ivNbHiddenUnits1 = 0;
+    ivNbHiddenUnits2 = 0;
+    ivNbHiddenUnits3 = 1;
+    ivLearnRate = 0.0;
+    ivMomentum = 0.0;
+    ivOutlierTreatment = ZYR_AS_VALID_VALUES;
+    ivTreeType = ZYR_PRUNED_TREE;
+    ivMaxTreeDepth = 0;
+    ivAttributeWeights.clear();
+    ivPurity = 100.0;
+    ivMinNbRecordsPerNode = 5;
+    ivProdUnprunedTree = 1;
+    ivProdDistributions = 1;
+}
+
+ZYRClassifySettings::ZYRClassifySettings() {
+    setDefaults();
+}
+
+ZYRClassifySettings::ZYRClassifySettings(
+    short& rc, ZYR_ClassificationType type, std::string name, ZYRMiningBase* base,
+    ZYRData* inputData, Selections selection, std::vector<std::string>& inputFields,
+    std::vector<std::string>& outputFields, std::string classField, ZYR_UseMode useMode,
+    std::string inputResultName, ZYRData* outputData, std::string classOutputField) {
+    setDefaults();
+    ZYRData* input = nullptr;
+    ZYRData* output = nullptr;
+    rc = clfCheckCommonParameters(type, name, base, inputData, selection, useMode, inputFields,
+                                  outputFields, classField, inputResultName, outputData,
+                                  classOutputField, input, output);
+    if (rc >= 0) {
+        const short stored =
+            storeAndRegister(type, name, base, input, selection, inputFields, outputFields,
+                             classField, useMode, inputResultName, output, classOutputField);
+        if (stored < 0) {
+            rc = stored;
+        } else {
+            const short marked = setUpdateMarks();
+            if (marked != 0)
+                rc = marked;
+        }
+    }
+    ivRc = rc;
+}
+
+short ZYRClassifySettings::storeAndRegister(
+    ZYR_ClassificationType type, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+    const Selections& selection, const std::vector<std::string>& inputFields,
+    const std::vector<std::string>& outputFields, const std::string& classField, int useMode,
+    const std::string& inputResultName, ZYRData* output, const std::string& classOutputField) {
+    ivName = name;
+    ivClassifyAlg = type;
+    pivMiningBase = base;
+    ivResult.setMiningBase(base);
+    short rc = setInputData(input);
+    if (rc < 0)
+        return rc;
+    ivSelections = selection;
+    ivInputFields = inputFields;
+    ivOutputFields = outputFields;
+    ivClassField = classField;
+    ivUseMode = useMode;
+    ivInputResultName = inputResultName;
+    rc = setOutputData(output);
+    if (rc < 0)
+        return rc;
+    ivClassOutputField = classOutputField;
+    // Registered, a valid object leaves the mining base with its destructor.
+    ivRc = 0;
+    rc = Pattern::createElement(base, this);
+    if (rc < 0)
+        ivRc = rc;
+    return rc;
+}
+
+ZYRClassifySettings::~ZYRClassifySettings() {
+    // A failed parameter-set setter leaves the registered object invalid;
+    // it must still leave the mining base, or the base keeps a dangling
+    // pointer.
+    if (ivRc < 0 && pivMiningBase != nullptr && pcvOriginalPtr == nullptr) {
+        KeepException keep;
+        ZYRClassifySettings* registered = nullptr;
+        Pattern::getElement(pivMiningBase, ivName, registered);
+        if (registered == this)
+            Pattern::deleteElement(pivMiningBase, this);
+    }
+    Pattern::destroy(*this);
+    // A copy keeps its own relation to the table until here.
+    delete pivErrorWeightTable;
+    pivErrorWeightTable = nullptr;
+}
+
+void ZYRClassifySettings::deleteUseRelations() {
+    delete pivInputData;
+    pivInputData = nullptr;
+    delete pivOutputData;
+    pivOutputData = nullptr;
+    delete pivErrorWeightTable;
+    pivErrorWeightTable = nullptr;
+}
+
+short ZYRClassifySettings::createObject(ZYR_ClassificationType type, std::string name,
+                                        ZYRMiningBase* base, ZYRData* inputData,
+                                        Selections selection, std::vector<std::string>& inputFields,
+                                        std::vector<std::string>& outputFields,
+                                        std::string classField, ZYR_UseMode useMode,
+                                        std::string inputResultName, ZYRData* outputData,
+                                        std::string classOutputField,
+                                        ZYRClassifySettings*& created) {
+    return Pattern::createObject(created, type, name, base, inputData, selection, inputFields,
+                                 outputFields, classField, useMode, inputResultName, outputData,
+                                 classOutputField);
+}
+
+short ZYRClassifySettings::get(ZYR_ClassificationType& type, std::string& name,
+                               ZYRMiningBase*& base, ZYRData*& inputData, Selections& selection,
+                               std::vector<std::string>& inputFields,
+                               std::vector<std::string>& outputFields, std::string& classField,
+                               ZYR_UseMode& useMode, std::string& inputResultName,
+                               ZYRData*& outputData, std::string& classOutputField) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    type = ivClassifyAlg;
+    name = ivName;
+    base = pivMiningBase;
+    inputData = getInputData();
+    selection = ivSelections;
+    inputFields = ivInputFields;
+    outputFields = ivOutputFields;
+    classField = ivClassField;
+    useMode = static_cast<ZYR_UseMode>(ivUseMode >= 0 && ivUseMode <= 2 ? ivUseMode : 0);
+    inputResultName = ivInputResultName;
+    outputData = getOutputData();
+    classOutputField = ivClassOutputField;
+    return ivRc;
+}
+
+short ZYRClassifySettings::update(ZYR_ClassificationType type, std::string name, ZYRData* inputData,
+                                  Selections selection, std::vector<std::string>& inputFields,
+                                  std::vector<std::string>& outputFields, std::string classField,
+                                  ZYR_UseMode useMode, std::string inputResultName,
+                                  ZYRData* outputData, std::string classOutputField) {
+    ZYRData* input = nullptr;
+    ZYRData* output = nullptr;
+    short rc = clfCheckCommonParameters(type, name, pivMiningBase, inputData, selection, useMode,
+                                        inputFields, outputFields, classField, inputResultName,
+                                        outputData, classOutputField, input, output);
+    if (rc >= 0) {
+        const short names = checkResultNames(inputResultName, ivResultName, name);
+        if (names < 0)
+            rc = names;
+    }
+    if (rc < 0)
+        return rc;
+    const short saved = ivRc;
+    ivRc = 0;
+    const short renamed = setName(name);
+    ivRc = saved;
+    if (renamed < 0)
+        return renamed;
+    short stored = setInputData(input);
+    if (stored < 0)
+        return stored;
+    ivClassifyAlg = type;
+    ivSelections = selection;
+    ivInputFields = inputFields;
+    ivOutputFields = outputFields;
+    ivClassField = classField;
+    ivUseMode = useMode;
+    ivInputResultName = inputResultName;
+    stored = setOutputData(output);
+    if (stored < 0)
+        return stored;
+    ivClassOutputField = classOutputField;
+    {
+        KeepException keep;
+        setUpdateMarks();
+    }
+    ivRc = 0;
+    return renamed != 0 ? renamed : rc;
+}
+
+short ZYRClassifySettings::checkRc() {
+    return Pattern::checkRc(*this);
+}
+
+short ZYRClassifySettings::deleteObject() {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    if (pivJob != nullptr)
+        return assignException(pcvException, -2, cvRunning, ivName);
+    return Pattern::deleteObject(*this);
+}
+
+short ZYRClassifySettings::originalPtr(ZYRClassifySettings*& registered, ZYRException*& slot,
+                                       int mustExist) const {
+    return Pattern::originalPtr(*this, registered, slot, mustExist);
+}
+
+short ZYRClassifySettings::getElement(ZYRMiningBase* base, ZYRClassifySettings*& out) const {
+    return Pattern::getElement(base, ivName, out);
+}
+
+short ZYRClassifySettings::createElement(ZYRMiningBase* base) {
+    return Pattern::createElement(base, this);
+}
+
+short ZYRClassifySettings::deleteElement(ZYRMiningBase* base) {
+    return Pattern::deleteElement(base, this);
+}
+
+// --- checks ---
+
+short ZYRClassifySettings::clfCheckCommonParameters(
+    ZYR_ClassificationType type, const std::string& name, ZYRMiningBase* base, ZYRData* inputData,
+    const Selections&, int useMode, const std::vector<std::string>& inputFields,
+    const std::vector<std::string>& outputFields, const std::string& classField,
+    const std::string& inputResultName, ZYRData* outputData, const std::string& classOutputField,
+    ZYRData*& registeredInput, ZYRData*& registeredOutput) {
+    registeredInput = nullptr;
+    registeredOutput = nullptr;
+    try {
+        if (type == 0)
+            return assignException(pcvException, -1, cvTypeZero, name);
+        short rc = 0;
+        if (inputData != nullptr &&
+            (rc = inputData->originalPtr(registeredInput, pcvException)) < 0)
+            return rc;
+        if (outputData != nullptr &&
+            (rc = outputData->originalPtr(registeredOutput, pcvException)) < 0)
+            return rc;
+        ZYRException::clear(pcvException);
+        if (name.empty())
+            return assignException(pcvException, -1, cvEmptyName);
+        if (registeredInput == nullptr || registeredInput->getRc() < 0)
+            return assignException(pcvException, -1, cvNoInputData);
+        if (useMode == ZYR_USE_TRAINING || useMode == ZYR_USE_TEST) {
+            if (classField.empty())
+                return assignException(pcvException, -1, cvNoClassField);
+        }
+        if ((useMode == ZYR_USE_TEST || useMode == ZYR_USE_APPLICATION) && inputResultName.empty())
+            return assignException(pcvException, -1, cvNoInputResult);
+        int loading = 0;
+        ZYR_PortState port = ZYR_PortNormal;
+        if (ZYRQueryLoadState(base, loading) != 0 || ZYRQueryPortState(base, port) != 0)
+            return assignException(pcvException, -2, cvNoMiningBase);
+        if (loading == 0 && port != ZYR_PortImport && useMode != ZYR_USE_TRAINING) {
+            ZYRResult* result = nullptr;
+            rc = ZYRResult::getElement(base, inputResultName, result);
+            if (rc < 0)
+                return rc;
+            if (result == nullptr)
+                return assignException(pcvException, -1, cvInputResultMissing, inputResultName);
+            const ZYR_ResultType wanted =
+                type == ZYR_TREE_CLASSIFICATION ? ZYR_CLF_TREE_RESULT : ZYR_CLF_NEURAL_RESULT;
+            if (result->getResultType() != wanted)
+                return assignException(pcvException, -1, cvWrongResultType, inputResultName, name);
+        }
+        if (useMode == ZYR_USE_APPLICATION && registeredOutput == nullptr)
+            return assignException(pcvException, -1, cvNoOutputData);
+        if (registeredOutput != nullptr) {
+            if (classOutputField.empty())
+                return assignException(pcvException, -1, cvNoClassOutputField);
+            for (const std::string& field : outputFields)
+                if (field == classOutputField)
+                    return assignException(pcvException, -1, cvClassOutputIsOutput,
+                                           classOutputField);
+        }
+        // Every one of these names is a line of the parameter file and of
+        // the mining-base text.
+        if ((rc = noLineBreaks(inputFields)) < 0 || (rc = noLineBreaks(outputFields)) < 0 ||
+            (rc = noLineBreaks({classField, classOutputField, inputResultName})) < 0)
+            return rc;
+        if (!outputFields.empty() && registeredOutput == nullptr)
+            return assignException(pcvException, 1, cvOutputFieldsWithoutData);
+        return 0;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -3, &e);
+    }
+}
+
+short ZYRClassifySettings::checkTreeClfParameters(ZYR_TreeType, int, int,
+                                                  ZYRValueMapping* errorWeightTable, long, double,
+                                                  long, const std::vector<double>&,
+                                                  ZYRValueMapping*& registered) {
+    registered = nullptr;
+    if (errorWeightTable == nullptr)
+        return 0;
+    short rc = errorWeightTable->originalPtr(registered, pcvException, 1);
+    if (rc < 0)
+        return rc;
+    if (registered == nullptr)
+        return -2;
+    if ((rc = registered->checkRc()) < 0) {
+        registered = nullptr;
+        return rc;
+    }
+    const size_t arguments = registered->getArgumentFields().size();
+    if (arguments != 2) {
+        registered = nullptr;
+        return assignException(pcvException, -1, cvErrorWeightArguments, std::to_string(arguments));
+    }
+    return 0;
+}
+
+short ZYRClassifySettings::checkNeuralClfParameters(ZYR_NetworkModel, double averageError,
+                                                    double worstError, int, int, long inFraction,
+                                                    long outFraction, long maxPasses, long hidden1,
+                                                    long hidden2, long hidden3, double learnRate,
+                                                    double momentum) {
+    if (outside(averageError, 0.0, 100.0))
+        return assignException(pcvException, -1, cvAverageError, text(averageError));
+    if (outside(worstError, 0.0, 100.0))
+        return assignException(pcvException, -1, cvWorstError, text(worstError));
+    if (inFraction < 0)
+        return assignException(pcvException, -1, cvInFraction, text(inFraction));
+    if (outFraction < 0)
+        return assignException(pcvException, -1, cvOutFraction, text(outFraction));
+    if (maxPasses < 0)
+        return assignException(pcvException, -1, cvMaxPasses, text(maxPasses));
+    for (long units : {hidden1, hidden2, hidden3})
+        if (units < 0)
+            return assignException(pcvException, -1, cvHiddenUnits, text(units));
+    if (outside(learnRate, 0.0, 100.0))
+        return assignException(pcvException, -1, cvLearnRate, text(learnRate));
+    if (negative(momentum))
+        return assignException(pcvException, -1, cvMomentum, text(momentum));
+    return 0;
+}
+
+// --- parameter sets ---
+
+short ZYRClassifySettings::relateErrorWeightTable(ZYRValueMapping* registered) {
+    delete pivErrorWeightTable;
+    pivErrorWeightTable = nullptr;
+    if (registered == nullptr)
+        return 0;
+    pivErrorWeightTable = ZYRUseRelT<ZYRClassifySettings>::create(this, registered);
+    return pivErrorWeightTable == nullptr ? assignException(pcvException, -3, 1003) : 0;
+}
+
+short ZYRClassifySettings::setTreeClfParameters(ZYR_TreeType treeType, int produceUnprunedTree,
+                                                int produceDistribution,
+                                                ZYRValueMapping* errorWeightTable,
+                                                long maxTreeDepth, double purity,
+                                                long minRecordsPerNode,
+                                                const std::vector<double>& attributeWeights) {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    ZYRValueMapping* registered = nullptr;
+    short rc = checkTreeClfParameters(treeType, produceUnprunedTree, produceDistribution,
+                                      errorWeightTable, maxTreeDepth, purity, minRecordsPerNode,
+                                      attributeWeights, registered);
+    if (rc >= 0) {
+        ivTreeType = treeType;
+        ivProdUnprunedTree = produceUnprunedTree;
+        ivProdDistributions = produceDistribution;
+        ivMaxTreeDepth = maxTreeDepth;
+        ivPurity = purity;
+        ivMinNbRecordsPerNode = minRecordsPerNode;
+        ivAttributeWeights = attributeWeights;
+        const short related = relateErrorWeightTable(registered);
+        if (related < 0) {
+            rc = related;
+        } else {
+            KeepException keep;
+            setUpdateMarks();
+        }
+    }
+    ivRc = rc;
+    return rc;
+}
+
+short ZYRClassifySettings::getTreeClfParameters(ZYR_TreeType& treeType, int& produceUnprunedTree,
+                                                int& produceDistribution,
+                                                ZYRValueMapping*& errorWeightTable,
+                                                long& maxTreeDepth, double& purity,
+                                                long& minRecordsPerNode,
+                                                std::vector<double>& attributeWeights) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    treeType = ivTreeType == 0 ? ZYR_PRUNED_TREE : ZYR_UNPRUNED_TREE;
+    produceUnprunedTree = ivProdUnprunedTree;
+    produceDistribution = ivProdDistributions;
+    errorWeightTable = getErrorWeightTable();
+    maxTreeDepth = ivMaxTreeDepth;
+    purity = ivPurity;
+    minRecordsPerNode = ivMinNbRecordsPerNode;
+    attributeWeights = ivAttributeWeights;
+    return ivRc;
+}
+
+short ZYRClassifySettings::setNeuralClfParameters(ZYR_NetworkModel model, double averageError,
+                                                  double worstError, int computeSensitivity,
+                                                  int normalizeData, long inFraction,
+                                                  long outFraction, long maxPasses, long hidden1,
+                                                  long hidden2, long hidden3, double learnRate,
+                                                  double momentum) {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    const short rc = checkNeuralClfParameters(model, averageError, worstError, computeSensitivity,
+                                              normalizeData, inFraction, outFraction, maxPasses,
+                                              hidden1, hidden2, hidden3, learnRate, momentum);
+    if (rc >= 0) {
+        ivNetworkModel = model;
+        ivAverageClassifError = averageError;
+        ivWorstCaseClassifError = worstError;
+        ivComputeSensitivity = computeSensitivity;
+        ivNormalizeData = normalizeData;
+        ivInFraction = inFraction;
+        ivOutFraction = outFraction;
+        ivMaxNbOfPasses = maxPasses;
+        ivNbHiddenUnits1 = hidden1;
+        ivNbHiddenUnits2 = hidden2;
+        ivNbHiddenUnits3 = hidden3;
+        ivLearnRate = learnRate;
+        ivMomentum = momentum;
+        KeepException keep;
+        setUpdateMarks();
+    }
+    ivRc = rc;
+    return rc;
+}
+
+short ZYRClassifySettings::getNeuralClfParameters(ZYR_NetworkModel& model, double& averageError,
+                                                  double& worstError, int& computeSensitivity,
+                                                  int& normalizeData, long& inFraction,
+                                                  long& outFraction, long& maxPasses, long& hidden1,
+                                                  long& hidden2, long& hidden3, double& learnRate,
+                                                  double& momentum) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    model = static_cast<ZYR_NetworkModel>(
+        ivNetworkModel >= 0 && ivNetworkModel <= 2 ? ivNetworkModel : 0);
+    averageError = ivAverageClassifError;
+    worstError = ivWorstCaseClassifError;
+    computeSensitivity = ivComputeSensitivity;
+    normalizeData = ivNormalizeData;
+    inFraction = ivInFraction;
+    outFraction = ivOutFraction;
+    maxPasses = ivMaxNbOfPasses;
+    hidden1 = ivNbHiddenUnits1;
+    hidden2 = ivNbHiddenUnits2;
+    hidden3 = ivNbHiddenUnits3;
+    learnRate = ivLearnRate;
+    momentum = ivMomentum;
+    return ivRc;
+}
+
+// --- single values ---
+
+short ZYRClassifySettings::setAttributeWeights(const std::vector<double>& weights) {
+    if (&weights != &ivAttributeWeights)
+        ivAttributeWeights = weights;
+    return 0;
+}
+
+short ZYRClassifySettings::setMaxTreeDepth(long depth) {
+    ivMaxTreeDepth = depth;
+    return 0;
+}
+
+ZYRValueMapping* ZYRClassifySettings::getErrorWeightTable() const {
+    return mappingOf(pivErrorWeightTable);
+}
+
+short ZYRClassifySettings::setErrorWeightTable(const ZYRValueMapping* table) {
+    if (table == nullptr)
+        return relateErrorWeightTable(nullptr);
+    ZYRValueMapping* registered = nullptr;
+    const short rc =
+        ZYROriginalVmpPtr(const_cast<ZYRValueMapping*>(table), registered, pcvException);
+    if (rc < 0)
+        return rc;
+    const short related = relateErrorWeightTable(registered);
+    return related < 0 ? related : rc;
+}
+
+short ZYRClassifySettings::setClassStrengthField(const std::string& field) {
+    ivClassStrengthField = field;
+    return 0;
+}
+
+short ZYRClassifySettings::setClassifyAlg(ZYR_ClassificationType type) {
+    ivClassifyAlg = type;
+    return 0;
+}
+
+short ZYRClassifySettings::checkLineBreaks() const {
+    short rc = noLineBreaks(ivInputFields);
+    if (rc == 0)
+        rc = noLineBreaks(ivOutputFields);
+    if (rc == 0)
+        rc = noLineBreaks({ivClassField, ivClassOutputField, ivClassStrengthField});
+    return rc;
+}
+
+void ZYRDelete(ZYRClassifySettings* settings) {
+    ZYRClassifySettings::Pattern::zyrDelete(settings);
+}

@@ -1,0 +1,116 @@
+// What the classification and prediction settings share in their sources:
+// the reading of positional mining-base lines, the real-number text, the
+// line-break and finite-value checks and the field filter of the run.
+#ifndef ZYR_API_MODELS_ZYRMODELSETTINGSSUPPORT_H
+#define ZYR_API_MODELS_ZYRMODELSETTINGSSUPPORT_H
+
+#include "api/core/ZYRAssignException.h"
+#include "api/core/ZYRBase.h"
+#include "api/core/ZYRException.h"
+#include "api/data/ZYRDataField.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <istream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zyrmodels {
+
+constexpr long cvLineBreak = 1017;
+
+// Keeps the session's exception across a step whose own message does not
+// count (the update marks); the kept one goes back when the guard ends.
+class KeepException {
+public:
+    KeepException() : ivSaved(ZYRBase::pcvException) { ZYRBase::pcvException = nullptr; }
+    ~KeepException() {
+        ZYRException::clear(ZYRBase::pcvException);
+        ZYRBase::pcvException = ivSaved;
+    }
+    KeepException(const KeepException&) = delete;
+    KeepException& operator=(const KeepException&) = delete;
+
+private:
+    ZYRException* ivSaved;
+};
+
+// A real of a parameter file or a mining-base text: six significant digits
+// where they hold the value, more where they would change it.
+inline std::string real(double value) {
+    return zyrParameterDouble(value);
+}
+
+// A value as the insert of a range message.
+inline std::string text(double value) {
+    return zyrParameterDouble(value);
+}
+inline std::string text(long value) {
+    return std::to_string(value);
+}
+
+// Positional lines: a whole line; an empty or non-numeric line gives 0.
+inline std::string line(std::istream& in) {
+    std::string l;
+    zyrReadLine(in, l);
+    return l;
+}
+inline long longLine(std::istream& in) {
+    long value = 0;
+    const std::string l = line(in);
+    std::vector<std::string> words = zyrWords(l);
+    if (words.empty() || !zyrParseLong(words[0], value))
+        return 0;
+    return value;
+}
+inline double realOf(const std::string& word) {
+    double value = 0;
+    return zyrParseDouble(word, value) ? value : 0.0;
+}
+inline double realLine(std::istream& in) {
+    std::vector<std::string> words = zyrWords(line(in));
+    return words.empty() ? 0.0 : realOf(words[0]);
+}
+inline void stringList(std::istream& in, std::vector<std::string>& list) {
+    list.clear();
+    const long count = longLine(in);
+    for (long i = 0; i < count && in; ++i)
+        list.push_back(line(in));
+}
+
+// 1017 (-1) for the first text that holds a line break.
+inline short noLineBreaks(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts)
+        if (t.find_first_of("\r\n") != std::string::npos)
+            return assignException(ZYRBase::pcvException, -1, cvLineBreak, t);
+    return 0;
+}
+
+// Below the lower bound, above the upper one, or not finite.
+inline bool outside(double value, double low, double high) {
+    return !std::isfinite(value) || value < low || value > high;
+}
+inline bool negative(double value) {
+    return !std::isfinite(value) || value < 0.0;
+}
+
+// The names of list that are among fields, in their order.
+inline std::vector<std::string> inTable(const std::vector<std::string>& list,
+                                        const std::set<std::string>& fields) {
+    std::vector<std::string> found;
+    for (const std::string& name : list)
+        if (fields.count(name) != 0)
+            found.push_back(name);
+    return found;
+}
+
+inline void writeList(std::ostream& out, const char* key, const std::vector<std::string>& list) {
+    out << key << ' ' << list.size() << '\n';
+    for (const std::string& name : list)
+        out << name << '\n';
+}
+
+} // namespace zyrmodels
+
+#endif

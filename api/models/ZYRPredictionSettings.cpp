@@ -1,0 +1,637 @@
+// ZYRPredictionSettings: members and defaults, the checks of the common,
+// value-prediction and neural values, the quantile limits, the
+// parameter-set accessors and the object operations.
+#include "api/models/ZYRPredictionSettings.h"
+
+#include "api/core/ZYRAssignException.h"
+#include "api/core/ZYRUseRel.h"
+#include "api/data/ZYRData.h"
+#include "api/minbase/ZYRMiningBase.h"
+#include "api/models/ZYRModelSettingsSupport.h"
+#include "api/results/ZYRResult.h"
+
+#include <algorithm>
+#include <exception>
+
+using namespace zyrmodels;
+
+namespace {
+constexpr long cvEmptyName = 1001;
+constexpr long cvNoMiningBase = 1102;
+constexpr long cvNoInputData = 1200;
+constexpr long cvOutputFieldsWithoutData = 1568;
+constexpr long cvRunning = 1574;
+constexpr long cvBadSelection = 1600;
+constexpr long cvHiddenUnits = 1821;
+constexpr long cvLearnRate = 1822;
+constexpr long cvMomentum = 1823;
+constexpr long cvQuantileRange = 1853;
+constexpr long cvQuantileOrder = 1863;
+constexpr long cvMaxPasses = 1959;
+constexpr long cvMinPasses = 1960;
+constexpr long cvMaxCenters = 1961;
+constexpr long cvMinRegionSize = 1962;
+constexpr long cvAccuracy = 1963;
+constexpr long cvInFraction = 1964;
+constexpr long cvOutFraction = 1965;
+constexpr long cvNoValueField = 1966;
+constexpr long cvNoPredictedField = 1967;
+constexpr long cvValueIsOutput = 1968;
+constexpr long cvNoOutputData = 1969;
+constexpr long cvInputResultMissing = 1970;
+constexpr long cvNoRegionField = 1971;
+constexpr long cvRegionIsOutput = 1972;
+constexpr long cvMaxErrorRate = 1973;
+constexpr long cvAvgErrorRate = 1974;
+constexpr long cvWindowsSize = 1975;
+constexpr long cvForecastHorizon = 1976;
+constexpr long cvDecayFactor = 1977;
+constexpr long cvTypeZero = 1978;
+constexpr long cvWrongResultType = 1980;
+
+const std::vector<double> cvDefaultLimits = {2.0, 10.0, 25.0, 50.0, 75.0, 90.0, 98.0};
+
+bool contains(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+} // namespace
+
+ZYRPredictionSettings* ZYRPredictionSettings::pcvOriginalPtr = nullptr;
+
+void ZYRPredictionSettings::setDefaults() {
+    ivClassType = cvMiningClass;
+    ivUseMode = ZYR_USE_TRAINING;
+    ivActiveFields.clear();
+    ivSupplementaryFields.clear();
+    ivPredictedField.clear();
+    ivOutputFields.clear();
+    ivValueField.clear();
+    ivMaxNbOfPasses = 0;
+    ivInFraction = 0;
+    ivOutFraction = 0;
+    ivInputResultName.clear();
+    ivPredictionType = static_cast<ZYR_PredictionType>(0);
+    ivProduceGainChart = 0;
+    ivComputeQuantiles = 0;
+    ivLowerQuantileField.clear();
+    ivUpperQuantileField.clear();
+    ivQuantileLimits = cvDefaultLimits;
+    ivRegionNbField.clear();
+    ivMinNbOfPasses = 0;
+    ivMaxNbOfCenters = 0;
+    ivMinRegionSize = 0;
+    ivAccuracy = 0.0;
+    ivPredictedValues.clear();
+    ivNetworkModel = ZYR_DEFAULT_MODEL;
+    ivNbHiddenUnits1 = 0;
+    ivNbHiddenUnits2 = 0;
+    ivNbHiddenUnits3 = 1;
+    ivNormalizeData = 1;
+    ivLearnRate = 0.0;
+    ivMomentum = 0.0;
+    ivMaxErrorRate = 0.2;
+    ivAvgErrorRate = 0.1;
+    ivWindowsSize = 1;
+    ivForecastHorizon = 0;
+    ivFeedbackType = ZYR_NO_FEEDBACK;
+    ivDecayFactor = 0.0;
+    ivOutlierTreatment = ZYR_AS_VALID_VALUES;
+}
+
+ZYRPredictionSettings::ZYRPredictionSettings() {
+    setDefaults();
+}
+
+ZYRPredictionSettings::ZYRPredictionSettings(
+    short& rc, ZYR_PredictionType type, std::string name, ZYRMiningBase* base, ZYRData* inputData,
+    const Selections& selection, ZYR_UseMode useMode, Strings& activeFields,
+    Strings& supplementaryFields, std::string predictedField, ZYRData* outputData,
+    Strings& outputFields, std::string valueField, long maxNbOfPasses, long inFraction,
+    long outFraction, std::string inputResultName, int produceGainChart, int computeQuantiles,
+    std::string lowerQuantileField, std::string upperQuantileField) {
+    setDefaults();
+    ZYRData* input = nullptr;
+    ZYRData* output = nullptr;
+    rc = checkCommonParameters(type, name, base, inputData, selection, useMode, activeFields,
+                               supplementaryFields, predictedField, outputData, outputFields,
+                               valueField, maxNbOfPasses, inFraction, outFraction, inputResultName,
+                               produceGainChart, computeQuantiles, lowerQuantileField,
+                               upperQuantileField, input, output);
+    if (rc >= 0) {
+        const short stored = storeAndRegister(
+            type, name, base, input, selection, useMode, activeFields, supplementaryFields,
+            predictedField, output, outputFields, valueField, maxNbOfPasses, inFraction,
+            outFraction, inputResultName, produceGainChart, computeQuantiles, lowerQuantileField,
+            upperQuantileField);
+        if (stored < 0) {
+            rc = stored;
+        } else {
+            const short marked = setUpdateMarks();
+            if (marked < 0)
+                rc = marked;
+        }
+    }
+    ivRc = rc;
+}
+
+short ZYRPredictionSettings::storeAndRegister(
+    ZYR_PredictionType type, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+    const Selections& selection, int useMode, const Strings& activeFields,
+    const Strings& supplementaryFields, const std::string& predictedField, ZYRData* output,
+    const Strings& outputFields, const std::string& valueField, long maxNbOfPasses, long inFraction,
+    long outFraction, const std::string& inputResultName, int produceGainChart,
+    int computeQuantiles, const std::string& lowerQuantileField,
+    const std::string& upperQuantileField) {
+    ivName = name;
+    ivPredictionType = type;
+    pivMiningBase = base;
+    ivResult.setMiningBase(base);
+    short rc = setInputData(input);
+    if (rc < 0)
+        return rc;
+    ivSelections = selection;
+    ivUseMode = useMode;
+    ivActiveFields = activeFields;
+    ivSupplementaryFields = supplementaryFields;
+    ivPredictedField = predictedField;
+    if ((rc = setOutputData(output)) < 0)
+        return rc;
+    ivOutputFields = outputFields;
+    ivValueField = valueField;
+    ivMaxNbOfPasses = maxNbOfPasses;
+    ivInFraction = inFraction;
+    ivOutFraction = outFraction;
+    ivInputResultName = inputResultName;
+    ivProduceGainChart = produceGainChart;
+    ivComputeQuantiles = computeQuantiles;
+    ivLowerQuantileField = lowerQuantileField;
+    ivUpperQuantileField = upperQuantileField;
+    ivRc = 0;
+    rc = Pattern::createElement(base, this);
+    if (rc < 0)
+        ivRc = rc;
+    return rc;
+}
+
+ZYRPredictionSettings::~ZYRPredictionSettings() {
+    // A failed parameter-set setter leaves the registered object invalid;
+    // it must still leave the mining base, or the base keeps a dangling
+    // pointer.
+    if (ivRc < 0 && pivMiningBase != nullptr && pcvOriginalPtr == nullptr) {
+        KeepException keep;
+        ZYRPredictionSettings* registered = nullptr;
+        Pattern::getElement(pivMiningBase, ivName, registered);
+        if (registered == this)
+            Pattern::deleteElement(pivMiningBase, this);
+    }
+    Pattern::destroy(*this);
+}
+
+void ZYRPredictionSettings::deleteUseRelations() {
+    delete pivInputData;
+    pivInputData = nullptr;
+    delete pivOutputData;
+    pivOutputData = nullptr;
+}
+
+short ZYRPredictionSettings::createObject(
+    ZYR_PredictionType type, std::string name, ZYRMiningBase* base, ZYRData* inputData,
+    const Selections& selection, ZYR_UseMode useMode, Strings& activeFields,
+    Strings& supplementaryFields, std::string predictedField, ZYRData* outputData,
+    Strings& outputFields, std::string valueField, long maxNbOfPasses, long inFraction,
+    long outFraction, std::string inputResultName, int produceGainChart, int computeQuantiles,
+    std::string lowerQuantileField, std::string upperQuantileField,
+    ZYRPredictionSettings*& created) {
+    return Pattern::createObject(created, type, name, base, inputData, selection, useMode,
+                                 activeFields, supplementaryFields, predictedField, outputData,
+                                 outputFields, valueField, maxNbOfPasses, inFraction, outFraction,
+                                 inputResultName, produceGainChart, computeQuantiles,
+                                 lowerQuantileField, upperQuantileField);
+}
+
+short ZYRPredictionSettings::get(ZYR_PredictionType& type, std::string& name, ZYRMiningBase*& base,
+                                 ZYRData*& inputData, Selections& selection, ZYR_UseMode& useMode,
+                                 Strings& activeFields, Strings& supplementaryFields,
+                                 std::string& predictedField, ZYRData*& outputData,
+                                 Strings& outputFields, std::string& valueField,
+                                 long& maxNbOfPasses, long& inFraction, long& outFraction,
+                                 std::string& inputResultName, int& produceGainChart,
+                                 int& computeQuantiles, std::string& lowerQuantileField,
+                                 std::string& upperQuantileField) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    type = ivPredictionType;
+    name = ivName;
+    base = pivMiningBase;
+    inputData = getInputData();
+    selection = ivSelections;
+    useMode = static_cast<ZYR_UseMode>(ivUseMode >= 0 && ivUseMode <= 2 ? ivUseMode : 0);
+    activeFields = ivActiveFields;
+    supplementaryFields = ivSupplementaryFields;
+    predictedField = ivPredictedField;
+    outputData = getOutputData();
+    outputFields = ivOutputFields;
+    valueField = ivValueField;
+    maxNbOfPasses = ivMaxNbOfPasses;
+    inFraction = ivInFraction;
+    outFraction = ivOutFraction;
+    inputResultName = ivInputResultName;
+    produceGainChart = ivProduceGainChart;
+    computeQuantiles = ivComputeQuantiles;
+    lowerQuantileField = ivLowerQuantileField;
+    upperQuantileField = ivUpperQuantileField;
+    return ivRc;
+}
+
+short ZYRPredictionSettings::update(ZYR_PredictionType type, std::string name, ZYRData* inputData,
+                                    const Selections& selection, ZYR_UseMode useMode,
+                                    Strings& activeFields, Strings& supplementaryFields,
+                                    std::string predictedField, ZYRData* outputData,
+                                    Strings& outputFields, std::string valueField,
+                                    long maxNbOfPasses, long inFraction, long outFraction,
+                                    std::string inputResultName, int produceGainChart,
+                                    int computeQuantiles, std::string lowerQuantileField,
+                                    std::string upperQuantileField) {
+    ZYRData* input = nullptr;
+    ZYRData* output = nullptr;
+    short rc = checkCommonParameters(
+        type, name, pivMiningBase, inputData, selection, useMode, activeFields, supplementaryFields,
+        predictedField, outputData, outputFields, valueField, maxNbOfPasses, inFraction,
+        outFraction, inputResultName, produceGainChart, computeQuantiles, lowerQuantileField,
+        upperQuantileField, input, output);
+    if (rc >= 0) {
+        const short names = checkResultNames(inputResultName, ivResultName, name);
+        if (names < 0)
+            rc = names;
+    }
+    if (rc < 0)
+        return rc;
+    const short saved = ivRc;
+    ivRc = 0;
+    const short renamed = setName(name);
+    ivRc = saved;
+    if (renamed < 0)
+        return renamed;
+    short stored = setInputData(input);
+    if (stored < 0)
+        return stored;
+    ivPredictionType = type;
+    ivSelections = selection;
+    ivUseMode = useMode;
+    ivActiveFields = activeFields;
+    ivSupplementaryFields = supplementaryFields;
+    if ((stored = setOutputData(output)) < 0)
+        return stored;
+    ivOutputFields = outputFields;
+    ivValueField = valueField;
+    ivPredictedField = predictedField;
+    ivMaxNbOfPasses = maxNbOfPasses;
+    ivInFraction = inFraction;
+    ivOutFraction = outFraction;
+    ivInputResultName = inputResultName;
+    ivProduceGainChart = produceGainChart;
+    ivComputeQuantiles = computeQuantiles;
+    ivLowerQuantileField = lowerQuantileField;
+    ivUpperQuantileField = upperQuantileField;
+    {
+        KeepException keep;
+        setUpdateMarks();
+    }
+    ivRc = 0;
+    return renamed != 0 ? renamed : rc;
+}
+
+short ZYRPredictionSettings::checkRc() {
+    return Pattern::checkRc(*this);
+}
+
+short ZYRPredictionSettings::deleteObject() {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    if (pivJob != nullptr)
+        return assignException(pcvException, -2, cvRunning, ivName);
+    // The settings' own result goes with the registered object, whose
+    // destructor removes its files.
+    return Pattern::deleteObject(*this);
+}
+
+short ZYRPredictionSettings::originalPtr(ZYRPredictionSettings*& registered, ZYRException*& slot,
+                                         int mustExist) const {
+    return Pattern::originalPtr(*this, registered, slot, mustExist);
+}
+
+short ZYRPredictionSettings::getElement(ZYRMiningBase* base, ZYRPredictionSettings*& out) const {
+    return Pattern::getElement(base, ivName, out);
+}
+
+short ZYRPredictionSettings::createElement(ZYRMiningBase* base) {
+    return Pattern::createElement(base, this);
+}
+
+short ZYRPredictionSettings::deleteElement(ZYRMiningBase* base) {
+    return Pattern::deleteElement(base, this);
+}
+
+// --- checks ---
+
+short ZYRPredictionSettings::checkCommonParameters(
+    ZYR_PredictionType type, const std::string& name, ZYRMiningBase* base, ZYRData* inputData,
+    const Selections& selection, int useMode, const Strings& activeFields,
+    const Strings& supplementaryFields, const std::string& predictedField, ZYRData* outputData,
+    const Strings& outputFields, const std::string& valueField, long maxNbOfPasses, long inFraction,
+    long outFraction, const std::string& inputResultName, int, int,
+    const std::string& lowerQuantileField, const std::string& upperQuantileField,
+    ZYRData*& registeredInput, ZYRData*& registeredOutput) {
+    registeredInput = nullptr;
+    registeredOutput = nullptr;
+    try {
+        if (type == 0)
+            return assignException(pcvException, -2, cvTypeZero, name);
+        short rc = 0;
+        if (inputData != nullptr &&
+            (rc = inputData->originalPtr(registeredInput, pcvException)) < 0)
+            return rc;
+        if (outputData != nullptr &&
+            (rc = outputData->originalPtr(registeredOutput, pcvException)) < 0)
+            return rc;
+        ZYRException::clear(pcvException);
+        if (name.empty())
+            return assignException(pcvException, -1, cvEmptyName);
+        if (registeredInput == nullptr || registeredInput->getRc() < 0)
+            return assignException(pcvException, -1, cvNoInputData);
+        for (const auto& conjunction : selection)
+            for (const ZYRAtomicSelection& atom : conjunction)
+                if (atom.getRc() < 0)
+                    return assignException(pcvException, -1, cvBadSelection);
+        if (useMode == ZYR_USE_TRAINING) {
+            if (maxNbOfPasses < 0)
+                return assignException(pcvException, -1, cvMaxPasses, text(maxNbOfPasses));
+            if (inFraction < 0)
+                return assignException(pcvException, -1, cvInFraction, text(inFraction));
+            if (outFraction < 0)
+                return assignException(pcvException, -1, cvOutFraction, text(outFraction));
+        }
+        if (useMode == ZYR_USE_APPLICATION && registeredOutput == nullptr)
+            return assignException(pcvException, -1, cvNoOutputData);
+        if (registeredOutput != nullptr) {
+            if (valueField.empty())
+                return assignException(pcvException, -1, cvNoValueField);
+            if (contains(outputFields, valueField))
+                return assignException(pcvException, -1, cvValueIsOutput, valueField);
+        }
+        if (useMode != ZYR_USE_APPLICATION && predictedField.empty())
+            return assignException(pcvException, -1, cvNoPredictedField);
+        int loading = 0;
+        ZYR_PortState port = ZYR_PortNormal;
+        if (ZYRQueryLoadState(base, loading) != 0 || ZYRQueryPortState(base, port) != 0)
+            return assignException(pcvException, -2, cvNoMiningBase);
+        if (loading == 0 && port != ZYR_PortImport && useMode != ZYR_USE_TRAINING) {
+            ZYRResult* result = nullptr;
+            if ((rc = ZYRResult::getElement(base, inputResultName, result)) < 0)
+                return rc;
+            if (result == nullptr)
+                return assignException(pcvException, -1, cvInputResultMissing, inputResultName);
+            const ZYR_ResultType wanted =
+                type == ZYR_VALUE_PREDICTION ? ZYR_PRE_RESULT : ZYR_PRE_NEURAL_RESULT;
+            if (result->getResultType() != wanted)
+                return assignException(pcvException, -1, cvWrongResultType, inputResultName, name);
+        }
+        // Each of these names is a line of the parameter file and of the
+        // mining-base text.
+        if ((rc = noLineBreaks(activeFields)) < 0 || (rc = noLineBreaks(supplementaryFields)) < 0 ||
+            (rc = noLineBreaks(outputFields)) < 0 ||
+            (rc = noLineBreaks({predictedField, valueField, inputResultName, lowerQuantileField,
+                                upperQuantileField})) < 0)
+            return rc;
+        if (!outputFields.empty() && registeredOutput == nullptr)
+            return assignException(pcvException, 1, cvOutputFieldsWithoutData);
+        return 0;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -3, &e);
+    }
+}
+
+short ZYRPredictionSettings::checkValuePredParameters(ZYR_PredictionType type, ZYRData* outputData,
+                                                      Strings outputFields, int useMode,
+                                                      const std::string& regionNbField,
+                                                      long minNbOfPasses, long maxNbOfCenters,
+                                                      long minRegionSize, double accuracy,
+                                                      const std::set<std::string>& values) {
+    if (useMode == ZYR_USE_TRAINING) {
+        if (minNbOfPasses < 0)
+            return assignException(pcvException, -1, cvMinPasses, text(minNbOfPasses));
+        if (maxNbOfCenters < 0)
+            return assignException(pcvException, -1, cvMaxCenters, text(maxNbOfCenters));
+        if (minRegionSize < 0)
+            return assignException(pcvException, -1, cvMinRegionSize, text(minRegionSize));
+        if (negative(accuracy))
+            return assignException(pcvException, -1, cvAccuracy, text(accuracy));
+    }
+    short rc = noLineBreaks({regionNbField});
+    if (rc == 0)
+        rc = noLineBreaks(Strings(values.begin(), values.end()));
+    if (rc < 0)
+        return rc;
+    if (outputData == nullptr)
+        return 0;
+    ZYRData* registered = nullptr;
+    if ((rc = outputData->originalPtr(registered, pcvException)) < 0)
+        return rc;
+    ZYRException::clear(pcvException);
+    if (registered == nullptr)
+        return rc;
+    if (type == ZYR_VALUE_PREDICTION && regionNbField.empty())
+        return assignException(pcvException, -1, cvNoRegionField);
+    if (!regionNbField.empty() && contains(outputFields, regionNbField))
+        return assignException(pcvException, -1, cvRegionIsOutput, regionNbField);
+    return rc;
+}
+
+short ZYRPredictionSettings::checkNeuralPredParameters(int, ZYR_NetworkModel, long hidden1,
+                                                       long hidden2, long hidden3, int,
+                                                       double learnRate, double momentum,
+                                                       double maxErrorRate, double avgErrorRate,
+                                                       long windowsSize, long forecastHorizon,
+                                                       ZYR_FeedbackType, double decayFactor) {
+    for (long units : {hidden1, hidden2, hidden3})
+        if (units < 0)
+            return assignException(pcvException, -1, cvHiddenUnits, text(units));
+    if (outside(learnRate, 0.0, 100.0))
+        return assignException(pcvException, -1, cvLearnRate, text(learnRate));
+    if (negative(momentum))
+        return assignException(pcvException, -1, cvMomentum, text(momentum));
+    if (outside(maxErrorRate, 0.0, 100.0))
+        return assignException(pcvException, -1, cvMaxErrorRate, text(maxErrorRate));
+    if (outside(avgErrorRate, 0.0, 100.0))
+        return assignException(pcvException, -1, cvAvgErrorRate, text(avgErrorRate));
+    if (windowsSize < 0)
+        return assignException(pcvException, -1, cvWindowsSize, text(windowsSize));
+    if (forecastHorizon < 0)
+        return assignException(pcvException, -1, cvForecastHorizon, text(forecastHorizon));
+    if (negative(decayFactor))
+        return assignException(pcvException, -1, cvDecayFactor, text(decayFactor));
+    return 0;
+}
+
+// --- parameter sets ---
+
+short ZYRPredictionSettings::setValuePredParameters(std::string regionNbField, long minNbOfPasses,
+                                                    long maxNbOfCenters, long minRegionSize,
+                                                    double accuracy,
+                                                    const std::set<std::string>& predictedValues) {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    const short rc = checkValuePredParameters(
+        ivPredictionType, getOutputData(), ivOutputFields, ivUseMode, regionNbField, minNbOfPasses,
+        maxNbOfCenters, minRegionSize, accuracy, predictedValues);
+    if (rc >= 0) {
+        ivRegionNbField = regionNbField;
+        ivMinNbOfPasses = minNbOfPasses;
+        ivMaxNbOfCenters = maxNbOfCenters;
+        ivMinRegionSize = minRegionSize;
+        ivAccuracy = accuracy;
+        ivPredictedValues = predictedValues;
+        KeepException keep;
+        setUpdateMarks();
+    }
+    ivRc = rc;
+    return rc;
+}
+
+short ZYRPredictionSettings::getValuePredParameters(std::string& regionNbField, long& minNbOfPasses,
+                                                    long& maxNbOfCenters, long& minRegionSize,
+                                                    double& accuracy,
+                                                    std::set<std::string>& predictedValues) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    regionNbField = ivRegionNbField;
+    minNbOfPasses = ivMinNbOfPasses;
+    maxNbOfCenters = ivMaxNbOfCenters;
+    minRegionSize = ivMinRegionSize;
+    accuracy = ivAccuracy;
+    predictedValues = ivPredictedValues;
+    return ivRc;
+}
+
+short ZYRPredictionSettings::setNeuralPredParameters(
+    ZYR_NetworkModel model, long hidden1, long hidden2, long hidden3, int normalizeData,
+    double learnRate, double momentum, double maxErrorRate, double avgErrorRate, long windowsSize,
+    long forecastHorizon, ZYR_FeedbackType feedback, double decayFactor) {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    const short rc = checkNeuralPredParameters(
+        ivUseMode, model, hidden1, hidden2, hidden3, normalizeData, learnRate, momentum,
+        maxErrorRate, avgErrorRate, windowsSize, forecastHorizon, feedback, decayFactor);
+    if (rc >= 0) {
+        ivNetworkModel = model;
+        ivNbHiddenUnits1 = hidden1;
+        ivNbHiddenUnits2 = hidden2;
+        ivNbHiddenUnits3 = hidden3;
+        ivNormalizeData = normalizeData;
+        ivLearnRate = learnRate;
+        ivMomentum = momentum;
+        ivMaxErrorRate = maxErrorRate;
+        ivAvgErrorRate = avgErrorRate;
+        ivWindowsSize = windowsSize;
+        ivForecastHorizon = forecastHorizon;
+        ivFeedbackType = feedback;
+        ivDecayFactor = decayFactor;
+        KeepException keep;
+        setUpdateMarks();
+    }
+    ivRc = rc;
+    return rc;
+}
+
+short ZYRPredictionSettings::getNeuralPredParameters(
+    ZYR_NetworkModel& model, long& hidden1, long& hidden2, long& hidden3, int& normalizeData,
+    double& learnRate, double& momentum, double& maxErrorRate, double& avgErrorRate,
+    long& windowsSize, long& forecastHorizon, ZYR_FeedbackType& feedback,
+    double& decayFactor) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
+    model = static_cast<ZYR_NetworkModel>(
+        ivNetworkModel >= 0 && ivNetworkModel <= 2 ? ivNetworkModel : 0);
+    hidden1 = ivNbHiddenUnits1;
+    hidden2 = ivNbHiddenUnits2;
+    hidden3 = ivNbHiddenUnits3;
+    normalizeData = ivNormalizeData;
+    learnRate = ivLearnRate;
+    momentum = ivMomentum;
+    maxErrorRate = ivMaxErrorRate;
+    avgErrorRate = ivAvgErrorRate;
+    windowsSize = ivWindowsSize;
+    forecastHorizon = ivForecastHorizon;
+    feedback = static_cast<ZYR_FeedbackType>(ivFeedbackType);
+    decayFactor = ivDecayFactor;
+    return ivRc;
+}
+
+// --- single values ---
+
+short ZYRPredictionSettings::setQuantileLimits(const std::vector<double>& limits) {
+    ivQuantileLimits.clear();
+    if (limits.empty()) {
+        ivQuantileLimits = {0.0, 100.0};
+        return 0;
+    }
+    for (size_t i = 0; i < limits.size(); ++i) {
+        const double value = limits[i];
+        if (outside(value, 0.0, 100.0)) {
+            ivQuantileLimits = cvDefaultLimits;
+            return assignException(pcvException, -1, cvQuantileRange, text(value), ivName);
+        }
+        if (i == 0 && value > 0.0)
+            ivQuantileLimits.push_back(0.0);
+        if (i > 0 && !(value > limits[i - 1])) {
+            ivQuantileLimits = cvDefaultLimits;
+            return assignException(pcvException, -1, cvQuantileOrder, text(limits[i - 1]),
+                                   text(value));
+        }
+        ivQuantileLimits.push_back(value);
+    }
+    if (limits.back() < 100.0)
+        ivQuantileLimits.push_back(100.0);
+    return 0;
+}
+
+void ZYRPredictionSettings::setQuantileLimitDefaults() {
+    ivQuantileLimits = cvDefaultLimits;
+}
+
+short ZYRPredictionSettings::setPredictionType(ZYR_PredictionType type) {
+    ivPredictionType = type;
+    return 0;
+}
+
+short ZYRPredictionSettings::setTimeSeriesSettings(long windowsSize, long forecastHorizon,
+                                                   ZYR_FeedbackType feedback) {
+    ivWindowsSize = windowsSize;
+    ivForecastHorizon = forecastHorizon;
+    ivFeedbackType = feedback;
+    return 0;
+}
+
+short ZYRPredictionSettings::setMovingAvgSettings(long windowsSize, long forecastHorizon) {
+    ivWindowsSize = windowsSize;
+    ivForecastHorizon = forecastHorizon;
+    return 0;
+}
+
+short ZYRPredictionSettings::checkLineBreaks() const {
+    short rc = noLineBreaks(ivActiveFields);
+    if (rc == 0)
+        rc = noLineBreaks(ivSupplementaryFields);
+    if (rc == 0)
+        rc = noLineBreaks(ivOutputFields);
+    if (rc == 0)
+        rc = noLineBreaks({ivPredictedField, ivValueField, ivRegionNbField, ivLowerQuantileField,
+                           ivUpperQuantileField});
+    if (rc == 0)
+        rc = noLineBreaks(Strings(ivPredictedValues.begin(), ivPredictedValues.end()));
+    return rc;
+}
+
+void ZYRDelete(ZYRPredictionSettings* settings) {
+    ZYRPredictionSettings::Pattern::zyrDelete(settings);
+}
