@@ -161,7 +161,7 @@ public:
     short saveSettingsInString();
     // The sort specification of "-orderby <field>" for value prediction
     // over a database table; empty otherwise.
-    std::vector<ZYRSortSpec> sortSpecifications() const;
+    std::vector<ZYRSortSpec> sortOrder() const;
 
     // --- mining-base text (ZYRPredictionSettingsText.cpp) ---
     static short load(std::istream& in, ZYRMiningBase* base, const std::string& version);

@@ -73,7 +73,7 @@ short ZYRPredictionSettings::checkWords() const {
     return 0;
 }
 
-std::vector<ZYRSortSpec> ZYRPredictionSettings::sortSpecifications() const {
+std::vector<ZYRSortSpec> ZYRPredictionSettings::sortOrder() const {
     ZYRData* input = getInputData();
     ZYR_TableType kind = 0;
     if (ivPredictionType != ZYR_VALUE_PREDICTION || input == nullptr ||
@@ -222,7 +222,7 @@ short ZYRPredictionSettings::createParameterFile(const std::string& algorithm, l
     };
     rc = writeParameterHeader(*stream, algorithm, result, err, ivLastMsgFileName, trc, traceLevel,
                               ivStatusFileName, callStack, settingsName, cls, outputInfo,
-                              sortSpecifications(), "", nullptr);
+                              sortOrder(), "", nullptr);
     if (rc < 0)
         return fail(rc);
     if (ZYRData* output = getOutputData()) {

@@ -424,7 +424,7 @@ TEST_F(PredictionSettings, OrderByOverARelationalTableSortsByAQuotedIdentifier) 
              {"-x -orderby", "orderClause 0\n"},
              {"-orderbyA", "orderClause 0\n"}}) {
         ASSERT_EQ(s->setOptions(options), 0);
-        EXPECT_EQ(s->sortSpecifications().size(),
+        EXPECT_EQ(s->sortOrder().size(),
                   order.find("ORDER") != std::string::npos ? 1u : 0u);
         std::string call;
         ASSERT_EQ(prepare(*s, call), 0) << options << " " << number();
@@ -434,16 +434,16 @@ TEST_F(PredictionSettings, OrderByOverARelationalTableSortsByAQuotedIdentifier) 
     // Neural prediction over the same table gives none.
     ASSERT_EQ(s->setOptions("-orderby x;drop"), 0);
     ASSERT_EQ(s->setPredictionType(ZYR_NEURAL_PREDICTION), 0);
-    EXPECT_TRUE(s->sortSpecifications().empty());
+    EXPECT_TRUE(s->sortOrder().empty());
 }
 
 TEST_F(PredictionSettings, OrderByGivesNoSortOverFlatFilesOrForNeuralPrediction) {
     ZYRPredictionSettings* s = create({});
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->setOptions("-orderby A"), 0);
-    EXPECT_TRUE(s->sortSpecifications().empty());
+    EXPECT_TRUE(s->sortOrder().empty());
     ASSERT_EQ(s->setPredictionType(ZYR_NEURAL_PREDICTION), 0);
-    EXPECT_TRUE(s->sortSpecifications().empty());
+    EXPECT_TRUE(s->sortOrder().empty());
 }
 
 TEST_F(PredictionSettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
