@@ -95,7 +95,7 @@ get settings : x' "$(grep -v '^putenv\|^Warning' out.txt)"
     cmp -s rules.txt again.txt || fail "norun: the exported results differ"
     ;;
 numeric)
-    sed 's/^t//' "$HERE/baskets.csv" >numeric.csv
+    sed '2,$s/^t//' "$HERE/baskets.csv" >numeric.csv
     road NUM "$T/numeric.csv" R item tid 60 70
     expect "discrete" "1 1 2 tid" "$(head -1 NUM.desc)"
     # The transaction field must be categorical.
