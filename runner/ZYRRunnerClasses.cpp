@@ -16,9 +16,17 @@
 // "try ZYRGetRandomSample *".
 #include "runner/ZYRRunnerLookup.h"
 
+#include "api/models/ZYRSimSeqSettings.h"
+#include "api/rules/ZYRAssocSettings.h"
+#include "api/rules/ZYRSeqPatternSettings.h"
+
 #include <vector>
 
 std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
-    static const std::vector<ZYRRunnerClassRow> rows = {};
+    static const std::vector<ZYRRunnerClassRow> rows = {
+        ZYR_RUNNER_ROW(ZYRAssocSettings),
+        ZYR_RUNNER_ROW(ZYRSeqPatternSettings),
+        ZYR_RUNNER_ROW(ZYRSimSeqSettings),
+    };
     return rows;
 }
