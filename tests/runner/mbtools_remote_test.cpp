@@ -1,5 +1,5 @@
-// The mining-base tools through the daemon, logged in as the test user
-// zyrt1: a daemon of the test's own whose ZYR_MNB_DIR is a fresh directory
+// The mining-base tools and the runner through the daemon, logged in as the
+// test user zyrt1: a daemon of the test's own whose ZYR_MNB_DIR is a fresh directory
 // of zyrt1 (the test users' home directories are shared with other test
 // runs), the record-length probe and the wipe in its installation
 // directory. They need root and a port mapper and skip with the reason
@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(startInstance(
             cvName, "ZYR_MNB_DIR=" + dir_.string() + " ZYR_RES_DIR=" + dir_.string(), daemon_));
         started_ = true;
-        for (const char* program : {"zyrmbwipe", "zyrreclen"})
+        for (const char* program : {"zyrmbwipe", "zyrreclen", "zyrassoc"})
             fs::copy_file(bin() + "/" + program, daemon_.bin + "/" + program,
                           fs::copy_options::overwrite_existing);
         setenv("ZYR_SERVER_PROGRAM", daemon_.program.c_str(), 1);
@@ -137,6 +137,62 @@ TEST_F(RemoteMbTools, LoadAndClearAsTheUser) {
     out = run(bin() + "/zyrmbclear 127.0.0.1 zyrt1 <pw", status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(countOf(out, "\n"), 1) << out;
+    EXPECT_EQ(out.find(password_), std::string::npos);
+}
+
+// The user's road of the association example through the daemon: load,
+// client and runner log in as zyrt1 with the password on standard input;
+// the result matches the one of a local run, and every file on the server
+// belongs to zyrt1. Skips while the example client is not built.
+TEST_F(RemoteMbTools, TheRunnersRoadAsTheUser) {
+    const std::string client = environment("ZYR_BUILD_DIR") + "/examples/zyrexample-assoc";
+    if (!fs::exists(client))
+        GTEST_SKIP() << "no example client (association settings not built)";
+    int status = -1;
+    const std::string data = (dir_ / "baskets.txt").string();
+    const std::string csv = environment("ZYR_SOURCE_DIR") + "/tests/runner/baskets.csv";
+    run(bin() + "/zyrcsv " + shQuoted(csv) + " " + shQuoted(data) +
+            " baskets.desc && chown zyrt1 " + shQuoted(data),
+        status);
+    ASSERT_EQ(status, 0);
+    std::string out = load("SHOP", "Baskets", status);
+    ASSERT_EQ(status, 0) << out;
+    const std::string login = " -s 127.0.0.1 -u zyrt1 -p- ";
+    out =
+        run(client + login + "SHOP Baskets 'Basket rules' item tid 60 70 'Basket rules result' <pw",
+            status);
+    ASSERT_EQ(status, 0) << out;
+    out = run(bin() + "/zyrrunner -v -savemnb -result rules-remote.txt" + login +
+                  "SHOP 'Basket rules' <pw",
+              status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("\nexit 0\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find(password_), std::string::npos);
+
+    // The same road locally, in a directory of its own.
+    out = run("mkdir local && cd local && export ZYR_MNB_DIR=$PWD ZYR_RES_DIR=$PWD && " + bin() +
+                  "/zyrcsv " + shQuoted(csv) +
+                  " $PWD/b.txt b.desc && ZYR_DESC_FILE=b.desc "
+                  "ZYR_MNB_NAME=SHOP ZYR_DATA_TABLE_NAME=Baskets " +
+                  bin() + "/zyrmbload && " + client +
+                  " SHOP Baskets 'Basket rules' item tid 60 70 'Basket rules result' && " + bin() +
+                  "/zyrrunner -result rules.txt SHOP 'Basket rules'",
+              status);
+    ASSERT_EQ(status, 0) << out;
+    const std::string remote = readFile(dir_ / "rules-remote.txt");
+    EXPECT_NE(remote.find("8 rules:"), std::string::npos) << remote;
+    EXPECT_EQ(remote, readFile(dir_ / "local" / "rules.txt"));
+
+    for (const fs::path& dir : {dir_ / "zyrmnb", dir_ / "zyrres"})
+        for (const std::string& file : entries(dir))
+            EXPECT_EQ(ownerOf(dir / file), "zyrt1") << (dir / file);
+
+    // After a clear the mining base is gone.
+    out = run(bin() + "/zyrmbclear 127.0.0.1 zyrt1 <pw", status);
+    ASSERT_EQ(status, 0) << out;
+    out = run(bin() + "/zyrrunner" + login + "SHOP 'Basket rules' <pw", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("Load Mining Base : "), std::string::npos) << out;
     EXPECT_EQ(out.find(password_), std::string::npos);
 }
 

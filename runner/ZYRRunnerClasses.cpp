@@ -1,0 +1,32 @@
+// zyrrunner's settings classes in search order, one row a class.
+//
+// The order is fixed: settings sequences; association and sequential-pattern
+// settings; clustering, classification and prediction settings; similar
+// sequences; descriptive statistics; the statistics settings (correlation
+// matrices, cross-correlation, factor analysis, linear regression, principal
+// components, univariate curve fit); then the data-preparation functions
+// (discard records with missing values, filter records, join data sources,
+// group records, get random sample, filter fields, filter records using a
+// value set, map values, copy records to file, pivot fields to records, run
+// SQL, aggregate values, clean up data sources, calculate values,
+// discretization using ranges, encode non-valid values, discretization into
+// quantiles, convert to lower or upper case, encode missing values). A class
+// that the object model does not have yet has no row; its row goes in its
+// place when the class lands. The random-sample row keeps its own context,
+// "try ZYRGetRandomSample *".
+#include "runner/ZYRRunnerLookup.h"
+
+#include "api/models/ZYRSimSeqSettings.h"
+#include "api/rules/ZYRAssocSettings.h"
+#include "api/rules/ZYRSeqPatternSettings.h"
+
+#include <vector>
+
+std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
+    static const std::vector<ZYRRunnerClassRow> rows = {
+        ZYR_RUNNER_ROW(ZYRAssocSettings),
+        ZYR_RUNNER_ROW(ZYRSeqPatternSettings),
+        ZYR_RUNNER_ROW(ZYRSimSeqSettings),
+    };
+    return rows;
+}
