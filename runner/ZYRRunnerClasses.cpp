@@ -16,6 +16,8 @@
 // "try ZYRGetRandomSample *".
 #include "runner/ZYRRunnerLookup.h"
 
+#include "api/models/ZYRClassifySettings.h"
+#include "api/models/ZYRPredictionSettings.h"
 #include "api/models/ZYRSimSeqSettings.h"
 #include "api/rules/ZYRAssocSettings.h"
 #include "api/rules/ZYRSeqPatternSettings.h"
@@ -26,6 +28,9 @@ std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
     static const std::vector<ZYRRunnerClassRow> rows = {
         ZYR_RUNNER_ROW(ZYRAssocSettings),
         ZYR_RUNNER_ROW(ZYRSeqPatternSettings),
+        // clustering settings go here
+        ZYR_RUNNER_ROW(ZYRClassifySettings),
+        ZYR_RUNNER_ROW(ZYRPredictionSettings),
         ZYR_RUNNER_ROW(ZYRSimSeqSettings),
     };
     return rows;
