@@ -43,8 +43,7 @@ ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, const std::string& name, ZYR
     ivClassType = cvMiningClass;
     try {
         ZYRData* ownInput = nullptr;
-        rc = checkParameters(name, base, input, selections, fields, first, second, third,
-                             ownInput);
+        rc = checkParameters(name, base, input, selections, fields, first, second, third, ownInput);
         if (rc >= 0) {
             ivFields = fields;
             ivFlags[0] = first;
@@ -142,8 +141,8 @@ short ZYRStatCorrMatrices::update(const std::string& name, ZYRData* input,
     }
 }
 
-short ZYRStatCorrMatrices::checkParameters(const std::string& name, ZYRMiningBase*,
-                                           ZYRData* input, const Selections& selections,
+short ZYRStatCorrMatrices::checkParameters(const std::string& name, ZYRMiningBase*, ZYRData* input,
+                                           const Selections& selections,
                                            const ZYRStringList& fields, int first, int second,
                                            int third, ZYRData*& ownInput) {
     short rc = checkOpening(name, input, ownInput, selections, nullptr, nullptr);
@@ -175,6 +174,7 @@ short ZYRStatCorrMatrices::checkRc() {
 
 short ZYRStatCorrMatrices::save(std::ostream& out) {
     try {
+        const ClassicNumbers classic(out);
         const short rc = saveCommon(out);
         if (rc != 0)
             return rc;
@@ -200,9 +200,9 @@ short ZYRStatCorrMatrices::load(std::istream& in, ZYRMiningBase* base) {
 short ZYRStatCorrMatrices::prepareRun(std::string& kernelCall, std::string& copyCall,
                                       ZYROutputInfoSet& outputInfo, long, long traceLevel,
                                       const std::vector<std::string>& callStack,
-                                      const std::string& lastMsgFile,
-                                      const std::string& statusFile,
+                                      const std::string& lastMsgFile, const std::string& statusFile,
                                       const std::string& settingsName, ZYR_MiningClass cls) {
+    ivRunWarning = 0;
     short rc = prepareRunChecks(callStack);
     if (rc < 0)
         return rc;
@@ -215,7 +215,7 @@ short ZYRStatCorrMatrices::prepareRun(std::string& kernelCall, std::string& copy
                 return rc;
             ivFieldsRun = restrictList(ivFields, names);
             if (ivFieldsRun.empty())
-                assignException(pcvException, 1, cvNoField);
+                noteWarning(cvNoField);
         } catch (const std::exception& e) {
             return assignException(pcvException, -3, &e);
         }

@@ -32,8 +32,8 @@ public:
     ~ZYRStatCorrMatrices() override;
 
     static short createObject(const std::string& name, ZYRMiningBase* base, ZYRData* input,
-                              const Selections& selections, const ZYRStringList& fields,
-                              int first, int second, int third, ZYRStatCorrMatrices*& object);
+                              const Selections& selections, const ZYRStringList& fields, int first,
+                              int second, int third, ZYRStatCorrMatrices*& object);
     short get(std::string& name, ZYRMiningBase*& base, ZYRData*& input, Selections& selections,
               ZYRStringList& fields, int& first, int& second, int& third) const;
     short update(const std::string& name, ZYRData* input, const Selections& selections,
@@ -47,11 +47,10 @@ public:
     short save(std::ostream& out) override;
     static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall,
-                     ZYROutputInfoSet& outputInfo, long requested, long traceLevel,
-                     const std::vector<std::string>& callStack, const std::string& lastMsgFile,
-                     const std::string& statusFile, const std::string& settingsName,
-                     ZYR_MiningClass cls) override;
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     short originalPtr(ZYRStatCorrMatrices*& original, ZYRException*& exc, int mustExist) const;
     short getElement(ZYRMiningBase* base, ZYRStatCorrMatrices*& object) const;

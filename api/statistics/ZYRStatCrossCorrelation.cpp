@@ -48,8 +48,8 @@ ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, const std::string& n
     ivClassType = cvMiningClass;
     try {
         ZYRData* ownInput = nullptr;
-        rc = checkParameters(name, base, input, selections, orderedBy, first, second, lag,
-                             ownInput);
+        rc =
+            checkParameters(name, base, input, selections, orderedBy, first, second, lag, ownInput);
         if (rc >= 0) {
             ivOrderedBy = orderedBy;
             ivFirst = first;
@@ -63,8 +63,7 @@ ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, const std::string& n
     ivRc = rc;
 }
 
-ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base,
-                                                 std::istream& in) {
+ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
     try {
         ZYRData* input = nullptr;
@@ -78,8 +77,8 @@ ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base,
             ivSecond = readText(in);
             ivLag = readLong(in);
             ZYRData* ownInput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivFirst,
-                                 ivSecond, ivLag, ownInput);
+            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivFirst, ivSecond,
+                                 ivLag, ownInput);
             if (rc >= 0)
                 rc = registerLoaded(base, ownInput, nullptr, rc, warning);
         }
@@ -126,13 +125,13 @@ short ZYRStatCrossCorrelation::get(std::string& name, ZYRMiningBase*& base, ZYRD
 }
 
 short ZYRStatCrossCorrelation::update(const std::string& name, ZYRData* input,
-                                      const Selections& selections,
-                                      const ZYRStringList& orderedBy, const std::string& first,
-                                      const std::string& second, long lag) {
+                                      const Selections& selections, const ZYRStringList& orderedBy,
+                                      const std::string& first, const std::string& second,
+                                      long lag) {
     try {
         ZYRData* ownInput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, orderedBy, first,
-                                   second, lag, ownInput);
+        short rc = checkParameters(name, pivMiningBase, input, selections, orderedBy, first, second,
+                                   lag, ownInput);
         if (rc < 0)
             return rc;
         const short checked = rc;
@@ -154,9 +153,8 @@ short ZYRStatCrossCorrelation::update(const std::string& name, ZYRData* input,
 short ZYRStatCrossCorrelation::checkParameters(const std::string& name, ZYRMiningBase*,
                                                ZYRData* input, const Selections& selections,
                                                const ZYRStringList& orderedBy,
-                                               const std::string& first,
-                                               const std::string& second, long lag,
-                                               ZYRData*& ownInput) {
+                                               const std::string& first, const std::string& second,
+                                               long lag, ZYRData*& ownInput) {
     short rc = checkOpening(name, input, ownInput, selections, nullptr, nullptr);
     if (rc < 0)
         return rc;
@@ -186,6 +184,7 @@ short ZYRStatCrossCorrelation::checkRc() {
 
 short ZYRStatCrossCorrelation::save(std::ostream& out) {
     try {
+        const ClassicNumbers classic(out);
         const short rc = saveCommon(out);
         if (rc != 0)
             return rc;
@@ -213,6 +212,7 @@ short ZYRStatCrossCorrelation::prepareRun(std::string& kernelCall, std::string& 
                                           const std::string& lastMsgFile,
                                           const std::string& statusFile,
                                           const std::string& settingsName, ZYR_MiningClass cls) {
+    ivRunWarning = 0;
     short rc = prepareRunChecks(callStack);
     if (rc < 0)
         return rc;
@@ -230,7 +230,7 @@ short ZYRStatCrossCorrelation::prepareRun(std::string& kernelCall, std::string& 
             if (!ivOrderedBy.empty()) {
                 ivOrderedByRun = restrictList(ivOrderedBy, names);
                 if (ivOrderedByRun.empty())
-                    assignException(pcvException, 1, cvNoOrderedBy);
+                    noteWarning(cvNoOrderedBy);
             }
         } catch (const std::exception& e) {
             return assignException(pcvException, -3, &e);
@@ -257,8 +257,8 @@ short ZYRStatCrossCorrelation::writeParameters(std::string& text) {
     return 0;
 }
 
-short ZYRStatCrossCorrelation::originalPtr(ZYRStatCrossCorrelation*& original,
-                                           ZYRException*& exc, int mustExist) const {
+short ZYRStatCrossCorrelation::originalPtr(ZYRStatCrossCorrelation*& original, ZYRException*& exc,
+                                           int mustExist) const {
     return Pattern::originalPtr(*this, original, exc, mustExist);
 }
 

@@ -21,10 +21,9 @@ public:
     using Pattern = ZYRObjectPatternT<ZYRStatCrossCorrelation>;
 
     ZYRStatCrossCorrelation();
-    ZYRStatCrossCorrelation(short& rc, const std::string& name, ZYRMiningBase* base,
-                            ZYRData* input, const Selections& selections,
-                            const ZYRStringList& orderedBy, const std::string& first,
-                            const std::string& second, long lag);
+    ZYRStatCrossCorrelation(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                            const Selections& selections, const ZYRStringList& orderedBy,
+                            const std::string& first, const std::string& second, long lag);
     ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base, std::istream& in);
     ~ZYRStatCrossCorrelation() override;
 
@@ -33,8 +32,7 @@ public:
                               const std::string& first, const std::string& second, long lag,
                               ZYRStatCrossCorrelation*& object);
     short get(std::string& name, ZYRMiningBase*& base, ZYRData*& input, Selections& selections,
-              ZYRStringList& orderedBy, std::string& first, std::string& second,
-              long& lag) const;
+              ZYRStringList& orderedBy, std::string& first, std::string& second, long& lag) const;
     short update(const std::string& name, ZYRData* input, const Selections& selections,
                  const ZYRStringList& orderedBy, const std::string& first,
                  const std::string& second, long lag);
@@ -48,14 +46,12 @@ public:
     short save(std::ostream& out) override;
     static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall,
-                     ZYROutputInfoSet& outputInfo, long requested, long traceLevel,
-                     const std::vector<std::string>& callStack, const std::string& lastMsgFile,
-                     const std::string& statusFile, const std::string& settingsName,
-                     ZYR_MiningClass cls) override;
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
-    short originalPtr(ZYRStatCrossCorrelation*& original, ZYRException*& exc,
-                      int mustExist) const;
+    short originalPtr(ZYRStatCrossCorrelation*& original, ZYRException*& exc, int mustExist) const;
     short getElement(ZYRMiningBase* base, ZYRStatCrossCorrelation*& object) const;
 
     const ZYRStringList& getOrderedByRun() const { return ivOrderedByRun; }

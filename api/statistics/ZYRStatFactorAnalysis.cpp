@@ -98,10 +98,10 @@ ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(short& rc, ZYRMiningBase* base, std
             ivAdditional = readList(in);
             ZYRData* ownInput = nullptr;
             ZYRData* ownOutput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivUseMode, output,
-                                 ivAdditional, ivSelected, ivDiagonal, ivChoice, ivPercentage,
-                                 ivCount, ivRotation, ivStructure, ivTrainingResult, ivPrefix,
-                                 ownInput, ownOutput);
+            rc =
+                checkParameters(ivName, base, input, ivSelections, ivUseMode, output, ivAdditional,
+                                ivSelected, ivDiagonal, ivChoice, ivPercentage, ivCount, ivRotation,
+                                ivStructure, ivTrainingResult, ivPrefix, ownInput, ownOutput);
             if (rc >= 0)
                 rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
         }
@@ -129,8 +129,8 @@ short ZYRStatFactorAnalysis::createObject(
     double percentage, long count, ZYR_StFactorRotation rotation, int structure,
     const std::string& trainingResult, ZYRStatFactorAnalysis*& object, const std::string& prefix) {
     return Pattern::createObject(object, name, base, input, selections, mode, output, additional,
-                                 selected, diagonal, choice, percentage, count, rotation,
-                                 structure, trainingResult, prefix);
+                                 selected, diagonal, choice, percentage, count, rotation, structure,
+                                 trainingResult, prefix);
 }
 
 short ZYRStatFactorAnalysis::get(std::string& name, ZYRMiningBase*& base, ZYRData*& input,
@@ -162,19 +162,18 @@ short ZYRStatFactorAnalysis::get(std::string& name, ZYRMiningBase*& base, ZYRDat
 }
 
 short ZYRStatFactorAnalysis::update(const std::string& name, ZYRData* input,
-                                    const Selections& selections, ZYR_UseMode mode,
-                                    ZYRData* output, const ZYRStringList& additional,
-                                    const ZYRStringList& selected, ZYR_StDiagonalChange diagonal,
-                                    ZYR_StHowNumberOfFactor choice, double percentage, long count,
-                                    ZYR_StFactorRotation rotation, int structure,
-                                    const std::string& trainingResult, const std::string& prefix) {
+                                    const Selections& selections, ZYR_UseMode mode, ZYRData* output,
+                                    const ZYRStringList& additional, const ZYRStringList& selected,
+                                    ZYR_StDiagonalChange diagonal, ZYR_StHowNumberOfFactor choice,
+                                    double percentage, long count, ZYR_StFactorRotation rotation,
+                                    int structure, const std::string& trainingResult,
+                                    const std::string& prefix) {
     try {
         ZYRData* ownInput = nullptr;
         ZYRData* ownOutput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, mode, output,
-                                   additional, selected, diagonal, choice, percentage, count,
-                                   rotation, structure, trainingResult, prefix, ownInput,
-                                   ownOutput);
+        short rc = checkParameters(name, pivMiningBase, input, selections, mode, output, additional,
+                                   selected, diagonal, choice, percentage, count, rotation,
+                                   structure, trainingResult, prefix, ownInput, ownOutput);
         if (rc < 0)
             return rc;
         const short warning = rc;
@@ -204,8 +203,8 @@ short ZYRStatFactorAnalysis::update(const std::string& name, ZYRData* input,
 }
 
 short ZYRStatFactorAnalysis::checkNumberOfFactors(const ZYRStringList& selected,
-                                                  ZYR_StHowNumberOfFactor choice,
-                                                  double percentage, long count) {
+                                                  ZYR_StHowNumberOfFactor choice, double percentage,
+                                                  long count) {
     switch (static_cast<int>(choice)) {
     case 0:
         return 0;
@@ -272,6 +271,7 @@ short ZYRStatFactorAnalysis::checkRc() {
 
 short ZYRStatFactorAnalysis::save(std::ostream& out) {
     try {
+        const ClassicNumbers classic(out);
         const short rc = saveCommon(out);
         if (rc != 0)
             return rc;
@@ -305,6 +305,7 @@ short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& co
                                         const std::string& statusFile,
                                         const std::string& settingsName, ZYR_MiningClass cls) {
     ivCreatesResult = ivUseMode == ZYR_USE_APPLICATION ? 0 : 1;
+    ivRunWarning = 0;
     short rc = prepareRunChecks(callStack);
     if (rc < 0)
         return rc;
@@ -329,7 +330,7 @@ short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& co
             if (!ivAdditionalRun.empty()) {
                 ivAdditionalRun = restrictList(ivAdditional, names);
                 if (ivAdditionalRun.empty())
-                    assignException(pcvException, 1, cvNoAdditional);
+                    noteWarning(cvNoAdditional);
             }
         } catch (const std::exception& e) {
             return assignException(pcvException, -3, &e);
@@ -373,8 +374,7 @@ short ZYRStatFactorAnalysis::originalPtr(ZYRStatFactorAnalysis*& original, ZYREx
     return Pattern::originalPtr(*this, original, exc, mustExist);
 }
 
-short ZYRStatFactorAnalysis::getElement(ZYRMiningBase* base,
-                                        ZYRStatFactorAnalysis*& object) const {
+short ZYRStatFactorAnalysis::getElement(ZYRMiningBase* base, ZYRStatFactorAnalysis*& object) const {
     return Pattern::getElement(base, ivName, object);
 }
 

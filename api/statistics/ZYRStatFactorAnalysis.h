@@ -66,9 +66,8 @@ public:
                                  const std::string& prefix, ZYRData*& ownInput,
                                  ZYRData*& ownOutput);
     // The number-of-factors checks (7335, 7336, 7217).
-    static short checkNumberOfFactors(const ZYRStringList& selected,
-                                      ZYR_StHowNumberOfFactor choice, double percentage,
-                                      long count);
+    static short checkNumberOfFactors(const ZYRStringList& selected, ZYR_StHowNumberOfFactor choice,
+                                      double percentage, long count);
 
     short deleteObject() override;
     short checkRc() override;
@@ -76,11 +75,10 @@ public:
     static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
     std::string getInputResultName() const override { return ivTrainingResult; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall,
-                     ZYROutputInfoSet& outputInfo, long requested, long traceLevel,
-                     const std::vector<std::string>& callStack, const std::string& lastMsgFile,
-                     const std::string& statusFile, const std::string& settingsName,
-                     ZYR_MiningClass cls) override;
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     short originalPtr(ZYRStatFactorAnalysis*& original, ZYRException*& exc, int mustExist) const;
     short getElement(ZYRMiningBase* base, ZYRStatFactorAnalysis*& object) const;

@@ -51,10 +51,10 @@ ZYRStatLinearRegression::ZYRStatLinearRegression() {
 
 ZYRStatLinearRegression::ZYRStatLinearRegression(
     short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
-    const Selections& selections, const ZYRStringList& orderedBy, ZYR_UseMode mode,
-    ZYRData* output, const ZYRStringList& additional, const std::string& dependent,
-    const ZYRStringList& independent, int throughOrigin, double level, long lag,
-    const std::string& trainingResult, const OutputNames& names) {
+    const Selections& selections, const ZYRStringList& orderedBy, ZYR_UseMode mode, ZYRData* output,
+    const ZYRStringList& additional, const std::string& dependent, const ZYRStringList& independent,
+    int throughOrigin, double level, long lag, const std::string& trainingResult,
+    const OutputNames& names) {
     ivClassType = cvMiningClass;
     try {
         ZYRData* ownInput = nullptr;
@@ -81,8 +81,7 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(
     ivRc = rc;
 }
 
-ZYRStatLinearRegression::ZYRStatLinearRegression(short& rc, ZYRMiningBase* base,
-                                                 std::istream& in) {
+ZYRStatLinearRegression::ZYRStatLinearRegression(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
     try {
         ZYRData* input = nullptr;
@@ -105,8 +104,8 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(short& rc, ZYRMiningBase* base,
             ZYRData* ownInput = nullptr;
             ZYRData* ownOutput = nullptr;
             rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivUseMode, output,
-                                 ivAdditional, ivDependent, ivIndependent, ivThroughOrigin,
-                                 ivLevel, ivLag, ivTrainingResult, ivNames, ownInput, ownOutput);
+                                 ivAdditional, ivDependent, ivIndependent, ivThroughOrigin, ivLevel,
+                                 ivLag, ivTrainingResult, ivNames, ownInput, ownOutput);
             if (rc >= 0)
                 rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
         }
@@ -130,10 +129,9 @@ void ZYRStatLinearRegression::deleteUseRelations() {
 short ZYRStatLinearRegression::createObject(
     const std::string& name, ZYRMiningBase* base, ZYRData* input, const Selections& selections,
     const ZYRStringList& orderedBy, ZYR_UseMode mode, ZYRData* output,
-    const ZYRStringList& additional, const std::string& dependent,
-    const ZYRStringList& independent, int throughOrigin, double level, long lag,
-    const std::string& trainingResult, ZYRStatLinearRegression*& object,
-    const OutputNames& names) {
+    const ZYRStringList& additional, const std::string& dependent, const ZYRStringList& independent,
+    int throughOrigin, double level, long lag, const std::string& trainingResult,
+    ZYRStatLinearRegression*& object, const OutputNames& names) {
     return Pattern::createObject(object, name, base, input, selections, orderedBy, mode, output,
                                  additional, dependent, independent, throughOrigin, level, lag,
                                  trainingResult, names);
@@ -166,10 +164,9 @@ short ZYRStatLinearRegression::get(std::string& name, ZYRMiningBase*& base, ZYRD
 }
 
 short ZYRStatLinearRegression::update(const std::string& name, ZYRData* input,
-                                      const Selections& selections,
-                                      const ZYRStringList& orderedBy, ZYR_UseMode mode,
-                                      ZYRData* output, const ZYRStringList& additional,
-                                      const std::string& dependent,
+                                      const Selections& selections, const ZYRStringList& orderedBy,
+                                      ZYR_UseMode mode, ZYRData* output,
+                                      const ZYRStringList& additional, const std::string& dependent,
                                       const ZYRStringList& independent, int throughOrigin,
                                       double level, long lag, const std::string& trainingResult,
                                       const OutputNames& names) {
@@ -209,10 +206,9 @@ short ZYRStatLinearRegression::update(const std::string& name, ZYRData* input,
 short ZYRStatLinearRegression::checkParameters(
     const std::string& name, ZYRMiningBase* base, ZYRData* input, const Selections& selections,
     const ZYRStringList& orderedBy, ZYR_UseMode mode, ZYRData* output,
-    const ZYRStringList& additional, const std::string& dependent,
-    const ZYRStringList& independent, int, double level, long lag,
-    const std::string& trainingResult, const OutputNames& names, ZYRData*& ownInput,
-    ZYRData*& ownOutput) {
+    const ZYRStringList& additional, const std::string& dependent, const ZYRStringList& independent,
+    int, double level, long lag, const std::string& trainingResult, const OutputNames& names,
+    ZYRData*& ownInput, ZYRData*& ownOutput) {
     short rc = checkOpening(name, input, ownInput, selections, output, &ownOutput);
     if (rc < 0)
         return rc;
@@ -267,6 +263,7 @@ short ZYRStatLinearRegression::checkRc() {
 
 short ZYRStatLinearRegression::save(std::ostream& out) {
     try {
+        const ClassicNumbers classic(out);
         const short rc = saveCommon(out);
         if (rc != 0)
             return rc;
@@ -302,6 +299,7 @@ short ZYRStatLinearRegression::prepareRun(std::string& kernelCall, std::string& 
                                           const std::string& statusFile,
                                           const std::string& settingsName, ZYR_MiningClass cls) {
     ivCreatesResult = ivUseMode == ZYR_USE_APPLICATION ? 0 : 1;
+    ivRunWarning = 0;
     short rc = prepareRunChecks(callStack);
     if (rc < 0)
         return rc;
@@ -324,12 +322,12 @@ short ZYRStatLinearRegression::prepareRun(std::string& kernelCall, std::string& 
             if (!ivOrderedBy.empty()) {
                 ivOrderedByRun = restrictList(ivOrderedBy, names);
                 if (ivOrderedByRun.empty())
-                    assignException(pcvException, 1, cvNoOrderedBy);
+                    noteWarning(cvNoOrderedBy);
             }
             if (!ivAdditionalRun.empty()) {
                 ivAdditionalRun = restrictList(ivAdditional, names);
                 if (ivAdditionalRun.empty())
-                    assignException(pcvException, 1, cvNoAdditional);
+                    noteWarning(cvNoAdditional);
             }
         } catch (const std::exception& e) {
             return assignException(pcvException, -3, &e);
@@ -371,8 +369,8 @@ short ZYRStatLinearRegression::writeParameters(std::string& text) {
     return 0;
 }
 
-short ZYRStatLinearRegression::originalPtr(ZYRStatLinearRegression*& original,
-                                           ZYRException*& exc, int mustExist) const {
+short ZYRStatLinearRegression::originalPtr(ZYRStatLinearRegression*& original, ZYRException*& exc,
+                                           int mustExist) const {
     return Pattern::originalPtr(*this, original, exc, mustExist);
 }
 

@@ -36,12 +36,12 @@ public:
     static const OutputNames cvDefaultNames;
 
     ZYRStatLinearRegression();
-    ZYRStatLinearRegression(short& rc, const std::string& name, ZYRMiningBase* base,
-                            ZYRData* input, const Selections& selections,
-                            const ZYRStringList& orderedBy, ZYR_UseMode mode, ZYRData* output,
-                            const ZYRStringList& additional, const std::string& dependent,
-                            const ZYRStringList& independent, int throughOrigin, double level,
-                            long lag, const std::string& trainingResult,
+    ZYRStatLinearRegression(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                            const Selections& selections, const ZYRStringList& orderedBy,
+                            ZYR_UseMode mode, ZYRData* output, const ZYRStringList& additional,
+                            const std::string& dependent, const ZYRStringList& independent,
+                            int throughOrigin, double level, long lag,
+                            const std::string& trainingResult,
                             const OutputNames& names = cvDefaultNames);
     ZYRStatLinearRegression(short& rc, ZYRMiningBase* base, std::istream& in);
     ~ZYRStatLinearRegression() override;
@@ -65,12 +65,11 @@ public:
                  const std::string& trainingResult, const OutputNames& names = cvDefaultNames);
     static short checkParameters(const std::string& name, ZYRMiningBase* base, ZYRData* input,
                                  const Selections& selections, const ZYRStringList& orderedBy,
-                                 ZYR_UseMode mode, ZYRData* output,
-                                 const ZYRStringList& additional, const std::string& dependent,
-                                 const ZYRStringList& independent, int throughOrigin,
-                                 double level, long lag, const std::string& trainingResult,
-                                 const OutputNames& names, ZYRData*& ownInput,
-                                 ZYRData*& ownOutput);
+                                 ZYR_UseMode mode, ZYRData* output, const ZYRStringList& additional,
+                                 const std::string& dependent, const ZYRStringList& independent,
+                                 int throughOrigin, double level, long lag,
+                                 const std::string& trainingResult, const OutputNames& names,
+                                 ZYRData*& ownInput, ZYRData*& ownOutput);
 
     short deleteObject() override;
     short checkRc() override;
@@ -78,14 +77,12 @@ public:
     static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
     std::string getInputResultName() const override { return ivTrainingResult; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall,
-                     ZYROutputInfoSet& outputInfo, long requested, long traceLevel,
-                     const std::vector<std::string>& callStack, const std::string& lastMsgFile,
-                     const std::string& statusFile, const std::string& settingsName,
-                     ZYR_MiningClass cls) override;
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
-    short originalPtr(ZYRStatLinearRegression*& original, ZYRException*& exc,
-                      int mustExist) const;
+    short originalPtr(ZYRStatLinearRegression*& original, ZYRException*& exc, int mustExist) const;
     short getElement(ZYRMiningBase* base, ZYRStatLinearRegression*& object) const;
 
     // The lists of the last prepareRun.

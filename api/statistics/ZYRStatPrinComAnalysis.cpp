@@ -63,8 +63,7 @@ ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, const std::string& nam
     ivRc = rc;
 }
 
-ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, ZYRMiningBase* base,
-                                               std::istream& in) {
+ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
     try {
         ZYRData* input = nullptr;
@@ -131,9 +130,8 @@ short ZYRStatPrinComAnalysis::get(std::string& name, ZYRMiningBase*& base, ZYRDa
 
 short ZYRStatPrinComAnalysis::update(const std::string& name, ZYRData* input,
                                      const Selections& selections, ZYRData* output,
-                                     const ZYRStringList& additional,
-                                     const ZYRStringList& selected, ZYR_StPrinComFrom from,
-                                     const std::string& prefix) {
+                                     const ZYRStringList& additional, const ZYRStringList& selected,
+                                     ZYR_StPrinComFrom from, const std::string& prefix) {
     try {
         ZYRData* ownInput = nullptr;
         ZYRData* ownOutput = nullptr;
@@ -194,6 +192,7 @@ short ZYRStatPrinComAnalysis::checkRc() {
 
 short ZYRStatPrinComAnalysis::save(std::ostream& out) {
     try {
+        const ClassicNumbers classic(out);
         const short rc = saveCommon(out);
         if (rc != 0)
             return rc;
@@ -222,6 +221,7 @@ short ZYRStatPrinComAnalysis::prepareRun(std::string& kernelCall, std::string& c
                                          const std::string& lastMsgFile,
                                          const std::string& statusFile,
                                          const std::string& settingsName, ZYR_MiningClass cls) {
+    ivRunWarning = 0;
     short rc = prepareRunChecks(callStack);
     if (rc < 0)
         return rc;
@@ -241,15 +241,15 @@ short ZYRStatPrinComAnalysis::prepareRun(std::string& kernelCall, std::string& c
             if (!ivAdditionalRun.empty()) {
                 ivAdditionalRun = restrictList(ivAdditional, names);
                 if (ivAdditionalRun.empty())
-                    assignException(pcvException, 1, cvNoAdditional);
+                    noteWarning(cvNoAdditional);
             }
         } catch (const std::exception& e) {
             return assignException(pcvException, -3, &e);
         }
     }
     return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_PRIN_COM_ANALYSIS_RESULT, true,
-                         {}, "2", [this](std::string& text) { return writeParameters(text); });
+                         statusFile, settingsName, cls, ZYR_STAT_PRIN_COM_ANALYSIS_RESULT, true, {},
+                         "2", [this](std::string& text) { return writeParameters(text); });
 }
 
 short ZYRStatPrinComAnalysis::writeParameters(std::string& text) {

@@ -25,8 +25,8 @@ public:
     using Pattern = ZYRObjectPatternT<ZYRStatPrinComAnalysis>;
 
     ZYRStatPrinComAnalysis();
-    ZYRStatPrinComAnalysis(short& rc, const std::string& name, ZYRMiningBase* base,
-                           ZYRData* input, const Selections& selections, ZYRData* output,
+    ZYRStatPrinComAnalysis(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                           const Selections& selections, ZYRData* output,
                            const ZYRStringList& additional, const ZYRStringList& selected,
                            ZYR_StPrinComFrom from, const std::string& prefix = "COMP_");
     ZYRStatPrinComAnalysis(short& rc, ZYRMiningBase* base, std::istream& in);
@@ -54,11 +54,10 @@ public:
     short save(std::ostream& out) override;
     static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall,
-                     ZYROutputInfoSet& outputInfo, long requested, long traceLevel,
-                     const std::vector<std::string>& callStack, const std::string& lastMsgFile,
-                     const std::string& statusFile, const std::string& settingsName,
-                     ZYR_MiningClass cls) override;
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     short originalPtr(ZYRStatPrinComAnalysis*& original, ZYRException*& exc, int mustExist) const;
     short getElement(ZYRMiningBase* base, ZYRStatPrinComAnalysis*& object) const;

@@ -72,8 +72,7 @@ ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(
     ivRc = rc;
 }
 
-ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(short& rc, ZYRMiningBase* base,
-                                               std::istream& in) {
+ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
     try {
         ZYRData* input = nullptr;
@@ -131,8 +130,8 @@ short ZYRStatUnivariateCurve::get(std::string& name, ZYRMiningBase*& base, ZYRDa
                                   Selections& selections, ZYRStringList& orderedBy,
                                   ZYRData*& output, ZYRStringList& additional,
                                   std::string& dependent, ZYR_StCurveType& curve, long& forecast,
-                                  long& seasonal, std::string& periodName,
-                                  std::string& fittedName, std::string& residualName) const {
+                                  long& seasonal, std::string& periodName, std::string& fittedName,
+                                  std::string& residualName) const {
     if (ivRc < 0)
         return assignException(pcvException, -2, ZYR_STAT_INVALID);
     name = ivName;
@@ -153,9 +152,8 @@ short ZYRStatUnivariateCurve::get(std::string& name, ZYRMiningBase*& base, ZYRDa
 }
 
 short ZYRStatUnivariateCurve::update(const std::string& name, ZYRData* input,
-                                     const Selections& selections,
-                                     const ZYRStringList& orderedBy, ZYRData* output,
-                                     const ZYRStringList& additional,
+                                     const Selections& selections, const ZYRStringList& orderedBy,
+                                     ZYRData* output, const ZYRStringList& additional,
                                      const std::string& dependent, ZYR_StCurveType curve,
                                      long forecast, long seasonal, const std::string& periodName,
                                      const std::string& fittedName,
@@ -240,6 +238,7 @@ short ZYRStatUnivariateCurve::checkRc() {
 
 short ZYRStatUnivariateCurve::save(std::ostream& out) {
     try {
+        const ClassicNumbers classic(out);
         const short rc = saveCommon(out);
         if (rc != 0)
             return rc;
@@ -270,6 +269,7 @@ short ZYRStatUnivariateCurve::prepareRun(std::string& kernelCall, std::string& c
                                          const std::string& lastMsgFile,
                                          const std::string& statusFile,
                                          const std::string& settingsName, ZYR_MiningClass cls) {
+    ivRunWarning = 0;
     short rc = prepareRunChecks(callStack);
     if (rc < 0)
         return rc;
@@ -288,12 +288,12 @@ short ZYRStatUnivariateCurve::prepareRun(std::string& kernelCall, std::string& c
             if (!ivOrderedBy.empty()) {
                 ivOrderedByRun = restrictList(ivOrderedBy, names);
                 if (ivOrderedByRun.empty())
-                    assignException(pcvException, 1, cvNoOrderedBy);
+                    noteWarning(cvNoOrderedBy);
             }
             if (!ivAdditionalRun.empty()) {
                 ivAdditionalRun = restrictList(ivAdditional, names);
                 if (ivAdditionalRun.empty())
-                    assignException(pcvException, 1, cvNoAdditional);
+                    noteWarning(cvNoAdditional);
             }
         } catch (const std::exception& e) {
             return assignException(pcvException, -3, &e);

@@ -26,12 +26,11 @@ public:
     using Pattern = ZYRObjectPatternT<ZYRStatUnivariateCurve>;
 
     ZYRStatUnivariateCurve();
-    ZYRStatUnivariateCurve(short& rc, const std::string& name, ZYRMiningBase* base,
-                           ZYRData* input, const Selections& selections,
-                           const ZYRStringList& orderedBy, ZYRData* output,
-                           const ZYRStringList& additional, const std::string& dependent,
-                           ZYR_StCurveType curve, long forecast, long seasonal,
-                           const std::string& periodName = "PERIOD",
+    ZYRStatUnivariateCurve(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                           const Selections& selections, const ZYRStringList& orderedBy,
+                           ZYRData* output, const ZYRStringList& additional,
+                           const std::string& dependent, ZYR_StCurveType curve, long forecast,
+                           long seasonal, const std::string& periodName = "PERIOD",
                            const std::string& fittedName = "FITTED",
                            const std::string& residualName = "RESIDUAL");
     ZYRStatUnivariateCurve(short& rc, ZYRMiningBase* base, std::istream& in);
@@ -51,14 +50,14 @@ public:
               std::string& periodName, std::string& fittedName, std::string& residualName) const;
     short update(const std::string& name, ZYRData* input, const Selections& selections,
                  const ZYRStringList& orderedBy, ZYRData* output, const ZYRStringList& additional,
-                 const std::string& dependent, ZYR_StCurveType curve, long forecast,
-                 long seasonal, const std::string& periodName, const std::string& fittedName,
+                 const std::string& dependent, ZYR_StCurveType curve, long forecast, long seasonal,
+                 const std::string& periodName, const std::string& fittedName,
                  const std::string& residualName);
     static short checkParameters(const std::string& name, ZYRMiningBase* base, ZYRData* input,
                                  const Selections& selections, const ZYRStringList& orderedBy,
                                  ZYRData* output, const ZYRStringList& additional,
-                                 const std::string& dependent, ZYR_StCurveType curve,
-                                 long forecast, long seasonal, const std::string& periodName,
+                                 const std::string& dependent, ZYR_StCurveType curve, long forecast,
+                                 long seasonal, const std::string& periodName,
                                  const std::string& fittedName, const std::string& residualName,
                                  ZYRData*& ownInput, ZYRData*& ownOutput);
 
@@ -67,11 +66,10 @@ public:
     short save(std::ostream& out) override;
     static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall,
-                     ZYROutputInfoSet& outputInfo, long requested, long traceLevel,
-                     const std::vector<std::string>& callStack, const std::string& lastMsgFile,
-                     const std::string& statusFile, const std::string& settingsName,
-                     ZYR_MiningClass cls) override;
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     short originalPtr(ZYRStatUnivariateCurve*& original, ZYRException*& exc, int mustExist) const;
     short getElement(ZYRMiningBase* base, ZYRStatUnivariateCurve*& object) const;

@@ -227,6 +227,11 @@ bool ZYRStatisticsSettings::requireField(const std::string& field,
     return true;
 }
 
+void ZYRStatisticsSettings::noteWarning(long message) {
+    ivRunWarning = message;
+    assignException(pcvException, 1, message);
+}
+
 short ZYRStatisticsSettings::finishPrepare(
     std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo, long traceLevel,
     const std::vector<std::string>& callStack, const std::string& lastMsgFile,
@@ -305,6 +310,9 @@ short ZYRStatisticsSettings::finishPrepare(
     }
     kernelCall = "zyrstats  " + ivParameterFile + " " + method;
     copyCall.clear();
+    // The steps after the field handling may have replaced its warning.
+    if (ivRunWarning != 0)
+        assignException(pcvException, 1, ivRunWarning);
     return 0;
 }
 
@@ -330,6 +338,13 @@ short ZYRStatisticsSettings::trainingResultFile(const std::string& name, long me
 }
 
 // --- mining-base lines ---
+
+ZYRStatisticsSettings::ClassicNumbers::ClassicNumbers(std::ostream& out)
+    : ivOut(out), ivOld(out.imbue(std::locale::classic())) {}
+
+ZYRStatisticsSettings::ClassicNumbers::~ClassicNumbers() {
+    ivOut.imbue(ivOld);
+}
 
 void ZYRStatisticsSettings::saveList(std::ostream& out, const ZYRStringList& list) {
     putList(out, list);

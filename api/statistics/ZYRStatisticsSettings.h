@@ -26,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
+#include <locale>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,9 @@ protected:
     // A required single field: added to the parameter fields when present;
     // false when it is not among the names.
     bool requireField(const std::string& field, const std::set<std::string>& names);
+    // Records a warning of the field handling; prepareRun goes on and the
+    // warning stays the session's message when the preparation succeeds.
+    void noteWarning(long message);
     // The end of prepareRun: serial program "zyrstats", result type, result
     // and output checks, the parameter file and the call.
     short finishPrepare(std::string& kernelCall, std::string& copyCall,
@@ -107,6 +111,7 @@ protected:
                         const ZYRStringList& orderedBy, const char* method,
                         const std::function<short(std::string&)>& functionPart);
 
+    long ivRunWarning = 0;
     // The file names of the current run, set by finishPrepare.
     std::string ivRunResultDataFile;
     std::string ivParameterFile;
@@ -119,6 +124,19 @@ protected:
     short trainingResultFile(const std::string& name, long message, std::string& file);
 
     // --- mining-base lines ---
+    // Numbers of the text in the C locale while the object writes, whatever
+    // the stream's locale.
+    class ClassicNumbers {
+    public:
+        explicit ClassicNumbers(std::ostream& out);
+        ~ClassicNumbers();
+        ClassicNumbers(const ClassicNumbers&) = delete;
+        ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+    private:
+        std::ostream& ivOut;
+        std::locale ivOld;
+    };
     static void saveList(std::ostream& out, const ZYRStringList& list);
     // Integers read base 10, a line that is no number reads as 0; reals in
     // the C locale.
