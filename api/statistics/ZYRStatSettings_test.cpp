@@ -13,6 +13,8 @@
 #include "api/core/ZYRMessageCatalogue.h"
 #include "api/core/ZYRUseRel.h"
 #include "api/data/ZYRData.h"
+#include "api/data/ZYRDataField.h"
+#include "api/data/ZYRVantraTable.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/results/ZYRResult.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
@@ -260,6 +262,37 @@ TEST_F(StatSettings, FunctionPartsOfTheOtherFive) {
                      cro->getResultPointer()->getFileName(), resultFile("XR")}));
 }
 
+// The ordered-by fields order a relational input; a flat file is read in
+// file order, without a sort step.
+TEST_F(StatSettings, OrderedByFieldsInTheHeader) {
+    ZYRDataFieldSet set;
+    short rc = 0;
+    for (const char* name : {"T", "Y", "X1"})
+        set[name] = new ZYRDataField(rc, name, 4);
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", set);
+    zyrDeleteFields(set);
+    ASSERT_EQ(rc, 0);
+    ZYRDataTable t(rc, &table, {});
+    ASSERT_EQ(rc, 0);
+    ZYRData* db = nullptr;
+    ASSERT_EQ(ZYRData::createObject("DB", base_, t, 0, db), 0);
+    ZYRStatLinearRegression* overTable =
+        makeLin(rc, base_, db, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.95, 1, "");
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(prepare(overTable), 0) << number();
+    const std::string header = read(parameterFile());
+    EXPECT_NE(header.find("orderClause 1\nORDER BY \"T\" ASC\n"), std::string::npos) << header;
+
+    ZYRStatLinearRegression* overFile = makeLin(rc, base_, in_, ZYR_USE_TRAINING, nullptr, {}, "Y",
+                                                {"X1"}, 0.95, 1, "", {"T"}, "LF");
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(prepare(overFile), 0) << number();
+    EXPECT_EQ(call_, "zyrstats  " + parameterFile() + " 5");
+    const std::string flat = read(parameterFile());
+    EXPECT_NE(flat.find("\n" + root_ + "/in.dat\n"), std::string::npos) << flat;
+    EXPECT_EQ(flat.find(".SORT"), std::string::npos) << flat;
+}
+
 // --- field handling ---
 
 TEST_F(StatSettings, FieldHandlingOfARun) {
@@ -345,6 +378,61 @@ TEST_F(StatSettings, FieldHandlingOfARun) {
     EXPECT_EQ(number(), 7363);
     const std::string part = fromKeyword("PrincipalComponent");
     EXPECT_EQ(part.substr(part.size() - 9), "\nCOMP_\n0\n");
+}
+
+TEST_F(StatSettings, AdditionalFieldsWithoutOutputData) {
+    short rc = 0;
+    ZYRStatLinearRegression* lin =
+        makeLin(rc, base_, in_, ZYR_USE_TRAINING, nullptr, {"ID"}, "Y", {"X1"}, 0.95, 1, "");
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(number(), 1568);
+    ASSERT_NE(lin, nullptr);
+    EXPECT_EQ(lin->checkRc(), 0);
+    EXPECT_EQ(prepare(lin), 0);
+    EXPECT_TRUE(lin->getAdditionalRun().empty());
+    const std::string part = fromKeyword("LinearRegression");
+    EXPECT_EQ(part.substr(part.size() - 17), "\nUPPINDIVIDUAL\n0\n");
+}
+
+// The numbers that the statistics program raises too carry its texts.
+TEST_F(StatSettings, SharedNumbersCarryTheProgramsTexts) {
+    struct Case {
+        long message;
+        std::function<short(ZYRMiningBase*, ZYRData*)> make;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7241,
+         [](ZYRMiningBase* b, ZYRData* in) {
+             short rc = 0;
+             makeLin(rc, b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.95, -1, "");
+             return rc;
+         },
+         "The Durbin-Watson lag is not valid"},
+        {7281,
+         [](ZYRMiningBase* b, ZYRData* in) {
+             ZYRStatUnivariateCurve* u = nullptr;
+             return ZYRStatUnivariateCurve::createObject("U", b, in, {}, {}, nullptr, {}, "Y",
+                                                         ZYR_StCurveType(0), 0, 1, u);
+         },
+         "The number of seasonal periods must be 0 or from 2 to 99."},
+        {7282,
+         [](ZYRMiningBase* b, ZYRData* in) {
+             ZYRStatUnivariateCurve* u = nullptr;
+             return ZYRStatUnivariateCurve::createObject("U", b, in, {}, {}, nullptr, {}, "Y",
+                                                         ZYR_StCurveType(0), 100, 0, u);
+         },
+         "The number of forecast periods is negative or too large."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.make(base_, in_), -1) << c.message;
+        EXPECT_EQ(number(), c.message);
+        std::string text;
+        ZYR_ExceptionType kind;
+        long n = 0;
+        ZYRBase::pcvException->get(kind, n, text);
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    }
 }
 
 TEST_F(StatSettings, InputOfAnEarlierSequenceElementIsNotChecked) {
