@@ -1,0 +1,261 @@
+// ZYRStatCorrMatrices: checks, mining-base lines, run preparation and
+// function part of the correlation-matrices settings.
+#include "api/statistics/ZYRStatCorrMatrices.h"
+
+#include "api/core/ZYRAssignException.h"
+#include "api/data/ZYRData.h"
+
+#include <exception>
+#include <istream>
+#include <locale>
+#include <new>
+#include <ostream>
+#include <sstream>
+
+namespace {
+constexpr long cvNoMatrix = 7381;
+constexpr long cvNoField = 7382;
+constexpr long cvDeleteRunning = 1574;
+constexpr long cvNoMemory = 1003;
+
+struct Registration {
+    Registration() {
+        ZYRStatCorrMatrices::registerLoaders();
+        ZYRTypedPointer::registerDeleter(
+            ZYRTypedPointerType<ZYRStatCorrMatrices>::value,
+            [](void* object) { ZYRDelete(static_cast<ZYRStatCorrMatrices*>(object)); });
+    }
+};
+const Registration cvRegistration;
+} // namespace
+
+ZYRStatCorrMatrices* ZYRStatCorrMatrices::pcvOriginalPtr = nullptr;
+const std::string ZYRStatCorrMatrices::cvKeyPrefix = "CMA";
+
+ZYRStatCorrMatrices::ZYRStatCorrMatrices() {
+    ivClassType = cvMiningClass;
+}
+
+ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, const std::string& name, ZYRMiningBase* base,
+                                         ZYRData* input, const Selections& selections,
+                                         const ZYRStringList& fields, int first, int second,
+                                         int third) {
+    ivClassType = cvMiningClass;
+    try {
+        ZYRData* ownInput = nullptr;
+        rc = checkParameters(name, base, input, selections, fields, first, second, third, ownInput);
+        if (rc >= 0) {
+            ivFields = fields;
+            ivFlags[0] = first;
+            ivFlags[1] = second;
+            ivFlags[2] = third;
+            rc = registerCreated(name, base, ownInput, selections, nullptr, rc);
+        }
+    } catch (const std::exception& e) {
+        rc = assignException(pcvException, -2, &e);
+    }
+    ivRc = rc;
+}
+
+ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, ZYRMiningBase* base, std::istream& in) {
+    ivClassType = cvMiningClass;
+    try {
+        ZYRData* input = nullptr;
+        ZYRData* output = nullptr;
+        rc = loadCommon(in, base, input, output);
+        ivClassType = cvMiningClass;
+        if (rc >= 0) {
+            const short warning = rc;
+            ivFields = readList(in);
+            for (int& flag : ivFlags)
+                flag = static_cast<int>(readLong(in));
+            ZYRData* ownInput = nullptr;
+            rc = checkParameters(ivName, base, input, ivSelections, ivFields, ivFlags[0],
+                                 ivFlags[1], ivFlags[2], ownInput);
+            if (rc >= 0)
+                rc = registerLoaded(base, ownInput, nullptr, rc, warning);
+        }
+    } catch (const std::exception& e) {
+        rc = assignException(pcvException, -2, &e);
+    }
+    ivRc = rc;
+}
+
+ZYRStatCorrMatrices::~ZYRStatCorrMatrices() {
+    Pattern::destroy(*this);
+}
+
+void ZYRStatCorrMatrices::deleteUseRelations() {
+    delete pivInputData;
+    pivInputData = nullptr;
+    delete pivOutputData;
+    pivOutputData = nullptr;
+}
+
+short ZYRStatCorrMatrices::createObject(const std::string& name, ZYRMiningBase* base,
+                                        ZYRData* input, const Selections& selections,
+                                        const ZYRStringList& fields, int first, int second,
+                                        int third, ZYRStatCorrMatrices*& object) {
+    return Pattern::createObject(object, name, base, input, selections, fields, first, second,
+                                 third);
+}
+
+short ZYRStatCorrMatrices::get(std::string& name, ZYRMiningBase*& base, ZYRData*& input,
+                               Selections& selections, ZYRStringList& fields, int& first,
+                               int& second, int& third) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, ZYR_STAT_INVALID);
+    name = ivName;
+    base = pivMiningBase;
+    input = getInputData();
+    selections = ivSelections;
+    fields = ivFields;
+    first = ivFlags[0];
+    second = ivFlags[1];
+    third = ivFlags[2];
+    return ivRc;
+}
+
+short ZYRStatCorrMatrices::update(const std::string& name, ZYRData* input,
+                                  const Selections& selections, const ZYRStringList& fields,
+                                  int first, int second, int third) {
+    try {
+        ZYRData* ownInput = nullptr;
+        short rc = checkParameters(name, pivMiningBase, input, selections, fields, first, second,
+                                   third, ownInput);
+        if (rc < 0)
+            return rc;
+        const short warning = rc;
+        rc = updateCommon(name, ownInput, selections, nullptr, false);
+        if (rc < 0)
+            return rc;
+        ivFields = fields;
+        ivFlags[0] = first;
+        ivFlags[1] = second;
+        ivFlags[2] = third;
+        setUpdateMarks();
+        ivRc = 0;
+        return rc != 0 ? rc : warning;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -3, &e);
+    }
+}
+
+short ZYRStatCorrMatrices::checkParameters(const std::string& name, ZYRMiningBase*, ZYRData* input,
+                                           const Selections& selections,
+                                           const ZYRStringList& fields, int first, int second,
+                                           int third, ZYRData*& ownInput) {
+    short rc = checkOpening(name, input, ownInput, selections, nullptr, nullptr);
+    if (rc < 0)
+        return rc;
+    rc = checkLines({}, {&fields});
+    if (rc < 0)
+        return rc;
+    if (fields.size() < 2)
+        return assignException(pcvException, -1, ZYR_STAT_TOO_FEW_FIELDS);
+    if (first == 0 && second == 0 && third == 0)
+        return assignException(pcvException, -1, cvNoMatrix);
+    return 0;
+}
+
+short ZYRStatCorrMatrices::deleteObject() {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, ZYR_STAT_INVALID);
+    if (pivJob != nullptr)
+        return assignException(pcvException, -2, cvDeleteRunning, ivName);
+    return Pattern::deleteObject(*this);
+}
+
+short ZYRStatCorrMatrices::checkRc() {
+    if (ivRc >= 0)
+        return 0;
+    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
+}
+
+short ZYRStatCorrMatrices::save(std::ostream& out) {
+    try {
+        const ClassicNumbers classic(out);
+        const short rc = saveCommon(out);
+        if (rc != 0)
+            return rc;
+        saveList(out, ivFields);
+        for (int flag : ivFlags)
+            out << flag << '\n';
+        return 0;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -2, &e);
+    }
+}
+
+short ZYRStatCorrMatrices::load(std::istream& in, ZYRMiningBase* base) {
+    short rc = 0;
+    auto* object = new (std::nothrow) ZYRStatCorrMatrices(rc, base, in);
+    if (object == nullptr)
+        return assignException(pcvException, -3, cvNoMemory);
+    if (rc < 0)
+        delete object;
+    return rc;
+}
+
+short ZYRStatCorrMatrices::prepareRun(std::string& kernelCall, std::string& copyCall,
+                                      ZYROutputInfoSet& outputInfo, long, long traceLevel,
+                                      const std::vector<std::string>& callStack,
+                                      const std::string& lastMsgFile, const std::string& statusFile,
+                                      const std::string& settingsName, ZYR_MiningClass cls) {
+    ivRunWarning = 0;
+    short rc = prepareRunChecks(callStack);
+    if (rc < 0)
+        return rc;
+    ivFieldsRun = ivFields;
+    if (!inputFromSequence(outputInfo)) {
+        try {
+            std::set<std::string> names;
+            rc = startFieldHandling(names);
+            if (rc < 0)
+                return rc;
+            ivFieldsRun = restrictList(ivFields, names);
+            if (ivFieldsRun.empty())
+                noteWarning(cvNoField);
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -3, &e);
+        }
+    }
+    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
+                         statusFile, settingsName, cls, ZYR_STAT_CORR_MATRICES_RESULT, false, {},
+                         "4", [this](std::string& text) { return writeParameters(text); });
+}
+
+short ZYRStatCorrMatrices::writeParameters(std::string& text) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "CorrMatrices\n" << ivRunResultDataFile << '\n';
+    putList(out, ivFieldsRun);
+    for (int flag : ivFlags)
+        out << flag << '\n';
+    std::string resultFile;
+    const short rc = getResultFile(resultFile);
+    if (rc < 0)
+        return rc;
+    out << resultFile << '\n';
+    text = out.str();
+    return 0;
+}
+
+short ZYRStatCorrMatrices::originalPtr(ZYRStatCorrMatrices*& original, ZYRException*& exc,
+                                       int mustExist) const {
+    return Pattern::originalPtr(*this, original, exc, mustExist);
+}
+
+short ZYRStatCorrMatrices::getElement(ZYRMiningBase* base, ZYRStatCorrMatrices*& object) const {
+    return Pattern::getElement(base, ivName, object);
+}
+
+void ZYRStatCorrMatrices::registerLoaders() {
+    ZYRRegisterSectionLoader(cvMiningClass,
+                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
+                                long) { return load(in, base); });
+}
+
+void ZYRDelete(ZYRStatCorrMatrices* object) {
+    ZYRStatCorrMatrices::Pattern::zyrDelete(object);
+}

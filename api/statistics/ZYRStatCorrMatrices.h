@@ -1,0 +1,75 @@
+// ZYRStatCorrMatrices: settings of the correlation matrices (class 35,
+// code "CMA", method 4, result type 22).
+//
+// A list of fields and three flags; a non-zero flag requests a matrix. The
+// first, second and third flag stand for the correlation, the covariance
+// and the rank-correlation matrix, the order in which the correlation-
+// matrices result holds them; no program reads them. The statistics
+// program does not compute this method: every run ends with its refusal.
+#ifndef ZYR_API_STATISTICS_ZYRSTATCORRMATRICES_H
+#define ZYR_API_STATISTICS_ZYRSTATCORRMATRICES_H
+
+#include "api/core/ZYRObjectPatternT.h"
+#include "api/statistics/ZYRStatisticsSettings.h"
+
+class ZYRStatCorrMatrices : public ZYRStatisticsSettings {
+public:
+    static constexpr ZYR_MiningClass cvMiningClass = 35;
+    static constexpr ZYR_MiningClass cvPatternClass = 35;
+    static constexpr long cvInvalidObjectMsg = ZYR_STAT_INVALID;
+    static constexpr long cvNotFoundMsg = ZYR_STAT_NOT_FOUND;
+    static constexpr long cvCopyMsg = ZYR_STAT_COPY;
+    static constexpr long cvCheckRcMsg = 7380;
+    static ZYRStatCorrMatrices* pcvOriginalPtr;
+    static const std::string cvKeyPrefix;
+    using Pattern = ZYRObjectPatternT<ZYRStatCorrMatrices>;
+
+    ZYRStatCorrMatrices();
+    ZYRStatCorrMatrices(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                        const Selections& selections, const ZYRStringList& fields, int first,
+                        int second, int third);
+    ZYRStatCorrMatrices(short& rc, ZYRMiningBase* base, std::istream& in);
+    ~ZYRStatCorrMatrices() override;
+
+    static short createObject(const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                              const Selections& selections, const ZYRStringList& fields, int first,
+                              int second, int third, ZYRStatCorrMatrices*& object);
+    short get(std::string& name, ZYRMiningBase*& base, ZYRData*& input, Selections& selections,
+              ZYRStringList& fields, int& first, int& second, int& third) const;
+    short update(const std::string& name, ZYRData* input, const Selections& selections,
+                 const ZYRStringList& fields, int first, int second, int third);
+    static short checkParameters(const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                                 const Selections& selections, const ZYRStringList& fields,
+                                 int first, int second, int third, ZYRData*& ownInput);
+
+    short deleteObject() override;
+    short checkRc() override;
+    short save(std::ostream& out) override;
+    static short load(std::istream& in, ZYRMiningBase* base);
+    std::string usesKey() const override { return cvKeyPrefix; }
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
+
+    short originalPtr(ZYRStatCorrMatrices*& original, ZYRException*& exc, int mustExist) const;
+    short getElement(ZYRMiningBase* base, ZYRStatCorrMatrices*& object) const;
+
+    const ZYRStringList& getFieldsRun() const { return ivFieldsRun; }
+
+    void deleteUseRelations();
+    static void registerLoaders();
+
+protected:
+    ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
+
+private:
+    short writeParameters(std::string& text);
+
+    ZYRStringList ivFields, ivFieldsRun;
+    int ivFlags[3] = {0, 0, 0};
+};
+
+void ZYRDelete(ZYRStatCorrMatrices* object);
+
+#endif

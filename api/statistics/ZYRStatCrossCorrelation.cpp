@@ -1,0 +1,278 @@
+// ZYRStatCrossCorrelation: checks, mining-base lines, run preparation and
+// function part of the cross-correlation settings.
+#include "api/statistics/ZYRStatCrossCorrelation.h"
+
+#include "api/core/ZYRAssignException.h"
+#include "api/data/ZYRData.h"
+
+#include <exception>
+#include <istream>
+#include <locale>
+#include <new>
+#include <ostream>
+#include <sstream>
+
+namespace {
+constexpr long cvNoVariable = 7203;
+constexpr long cvLag = 7234;
+constexpr long cvFirstMissing = 7237;
+constexpr long cvSecondMissing = 7238;
+constexpr long cvNoOrderedBy = 7239;
+constexpr long cvDeleteRunning = 1574;
+constexpr long cvNoMemory = 1003;
+
+struct Registration {
+    Registration() {
+        ZYRStatCrossCorrelation::registerLoaders();
+        ZYRTypedPointer::registerDeleter(
+            ZYRTypedPointerType<ZYRStatCrossCorrelation>::value,
+            [](void* object) { ZYRDelete(static_cast<ZYRStatCrossCorrelation*>(object)); });
+    }
+};
+const Registration cvRegistration;
+} // namespace
+
+ZYRStatCrossCorrelation* ZYRStatCrossCorrelation::pcvOriginalPtr = nullptr;
+const std::string ZYRStatCrossCorrelation::cvKeyPrefix = "CRO";
+
+ZYRStatCrossCorrelation::ZYRStatCrossCorrelation() {
+    ivClassType = cvMiningClass;
+}
+
+ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, const std::string& name,
+                                                 ZYRMiningBase* base, ZYRData* input,
+                                                 const Selections& selections,
+                                                 const ZYRStringList& orderedBy,
+                                                 const std::string& first,
+                                                 const std::string& second, long lag) {
+    ivClassType = cvMiningClass;
+    try {
+        ZYRData* ownInput = nullptr;
+        rc =
+            checkParameters(name, base, input, selections, orderedBy, first, second, lag, ownInput);
+        if (rc >= 0) {
+            ivOrderedBy = orderedBy;
+            ivFirst = first;
+            ivSecond = second;
+            ivLag = lag;
+            rc = registerCreated(name, base, ownInput, selections, nullptr, rc);
+        }
+    } catch (const std::exception& e) {
+        rc = assignException(pcvException, -2, &e);
+    }
+    ivRc = rc;
+}
+
+ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base, std::istream& in) {
+    ivClassType = cvMiningClass;
+    try {
+        ZYRData* input = nullptr;
+        ZYRData* output = nullptr;
+        rc = loadCommon(in, base, input, output);
+        ivClassType = cvMiningClass;
+        if (rc >= 0) {
+            const short warning = rc;
+            ivOrderedBy = readList(in);
+            ivFirst = readText(in);
+            ivSecond = readText(in);
+            ivLag = readLong(in);
+            ZYRData* ownInput = nullptr;
+            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivFirst, ivSecond,
+                                 ivLag, ownInput);
+            if (rc >= 0)
+                rc = registerLoaded(base, ownInput, nullptr, rc, warning);
+        }
+    } catch (const std::exception& e) {
+        rc = assignException(pcvException, -2, &e);
+    }
+    ivRc = rc;
+}
+
+ZYRStatCrossCorrelation::~ZYRStatCrossCorrelation() {
+    Pattern::destroy(*this);
+}
+
+void ZYRStatCrossCorrelation::deleteUseRelations() {
+    delete pivInputData;
+    pivInputData = nullptr;
+    delete pivOutputData;
+    pivOutputData = nullptr;
+}
+
+short ZYRStatCrossCorrelation::createObject(const std::string& name, ZYRMiningBase* base,
+                                            ZYRData* input, const Selections& selections,
+                                            const ZYRStringList& orderedBy,
+                                            const std::string& first, const std::string& second,
+                                            long lag, ZYRStatCrossCorrelation*& object) {
+    return Pattern::createObject(object, name, base, input, selections, orderedBy, first, second,
+                                 lag);
+}
+
+short ZYRStatCrossCorrelation::get(std::string& name, ZYRMiningBase*& base, ZYRData*& input,
+                                   Selections& selections, ZYRStringList& orderedBy,
+                                   std::string& first, std::string& second, long& lag) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, ZYR_STAT_INVALID);
+    name = ivName;
+    base = pivMiningBase;
+    input = getInputData();
+    selections = ivSelections;
+    orderedBy = ivOrderedBy;
+    first = ivFirst;
+    second = ivSecond;
+    lag = ivLag;
+    return ivRc;
+}
+
+short ZYRStatCrossCorrelation::update(const std::string& name, ZYRData* input,
+                                      const Selections& selections, const ZYRStringList& orderedBy,
+                                      const std::string& first, const std::string& second,
+                                      long lag) {
+    try {
+        ZYRData* ownInput = nullptr;
+        short rc = checkParameters(name, pivMiningBase, input, selections, orderedBy, first, second,
+                                   lag, ownInput);
+        if (rc < 0)
+            return rc;
+        const short checked = rc;
+        rc = updateCommon(name, ownInput, selections, nullptr, false);
+        if (rc < 0)
+            return rc;
+        ivOrderedBy = orderedBy;
+        ivFirst = first;
+        ivSecond = second;
+        ivLag = lag;
+        const short marks = setUpdateMarks();
+        ivRc = 0;
+        return marks != 0 ? marks : checked;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -3, &e);
+    }
+}
+
+short ZYRStatCrossCorrelation::checkParameters(const std::string& name, ZYRMiningBase*,
+                                               ZYRData* input, const Selections& selections,
+                                               const ZYRStringList& orderedBy,
+                                               const std::string& first, const std::string& second,
+                                               long lag, ZYRData*& ownInput) {
+    short rc = checkOpening(name, input, ownInput, selections, nullptr, nullptr);
+    if (rc < 0)
+        return rc;
+    rc = checkLines({&first, &second}, {&orderedBy});
+    if (rc < 0)
+        return rc;
+    if (first.empty() || second.empty())
+        return assignException(pcvException, -1, cvNoVariable);
+    if (lag <= 0)
+        return assignException(pcvException, -1, cvLag);
+    return 0;
+}
+
+short ZYRStatCrossCorrelation::deleteObject() {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, ZYR_STAT_INVALID);
+    if (pivJob != nullptr)
+        return assignException(pcvException, -2, cvDeleteRunning, ivName);
+    return Pattern::deleteObject(*this);
+}
+
+short ZYRStatCrossCorrelation::checkRc() {
+    if (ivRc >= 0)
+        return 0;
+    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
+}
+
+short ZYRStatCrossCorrelation::save(std::ostream& out) {
+    try {
+        const ClassicNumbers classic(out);
+        const short rc = saveCommon(out);
+        if (rc != 0)
+            return rc;
+        saveList(out, ivOrderedBy);
+        out << ivFirst << '\n' << ivSecond << '\n' << ivLag << '\n';
+        return 0;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -2, &e);
+    }
+}
+
+short ZYRStatCrossCorrelation::load(std::istream& in, ZYRMiningBase* base) {
+    short rc = 0;
+    auto* object = new (std::nothrow) ZYRStatCrossCorrelation(rc, base, in);
+    if (object == nullptr)
+        return assignException(pcvException, -3, cvNoMemory);
+    if (rc < 0)
+        delete object;
+    return rc;
+}
+
+short ZYRStatCrossCorrelation::prepareRun(std::string& kernelCall, std::string& copyCall,
+                                          ZYROutputInfoSet& outputInfo, long, long traceLevel,
+                                          const std::vector<std::string>& callStack,
+                                          const std::string& lastMsgFile,
+                                          const std::string& statusFile,
+                                          const std::string& settingsName, ZYR_MiningClass cls) {
+    ivRunWarning = 0;
+    short rc = prepareRunChecks(callStack);
+    if (rc < 0)
+        return rc;
+    ivOrderedByRun = ivOrderedBy;
+    if (!inputFromSequence(outputInfo)) {
+        try {
+            std::set<std::string> names;
+            rc = startFieldHandling(names);
+            if (rc < 0)
+                return rc;
+            if (!requireField(ivFirst, names))
+                return assignException(pcvException, -2, cvFirstMissing);
+            if (!requireField(ivSecond, names))
+                return assignException(pcvException, -2, cvSecondMissing);
+            if (!ivOrderedBy.empty()) {
+                ivOrderedByRun = restrictList(ivOrderedBy, names);
+                if (ivOrderedByRun.empty())
+                    noteWarning(cvNoOrderedBy);
+            }
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -3, &e);
+        }
+    }
+    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
+                         statusFile, settingsName, cls, ZYR_STAT_CROSS_CORRELATION_RESULT, false,
+                         ivOrderedByRun, "3",
+                         [this](std::string& text) { return writeParameters(text); });
+}
+
+short ZYRStatCrossCorrelation::writeParameters(std::string& text) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "CrossCorrelation\n";
+    putList(out, ivOrderedByRun);
+    out << ivFirst << '\n' << ivSecond << '\n' << ivLag << '\n' << ivRunResultDataFile << '\n';
+    std::string resultFile;
+    const short rc = getResultFile(resultFile);
+    if (rc < 0)
+        return rc;
+    out << resultFile << '\n';
+    text = out.str();
+    return 0;
+}
+
+short ZYRStatCrossCorrelation::originalPtr(ZYRStatCrossCorrelation*& original, ZYRException*& exc,
+                                           int mustExist) const {
+    return Pattern::originalPtr(*this, original, exc, mustExist);
+}
+
+short ZYRStatCrossCorrelation::getElement(ZYRMiningBase* base,
+                                          ZYRStatCrossCorrelation*& object) const {
+    return Pattern::getElement(base, ivName, object);
+}
+
+void ZYRStatCrossCorrelation::registerLoaders() {
+    ZYRRegisterSectionLoader(cvMiningClass,
+                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
+                                long) { return load(in, base); });
+}
+
+void ZYRDelete(ZYRStatCrossCorrelation* object) {
+    ZYRStatCrossCorrelation::Pattern::zyrDelete(object);
+}

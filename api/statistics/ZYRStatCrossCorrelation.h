@@ -1,0 +1,76 @@
+// ZYRStatCrossCorrelation: settings of the cross correlation of two fields
+// up to a maximum lag (class 36, code "CRO", method 3, result type 21), the
+// records read in the order of the ordered-by fields. The statistics
+// program does not compute this method: every run ends with its refusal.
+#ifndef ZYR_API_STATISTICS_ZYRSTATCROSSCORRELATION_H
+#define ZYR_API_STATISTICS_ZYRSTATCROSSCORRELATION_H
+
+#include "api/core/ZYRObjectPatternT.h"
+#include "api/statistics/ZYRStatisticsSettings.h"
+
+class ZYRStatCrossCorrelation : public ZYRStatisticsSettings {
+public:
+    static constexpr ZYR_MiningClass cvMiningClass = 36;
+    static constexpr ZYR_MiningClass cvPatternClass = 36;
+    static constexpr long cvInvalidObjectMsg = ZYR_STAT_INVALID;
+    static constexpr long cvNotFoundMsg = ZYR_STAT_NOT_FOUND;
+    static constexpr long cvCopyMsg = ZYR_STAT_COPY;
+    static constexpr long cvCheckRcMsg = 7236;
+    static ZYRStatCrossCorrelation* pcvOriginalPtr;
+    static const std::string cvKeyPrefix;
+    using Pattern = ZYRObjectPatternT<ZYRStatCrossCorrelation>;
+
+    ZYRStatCrossCorrelation();
+    ZYRStatCrossCorrelation(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                            const Selections& selections, const ZYRStringList& orderedBy,
+                            const std::string& first, const std::string& second, long lag);
+    ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base, std::istream& in);
+    ~ZYRStatCrossCorrelation() override;
+
+    static short createObject(const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                              const Selections& selections, const ZYRStringList& orderedBy,
+                              const std::string& first, const std::string& second, long lag,
+                              ZYRStatCrossCorrelation*& object);
+    short get(std::string& name, ZYRMiningBase*& base, ZYRData*& input, Selections& selections,
+              ZYRStringList& orderedBy, std::string& first, std::string& second, long& lag) const;
+    short update(const std::string& name, ZYRData* input, const Selections& selections,
+                 const ZYRStringList& orderedBy, const std::string& first,
+                 const std::string& second, long lag);
+    static short checkParameters(const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                                 const Selections& selections, const ZYRStringList& orderedBy,
+                                 const std::string& first, const std::string& second, long lag,
+                                 ZYRData*& ownInput);
+
+    short deleteObject() override;
+    short checkRc() override;
+    short save(std::ostream& out) override;
+    static short load(std::istream& in, ZYRMiningBase* base);
+    std::string usesKey() const override { return cvKeyPrefix; }
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
+
+    short originalPtr(ZYRStatCrossCorrelation*& original, ZYRException*& exc, int mustExist) const;
+    short getElement(ZYRMiningBase* base, ZYRStatCrossCorrelation*& object) const;
+
+    const ZYRStringList& getOrderedByRun() const { return ivOrderedByRun; }
+
+    void deleteUseRelations();
+    static void registerLoaders();
+
+protected:
+    ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
+
+private:
+    short writeParameters(std::string& text);
+
+    ZYRStringList ivOrderedBy, ivOrderedByRun;
+    std::string ivFirst;
+    std::string ivSecond;
+    long ivLag = 0;
+};
+
+void ZYRDelete(ZYRStatCrossCorrelation* object);
+
+#endif

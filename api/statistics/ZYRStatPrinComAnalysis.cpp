@@ -1,0 +1,289 @@
+// ZYRStatPrinComAnalysis: checks, mining-base lines, run preparation and
+// function part of the principal-component settings.
+#include "api/statistics/ZYRStatPrinComAnalysis.h"
+
+#include "api/core/ZYRAssignException.h"
+#include "api/data/ZYRData.h"
+
+#include <exception>
+#include <istream>
+#include <locale>
+#include <new>
+#include <ostream>
+#include <sstream>
+
+namespace {
+constexpr long cvNoPrefix = 7361;
+constexpr long cvNoSelected = 7362;
+constexpr long cvNoAdditional = 7363;
+constexpr long cvAdditionalWithoutOutput = 1568;
+constexpr long cvDeleteRunning = 1574;
+constexpr long cvNoMemory = 1003;
+
+struct Registration {
+    Registration() {
+        ZYRStatPrinComAnalysis::registerLoaders();
+        ZYRTypedPointer::registerDeleter(
+            ZYRTypedPointerType<ZYRStatPrinComAnalysis>::value,
+            [](void* object) { ZYRDelete(static_cast<ZYRStatPrinComAnalysis*>(object)); });
+    }
+};
+const Registration cvRegistration;
+} // namespace
+
+ZYRStatPrinComAnalysis* ZYRStatPrinComAnalysis::pcvOriginalPtr = nullptr;
+const std::string ZYRStatPrinComAnalysis::cvKeyPrefix = "PRI";
+
+ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis() {
+    ivClassType = cvMiningClass;
+}
+
+ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, const std::string& name,
+                                               ZYRMiningBase* base, ZYRData* input,
+                                               const Selections& selections, ZYRData* output,
+                                               const ZYRStringList& additional,
+                                               const ZYRStringList& selected,
+                                               ZYR_StPrinComFrom from, const std::string& prefix) {
+    ivClassType = cvMiningClass;
+    try {
+        ZYRData* ownInput = nullptr;
+        ZYRData* ownOutput = nullptr;
+        rc = checkParameters(name, base, input, selections, output, additional, selected, from,
+                             prefix, ownInput, ownOutput);
+        if (rc >= 0) {
+            ivSelected = selected;
+            ivFrom = from;
+            ivPrefix = prefix;
+            ivAdditional = additional;
+            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
+        }
+    } catch (const std::exception& e) {
+        rc = assignException(pcvException, -2, &e);
+    }
+    ivRc = rc;
+}
+
+ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, ZYRMiningBase* base, std::istream& in) {
+    ivClassType = cvMiningClass;
+    try {
+        ZYRData* input = nullptr;
+        ZYRData* output = nullptr;
+        rc = loadCommon(in, base, input, output);
+        ivClassType = cvMiningClass;
+        if (rc >= 0) {
+            const short warning = rc;
+            ivSelected = readList(in);
+            ivFrom = static_cast<ZYR_StPrinComFrom>(readLong(in));
+            ivPrefix = readText(in);
+            ivAdditional = readList(in);
+            ZYRData* ownInput = nullptr;
+            ZYRData* ownOutput = nullptr;
+            rc = checkParameters(ivName, base, input, ivSelections, output, ivAdditional,
+                                 ivSelected, ivFrom, ivPrefix, ownInput, ownOutput);
+            if (rc >= 0)
+                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
+        }
+    } catch (const std::exception& e) {
+        rc = assignException(pcvException, -2, &e);
+    }
+    ivRc = rc;
+}
+
+ZYRStatPrinComAnalysis::~ZYRStatPrinComAnalysis() {
+    Pattern::destroy(*this);
+}
+
+void ZYRStatPrinComAnalysis::deleteUseRelations() {
+    delete pivInputData;
+    pivInputData = nullptr;
+    delete pivOutputData;
+    pivOutputData = nullptr;
+}
+
+short ZYRStatPrinComAnalysis::createObject(const std::string& name, ZYRMiningBase* base,
+                                           ZYRData* input, const Selections& selections,
+                                           ZYRData* output, const ZYRStringList& additional,
+                                           const ZYRStringList& selected, ZYR_StPrinComFrom from,
+                                           ZYRStatPrinComAnalysis*& object,
+                                           const std::string& prefix) {
+    return Pattern::createObject(object, name, base, input, selections, output, additional,
+                                 selected, from, prefix);
+}
+
+short ZYRStatPrinComAnalysis::get(std::string& name, ZYRMiningBase*& base, ZYRData*& input,
+                                  Selections& selections, ZYRData*& output,
+                                  ZYRStringList& additional, ZYRStringList& selected,
+                                  ZYR_StPrinComFrom& from, std::string& prefix) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, ZYR_STAT_INVALID);
+    name = ivName;
+    base = pivMiningBase;
+    input = getInputData();
+    selections = ivSelections;
+    output = getOutputData();
+    additional = ivAdditional;
+    selected = ivSelected;
+    from = ivFrom;
+    prefix = ivPrefix;
+    return ivRc;
+}
+
+short ZYRStatPrinComAnalysis::update(const std::string& name, ZYRData* input,
+                                     const Selections& selections, ZYRData* output,
+                                     const ZYRStringList& additional, const ZYRStringList& selected,
+                                     ZYR_StPrinComFrom from, const std::string& prefix) {
+    try {
+        ZYRData* ownInput = nullptr;
+        ZYRData* ownOutput = nullptr;
+        short rc = checkParameters(name, pivMiningBase, input, selections, output, additional,
+                                   selected, from, prefix, ownInput, ownOutput);
+        if (rc < 0)
+            return rc;
+        const short warning = rc;
+        rc = updateCommon(name, ownInput, selections, ownOutput, true);
+        if (rc < 0)
+            return rc;
+        ivSelected = selected;
+        ivFrom = from;
+        ivPrefix = prefix;
+        ivAdditional = additional;
+        setUpdateMarks();
+        ivRc = 0;
+        return rc != 0 ? rc : warning;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -3, &e);
+    }
+}
+
+short ZYRStatPrinComAnalysis::checkParameters(const std::string& name, ZYRMiningBase*,
+                                              ZYRData* input, const Selections& selections,
+                                              ZYRData* output, const ZYRStringList& additional,
+                                              const ZYRStringList& selected, ZYR_StPrinComFrom,
+                                              const std::string& prefix, ZYRData*& ownInput,
+                                              ZYRData*& ownOutput) {
+    short rc = checkOpening(name, input, ownInput, selections, output, &ownOutput);
+    if (rc < 0)
+        return rc;
+    rc = checkLines({&prefix}, {&selected, &additional});
+    if (rc < 0)
+        return rc;
+    if (selected.size() < 2)
+        return assignException(pcvException, -1, ZYR_STAT_TOO_FEW_FIELDS);
+    if (ownOutput != nullptr && prefix.empty())
+        return assignException(pcvException, -1, cvNoPrefix);
+    if (!additional.empty() && ownOutput == nullptr)
+        return assignException(pcvException, 1, cvAdditionalWithoutOutput);
+    return 0;
+}
+
+short ZYRStatPrinComAnalysis::deleteObject() {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, ZYR_STAT_INVALID);
+    if (pivJob != nullptr)
+        return assignException(pcvException, -2, cvDeleteRunning, ivName);
+    return Pattern::deleteObject(*this);
+}
+
+short ZYRStatPrinComAnalysis::checkRc() {
+    if (ivRc >= 0)
+        return 0;
+    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
+}
+
+short ZYRStatPrinComAnalysis::save(std::ostream& out) {
+    try {
+        const ClassicNumbers classic(out);
+        const short rc = saveCommon(out);
+        if (rc != 0)
+            return rc;
+        saveList(out, ivSelected);
+        out << static_cast<int>(ivFrom) << '\n' << ivPrefix << '\n';
+        saveList(out, ivAdditional);
+        return 0;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -2, &e);
+    }
+}
+
+short ZYRStatPrinComAnalysis::load(std::istream& in, ZYRMiningBase* base) {
+    short rc = 0;
+    auto* object = new (std::nothrow) ZYRStatPrinComAnalysis(rc, base, in);
+    if (object == nullptr)
+        return assignException(pcvException, -3, cvNoMemory);
+    if (rc < 0)
+        delete object;
+    return rc;
+}
+
+short ZYRStatPrinComAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,
+                                         ZYROutputInfoSet& outputInfo, long, long traceLevel,
+                                         const std::vector<std::string>& callStack,
+                                         const std::string& lastMsgFile,
+                                         const std::string& statusFile,
+                                         const std::string& settingsName, ZYR_MiningClass cls) {
+    ivRunWarning = 0;
+    short rc = prepareRunChecks(callStack);
+    if (rc < 0)
+        return rc;
+    ivSelectedRun = ivSelected;
+    ivAdditionalRun.clear();
+    if (getOutputData() != nullptr)
+        ivAdditionalRun = ivAdditional;
+    if (!inputFromSequence(outputInfo)) {
+        try {
+            std::set<std::string> names;
+            rc = startFieldHandling(names);
+            if (rc < 0)
+                return rc;
+            ivSelectedRun = restrictList(ivSelected, names);
+            if (ivSelectedRun.empty())
+                return assignException(pcvException, -2, cvNoSelected);
+            if (!ivAdditionalRun.empty()) {
+                ivAdditionalRun = restrictList(ivAdditional, names);
+                if (ivAdditionalRun.empty())
+                    noteWarning(cvNoAdditional);
+            }
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -3, &e);
+        }
+    }
+    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
+                         statusFile, settingsName, cls, ZYR_STAT_PRIN_COM_ANALYSIS_RESULT, true, {},
+                         "2", [this](std::string& text) { return writeParameters(text); });
+}
+
+short ZYRStatPrinComAnalysis::writeParameters(std::string& text) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "PrincipalComponent\n";
+    putList(out, ivSelectedRun);
+    out << static_cast<int>(ivFrom) << '\n';
+    std::string resultFile;
+    const short rc = getResultFile(resultFile);
+    if (rc < 0)
+        return rc;
+    out << resultFile << '\n' << ivPrefix << '\n';
+    putList(out, ivAdditionalRun);
+    text = out.str();
+    return 0;
+}
+
+short ZYRStatPrinComAnalysis::originalPtr(ZYRStatPrinComAnalysis*& original, ZYRException*& exc,
+                                          int mustExist) const {
+    return Pattern::originalPtr(*this, original, exc, mustExist);
+}
+
+short ZYRStatPrinComAnalysis::getElement(ZYRMiningBase* base,
+                                         ZYRStatPrinComAnalysis*& object) const {
+    return Pattern::getElement(base, ivName, object);
+}
+
+void ZYRStatPrinComAnalysis::registerLoaders() {
+    ZYRRegisterSectionLoader(cvMiningClass,
+                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
+                                long) { return load(in, base); });
+}
+
+void ZYRDelete(ZYRStatPrinComAnalysis* object) {
+    ZYRStatPrinComAnalysis::Pattern::zyrDelete(object);
+}

@@ -1,0 +1,85 @@
+// ZYRStatPrinComAnalysis: settings of the principal component analysis
+// (class 39, code "PRI", method 2, result type 25).
+//
+// A run computes the principal components of the selected fields from
+// their correlation or covariance matrix. With output data it writes the
+// component scores into fields named by the prefix and copies the
+// additional output fields.
+#ifndef ZYR_API_STATISTICS_ZYRSTATPRINCOMANALYSIS_H
+#define ZYR_API_STATISTICS_ZYRSTATPRINCOMANALYSIS_H
+
+#include "api/core/ZYRObjectPatternT.h"
+#include "api/statistics/ZYRStatisticsSettings.h"
+#include "stats/result/ZYRStatTypes.h"
+
+class ZYRStatPrinComAnalysis : public ZYRStatisticsSettings {
+public:
+    static constexpr ZYR_MiningClass cvMiningClass = 39;
+    static constexpr ZYR_MiningClass cvPatternClass = 39;
+    static constexpr long cvInvalidObjectMsg = ZYR_STAT_INVALID;
+    static constexpr long cvNotFoundMsg = ZYR_STAT_NOT_FOUND;
+    static constexpr long cvCopyMsg = ZYR_STAT_COPY;
+    static constexpr long cvCheckRcMsg = 7360;
+    static ZYRStatPrinComAnalysis* pcvOriginalPtr;
+    static const std::string cvKeyPrefix;
+    using Pattern = ZYRObjectPatternT<ZYRStatPrinComAnalysis>;
+
+    ZYRStatPrinComAnalysis();
+    ZYRStatPrinComAnalysis(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                           const Selections& selections, ZYRData* output,
+                           const ZYRStringList& additional, const ZYRStringList& selected,
+                           ZYR_StPrinComFrom from, const std::string& prefix = "COMP_");
+    ZYRStatPrinComAnalysis(short& rc, ZYRMiningBase* base, std::istream& in);
+    ~ZYRStatPrinComAnalysis() override;
+
+    static short createObject(const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                              const Selections& selections, ZYRData* output,
+                              const ZYRStringList& additional, const ZYRStringList& selected,
+                              ZYR_StPrinComFrom from, ZYRStatPrinComAnalysis*& object,
+                              const std::string& prefix = "COMP_");
+    short get(std::string& name, ZYRMiningBase*& base, ZYRData*& input, Selections& selections,
+              ZYRData*& output, ZYRStringList& additional, ZYRStringList& selected,
+              ZYR_StPrinComFrom& from, std::string& prefix) const;
+    short update(const std::string& name, ZYRData* input, const Selections& selections,
+                 ZYRData* output, const ZYRStringList& additional, const ZYRStringList& selected,
+                 ZYR_StPrinComFrom from, const std::string& prefix);
+    static short checkParameters(const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                                 const Selections& selections, ZYRData* output,
+                                 const ZYRStringList& additional, const ZYRStringList& selected,
+                                 ZYR_StPrinComFrom from, const std::string& prefix,
+                                 ZYRData*& ownInput, ZYRData*& ownOutput);
+
+    short deleteObject() override;
+    short checkRc() override;
+    short save(std::ostream& out) override;
+    static short load(std::istream& in, ZYRMiningBase* base);
+    std::string usesKey() const override { return cvKeyPrefix; }
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long requested, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override;
+
+    short originalPtr(ZYRStatPrinComAnalysis*& original, ZYRException*& exc, int mustExist) const;
+    short getElement(ZYRMiningBase* base, ZYRStatPrinComAnalysis*& object) const;
+
+    const ZYRStringList& getSelectedRun() const { return ivSelectedRun; }
+    const ZYRStringList& getAdditionalRun() const { return ivAdditionalRun; }
+
+    void deleteUseRelations();
+    static void registerLoaders();
+
+protected:
+    ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
+
+private:
+    short writeParameters(std::string& text);
+
+    ZYRStringList ivSelected, ivSelectedRun;
+    ZYR_StPrinComFrom ivFrom = ZYR_StPrinComFrom(0);
+    std::string ivPrefix = "COMP_";
+    ZYRStringList ivAdditional, ivAdditionalRun;
+};
+
+void ZYRDelete(ZYRStatPrinComAnalysis* object);
+
+#endif

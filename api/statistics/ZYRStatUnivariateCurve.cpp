@@ -1,0 +1,344 @@
+// ZYRStatUnivariateCurve: checks, mining-base lines, run preparation and
+// function part of the univariate curve-fit settings.
+#include "api/statistics/ZYRStatUnivariateCurve.h"
+
+#include "api/core/ZYRAssignException.h"
+#include "api/data/ZYRData.h"
+
+#include <exception>
+#include <istream>
+#include <locale>
+#include <new>
+#include <ostream>
+#include <sstream>
+
+namespace {
+constexpr long cvSeasonal = 7281;
+constexpr long cvForecast = 7282;
+constexpr long cvNoDependent = 7294;
+constexpr long cvDependentMissing = 7295;
+constexpr long cvNoOrderedBy = 7296;
+constexpr long cvNoAdditional = 7297;
+constexpr long cvAdditionalWithoutOutput = 1568;
+constexpr long cvDeleteRunning = 1574;
+constexpr long cvNoMemory = 1003;
+
+struct Registration {
+    Registration() {
+        ZYRStatUnivariateCurve::registerLoaders();
+        ZYRTypedPointer::registerDeleter(
+            ZYRTypedPointerType<ZYRStatUnivariateCurve>::value,
+            [](void* object) { ZYRDelete(static_cast<ZYRStatUnivariateCurve*>(object)); });
+    }
+};
+const Registration cvRegistration;
+} // namespace
+
+ZYRStatUnivariateCurve* ZYRStatUnivariateCurve::pcvOriginalPtr = nullptr;
+const std::string ZYRStatUnivariateCurve::cvKeyPrefix = "UNI";
+
+ZYRStatUnivariateCurve::ZYRStatUnivariateCurve() {
+    ivClassType = cvMiningClass;
+}
+
+ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(
+    short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
+    const Selections& selections, const ZYRStringList& orderedBy, ZYRData* output,
+    const ZYRStringList& additional, const std::string& dependent, ZYR_StCurveType curve,
+    long forecast, long seasonal, const std::string& periodName, const std::string& fittedName,
+    const std::string& residualName) {
+    ivClassType = cvMiningClass;
+    try {
+        ZYRData* ownInput = nullptr;
+        ZYRData* ownOutput = nullptr;
+        rc = checkParameters(name, base, input, selections, orderedBy, output, additional,
+                             dependent, curve, forecast, seasonal, periodName, fittedName,
+                             residualName, ownInput, ownOutput);
+        if (rc >= 0) {
+            ivDependent = dependent;
+            ivOrderedBy = orderedBy;
+            ivCurve = curve;
+            ivForecast = forecast;
+            ivSeasonal = seasonal;
+            ivPeriodName = periodName;
+            ivFittedName = fittedName;
+            ivResidualName = residualName;
+            ivAdditional = additional;
+            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
+        }
+    } catch (const std::exception& e) {
+        rc = assignException(pcvException, -2, &e);
+    }
+    ivRc = rc;
+}
+
+ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(short& rc, ZYRMiningBase* base, std::istream& in) {
+    ivClassType = cvMiningClass;
+    try {
+        ZYRData* input = nullptr;
+        ZYRData* output = nullptr;
+        rc = loadCommon(in, base, input, output);
+        ivClassType = cvMiningClass;
+        if (rc >= 0) {
+            const short warning = rc;
+            ivDependent = readText(in);
+            ivOrderedBy = readList(in);
+            ivCurve = static_cast<ZYR_StCurveType>(readLong(in));
+            ivForecast = readLong(in);
+            ivSeasonal = readLong(in);
+            ivPeriodName = readText(in);
+            ivFittedName = readText(in);
+            ivResidualName = readText(in);
+            ivAdditional = readList(in);
+            ZYRData* ownInput = nullptr;
+            ZYRData* ownOutput = nullptr;
+            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, output,
+                                 ivAdditional, ivDependent, ivCurve, ivForecast, ivSeasonal,
+                                 ivPeriodName, ivFittedName, ivResidualName, ownInput, ownOutput);
+            if (rc >= 0)
+                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
+        }
+    } catch (const std::exception& e) {
+        rc = assignException(pcvException, -2, &e);
+    }
+    ivRc = rc;
+}
+
+ZYRStatUnivariateCurve::~ZYRStatUnivariateCurve() {
+    Pattern::destroy(*this);
+}
+
+void ZYRStatUnivariateCurve::deleteUseRelations() {
+    delete pivInputData;
+    pivInputData = nullptr;
+    delete pivOutputData;
+    pivOutputData = nullptr;
+}
+
+short ZYRStatUnivariateCurve::createObject(
+    const std::string& name, ZYRMiningBase* base, ZYRData* input, const Selections& selections,
+    const ZYRStringList& orderedBy, ZYRData* output, const ZYRStringList& additional,
+    const std::string& dependent, ZYR_StCurveType curve, long forecast, long seasonal,
+    ZYRStatUnivariateCurve*& object, const std::string& periodName, const std::string& fittedName,
+    const std::string& residualName) {
+    return Pattern::createObject(object, name, base, input, selections, orderedBy, output,
+                                 additional, dependent, curve, forecast, seasonal, periodName,
+                                 fittedName, residualName);
+}
+
+short ZYRStatUnivariateCurve::get(std::string& name, ZYRMiningBase*& base, ZYRData*& input,
+                                  Selections& selections, ZYRStringList& orderedBy,
+                                  ZYRData*& output, ZYRStringList& additional,
+                                  std::string& dependent, ZYR_StCurveType& curve, long& forecast,
+                                  long& seasonal, std::string& periodName, std::string& fittedName,
+                                  std::string& residualName) const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, ZYR_STAT_INVALID);
+    name = ivName;
+    base = pivMiningBase;
+    input = getInputData();
+    selections = ivSelections;
+    orderedBy = ivOrderedBy;
+    output = getOutputData();
+    additional = ivAdditional;
+    dependent = ivDependent;
+    curve = ivCurve;
+    forecast = ivForecast;
+    seasonal = ivSeasonal;
+    periodName = ivPeriodName;
+    fittedName = ivFittedName;
+    residualName = ivResidualName;
+    return ivRc;
+}
+
+short ZYRStatUnivariateCurve::update(const std::string& name, ZYRData* input,
+                                     const Selections& selections, const ZYRStringList& orderedBy,
+                                     ZYRData* output, const ZYRStringList& additional,
+                                     const std::string& dependent, ZYR_StCurveType curve,
+                                     long forecast, long seasonal, const std::string& periodName,
+                                     const std::string& fittedName,
+                                     const std::string& residualName) {
+    try {
+        ZYRData* ownInput = nullptr;
+        ZYRData* ownOutput = nullptr;
+        short rc = checkParameters(name, pivMiningBase, input, selections, orderedBy, output,
+                                   additional, dependent, curve, forecast, seasonal, periodName,
+                                   fittedName, residualName, ownInput, ownOutput);
+        if (rc < 0)
+            return rc;
+        const short warning = rc;
+        rc = updateCommon(name, ownInput, selections, ownOutput, true);
+        if (rc < 0)
+            return rc;
+        ivDependent = dependent;
+        ivOrderedBy = orderedBy;
+        ivCurve = curve;
+        ivForecast = forecast;
+        ivSeasonal = seasonal;
+        ivPeriodName = periodName;
+        ivFittedName = fittedName;
+        ivResidualName = residualName;
+        ivAdditional = additional;
+        setUpdateMarks();
+        ivRc = 0;
+        return rc != 0 ? rc : warning;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -3, &e);
+    }
+}
+
+short ZYRStatUnivariateCurve::checkParameters(
+    const std::string& name, ZYRMiningBase*, ZYRData* input, const Selections& selections,
+    const ZYRStringList& orderedBy, ZYRData* output, const ZYRStringList& additional,
+    const std::string& dependent, ZYR_StCurveType, long forecast, long seasonal,
+    const std::string& periodName, const std::string& fittedName, const std::string& residualName,
+    ZYRData*& ownInput, ZYRData*& ownOutput) {
+    short rc = checkOpening(name, input, ownInput, selections, output, &ownOutput);
+    if (rc < 0)
+        return rc;
+    rc = checkLines({&dependent, &periodName, &fittedName, &residualName},
+                    {&orderedBy, &additional});
+    if (rc < 0)
+        return rc;
+    if (dependent.empty())
+        return assignException(pcvException, -1, cvNoDependent);
+    if (forecast < 0 || forecast > 99)
+        return assignException(pcvException, -1, cvForecast);
+    if (seasonal < 0 || seasonal > 99 || seasonal == 1)
+        return assignException(pcvException, -1, cvSeasonal);
+    if (ownOutput != nullptr) {
+        const std::string* names[3] = {&periodName, &fittedName, &residualName};
+        const long messages[3][2] = {{7288, 7289}, {7290, 7291}, {7292, 7293}};
+        for (int i = 0; i < 3; ++i) {
+            if (names[i]->empty())
+                return assignException(pcvException, -1, messages[i][0]);
+            for (const std::string& a : additional)
+                if (a == *names[i])
+                    return assignException(pcvException, -1, messages[i][1], *names[i]);
+        }
+    }
+    if (!additional.empty() && ownOutput == nullptr)
+        return assignException(pcvException, 1, cvAdditionalWithoutOutput);
+    return 0;
+}
+
+short ZYRStatUnivariateCurve::deleteObject() {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, ZYR_STAT_INVALID);
+    if (pivJob != nullptr)
+        return assignException(pcvException, -2, cvDeleteRunning, ivName);
+    return Pattern::deleteObject(*this);
+}
+
+short ZYRStatUnivariateCurve::checkRc() {
+    if (ivRc >= 0)
+        return 0;
+    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
+}
+
+short ZYRStatUnivariateCurve::save(std::ostream& out) {
+    try {
+        const ClassicNumbers classic(out);
+        const short rc = saveCommon(out);
+        if (rc != 0)
+            return rc;
+        out << ivDependent << '\n';
+        saveList(out, ivOrderedBy);
+        out << static_cast<int>(ivCurve) << '\n' << ivForecast << '\n' << ivSeasonal << '\n';
+        out << ivPeriodName << '\n' << ivFittedName << '\n' << ivResidualName << '\n';
+        saveList(out, ivAdditional);
+        return 0;
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -2, &e);
+    }
+}
+
+short ZYRStatUnivariateCurve::load(std::istream& in, ZYRMiningBase* base) {
+    short rc = 0;
+    auto* object = new (std::nothrow) ZYRStatUnivariateCurve(rc, base, in);
+    if (object == nullptr)
+        return assignException(pcvException, -3, cvNoMemory);
+    if (rc < 0)
+        delete object;
+    return rc;
+}
+
+short ZYRStatUnivariateCurve::prepareRun(std::string& kernelCall, std::string& copyCall,
+                                         ZYROutputInfoSet& outputInfo, long, long traceLevel,
+                                         const std::vector<std::string>& callStack,
+                                         const std::string& lastMsgFile,
+                                         const std::string& statusFile,
+                                         const std::string& settingsName, ZYR_MiningClass cls) {
+    ivRunWarning = 0;
+    short rc = prepareRunChecks(callStack);
+    if (rc < 0)
+        return rc;
+    ivOrderedByRun = ivOrderedBy;
+    ivAdditionalRun.clear();
+    if (getOutputData() != nullptr)
+        ivAdditionalRun = ivAdditional;
+    if (!inputFromSequence(outputInfo)) {
+        try {
+            std::set<std::string> names;
+            rc = startFieldHandling(names);
+            if (rc < 0)
+                return rc;
+            if (!requireField(ivDependent, names))
+                return assignException(pcvException, -2, cvDependentMissing);
+            if (!ivOrderedBy.empty()) {
+                ivOrderedByRun = restrictList(ivOrderedBy, names);
+                if (ivOrderedByRun.empty())
+                    noteWarning(cvNoOrderedBy);
+            }
+            if (!ivAdditionalRun.empty()) {
+                ivAdditionalRun = restrictList(ivAdditional, names);
+                if (ivAdditionalRun.empty())
+                    noteWarning(cvNoAdditional);
+            }
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -3, &e);
+        }
+    }
+    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
+                         statusFile, settingsName, cls, ZYR_STAT_UNIVARIATE_CURVE_RESULT, true,
+                         ivOrderedByRun, "6",
+                         [this](std::string& text) { return writeParameters(text); });
+}
+
+short ZYRStatUnivariateCurve::writeParameters(std::string& text) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "UnivariateCurveFit\n" << ivDependent << '\n';
+    putList(out, ivOrderedByRun);
+    out << static_cast<int>(ivCurve) << '\n' << ivForecast << '\n' << ivSeasonal << '\n';
+    std::string resultFile;
+    const short rc = getResultFile(resultFile);
+    if (rc < 0)
+        return rc;
+    out << resultFile << '\n' << ivPeriodName << '\n';
+    // The statistics program reads the dependent field once more and skips it.
+    out << ivDependent << '\n' << ivFittedName << '\n' << ivResidualName << '\n';
+    putList(out, ivAdditionalRun);
+    text = out.str();
+    return 0;
+}
+
+short ZYRStatUnivariateCurve::originalPtr(ZYRStatUnivariateCurve*& original, ZYRException*& exc,
+                                          int mustExist) const {
+    return Pattern::originalPtr(*this, original, exc, mustExist);
+}
+
+short ZYRStatUnivariateCurve::getElement(ZYRMiningBase* base,
+                                         ZYRStatUnivariateCurve*& object) const {
+    return Pattern::getElement(base, ivName, object);
+}
+
+void ZYRStatUnivariateCurve::registerLoaders() {
+    ZYRRegisterSectionLoader(cvMiningClass,
+                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
+                                long) { return load(in, base); });
+}
+
+void ZYRDelete(ZYRStatUnivariateCurve* object) {
+    ZYRStatUnivariateCurve::Pattern::zyrDelete(object);
+}
