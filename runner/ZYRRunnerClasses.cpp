@@ -21,6 +21,12 @@
 #include "api/models/ZYRSimSeqSettings.h"
 #include "api/rules/ZYRAssocSettings.h"
 #include "api/rules/ZYRSeqPatternSettings.h"
+#include "api/statistics/ZYRStatCorrMatrices.h"
+#include "api/statistics/ZYRStatCrossCorrelation.h"
+#include "api/statistics/ZYRStatFactorAnalysis.h"
+#include "api/statistics/ZYRStatLinearRegression.h"
+#include "api/statistics/ZYRStatPrinComAnalysis.h"
+#include "api/statistics/ZYRStatUnivariateCurve.h"
 
 #include <vector>
 
@@ -32,6 +38,13 @@ std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
         ZYR_RUNNER_ROW(ZYRClassifySettings),
         ZYR_RUNNER_ROW(ZYRPredictionSettings),
         ZYR_RUNNER_ROW(ZYRSimSeqSettings),
+        // descriptive-statistics settings go here
+        ZYR_RUNNER_ROW(ZYRStatCorrMatrices),
+        ZYR_RUNNER_ROW(ZYRStatCrossCorrelation),
+        ZYR_RUNNER_ROW(ZYRStatFactorAnalysis),
+        ZYR_RUNNER_ROW(ZYRStatLinearRegression),
+        ZYR_RUNNER_ROW(ZYRStatPrinComAnalysis),
+        ZYR_RUNNER_ROW(ZYRStatUnivariateCurve),
     };
     return rows;
 }
