@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -478,3 +479,29 @@ TEST_F(DbTables, PseudoHandlesOfServerMode) {
 }
 
 } // namespace
+
+TEST_F(DbTables, SchemaWithAQuote) {
+    const std::string psql =
+        std::string(std::getenv("ZYR_SOURCE_DIR")) + "/scripts/vantra-db psql -q -c ";
+    auto superuser = [&](const std::string& sql) {
+        return command(psql + "'" + std::regex_replace(sql, std::regex("'"), "'\\''") + "' 2>&1");
+    };
+    superuser("DROP SCHEMA IF EXISTS \"O'R\" CASCADE");
+    ASSERT_EQ(superuser("CREATE SCHEMA \"O'R\" AUTHORIZATION \"ZYRTEST\""), "");
+    ASSERT_EQ(superuser("CREATE TABLE \"O'R\".\"T'2\" (\"X\" INTEGER, \"Y\" CHAR(2))"), "");
+    long henv = 0, hdbc = 0;
+    ASSERT_EQ(ZYRVantraTable::initializeVantra(&henv, &hdbc), 0);
+    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(henv, hdbc, "ZYRDB", "", ""), 0);
+    std::vector<std::string> tables;
+    EXPECT_EQ(ZYRVantraTable::getVantraTables(henv, hdbc, "O'R", tables), 0);
+    EXPECT_EQ(tables, std::vector<std::string>{"T'2"});
+    EXPECT_EQ(ZYRVantraTable::disconnectVantraDatabase(hdbc), 0);
+    EXPECT_EQ(ZYRVantraTable::terminateVantra(henv, hdbc), 0);
+    short rc = 0;
+    ZYRVantraTable table(rc, "ZYRDB", "O'R", "T'2", "", "");
+    EXPECT_EQ(rc, 0);
+    std::set<std::string> names;
+    EXPECT_EQ(table.getFieldNames(names), 0);
+    EXPECT_EQ(names, (std::set<std::string>{"X", "Y"}));
+    superuser("DROP SCHEMA \"O'R\" CASCADE");
+}

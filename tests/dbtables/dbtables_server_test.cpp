@@ -6,6 +6,7 @@
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRCliException.h"
 #include "api/core/ZYRException.h"
+#include "api/core/ZYROFStream.h"
 #include "api/data/ZYRVantraTable.h"
 #include "api/rpc/ZYRRemoteDB.h"
 #include "tests/rpc/RpcServerTest.h"
@@ -317,6 +318,26 @@ TEST_F(DbServer, PartitionsOfTheDaemon) {
     EXPECT_EQ(table.isPartitionedVantraTable(partitioned, n), 0) << number();
     EXPECT_EQ(partitioned, 1);
     EXPECT_EQ(n, 4);
+}
+
+TEST_F(DbServer, ParameterFileThroughTheDaemonIsOwnerOnly) {
+    short rc = 0;
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", "", "");
+    ASSERT_EQ(rc, 0) << number();
+    const std::string name = dir_ + "/run.par";
+    ZYRException* exc = nullptr;
+    {
+        ZYROFStream out(name, "127.0.0.1", ZYR_OPEN_OUTPUT, exc, 1);
+        ASSERT_EQ(exc, nullptr);
+        ASSERT_EQ(table.writeStaticTableParameters(out, {}, {}, {}, "", 0, 0, exc), 0);
+        out.close(exc);
+        ASSERT_EQ(exc, nullptr);
+    }
+    struct stat st;
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ownerOf(name), "zyrt1");
+    EXPECT_EQ(readFile(name).rfind("datatype Vantra\ndbname ZYRDB\n", 0), 0u);
 }
 
 TEST_F(DbServer, NoPasswordInTheTraces) {
