@@ -15,6 +15,7 @@ constexpr int cvDatabaseError = 251;
 constexpr int cvPartitionsFailed = 252;
 constexpr int cvCannotList = 217;
 constexpr int cvNotRead = 245;
+constexpr int cvNotAuthenticated = 202;
 // Reply codes of the daemon.
 constexpr int cvReplyNotLoggedIn = 7;
 constexpr int cvReplyDatabase = 8;
@@ -83,6 +84,12 @@ template <class Add> int walk(zyr_db_entry* entry, Add add) {
         add(name);
     }
     return 0;
+}
+
+// The message number of a reply code other than 0: a caller the daemon
+// does not know (7) is told so, whatever the procedure; otherwise.
+int failureOf(int reply, int otherwise) {
+    return reply == cvReplyNotLoggedIn ? cvNotAuthenticated : otherwise;
 }
 
 void freeResult(xdrproc_t filter, void* result, const char* stub) {
@@ -165,7 +172,9 @@ int ZYRRemoteDB::getDatabaseServers(std::set<std::string>& names, std::string& m
             rc = walk(reply->names, [&](const std::string& name) { names.insert(name); });
         } else {
             copyDiagnostics(reply, message, sqlState);
-            rc = reply->rc == 5 ? cvCannotList : reply->rc == 1 ? cvNotRead : cvDatabaseError;
+            rc = failureOf(reply->rc, reply->rc == 5   ? cvCannotList
+                                      : reply->rc == 1 ? cvNotRead
+                                                       : cvDatabaseError);
         }
         freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_result), reply, "zyr_rpc_db_servers");
         return rc;
@@ -193,7 +202,7 @@ int ZYRRemoteDB::connect(const std::string& server, ZYRDBHandles& handles, std::
         handles.setHandles(reply->db.env_handle, reply->db.conn_handle);
     } else {
         copyDiagnostics(reply, message, sqlState);
-        rc = cvDatabaseError;
+        rc = failureOf(reply->rc, cvDatabaseError);
     }
     freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_context), reply, "zyr_rpc_db_connect");
     return rc;
@@ -230,7 +239,7 @@ int ZYRRemoteDB::disconnect(ZYRDBHandles handles, std::string& message, std::str
     int rc = 0;
     if (reply->rc != 0) {
         copyDiagnostics(reply, message, sqlState);
-        rc = cvDatabaseError;
+        rc = failureOf(reply->rc, cvDatabaseError);
     }
     freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_context), reply, "zyr_rpc_db_disconnect");
     return rc;
@@ -255,7 +264,7 @@ int ZYRRemoteDB::getInfo(ZYRDBHandles handles, std::string& productName,
                 reply->product_version.product_version_len, productVersion);
     } else {
         copyDiagnostics(reply, message, sqlState);
-        rc = cvDatabaseError;
+        rc = failureOf(reply->rc, cvDatabaseError);
     }
     freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_info), reply, "zyr_rpc_db_info");
     return rc;
@@ -279,7 +288,7 @@ int ZYRRemoteDB::getSchemas(ZYRDBHandles handles, std::vector<std::string>& sche
             rc = walk(reply->names, [&](const std::string& name) { schemas.push_back(name); });
         } else {
             copyDiagnostics(reply, message, sqlState);
-            rc = cvDatabaseError;
+            rc = failureOf(reply->rc, cvDatabaseError);
         }
         freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_result), reply, "zyr_rpc_db_schemas");
         return rc;
@@ -309,7 +318,7 @@ int ZYRRemoteDB::getTables(ZYRDBHandles handles, std::string schema,
             rc = walk(reply->names, [&](const std::string& name) { tables.push_back(name); });
         } else {
             copyDiagnostics(reply, message, sqlState);
-            rc = cvDatabaseError;
+            rc = failureOf(reply->rc, cvDatabaseError);
         }
         freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_result), reply, "zyr_rpc_db_tables");
         return rc;
@@ -349,7 +358,7 @@ int ZYRRemoteDB::getColumns(ZYRDBHandles handles, std::string schema, std::strin
             }
         } else {
             copyDiagnostics(reply, message, sqlState);
-            rc = cvDatabaseError;
+            rc = failureOf(reply->rc, cvDatabaseError);
         }
         freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_col_result), reply, "zyr_rpc_db_columns");
         return rc;
@@ -387,10 +396,10 @@ int ZYRRemoteDB::getPartitions(ZYRDBHandles handles, std::string schema, std::st
         break;
     case cvReplyDatabase:
         copyDiagnostics(reply, message, sqlState);
-        rc = cvDatabaseError;
+        rc = failureOf(reply->rc, cvDatabaseError);
         break;
     default:
-        rc = ZYR_RPC_BAD_REPLY;
+        rc = failureOf(reply->rc, ZYR_RPC_BAD_REPLY);
         break;
     }
     freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_int), reply, "zyr_rpc_db_partitions");

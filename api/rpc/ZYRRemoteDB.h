@@ -18,7 +18,8 @@
 // library's text with 201 and 204. Results: 0, or a message number of the
 // object model's catalogue: 251 the database reported an error; 252 the
 // partition count failed (its reasons are in the last-message file on the
-// server); 203 an answer that cannot be used; 217 and 245 for the server
+// server); 202 the daemon does not know the caller (no login, or one it
+// refused); 203 an answer that cannot be used; 217 and 245 for the server
 // list; 201 no client; 204 the call failed; 254 a text cannot be converted
 // here, or a password is longer than the protocol carries (checked before
 // anything is sent); 200 a class-library exception.

@@ -286,10 +286,21 @@ TEST_F(DbServer, ConnectionsAreTheCallersOwn) {
     // The owner on another connection of its own is served.
     EXPECT_EQ(schemasRaw(owner, own).first, 0);
 
+    // The disconnect waits longer for its one call, then the client's
+    // time-out is the usual one again.
     ASSERT_EQ(ZYRVantraTable::disconnectVantraDatabaseServer(record), 0);
+    ASSERT_NE(cl, nullptr);
+    EXPECT_EQ(getTimeout(cl), 25);
     EXPECT_EQ(superuser("SELECT count(*) FROM pg_stat_activity WHERE usename = 'zyrt1'"), "0\n");
     // A closed pair is stale.
     EXPECT_EQ(schemasRaw(owner, own), std::make_pair(8, invalid));
+
+    // A session whose login the daemon refuses is told so.
+    closeConnection();
+    ZYRBase::setPassword("not-the-password");
+    std::set<std::string> databases;
+    EXPECT_EQ(ZYRVantraTable::getVantraDatabaseServers(databases), -2);
+    EXPECT_EQ(number(), 202);
 }
 
 TEST_F(DbServer, PartitionsOfTheDaemon) {
