@@ -60,7 +60,8 @@ protected:
         chmod((sysIni_ + "/odbcinst.ini").c_str(), 0644);
         ASSERT_TRUE(startInstance("db",
                                   "ODBCINI=" + sysIni_ + "/user.ini ODBCSYSINI=" + sysIni_ +
-                                      " VANTRAINSTANCE=" + environment("VANTRAINSTANCE"),
+                                      " VANTRAINSTANCE=" + environment("VANTRAINSTANCE") +
+                                      " ZYR_RES_DIR=" + dir_,
                                   daemon_));
         started_ = true;
         use(daemon_);
@@ -196,6 +197,18 @@ TEST_F(DbServer, CatalogThroughTheDaemon) {
     ASSERT_EQ(ZYRVantraTable::getVantraTables(henv, hdbc, "O'R", tables), 0);
     EXPECT_EQ(tables, std::vector<std::string>{"Q'T"});
     superuser("DROP SCHEMA \"O'R\" CASCADE");
+    // The check of a table reuses the open pseudo connection and leaves it.
+    const std::string connections =
+        "SELECT count(*) FROM pg_stat_activity WHERE usename = 'zyrt1' AND backend_type = "
+        "'client backend'";
+    const std::string open = superuser(connections);
+    {
+        short checked = 0;
+        ZYRVantraTable reuses(checked, "ZYRDB", "ZYRTEST", "T1", "", "");
+        EXPECT_EQ(checked, 0) << number();
+    }
+    EXPECT_EQ(superuser(connections), open);
+    EXPECT_EQ(ZYRVantraTable::getVantraTables(henv, hdbc, "ZYRTEST", tables), 0);
     EXPECT_EQ(ZYRVantraTable::disconnectVantraDatabase(hdbc), 0);
     EXPECT_EQ(ZYRVantraTable::terminateVantra(henv, hdbc), 0);
 
@@ -322,6 +335,10 @@ TEST_F(DbServer, PartitionsOfTheDaemon) {
     shell(vantra + " nodes 0 1 2 3");
     EXPECT_EQ(count("ZYRDBPG"), 1);
 
+    // The result directory of zyrt1 on the server.
+    const std::string results = dir_ + "/zyrres";
+    ASSERT_TRUE(fs::create_directory(results));
+    ASSERT_EQ(chown(results.c_str(), uidOf("zyrt1"), uidOf("zyrt1")), 0);
     short rc = 0;
     ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", ZYRDataFieldSet());
     int partitioned = 0;
@@ -329,6 +346,17 @@ TEST_F(DbServer, PartitionsOfTheDaemon) {
     EXPECT_EQ(table.isPartitionedVantraTable(partitioned, n), 0) << number();
     EXPECT_EQ(partitioned, 1);
     EXPECT_EQ(n, 4);
+
+    // A table the lookup cannot place: the daemon's reasons, from the
+    // message file it wrote as the caller, become the last exception.
+    ZYRVantraTable missing(rc, "ZYRDB", "ZYRTEST", "NOPE", ZYRDataFieldSet());
+    EXPECT_LT(missing.isPartitionedVantraTable(partitioned, n), 0);
+    // The kernel's message of a table without a node group.
+    EXPECT_EQ(number(), 4796);
+    EXPECT_EQ(partitioned, 0);
+    EXPECT_TRUE(entriesOf(results).empty());
+    // The daemon serves on as itself.
+    EXPECT_EQ(count("ZYRDB"), 4);
 }
 
 TEST_F(DbServer, ParameterFileThroughTheDaemonIsOwnerOnly) {
