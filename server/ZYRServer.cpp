@@ -6,6 +6,7 @@
 #include "api/rpc/zyr_rpc.h"
 #include "server/ZYRClientPath.h"
 #include "server/ZYRConnection.h"
+#include "server/ZYRDbProcs.h"
 #include "server/ZYRFileProcs.h"
 #include "server/ZYRJobProcs.h"
 #include "server/ZYRServerAuth.h"
@@ -317,8 +318,7 @@ Procedure procedure(bool_t (*argument)(XDR*, A*), bool_t (*result)(XDR*, R*)) {
                      &invoke<A, R, F>};
 }
 
-// Procedures 20 to 27 are not served yet: they get the RPC
-// library's no-procedure error, as unknown numbers do.
+// Numbers without a procedure get the RPC library's no-procedure error.
 const Procedure* find(unsigned long number) {
     static const Procedure table[] = {
         procedure<zyr_ft_file, zyr_ft_context, zyr_rpc_openfile_6_svc>(xdr_zyr_ft_file,
@@ -354,6 +354,22 @@ const Procedure* find(unsigned long number) {
                                                                            xdr_zyr_jb_state),
         procedure<zyr_lock_arg, int, zyr_rpc_lockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
         procedure<zyr_lock_arg, int, zyr_rpc_unlockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
+        procedure<zyr_user, zyr_db_result, zyr_rpc_db_servers_6_svc>(xdr_zyr_user,
+                                                                     xdr_zyr_db_result),
+        procedure<zyr_db_conn_arg, zyr_db_context, zyr_rpc_db_connect_6_svc>(xdr_zyr_db_conn_arg,
+                                                                             xdr_zyr_db_context),
+        procedure<zyr_db_handles, zyr_db_context, zyr_rpc_db_disconnect_6_svc>(xdr_zyr_db_handles,
+                                                                               xdr_zyr_db_context),
+        procedure<zyr_db_handles, zyr_db_result, zyr_rpc_db_schemas_6_svc>(xdr_zyr_db_handles,
+                                                                           xdr_zyr_db_result),
+        procedure<zyr_db_arg1, zyr_db_result, zyr_rpc_db_tables_6_svc>(xdr_zyr_db_arg1,
+                                                                       xdr_zyr_db_result),
+        procedure<zyr_db_arg2, zyr_db_col_result, zyr_rpc_db_columns_6_svc>(xdr_zyr_db_arg2,
+                                                                            xdr_zyr_db_col_result),
+        procedure<zyr_db_handles, zyr_db_info, zyr_rpc_db_info_6_svc>(xdr_zyr_db_handles,
+                                                                      xdr_zyr_db_info),
+        procedure<zyr_db_part_arg, zyr_db_int, zyr_rpc_db_partitions_6_svc>(xdr_zyr_db_part_arg,
+                                                                            xdr_zyr_db_int),
     };
     switch (number) {
     case ZYR_RPC_OPENFILE:
@@ -398,6 +414,22 @@ const Procedure* find(unsigned long number) {
         return &table[19];
     case ZYR_RPC_UNLOCKFILE:
         return &table[20];
+    case ZYR_RPC_DB_SERVERS:
+        return &table[21];
+    case ZYR_RPC_DB_CONNECT:
+        return &table[22];
+    case ZYR_RPC_DB_DISCONNECT:
+        return &table[23];
+    case ZYR_RPC_DB_SCHEMAS:
+        return &table[24];
+    case ZYR_RPC_DB_TABLES:
+        return &table[25];
+    case ZYR_RPC_DB_COLUMNS:
+        return &table[26];
+    case ZYR_RPC_DB_INFO:
+        return &table[27];
+    case ZYR_RPC_DB_PARTITIONS:
+        return &table[28];
     default:
         return nullptr;
     }
@@ -407,6 +439,7 @@ const Procedure* find(unsigned long number) {
 void exit_rpc(int status, int exitFlag) {
     // Uploads under way are dropped with their temporaries.
     zyrDropAllFiles();
+    zyrCloseAllDatabases();
     if (gvPortMapped) {
         pmap_unset(gvProgram, cvVersion);
         svc_unregister(gvProgram, cvVersion);
@@ -448,6 +481,11 @@ void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
         zyr_jb_job job;
         zyr_jb_context jobContext;
         zyr_lock_arg lock;
+        zyr_db_conn_arg dbConnect;
+        zyr_db_handles dbHandles;
+        zyr_db_arg1 dbSchema;
+        zyr_db_arg2 dbTable;
+        zyr_db_part_arg dbPartitions;
     } argument;
 
     // The job ends the child-exit handler saw since the last request.

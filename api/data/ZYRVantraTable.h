@@ -214,6 +214,9 @@ private:
     // connection handle and the database name ("" once closed). A position
     // handed out by initializeVantra and not connected yet is reserved.
     static std::vector<long> cvHdbcSeqCon;
+    // The server's environment handle of each position: the server's pair
+    // names one connection, each with a handle of its own.
+    static std::vector<long> cvHenvSeqCon;
     static std::vector<std::string> cvDbNames;
     static std::vector<bool> cvReserved;
 };

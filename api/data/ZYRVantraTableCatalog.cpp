@@ -438,49 +438,143 @@ short ZYRVantraTable::getVantraDatabaseServers(long henv, std::set<std::string>&
     return getVantraDatabases(henv, databases);
 }
 
-// Handles forms: the server runs the catalog SQL.
-short ZYRVantraTable::getVantraColumns(ZYRDBHandles*, std::string, std::string,
+// Handles forms: the server runs the catalog SQL. A copy of the record
+// goes with each request; the caller's record is never changed.
+namespace {
+
+ZYRDBHandles copyOf(const ZYRDBHandles* handles) {
+    return handles != nullptr ? *handles : ZYRDBHandles();
+}
+
+// The schemas of the connection and, for each in the server's order, its
+// tables; add receives (schema, table).
+template <class Add> short allTables(ZYRDBHandles* handles, Add add) {
+    std::unique_ptr<ZYRRemoteDB> remote = remoteDb();
+    std::string message, sqlState;
+    char* errorText = nullptr;
+    std::vector<std::string> schemas;
+    int reply = remote->getSchemas(copyOf(handles), schemas, message, sqlState, &errorText);
+    if (reply != 0)
+        return remoteResult(reply, message, sqlState, errorText);
+    for (const std::string& schema : schemas) {
+        std::vector<std::string> tables;
+        reply = remote->getTables(copyOf(handles), schema, tables, message, sqlState, &errorText);
+        if (reply != 0)
+            return remoteResult(reply, message, sqlState, errorText);
+        for (const std::string& table : tables)
+            add(schema, table);
+    }
+    return 0;
+}
+
+} // namespace
+
+short ZYRVantraTable::getVantraColumns(ZYRDBHandles* handles, std::string schema, std::string table,
                                        ZYRDataFieldSet& fields) {
     fields.clear();
-    return remoteUnavailable();
+    return guard([&]() -> short {
+        std::set<ZYRRemoteColumn> columns;
+        std::string message, sqlState;
+        char* errorText = nullptr;
+        const int reply = remoteDb()->getColumns(copyOf(handles), schema, table, columns, message,
+                                                 sqlState, &errorText);
+        if (reply != 0)
+            return remoteResult(reply, message, sqlState, errorText);
+        short result = 0;
+        for (const ZYRRemoteColumn& column : columns) {
+            result = 0;
+            ZYRDataField probe(result, column.getName(),
+                               static_cast<ZYR_FieldType>(column.getTypeClass()));
+            if (result < 0 || fields.count(probe.getName()) != 0)
+                continue;
+            ZYRDataField* field = new ZYRDataField(probe);
+            field->setVantraDataType(column.getTypeName());
+            fields[field->getName()] = field;
+        }
+        return result;
+    });
 }
 
-short ZYRVantraTable::getVantraColumns(ZYRDBHandles*, std::string, std::string,
+short ZYRVantraTable::getVantraColumns(ZYRDBHandles* handles, std::string schema, std::string table,
                                        std::set<std::string>& names) {
     names.clear();
-    return remoteUnavailable();
+    return guard([&]() -> short {
+        std::set<ZYRRemoteColumn> columns;
+        std::string message, sqlState;
+        char* errorText = nullptr;
+        const int reply = remoteDb()->getColumns(copyOf(handles), schema, table, columns, message,
+                                                 sqlState, &errorText);
+        if (reply != 0)
+            return remoteResult(reply, message, sqlState, errorText);
+        for (const ZYRRemoteColumn& column : columns)
+            names.insert(column.getName());
+        return 0;
+    });
 }
 
-short ZYRVantraTable::getVantraSchemas(ZYRDBHandles*, std::vector<std::string>& schemas) {
+short ZYRVantraTable::getVantraSchemas(ZYRDBHandles* handles, std::vector<std::string>& schemas) {
     schemas.clear();
-    return remoteUnavailable();
+    return guard([&]() -> short {
+        std::string message, sqlState;
+        char* errorText = nullptr;
+        const int reply =
+            remoteDb()->getSchemas(copyOf(handles), schemas, message, sqlState, &errorText);
+        return remoteResult(reply, message, sqlState, errorText);
+    });
 }
 
-short ZYRVantraTable::getVantraTables(ZYRDBHandles*, std::string,
+short ZYRVantraTable::getVantraTables(ZYRDBHandles* handles, std::string schema,
                                       std::vector<std::string>& tables) {
     tables.clear();
-    return remoteUnavailable();
+    return guard([&]() -> short {
+        std::string message, sqlState;
+        char* errorText = nullptr;
+        const int reply =
+            remoteDb()->getTables(copyOf(handles), schema, tables, message, sqlState, &errorText);
+        return remoteResult(reply, message, sqlState, errorText);
+    });
 }
 
-short ZYRVantraTable::getVantraTables(ZYRDBHandles*, std::vector<ZYRVantraTableInfo>& tables) {
+short ZYRVantraTable::getVantraTables(ZYRDBHandles* handles,
+                                      std::vector<ZYRVantraTableInfo>& tables) {
     tables.clear();
-    return remoteUnavailable();
+    return guard([&]() -> short {
+        return allTables(handles, [&](const std::string& schema, const std::string& table) {
+            tables.emplace_back(table, schema);
+        });
+    });
 }
 
-short ZYRVantraTable::getVantraTables(ZYRDBHandles*, std::vector<std::string>& schemas,
+short ZYRVantraTable::getVantraTables(ZYRDBHandles* handles, std::vector<std::string>& schemas,
                                       std::vector<std::string>& tables) {
     schemas.clear();
     tables.clear();
-    return remoteUnavailable();
+    return guard([&]() -> short {
+        return allTables(handles, [&](const std::string& schema, const std::string& table) {
+            schemas.push_back(schema);
+            tables.push_back(table);
+        });
+    });
 }
 
 short ZYRVantraTable::getVantraDatabaseServers(std::set<std::string>& databases) {
     databases.clear();
-    return remoteUnavailable();
+    return guard([&]() -> short {
+        std::string message, sqlState;
+        char* errorText = nullptr;
+        // The server does not read the request's user: none goes.
+        const int reply = remoteDb()->getDatabaseServers(databases, message, sqlState, &errorText);
+        return remoteResult(reply, message, sqlState, errorText, true);
+    });
 }
 
-short ZYRVantraTable::getVantraInfo(ZYRDBHandles*, std::string& name, std::string& version) {
+short ZYRVantraTable::getVantraInfo(ZYRDBHandles* handles, std::string& name,
+                                    std::string& version) {
     name.clear();
     version.clear();
-    return remoteUnavailable();
+    std::string message, sqlState;
+    char* errorText = nullptr;
+    const int reply =
+        remoteDb()->getInfo(copyOf(handles), name, version, message, sqlState, &errorText);
+    return remoteResult(reply, message, sqlState, errorText);
 }

@@ -11,12 +11,14 @@
 #include <sqlext.h>
 
 #include <cstdlib>
+#include <string.h>
 
 using namespace zyrvantra;
 
 long ZYRVantraTable::cvHenv = 0;
 long ZYRVantraTable::cvNrHenv = 0;
 std::vector<long> ZYRVantraTable::cvHdbcSeqCon;
+std::vector<long> ZYRVantraTable::cvHenvSeqCon;
 std::vector<std::string> ZYRVantraTable::cvDbNames;
 std::vector<bool> ZYRVantraTable::cvReserved;
 
@@ -38,6 +40,12 @@ SQLCHAR* text(std::string& s) {
 // A database password must be encodable for the wire.
 constexpr size_t cvMaxWirePassword = 16;
 
+void wipe(std::string& secret) {
+    if (!secret.empty())
+        explicit_bzero(secret.data(), secret.size());
+    secret.clear();
+}
+
 } // namespace
 
 bool ZYRVantraTable::localMode() {
@@ -50,8 +58,8 @@ ZYRDBHandles* ZYRVantraTable::pseudoRecord(long hdbc) {
         assignException(pcvException, -2, cvInvalidHandle);
         return nullptr;
     }
-    ZYRDBHandles* record =
-        new (std::nothrow) ZYRDBHandles(cvDbNames[hdbc - 1], cvHenv, cvHdbcSeqCon[hdbc - 1]);
+    ZYRDBHandles* record = new (std::nothrow)
+        ZYRDBHandles(cvDbNames[hdbc - 1], cvHenvSeqCon[hdbc - 1], cvHdbcSeqCon[hdbc - 1]);
     if (record == nullptr)
         assignException(pcvException, -3, 1003);
     return record;
@@ -85,12 +93,14 @@ short ZYRVantraTable::initializeVantra(long* henv, long* hdbc) {
                 pending = pending || reserved;
             if (!pending) {
                 cvHdbcSeqCon.clear();
+                cvHenvSeqCon.clear();
                 cvDbNames.clear();
                 cvReserved.clear();
                 trace("API: Vantra initialize, henv=1, sequences removed. ");
             }
         }
         cvHdbcSeqCon.push_back(0);
+        cvHenvSeqCon.push_back(0);
         cvDbNames.emplace_back();
         cvReserved.push_back(true);
         *hdbc = static_cast<long>(cvHdbcSeqCon.size());
@@ -186,6 +196,7 @@ short ZYRVantraTable::connectVantraDatabase(long henv, long hdbc, std::string da
             ++cvNrHenv;
             cvHenv = record->getHenv();
             cvHdbcSeqCon[hdbc - 1] = record->getHdbc();
+            cvHenvSeqCon[hdbc - 1] = record->getHenv();
             cvDbNames[hdbc - 1] = database;
             cvReserved[hdbc - 1] = false;
             traceTables("API: Vantra connect: ", cvNrHenv, cvHdbcSeqCon, cvDbNames);
@@ -247,9 +258,17 @@ short ZYRVantraTable::connectVantraDatabaseServer(const std::string& database,
     if (getPlatform() == 2)
         return 0;
     resolveCredentials(database, userId, password);
-    if (password.size() > cvMaxWirePassword)
+    if (password.size() > cvMaxWirePassword) {
+        wipe(password);
         return assignException(pcvException, -2, 254, "the database password");
-    return remoteUnavailable();
+    }
+    std::string message, sqlState;
+    char* errorText = nullptr;
+    const int reply =
+        remoteDb(userId, password)->connect(database, *record, message, sqlState, &errorText);
+    wipe(password);
+    record->setName(database);
+    return remoteResult(reply, message, sqlState, errorText);
 }
 
 short ZYRVantraTable::disconnectVantraDatabaseServer(ZYRDBHandles* record) {
@@ -257,7 +276,16 @@ short ZYRVantraTable::disconnectVantraDatabaseServer(ZYRDBHandles* record) {
         delete record;
         return 0;
     }
-    return remoteUnavailable();
+    if (record == nullptr)
+        return assignException(pcvException, -2, cvInvalidHandle);
+    std::string message, sqlState;
+    char* errorText = nullptr;
+    const int reply = remoteDb()->disconnect(*record, message, sqlState, &errorText);
+    if (reply == 0) {
+        delete record;
+        return 0;
+    }
+    return remoteResult(reply, message, sqlState, errorText);
 }
 
 short ZYRVantraTable::queryDatabase(const std::string& database, int& flag) {
@@ -278,7 +306,22 @@ short ZYRVantraTable::queryDatabase(long henv, long hdbc, const std::string& dat
             flag = 0;
             return 0;
         }
-        return remoteUnavailable();
+        // A connection without user id and password: the caller's own.
+        std::unique_ptr<ZYRRemoteDB> remote = remoteDb();
+        ZYRDBHandles record(database, 0, 0);
+        std::string message, sqlState;
+        char* errorText = nullptr;
+        const int reply = remote->connect(database, record, message, sqlState, &errorText);
+        if (reply == 0) {
+            flag = 0;
+            remote->disconnect(record, message, sqlState, &errorText);
+            return 0;
+        }
+        if (reply == cvRemoteDatabaseError && sqlState != "28000") {
+            flag = 1;
+            return 0;
+        }
+        return remoteResult(reply, message, sqlState, errorText);
     }
     std::string name = database;
     const SQLRETURN rc =

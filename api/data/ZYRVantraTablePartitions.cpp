@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string.h>
 
 using namespace zyrvantra;
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr long cvCountFailed = 1287;
 constexpr long cvNoPartitions = 1289;
+constexpr int cvPartitionsFailed = 252;
 
 // The job code splits its argument text at blanks: a path with a blank or a
 // control character would hand the program other arguments.
@@ -75,9 +77,35 @@ short ZYRVantraTable::determineNbProcesses(const std::string& resultFile,
             delete record;
             return rc;
         }
-        rc = remoteUnavailable();
+        std::string userId, password;
+        resolveCredentials(ivDatabase, userId, password);
+        std::string message, sqlState;
+        char* errorText = nullptr;
+        const int reply = remoteDb(userId, password)
+                              ->getPartitions(*record, wireName(ivSchema), wireName(ivTable),
+                                              messageFile, count, message, sqlState, &errorText);
+        if (!password.empty())
+            explicit_bzero(password.data(), password.size());
+        if (reply == 0) {
+            rc = disconnectVantraDatabaseServer(record);
+            if (rc < 0)
+                delete record;
+            return rc;
+        }
+        if (reply == cvPartitionsFailed) {
+            // The server recorded its reasons in the message file.
+            messageNumber = 1;
+            ZYRException::clear(pcvException);
+            rc = -2;
+        } else {
+            rc = remoteResult(reply, message, sqlState, errorText);
+        }
+        ZYRException* kept = pcvException;
+        pcvException = nullptr;
         if (disconnectVantraDatabaseServer(record) < 0)
             delete record;
+        ZYRException::clear(pcvException);
+        pcvException = kept;
         return rc;
     }
     if (unsafePath(resultFile) || unsafePath(messageFile))
@@ -163,7 +191,9 @@ short ZYRVantraTable::isPartitionedVantraTable(int& partitioned, long& count) {
         ivPartitionCount = n > 1 ? n : 1;
         partitioned = ivPartitioned;
         count = ivPartitionCount;
-    } else if (rc >= 0) {
+    } else if (rc >= 0 || messageNumber != 0) {
+        // A count that failed with its reasons in the message file: they
+        // become the last exception.
         ZYRException* exc = nullptr;
         ZYRIFStream in(messageFile, getHostName(), exc);
         ZYRException::clear(pcvException);

@@ -7,6 +7,7 @@
 #include "api/core/ZYRCliException.h"
 #include "api/core/ZYRException.h"
 #include "api/core/ZYROFStream.h"
+#include "api/data/ZYRDataTable.h"
 #include "api/data/ZYRVantraTable.h"
 #include "kernel/base/ZYRUNLS.h"
 
@@ -17,7 +18,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -478,3 +481,105 @@ TEST_F(DbTables, PseudoHandlesOfServerMode) {
 }
 
 } // namespace
+
+TEST_F(DbTables, SchemaWithAQuote) {
+    const std::string psql =
+        std::string(std::getenv("ZYR_SOURCE_DIR")) + "/scripts/vantra-db psql -q -c ";
+    auto superuser = [&](const std::string& sql) {
+        return command(psql + "'" + std::regex_replace(sql, std::regex("'"), "'\\''") + "' 2>&1");
+    };
+    superuser("DROP SCHEMA IF EXISTS \"O'R\" CASCADE");
+    ASSERT_EQ(superuser("CREATE SCHEMA \"O'R\" AUTHORIZATION \"ZYRTEST\""), "");
+    ASSERT_EQ(superuser("CREATE TABLE \"O'R\".\"T'2\" (\"X\" INTEGER, \"Y\" CHAR(2))"), "");
+    long henv = 0, hdbc = 0;
+    ASSERT_EQ(ZYRVantraTable::initializeVantra(&henv, &hdbc), 0);
+    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(henv, hdbc, "ZYRDB", "", ""), 0);
+    std::vector<std::string> tables;
+    EXPECT_EQ(ZYRVantraTable::getVantraTables(henv, hdbc, "O'R", tables), 0);
+    EXPECT_EQ(tables, std::vector<std::string>{"T'2"});
+    EXPECT_EQ(ZYRVantraTable::disconnectVantraDatabase(hdbc), 0);
+    EXPECT_EQ(ZYRVantraTable::terminateVantra(henv, hdbc), 0);
+    short rc = 0;
+    ZYRVantraTable table(rc, "ZYRDB", "O'R", "T'2", "", "");
+    EXPECT_EQ(rc, 0);
+    std::set<std::string> names;
+    EXPECT_EQ(table.getFieldNames(names), 0);
+    EXPECT_EQ(names, (std::set<std::string>{"X", "Y"}));
+    superuser("DROP SCHEMA \"O'R\" CASCADE");
+}
+
+// The data-source part of a table over T1, read by the kernel's database
+// cursor, lists exactly the rows the database selects; a kernel run into a
+// table writes the output-parameter file that loads as that table.
+TEST_F(DbTables, TheKernelReadsAndWritesTheTable) {
+    short rc = 0;
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", "", "");
+    ASSERT_EQ(rc, 0);
+    ZYRDataTable data(rc, &table, {});
+    ASSERT_EQ(rc, 0);
+    short s = 0;
+    ZYRSelections selections{
+        {ZYRAtomicSelection(s, 1, "=", "A", ZYRAtomicSelection::encode(1.0)),
+         ZYRAtomicSelection(s, 1, ">", "B", ZYRAtomicSelection::encode(2.0))},
+        {ZYRAtomicSelection(s, 1, "=", "C", ZYRAtomicSelection::encode(std::string("O'Brien")))}};
+    char dir[] = "/tmp/zyrreltabXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string work = dir;
+    const std::string outPar = work + "/out.par";
+    ZYRDataFieldSet none;
+    ZYRVantraTable target(rc, "ZYRDB", "ZYRTEST", "T1OUT", none);
+    ASSERT_EQ(rc, 0);
+    db.exec("DROP TABLE \"ZYRTEST\".\"T1OUT\"");
+    db.commit();
+    {
+        std::ofstream src(work + "/t.src");
+        src << "value-mappings 0\ndiscretizations 0\nname-mappings 0\ndata-source\nT\n";
+        ASSERT_EQ(data.writeDataTableParameters(src, {"A", "B", "C"}, selections,
+                                                {{"A", 1}, {"B", 1}}, "", 0, "", 0),
+                  0);
+        std::ostringstream output;
+        ZYRException* exc = nullptr;
+        ASSERT_EQ(target.writeOutputParameters(output, outPar, exc), 0);
+        src << "output\nOUT\n" << output.str();
+    }
+    const std::string bin = std::getenv("ZYR_BIN_DIR");
+    const std::string listed =
+        command(bin + "/zyrk_cat -o " + work + "/t.lst -msg " + work + "/m -last " + work + "/l " +
+                work + "/t.src >/dev/null 2>&1; cat " + work + "/t.lst");
+    VantraResult want = db.exec(
+        "SELECT \"A\", \"B\", \"C\" FROM \"ZYRTEST\".\"T1\" WHERE (\"A\" = 1 AND \"B\" > 2) "
+        "OR \"C\" = 'O''Brien' ORDER BY \"A\" ASC, \"B\" ASC");
+    ASSERT_TRUE(want.ok()) << want.message;
+    ASSERT_EQ(want.rows.size(), 3u);
+    std::string expected;
+    for (const auto& row : want.rows)
+        expected += (expected.empty() ? "" : "\n") + row[0] + "\t" + row[1] + "\t" + row[2];
+    EXPECT_EQ(listed, expected) << listed;
+
+    // The kernel's description of the table it wrote: the check ints are 0.
+    std::ifstream in(outPar);
+    ASSERT_TRUE(in.good());
+    // Its frame: a length, the output's name and the table kind, then the
+    // table's text.
+    std::string length, name, kind;
+    std::getline(in, length);
+    std::getline(in, name);
+    std::getline(in, kind);
+    EXPECT_EQ(name, "OUT");
+    EXPECT_EQ(kind, "2");
+    ZYRVantraTable* loaded = nullptr;
+    EXPECT_GE(ZYRVantraTable::load(in, nullptr, loaded, 1), 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getTableName(), "T1OUT");
+    std::set<std::string> names;
+    EXPECT_EQ(loaded->getFieldNames(names), 0);
+    EXPECT_EQ(names, (std::set<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(loaded->getField("A")->getVantraDataType(), "INTEGER");
+    std::ostringstream text;
+    EXPECT_EQ(loaded->save(text, nullptr), 0);
+    EXPECT_NE(text.str().find("\n0\n0\n0\n0\n0\n0\n"), std::string::npos) << text.str();
+    delete loaded;
+    db.exec("DROP TABLE \"ZYRTEST\".\"T1OUT\"");
+    db.commit();
+    std::filesystem::remove_all(work);
+}

@@ -481,7 +481,7 @@ TEST_F(RpcServer, DirectoryProcedures) {
     // the connection goes on.
     timeval wait{25, 0};
     const xdrproc_t none = reinterpret_cast<xdrproc_t>(reinterpret_cast<void (*)()>(xdr_void));
-    for (unsigned long procedure : {20ul, 28ul}) {
+    for (unsigned long procedure : {28ul, 29ul, 32ul}) {
         const clnt_stat status = clnt_call(client, procedure, none, nullptr, none, nullptr, wait);
         EXPECT_EQ(status, RPC_PROCUNAVAIL) << procedure;
         EXPECT_EQ(platform(), std::make_pair(0, 6));
