@@ -5,9 +5,12 @@
 #include "api/core/ZYRAtomicConstraint.h"
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
+#include "api/core/ZYRIFStream.h"
 #include "api/core/ZYRUseRel.h"
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
+#include "api/data/ZYRFieldSet.h"
+#include "api/data/ZYRVantraTable.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/models/ZYRSimSeqSettings.h"
 #include "api/rules/ZYRAssocSettings.h"
@@ -436,6 +439,29 @@ TEST_F(RuleSettings, ProcessesAndTheSortStep) {
     ASSERT_EQ(s->set("", "", "", 0, 0, 4), 0) << number();
     EXPECT_EQ(prepare(*s, call, -2), -2);
     EXPECT_EQ(number(), 1513);
+}
+
+TEST_F(RuleSettings, NoSortStepOnADatabaseTable) {
+    ZYRDataFieldSet fields;
+    short rc = 0;
+    for (const char* name : {"CUST", "T", "ITEM"})
+        fields[name] = new ZYRDataField(rc, name, 0);
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "SEQ", fields);
+    zyrDeleteFields(fields);
+    ASSERT_EQ(rc, 0);
+    ZYRDataTable t(rc, &table, {});
+    ZYRData* d = nullptr;
+    ASSERT_EQ(ZYRData::createObject("Seq", base_, t, 0, d), 0);
+    ZYRSeqPatternSettings* s = withSortFlag(seqpat(d, "yymmdd", 5), "yymmdd");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getSortInput(), 1);
+    for (long requested : {0L, -2L}) {
+        std::string call;
+        ASSERT_EQ(prepare(*s, call, requested), 0) << requested << " " << number();
+        EXPECT_EQ(call, "zyrassoc -par " + parOf(call)) << requested;
+        for (const auto& entry : fs::recursive_directory_iterator(t_))
+            EXPECT_NE(entry.path().extension(), ".srt") << entry.path();
+    }
 }
 
 // The five baskets; four pairs reach 3 of 5, no triple does.
@@ -875,6 +901,85 @@ TEST_F(RuleSettings, MiningBaseRoundTrip) {
     ZYRGetElement(base_, "A_1", a1);
     EXPECT_NE(a1, nullptr);
 }
+
+// Old-format parts: two association objects and a similar-sequence one.
+// Each is a name, (association) a taxonomy marker, the old common part
+// (data object, filter, output data, updated flag, result marker), and the
+// function's own lines.
+TEST_F(RuleSettings, OldFormatObjects) {
+    ZYRData* d = baskets();
+    ASSERT_NE(d, nullptr);
+    const std::string common = "1\nBaskets\n0\n0\n0\n0\n";
+    const std::string assocPart = "2\nOld1\n0\n" + common +
+                                  "ITEM\n\nTID\n\n1\n50\n5\n4\nunused\n"
+                                  "Old2\n0\n" +
+                                  common + "ITEM\n\nTID\n\n0\n60\n10\n9\nunused\n";
+    const std::string simPart =
+        "1\nOldSim\n" + common + "ITEM\nTID\nTID\nsimpleInteger\n1\n0.25\n2\n3.5\n0.5\n7\nx\n";
+    const std::string path = t_ + "/old.txt";
+    std::ofstream(path) << assocPart << simPart;
+    ZYRException* failure = nullptr;
+    ZYRIFStream in(path, "", failure);
+    ASSERT_EQ(failure, nullptr);
+    ASSERT_EQ(ZYRAssocSettings::loadV1(in, base_), 0) << number() << " " << insert();
+    ASSERT_EQ(ZYRSimSeqSettings::loadV1(in, base_), 0) << number() << " " << insert();
+    struct Expect {
+        const char* name;
+        int sort;
+        double confidence;
+        double support;
+    } expected[] = {{"Old1", 1, 50, 5}, {"Old2", 0, 60, 10}};
+    for (const Expect& e : expected) {
+        ZYRAssocSettings* s = nullptr;
+        ZYRGetElement(base_, e.name, s);
+        ASSERT_NE(s, nullptr) << e.name;
+        EXPECT_EQ(s->getMaxRuleSize(), 0) << e.name;
+        EXPECT_EQ(s->getSortInput(), e.sort) << e.name;
+        std::string name, item, trans;
+        ZYRMiningBase* b = nullptr;
+        ZYRData* used = nullptr;
+        ZYRTaxonomy* tax = nullptr;
+        ZYRSettings::Selections sel;
+        Constraints cons;
+        double conf = 0, sup = 0;
+        long size = 0;
+        ASSERT_EQ(s->get(name, b, used, tax, sel, cons, item, trans, conf, sup, size), 0);
+        EXPECT_EQ(used, d);
+        EXPECT_EQ(tax, nullptr);
+        EXPECT_EQ(item, "ITEM");
+        EXPECT_EQ(trans, "TID");
+        EXPECT_EQ(conf, e.confidence);
+        EXPECT_EQ(sup, e.support);
+    }
+    ZYRSimSeqSettings* m = nullptr;
+    ZYRGetElement(base_, "OldSim", m);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getSortInput(), 1);
+    std::string name, sq, tf, vf, format;
+    ZYRMiningBase* b = nullptr;
+    ZYRData* used = nullptr;
+    ZYRSettings::Selections sel;
+    double eps = 0, window = 0, fraction = 0;
+    long gap = 0;
+    ASSERT_EQ(m->get(name, b, used, sel, sq, tf, vf, format, eps, gap, window, fraction), 0);
+    EXPECT_EQ(vf, "ITEM");
+    EXPECT_EQ(sq, "TID");
+    EXPECT_EQ(format, "simpleInteger");
+    EXPECT_EQ(eps, 0.25);
+    EXPECT_EQ(gap, 2);
+    EXPECT_EQ(window, 3.5);
+    EXPECT_EQ(fraction, 0.5);
+}
+
+// An object of the name that the base does not hold: a copy.
+class AssocCopy : public ZYRAssocSettings {
+public:
+    AssocCopy(ZYRMiningBase* base, const std::string& name) {
+        ivName = name;
+        pivMiningBase = base;
+        ivRc = 0;
+    }
+};
 
 TEST_F(RuleSettings, Deletion) {
     ZYRData* d = baskets();
