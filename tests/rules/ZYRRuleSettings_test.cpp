@@ -662,6 +662,18 @@ TEST_F(RuleSettings, Refusals) {
         EXPECT_TRUE(a == nullptr && p == nullptr && m == nullptr) << c.what;
     }
 
+    // An empty customer field is not looked for (association settings).
+    ZYRException* holder = nullptr;
+    EXPECT_EQ(ZYRMiningSettings::checkArgFields(const_cast<ZYRDataTable&>(d->getDataTable()), "",
+                                                "TID", "ITEM", "A", -2, holder),
+              0);
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_EQ(ZYRMiningSettings::checkArgFields(const_cast<ZYRDataTable&>(d->getDataTable()),
+                                                "TID", "ITEM", "NOPE", "A", -3, holder),
+              -3);
+    EXPECT_EQ(holder != nullptr ? holder->getSeverity() : 0, -3);
+    ZYRException::clear(holder);
+
     // At run preparation, against the table.
     std::string call;
     ASSERT_EQ(ass(50, 5, "NOPE"), 0);
