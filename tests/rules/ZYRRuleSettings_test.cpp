@@ -668,8 +668,8 @@ TEST_F(RuleSettings, Refusals) {
                                                 "TID", "ITEM", "A", -2, holder),
               0);
     EXPECT_EQ(holder, nullptr);
-    EXPECT_EQ(ZYRMiningSettings::checkArgFields(const_cast<ZYRDataTable&>(d->getDataTable()),
-                                                "TID", "ITEM", "NOPE", "A", -3, holder),
+    EXPECT_EQ(ZYRMiningSettings::checkArgFields(const_cast<ZYRDataTable&>(d->getDataTable()), "TID",
+                                                "ITEM", "NOPE", "A", -3, holder),
               -3);
     EXPECT_EQ(holder != nullptr ? holder->getSeverity() : 0, -3);
     ZYRException::clear(holder);
@@ -912,6 +912,55 @@ TEST_F(RuleSettings, MiningBaseRoundTrip) {
     ZYRAssocSettings* a1 = nullptr;
     ZYRGetElement(base_, "A_1", a1);
     EXPECT_NE(a1, nullptr);
+}
+
+// What new objects made while an import runs are registered as: a reader
+// of class 9 that makes one sequential-pattern and one association object
+// of taken names after the first object it reads.
+struct ImportProbe {
+    static inline ZYRData* data = nullptr;
+    static inline bool done = false;
+    static inline short sequentialRc = 1;
+    static inline std::string sequentialName;
+    static inline short assocRc = 1;
+    static inline long assocMessage = 0;
+    static short load(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
+        const short rc = ZYRSeqPatternSettings::load(in, base);
+        if (done)
+            return rc;
+        done = true;
+        ZYRSeqPatternSettings* p = nullptr;
+        sequentialRc = ZYRSeqPatternSettings::createObject("S", base, data, nullptr, {}, {}, "ITEM",
+                                                           "CUST", "T", "yymmdd", 5, 0, p);
+        sequentialName = p != nullptr ? p->getName() : "";
+        ZYRAssocSettings* a = nullptr;
+        assocRc = ZYRAssocSettings::createObject("A", base, data, nullptr, {}, {}, "ITEM", "T", 50,
+                                                 5, 0, a);
+        const ZYRException* e = ZYRBase::pcvException;
+        ZYR_ExceptionType type;
+        if (e != nullptr)
+            e->get(type, assocMessage);
+        return rc;
+    }
+};
+
+TEST_F(RuleSettings, RegistrationDuringAnImport) {
+    ZYRData* seq = sequences("Seq", "c1 01 a\n");
+    seqpat(seq, "yymmdd", 5, "S");
+    ZYRAssocSettings* a = nullptr;
+    ASSERT_EQ(
+        ZYRAssocSettings::createObject("A", base_, seq, nullptr, {}, {}, "ITEM", "T", 50, 5, 0, a),
+        0);
+    ASSERT_EQ(base_->exportBase(t_, "x"), 0) << number();
+    ImportProbe::data = seq;
+    ZYRRegisterSectionLoader(ZYRSeqPatternSettings::cvMiningClass, ImportProbe::load);
+    ASSERT_EQ(base_->import(t_, "x"), 0) << number();
+    ZYRSeqPatternSettings::registerLoaders();
+    // The imported one took S_1; the new one goes on to S_2.
+    EXPECT_EQ(ImportProbe::sequentialRc, 0);
+    EXPECT_EQ(ImportProbe::sequentialName, "S_2");
+    EXPECT_EQ(ImportProbe::assocRc, -1);
+    EXPECT_EQ(ImportProbe::assocMessage, 1000);
 }
 
 // Old-format parts: two association objects and a similar-sequence one.
