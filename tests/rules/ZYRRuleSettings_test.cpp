@@ -412,6 +412,9 @@ TEST_F(RuleSettings, ProcessesAndTheSortStep) {
     std::string call;
     ASSERT_EQ(prepare(*a, call, 4), 0) << number();
     EXPECT_EQ(call, "zyrassocp -par " + parOf(call) + " -paraQuiet");
+    int rc = 0;
+    std::string list = listing("assoc-seqpat", parOf(call), rc);
+    EXPECT_EQ(rc, 0) << list;
 
     ZYRSeqPatternSettings* s =
         withSortFlag(seqpat(sequences("Seq", "c1 01 a\n"), "yyddd", 5), "yyddd");
@@ -428,6 +431,9 @@ TEST_F(RuleSettings, ProcessesAndTheSortStep) {
     EXPECT_EQ(fs::path(srt).stem(), fs::path(par).stem());
     EXPECT_EQ(fs::path(srt).extension(), ".srt");
     EXPECT_TRUE(fs::exists(srt)) << srt;
+    list = listing("assoc-seqpat", par, rc);
+    EXPECT_EQ(rc, 0) << list;
+    EXPECT_NE(list.find("Time format field:     yyddd"), std::string::npos) << list;
 
     // A parallel run would sort once per task: refused after the file.
     fs::remove(par);
