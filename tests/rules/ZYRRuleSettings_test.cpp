@@ -905,6 +905,8 @@ TEST_F(RuleSettings, MiningBaseRoundTrip) {
     }
 
     // An import retries a sequential-pattern name past the taken ones.
+    ZYRGetElement(base_, "Seq", seq);
+    ASSERT_NE(seq, nullptr);
     ZYRSeqPatternSettings* s1 = nullptr;
     ASSERT_EQ(ZYRSeqPatternSettings::createObject("S_1", base_, seq, nullptr, {}, {}, "ITEM",
                                                   "CUST", "T", "yymmdd", 5, 0, s1),
