@@ -1079,10 +1079,13 @@ TEST_F(RuleSettings, Deletion) {
     ZYR_JobState state = ZYR_JobRunning;
     long exitCode = 0;
     ZYRException* holder = nullptr;
-    for (int i = 0; i < 600 && state == ZYR_JobRunning; ++i)
-        s->getState(state, exitCode, holder);
+    // Until the run has ended (the state query finishes it).
+    while (state == ZYR_JobRunning && s->getState(state, exitCode, holder) >= 0) {
+        ZYRException::clear(holder);
+    }
     ZYRException::clear(holder);
     EXPECT_NE(state, ZYR_JobRunning);
+    EXPECT_EQ(s->getRemoteJob(), nullptr);
 
     ZYRSimSeqSettings* m = nullptr;
     ASSERT_EQ(ZYRSimSeqSettings::createObject("M", base_, d, {}, "TID", "T", "ITEM", "x", 0.1, 0, 5,
