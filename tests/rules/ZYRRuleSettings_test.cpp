@@ -2,246 +2,23 @@
 // function parts of their parameter files as the kernel's reader lists
 // them, the call lines, the refusals, the mining-base texts, deletion, and
 // real runs of the association program over small baskets.
-#include "api/core/ZYRAtomicConstraint.h"
-#include "api/core/ZYRBase.h"
-#include "api/core/ZYRException.h"
+#include "tests/rules/ZYRRuleSettingsFixture.h"
+
+#include "api/core/ZYRIFStream.h"
 #include "api/core/ZYRUseRel.h"
-#include "api/data/ZYRData.h"
-#include "api/data/ZYRDataField.h"
-#include "api/minbase/ZYRMiningBase.h"
-#include "api/models/ZYRSimSeqSettings.h"
-#include "api/rules/ZYRAssocSettings.h"
+#include "api/data/ZYRFieldSet.h"
+#include "api/data/ZYRVantraTable.h"
 #include "api/rules/ZYRItemCategory.h"
-#include "api/rules/ZYRSeqPatternSettings.h"
 #include "api/rules/ZYRTaxonomy.h"
 #include "api/rules/ZYRTaxonomyRelation.h"
-#include "tests/support/api/ZYRMiningObjectsTestSupport.h"
-#include "tests/support/api/ZYRRulesTestSupport.h"
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <numeric>
-#include <sstream>
-#include <string>
-#include <vector>
-
-extern char** environ;
-
-namespace fs = std::filesystem;
 
 namespace {
-
-using Constraints = ZYRItemConstraints;
-
-ZYRAtomicConstraint constraint(int kind, const std::string& value) {
-    short rc = 0;
-    ZYRAtomicConstraint c(rc, kind, ZYR_ConstraintEqual, value);
-    EXPECT_EQ(rc, 0);
-    return c;
-}
-
-class RuleSettings : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zyrrulesetXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        t_ = pattern;
-        ::setenv("ZYR_MNB_DIR", t_.c_str(), 1);
-        ::setenv("HOME", t_.c_str(), 1);
-        zyrTestSetResultDirectory(t_);
-        ZYRBase::cvMnbDir.clear();
-        ZYRBase::cvBinDir.clear();
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 8;
-        // The stand-ins off (results keep their real readers), the real
-        // readers of the classes here on.
-        zyrTestRegisterLoaders({});
-        ZYRData::registerLoaders();
-        zyrRegisterRuleLoaders();
-        ZYRAssocSettings::registerLoaders();
-        ZYRSeqPatternSettings::registerLoaders();
-        ZYRSimSeqSettings::registerLoaders();
-        ZYRItemCategory::cvCounter = 0;
-        ASSERT_EQ(ZYRMiningBase::createObject("B", base_), 0);
-        ZYRException::clear(ZYRBase::pcvException);
-    }
-    void TearDown() override {
-        delete base_;
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::cvPlatform = 0;
-        fs::remove_all(t_);
-    }
-
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static long number() {
-        const ZYRException* e = ZYRBase::pcvException;
-        if (e == nullptr)
-            return 0;
-        ZYR_ExceptionType type;
-        long n = 0;
-        e->get(type, n);
-        return n;
-    }
-    static std::string insert(int which = 1) {
-        std::string i[9];
-        if (ZYRBase::pcvException != nullptr)
-            ZYRBase::pcvException->getInfo(i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8]);
-        return i[which - 1];
-    }
-    static int mode(const std::string& path) {
-        struct stat s;
-        return ::stat(path.c_str(), &s) == 0 ? static_cast<int>(s.st_mode & 0777) : -1;
-    }
-    // The text from the line "sequential-patterns" (or the given key) on.
-    static std::string functionPart(const std::string& text,
-                                    const std::string& key = "sequential-patterns") {
-        const size_t at = text.find("\n" + key);
-        return at == std::string::npos ? "" : text.substr(at + 1);
-    }
-
-    // Runs program with args in the test directory; output in out.txt.
-    int run(std::vector<std::string> all) {
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string out = t_ + "/out.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int started =
-            posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (started != 0)
-            return -1;
-        int status = 0;
-        if (waitpid(pid, &status, 0) != pid)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // The reader's listing of a parameter file; its exit code in rc.
-    std::string listing(const std::string& algorithm, const std::string& par, int& rc) {
-        rc = run({std::string(ZYRK_PARAMS), algorithm, par});
-        return read(t_ + "/out.txt");
-    }
-    static std::string optionsLine(const std::string& listing) {
-        const size_t at = listing.find("Options:");
-        if (at == std::string::npos)
-            return "<none>";
-        const size_t begin = listing.find_first_not_of(' ', at + 8);
-        const size_t end = listing.find('\n', at);
-        return begin >= end ? "" : listing.substr(begin, end - begin);
-    }
-
-    // Each line padded with blanks to the last column's end.
-    static std::string fixed(const std::string& text, long width) {
-        std::istringstream in(text);
-        std::string out;
-        for (std::string line; std::getline(in, line);)
-            out += line + std::string(width - std::min<long>(width, line.size()), ' ') + "\n";
-        return out;
-    }
-    // A data object over a fixed-width flat file.
-    ZYRData* data(const std::string& name, const std::string& text,
-                  const std::vector<ZYRTestColumn>& columns) {
-        ZYRDataTable table =
-            zyrTestFlatTable(t_ + "/" + name + ".dat", fixed(text, columns.back().last), columns);
-        ZYRData* d = nullptr;
-        EXPECT_EQ(ZYRData::createObject(name, base_, table, 0, d), 0);
-        return d;
-    }
-    // Transactions (TID, ITEM) one a line.
-    ZYRData* baskets(const std::string& text = "t1 bread\nt1 milk\n") {
-        return data("Baskets", text, {{"TID", 0, 1, 2}, {"ITEM", 0, 4, 10}});
-    }
-    // Sequences (CUST, T, ITEM).
-    ZYRData* sequences(const std::string& name, const std::string& text) {
-        return data(name, text, {{"CUST", 0, 1, 2}, {"T", 0, 4, 5}, {"ITEM", 0, 7, 8}});
-    }
-    ZYRAssocSettings* assoc(ZYRData* d, double confidence = 62.5, double support = 5,
-                            const Constraints& constraints = {}, ZYRTaxonomy* tax = nullptr) {
-        ZYRAssocSettings* s = nullptr;
-        EXPECT_EQ(ZYRAssocSettings::createObject("A", base_, d, tax, {}, constraints, "ITEM", "TID",
-                                                 confidence, support, 0, s),
-                  0)
-            << number();
-        return s;
-    }
-    ZYRSeqPatternSettings* seqpat(ZYRData* d, const std::string& format, double support,
-                                  const std::string& name = "S") {
-        ZYRSeqPatternSettings* s = nullptr;
-        EXPECT_EQ(ZYRSeqPatternSettings::createObject(name, base_, d, nullptr, {}, {}, "ITEM",
-                                                      "CUST", "T", format, support, 0, s),
-                  0)
-            << number();
-        return s;
-    }
-    short prepare(ZYRSettings& s, std::string& call, long requested = 0,
-                  ZYROutputInfoSet info = {}) {
-        std::string copy = "x";
-        const short rc = s.prepareRun(call, copy, info, requested, 0, {}, "", "", "", 0);
-        if (rc >= 0) {
-            EXPECT_EQ(copy, "");
-        }
-        return rc;
-    }
-    // The number of files below the test directory.
-    long files() const {
-        long n = 0;
-        for (const auto& entry : fs::recursive_directory_iterator(t_))
-            n += entry.is_regular_file() ? 1 : 0;
-        return n;
-    }
-    // The parameter file of a call line: the word after "-par".
-    static std::string parOf(const std::string& call) {
-        std::istringstream in(call);
-        for (std::string w; in >> w;)
-            if (w == "-par" && in >> w)
-                return w;
-        return "";
-    }
-    // A settings object read back from its own text with the sort flag
-    // line set to 1 (the line after the time format).
-    template <class T> T* withSortFlag(T* s, const std::string& marker) {
-        std::ostringstream text;
-        EXPECT_EQ(s->save(text), 0);
-        std::string saved = text.str();
-        const size_t at = saved.find(marker + "\n0\n");
-        EXPECT_NE(at, std::string::npos) << saved;
-        saved.replace(at + marker.size() + 1, 1, "1");
-        EXPECT_EQ(s->deleteObject(), 0);
-        std::istringstream in(saved);
-        EXPECT_EQ(T::load(in, base_), 0) << number();
-        T* back = nullptr;
-        ZYRGetElement(base_, "S", back);
-        EXPECT_NE(back, nullptr);
-        return back;
-    }
-
-    std::string t_;
-    ZYRMiningBase* base_ = nullptr;
-};
+using namespace zyrtestrules;
 
 TEST_F(RuleSettings, AssociationFunctionPartCallLineAndTheReadersListing) {
     ZYRAssocSettings* s = assoc(baskets());
@@ -409,6 +186,9 @@ TEST_F(RuleSettings, ProcessesAndTheSortStep) {
     std::string call;
     ASSERT_EQ(prepare(*a, call, 4), 0) << number();
     EXPECT_EQ(call, "zyrassocp -par " + parOf(call) + " -paraQuiet");
+    int rc = 0;
+    std::string list = listing("assoc-seqpat", parOf(call), rc);
+    EXPECT_EQ(rc, 0) << list;
 
     ZYRSeqPatternSettings* s =
         withSortFlag(seqpat(sequences("Seq", "c1 01 a\n"), "yyddd", 5), "yyddd");
@@ -425,6 +205,9 @@ TEST_F(RuleSettings, ProcessesAndTheSortStep) {
     EXPECT_EQ(fs::path(srt).stem(), fs::path(par).stem());
     EXPECT_EQ(fs::path(srt).extension(), ".srt");
     EXPECT_TRUE(fs::exists(srt)) << srt;
+    list = listing("assoc-seqpat", par, rc);
+    EXPECT_EQ(rc, 0) << list;
+    EXPECT_NE(list.find("Time format field:     yyddd"), std::string::npos) << list;
 
     // A parallel run would sort once per task: refused after the file.
     fs::remove(par);
@@ -438,12 +221,28 @@ TEST_F(RuleSettings, ProcessesAndTheSortStep) {
     EXPECT_EQ(number(), 1513);
 }
 
-// The five baskets; four pairs reach 3 of 5, no triple does.
-const char* cvBaskets = "t1 bread\nt1 milk\n"
-                        "t2 bread\nt2 diapers\nt2 beer\nt2 eggs\n"
-                        "t3 milk\nt3 diapers\nt3 beer\nt3 cola\n"
-                        "t4 bread\nt4 milk\nt4 diapers\nt4 beer\n"
-                        "t5 bread\nt5 milk\nt5 diapers\nt5 cola\n";
+TEST_F(RuleSettings, NoSortStepOnADatabaseTable) {
+    ZYRDataFieldSet fields;
+    short rc = 0;
+    for (const char* name : {"CUST", "T", "ITEM"})
+        fields[name] = new ZYRDataField(rc, name, 0);
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "SEQ", fields);
+    zyrDeleteFields(fields);
+    ASSERT_EQ(rc, 0);
+    ZYRDataTable t(rc, &table, {});
+    ZYRData* d = nullptr;
+    ASSERT_EQ(ZYRData::createObject("Seq", base_, t, 0, d), 0);
+    ZYRSeqPatternSettings* s = withSortFlag(seqpat(d, "yymmdd", 5), "yymmdd");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getSortInput(), 1);
+    for (long requested : {0L, -2L}) {
+        std::string call;
+        ASSERT_EQ(prepare(*s, call, requested), 0) << requested << " " << number();
+        EXPECT_EQ(call, "zyrassoc -par " + parOf(call)) << requested;
+        for (const auto& entry : fs::recursive_directory_iterator(t_))
+            EXPECT_NE(entry.path().extension(), ".srt") << entry.path();
+    }
+}
 
 TEST_F(RuleSettings, AssociationRunsEndToEnd) {
     ZYRData* d = baskets(cvBaskets);
@@ -635,6 +434,18 @@ TEST_F(RuleSettings, Refusals) {
         EXPECT_EQ(insert(), c.first) << c.what;
         EXPECT_TRUE(a == nullptr && p == nullptr && m == nullptr) << c.what;
     }
+
+    // An empty customer field is not looked for (association settings).
+    ZYRException* holder = nullptr;
+    EXPECT_EQ(ZYRMiningSettings::checkArgFields(const_cast<ZYRDataTable&>(d->getDataTable()), "",
+                                                "TID", "ITEM", "A", -2, holder),
+              0);
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_EQ(ZYRMiningSettings::checkArgFields(const_cast<ZYRDataTable&>(d->getDataTable()), "TID",
+                                                "ITEM", "NOPE", "A", -3, holder),
+              -3);
+    EXPECT_EQ(holder != nullptr ? holder->getSeverity() : 0, -3);
+    ZYRException::clear(holder);
 
     // At run preparation, against the table.
     std::string call;
@@ -861,6 +672,8 @@ TEST_F(RuleSettings, MiningBaseRoundTrip) {
     }
 
     // An import retries a sequential-pattern name past the taken ones.
+    ZYRGetElement(base_, "Seq", seq);
+    ASSERT_NE(seq, nullptr);
     ZYRSeqPatternSettings* s1 = nullptr;
     ASSERT_EQ(ZYRSeqPatternSettings::createObject("S_1", base_, seq, nullptr, {}, {}, "ITEM",
                                                   "CUST", "T", "yymmdd", 5, 0, s1),
@@ -875,6 +688,134 @@ TEST_F(RuleSettings, MiningBaseRoundTrip) {
     ZYRGetElement(base_, "A_1", a1);
     EXPECT_NE(a1, nullptr);
 }
+
+// What new objects made while an import runs are registered as: a reader
+// of class 9 that makes one sequential-pattern and one association object
+// of taken names after the first object it reads.
+struct ImportProbe {
+    static inline ZYRData* data = nullptr;
+    static inline bool done = false;
+    static inline short sequentialRc = 1;
+    static inline std::string sequentialName;
+    static inline short assocRc = 1;
+    static inline long assocMessage = 0;
+    static short load(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
+        const short rc = ZYRSeqPatternSettings::load(in, base);
+        if (done)
+            return rc;
+        done = true;
+        ZYRSeqPatternSettings* p = nullptr;
+        sequentialRc = ZYRSeqPatternSettings::createObject("S", base, data, nullptr, {}, {}, "ITEM",
+                                                           "CUST", "T", "yymmdd", 5, 0, p);
+        sequentialName = p != nullptr ? p->getName() : "";
+        ZYRAssocSettings* a = nullptr;
+        assocRc = ZYRAssocSettings::createObject("A", base, data, nullptr, {}, {}, "ITEM", "T", 50,
+                                                 5, 0, a);
+        const ZYRException* e = ZYRBase::pcvException;
+        ZYR_ExceptionType type;
+        if (e != nullptr)
+            e->get(type, assocMessage);
+        return rc;
+    }
+};
+
+TEST_F(RuleSettings, RegistrationDuringAnImport) {
+    ZYRData* seq = sequences("Seq", "c1 01 a\n");
+    seqpat(seq, "yymmdd", 5, "S");
+    ZYRAssocSettings* a = nullptr;
+    ASSERT_EQ(
+        ZYRAssocSettings::createObject("A", base_, seq, nullptr, {}, {}, "ITEM", "T", 50, 5, 0, a),
+        0);
+    ASSERT_EQ(base_->exportBase(t_, "x"), 0) << number();
+    ImportProbe::data = seq;
+    ZYRRegisterSectionLoader(ZYRSeqPatternSettings::cvMiningClass, ImportProbe::load);
+    ASSERT_EQ(base_->import(t_, "x"), 0) << number();
+    ZYRSeqPatternSettings::registerLoaders();
+    // The imported one took S_1; the new one goes on to S_2.
+    EXPECT_EQ(ImportProbe::sequentialRc, 0);
+    EXPECT_EQ(ImportProbe::sequentialName, "S_2");
+    EXPECT_EQ(ImportProbe::assocRc, -1);
+    EXPECT_EQ(ImportProbe::assocMessage, 1000);
+}
+
+// Old-format parts: two association objects and a similar-sequence one.
+// Each is a name, (association) a taxonomy marker, the old common part
+// (data object, filter, output data, updated flag, result marker), and the
+// function's own lines.
+TEST_F(RuleSettings, OldFormatObjects) {
+    ZYRData* d = baskets();
+    ASSERT_NE(d, nullptr);
+    const std::string common = "1\nBaskets\n0\n0\n0\n0\n";
+    const std::string assocPart = "2\nOld1\n0\n" + common +
+                                  "ITEM\n\nTID\n\n1\n50\n5\n4\nunused\n"
+                                  "Old2\n0\n" +
+                                  common + "ITEM\n\nTID\n\n0\n60\n10\n9\nunused\n";
+    const std::string simPart =
+        "1\nOldSim\n" + common + "ITEM\nTID\nTID\nsimpleInteger\n1\n0.25\n2\n3.5\n0.5\n7\nx\n";
+    const std::string path = t_ + "/old.txt";
+    std::ofstream(path) << assocPart << simPart;
+    ZYRException* failure = nullptr;
+    ZYRIFStream in(path, "", failure);
+    ASSERT_EQ(failure, nullptr);
+    ASSERT_EQ(ZYRAssocSettings::loadV1(in, base_), 0) << number() << " " << insert();
+    ASSERT_EQ(ZYRSimSeqSettings::loadV1(in, base_), 0) << number() << " " << insert();
+    struct Expect {
+        const char* name;
+        int sort;
+        double confidence;
+        double support;
+    } expected[] = {{"Old1", 1, 50, 5}, {"Old2", 0, 60, 10}};
+    for (const Expect& e : expected) {
+        ZYRAssocSettings* s = nullptr;
+        ZYRGetElement(base_, e.name, s);
+        ASSERT_NE(s, nullptr) << e.name;
+        EXPECT_EQ(s->getMaxRuleSize(), 0) << e.name;
+        EXPECT_EQ(s->getSortInput(), e.sort) << e.name;
+        std::string name, item, trans;
+        ZYRMiningBase* b = nullptr;
+        ZYRData* used = nullptr;
+        ZYRTaxonomy* tax = nullptr;
+        ZYRSettings::Selections sel;
+        Constraints cons;
+        double conf = 0, sup = 0;
+        long size = 0;
+        ASSERT_EQ(s->get(name, b, used, tax, sel, cons, item, trans, conf, sup, size), 0);
+        EXPECT_EQ(used, d);
+        EXPECT_EQ(tax, nullptr);
+        EXPECT_EQ(item, "ITEM");
+        EXPECT_EQ(trans, "TID");
+        EXPECT_EQ(conf, e.confidence);
+        EXPECT_EQ(sup, e.support);
+    }
+    ZYRSimSeqSettings* m = nullptr;
+    ZYRGetElement(base_, "OldSim", m);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getSortInput(), 1);
+    std::string name, sq, tf, vf, format;
+    ZYRMiningBase* b = nullptr;
+    ZYRData* used = nullptr;
+    ZYRSettings::Selections sel;
+    double eps = 0, window = 0, fraction = 0;
+    long gap = 0;
+    ASSERT_EQ(m->get(name, b, used, sel, sq, tf, vf, format, eps, gap, window, fraction), 0);
+    EXPECT_EQ(vf, "ITEM");
+    EXPECT_EQ(sq, "TID");
+    EXPECT_EQ(format, "simpleInteger");
+    EXPECT_EQ(eps, 0.25);
+    EXPECT_EQ(gap, 2);
+    EXPECT_EQ(window, 3.5);
+    EXPECT_EQ(fraction, 0.5);
+}
+
+// An object of the name that the base does not hold: a copy.
+class AssocCopy : public ZYRAssocSettings {
+public:
+    AssocCopy(ZYRMiningBase* base, const std::string& name) {
+        ivName = name;
+        pivMiningBase = base;
+        ivRc = 0;
+    }
+};
 
 TEST_F(RuleSettings, Deletion) {
     ZYRData* d = baskets();
@@ -905,10 +846,13 @@ TEST_F(RuleSettings, Deletion) {
     ZYR_JobState state = ZYR_JobRunning;
     long exitCode = 0;
     ZYRException* holder = nullptr;
-    for (int i = 0; i < 600 && state == ZYR_JobRunning; ++i)
-        s->getState(state, exitCode, holder);
+    // Until the run has ended (the state query finishes it).
+    while (state == ZYR_JobRunning && s->getState(state, exitCode, holder) >= 0) {
+        ZYRException::clear(holder);
+    }
     ZYRException::clear(holder);
     EXPECT_NE(state, ZYR_JobRunning);
+    EXPECT_EQ(s->getRemoteJob(), nullptr);
 
     ZYRSimSeqSettings* m = nullptr;
     ASSERT_EQ(ZYRSimSeqSettings::createObject("M", base_, d, {}, "TID", "T", "ITEM", "x", 0.1, 0, 5,
