@@ -108,6 +108,10 @@ short DRN::checkParameters(const Own& fieldNames) {
     for (const std::string& name : fieldNames)
         if (name.empty())
             return assignException(pcvException, -1, cvEmptyField);
+    // Each name is one line of the texts; a line break would add lines.
+    for (const std::string& name : fieldNames)
+        if (refuseLineBreaks({&name}) < 0)
+            return -1;
     return 0;
 }
 

@@ -79,7 +79,8 @@ public:
                               ZYR_OutputOption outputOption, const std::string& comment,
                               const Own& fieldNames, ZYRDiscardRecordsWithMissingValues*& out);
 
-    // 4551 (-1) for an empty list, 4552 (-1) for an empty name.
+    // 4551 (-1) for an empty list, 4552 (-1) for an empty name, 1017 (-1)
+    // for a name with a line break.
     static short checkParameters(const Own& fieldNames);
     using ZYRProcessingSettings::checkParameters;
 

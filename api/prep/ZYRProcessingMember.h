@@ -20,8 +20,8 @@
 //                                                            the parameter file
 //   static void printOwn(std::ostream&, const Own&);      printed lines after
 //                                                         "additional parameter:"
-//   a form-4 constructor (all by names) whose last argument is const Own&
-// and forwards its public constructors to the ones here. It keeps no data
+// and takes over the constructors and createObject forms here (a using
+// declaration), whose last argument is the member's own values. It keeps no data
 // members of its own: everything lives in the pattern, so that the pattern's
 // constructors finish the object (registration included).
 //
@@ -46,6 +46,130 @@
 
 template <class D, class Own> class ZYRProcessingMember : public ZYRProcessingSettings {
 public:
+    // Form 1: input and output as data objects.
+    ZYRProcessingMember(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData& input,
+                        const std::string& database, const std::string& tableSpace,
+                        ZYR_OutputType outputType, ZYRData& output, ZYR_OutputOption outputOption,
+                        const std::string& comment, const Own& own)
+        : ZYRProcessingSettings(rc, name, base, cvPlaceholderServer, database, tableSpace,
+                                cvPlaceholderName, cvPlaceholderName, outputType, cvPlaceholderName,
+                                cvPlaceholderName, outputOption, comment, D::cvFunctionName),
+          ivOwn(own) {
+        if (objInitStart(rc) < 0)
+            return;
+        rc = setInput(&input);
+        if (rc != 0) {
+            ivRc = rc;
+            return;
+        }
+        rc = setOutput(&output);
+        objInitFinish(rc, ivOwn);
+    }
+    // Form 2: input by names, output as a data object.
+    ZYRProcessingMember(short& rc, const std::string& name, ZYRMiningBase* base,
+                        const std::string& server, const std::string& database,
+                        const std::string& tableSpace, const std::string& inputSchema,
+                        const std::string& inputName, ZYR_OutputType outputType, ZYRData& output,
+                        ZYR_OutputOption outputOption, const std::string& comment, const Own& own)
+        : ZYRProcessingSettings(rc, name, base, server, database, tableSpace, inputSchema,
+                                inputName, outputType, cvPlaceholderName, cvPlaceholderName,
+                                outputOption, comment, D::cvFunctionName),
+          ivOwn(own) {
+        if (objInitStart(rc) < 0)
+            return;
+        rc = setOutput(&output);
+        objInitFinish(rc, ivOwn);
+    }
+    // Form 3: input as a data object, output by names.
+    ZYRProcessingMember(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData& input,
+                        const std::string& database, const std::string& tableSpace,
+                        ZYR_OutputType outputType, const std::string& outputSchema,
+                        const std::string& outputName, ZYR_OutputOption outputOption,
+                        const std::string& comment, const Own& own)
+        : ZYRProcessingSettings(rc, name, base, cvPlaceholderServer, database, tableSpace,
+                                cvPlaceholderName, cvPlaceholderName, outputType, outputSchema,
+                                outputName, outputOption, comment, D::cvFunctionName),
+          ivOwn(own) {
+        if (objInitStart(rc) < 0)
+            return;
+        rc = setInput(&input);
+        objInitFinish(rc, ivOwn);
+    }
+    // Form 4: all by names.
+    ZYRProcessingMember(short& rc, const std::string& name, ZYRMiningBase* base,
+                        const std::string& server, const std::string& database,
+                        const std::string& tableSpace, const std::string& inputSchema,
+                        const std::string& inputName, ZYR_OutputType outputType,
+                        const std::string& outputSchema, const std::string& outputName,
+                        ZYR_OutputOption outputOption, const std::string& comment, const Own& own)
+        : ZYRProcessingSettings(rc, name, base, server, database, tableSpace, inputSchema,
+                                inputName, outputType, outputSchema, outputName, outputOption,
+                                comment, D::cvFunctionName),
+          ivOwn(own) {
+        if (objInitStart(rc) < 0)
+            return;
+        objInitFinish(rc, ivOwn);
+    }
+    // From the mining-base text: placeholders that pass the common checks,
+    // then the text's values.
+    ZYRProcessingMember(short& rc, ZYRMiningBase* base, std::istream& in)
+        : ZYRProcessingSettings(rc, "x", base, "x", "x", "x", "x", "x", 0, "x", "x", 0, "",
+                                D::cvFunctionName) {
+        if (objInitStart(rc) < 0)
+            return;
+        std::string functionName;
+        rc = loadBase(in, base, functionName);
+        if (rc < 0) {
+            ivRc = rc;
+            return;
+        }
+        std::string additional;
+        std::getline(in, additional);
+        D::readOwn(in, ivOwn);
+        objInitFinish(rc, ivOwn);
+    }
+
+    // The four forms of the constructors, the new object in out (null on
+    // failure).
+    static short createObject(const std::string& name, ZYRMiningBase* base, ZYRData& input,
+                              const std::string& database, const std::string& tableSpace,
+                              ZYR_OutputType outputType, ZYRData& output,
+                              ZYR_OutputOption outputOption, const std::string& comment,
+                              const Own& own, D*& out) {
+        return ZYRObjectPatternT<D>::createObject(out, name, base, input, database, tableSpace,
+                                                  outputType, output, outputOption, comment, own);
+    }
+    static short createObject(const std::string& name, ZYRMiningBase* base,
+                              const std::string& server, const std::string& database,
+                              const std::string& tableSpace, const std::string& inputSchema,
+                              const std::string& inputName, ZYR_OutputType outputType,
+                              ZYRData& output, ZYR_OutputOption outputOption,
+                              const std::string& comment, const Own& own, D*& out) {
+        return ZYRObjectPatternT<D>::createObject(out, name, base, server, database, tableSpace,
+                                                  inputSchema, inputName, outputType, output,
+                                                  outputOption, comment, own);
+    }
+    static short createObject(const std::string& name, ZYRMiningBase* base, ZYRData& input,
+                              const std::string& database, const std::string& tableSpace,
+                              ZYR_OutputType outputType, const std::string& outputSchema,
+                              const std::string& outputName, ZYR_OutputOption outputOption,
+                              const std::string& comment, const Own& own, D*& out) {
+        return ZYRObjectPatternT<D>::createObject(out, name, base, input, database, tableSpace,
+                                                  outputType, outputSchema, outputName,
+                                                  outputOption, comment, own);
+    }
+    static short createObject(const std::string& name, ZYRMiningBase* base,
+                              const std::string& server, const std::string& database,
+                              const std::string& tableSpace, const std::string& inputSchema,
+                              const std::string& inputName, ZYR_OutputType outputType,
+                              const std::string& outputSchema, const std::string& outputName,
+                              ZYR_OutputOption outputOption, const std::string& comment,
+                              const Own& own, D*& out) {
+        return ZYRObjectPatternT<D>::createObject(out, name, base, server, database, tableSpace,
+                                                  inputSchema, inputName, outputType, outputSchema,
+                                                  outputName, outputOption, comment, own);
+    }
+
     // Marks an object that deleteObject destroys.
     static constexpr short cvDeletedMark = 127;
 
@@ -272,89 +396,6 @@ public:
 
 protected:
     using Pattern = ZYRObjectPatternT<D>;
-
-    // Form 1: input and output as data objects.
-    ZYRProcessingMember(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData& input,
-                        const std::string& database, const std::string& tableSpace,
-                        ZYR_OutputType outputType, ZYRData& output, ZYR_OutputOption outputOption,
-                        const std::string& comment, const Own& own)
-        : ZYRProcessingSettings(rc, name, base, cvPlaceholderServer, database, tableSpace,
-                                cvPlaceholderName, cvPlaceholderName, outputType, cvPlaceholderName,
-                                cvPlaceholderName, outputOption, comment, D::cvFunctionName),
-          ivOwn(own) {
-        if (objInitStart(rc) < 0)
-            return;
-        rc = setInput(&input);
-        if (rc != 0) {
-            ivRc = rc;
-            return;
-        }
-        rc = setOutput(&output);
-        objInitFinish(rc, ivOwn);
-    }
-    // Form 2: input by names, output as a data object.
-    ZYRProcessingMember(short& rc, const std::string& name, ZYRMiningBase* base,
-                        const std::string& server, const std::string& database,
-                        const std::string& tableSpace, const std::string& inputSchema,
-                        const std::string& inputName, ZYR_OutputType outputType, ZYRData& output,
-                        ZYR_OutputOption outputOption, const std::string& comment, const Own& own)
-        : ZYRProcessingSettings(rc, name, base, server, database, tableSpace, inputSchema,
-                                inputName, outputType, cvPlaceholderName, cvPlaceholderName,
-                                outputOption, comment, D::cvFunctionName),
-          ivOwn(own) {
-        if (objInitStart(rc) < 0)
-            return;
-        rc = setOutput(&output);
-        objInitFinish(rc, ivOwn);
-    }
-    // Form 3: input as a data object, output by names.
-    ZYRProcessingMember(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData& input,
-                        const std::string& database, const std::string& tableSpace,
-                        ZYR_OutputType outputType, const std::string& outputSchema,
-                        const std::string& outputName, ZYR_OutputOption outputOption,
-                        const std::string& comment, const Own& own)
-        : ZYRProcessingSettings(rc, name, base, cvPlaceholderServer, database, tableSpace,
-                                cvPlaceholderName, cvPlaceholderName, outputType, outputSchema,
-                                outputName, outputOption, comment, D::cvFunctionName),
-          ivOwn(own) {
-        if (objInitStart(rc) < 0)
-            return;
-        rc = setInput(&input);
-        objInitFinish(rc, ivOwn);
-    }
-    // Form 4: all by names.
-    ZYRProcessingMember(short& rc, const std::string& name, ZYRMiningBase* base,
-                        const std::string& server, const std::string& database,
-                        const std::string& tableSpace, const std::string& inputSchema,
-                        const std::string& inputName, ZYR_OutputType outputType,
-                        const std::string& outputSchema, const std::string& outputName,
-                        ZYR_OutputOption outputOption, const std::string& comment, const Own& own)
-        : ZYRProcessingSettings(rc, name, base, server, database, tableSpace, inputSchema,
-                                inputName, outputType, outputSchema, outputName, outputOption,
-                                comment, D::cvFunctionName),
-          ivOwn(own) {
-        if (objInitStart(rc) < 0)
-            return;
-        objInitFinish(rc, ivOwn);
-    }
-    // From the mining-base text: placeholders that pass the common checks,
-    // then the text's values.
-    ZYRProcessingMember(short& rc, ZYRMiningBase* base, std::istream& in)
-        : ZYRProcessingSettings(rc, "x", base, "x", "x", "x", "x", "x", 0, "x", "x", 0, "",
-                                D::cvFunctionName) {
-        if (objInitStart(rc) < 0)
-            return;
-        std::string functionName;
-        rc = loadBase(in, base, functionName);
-        if (rc < 0) {
-            ivRc = rc;
-            return;
-        }
-        std::string additional;
-        std::getline(in, additional);
-        D::readOwn(in, ivOwn);
-        objInitFinish(rc, ivOwn);
-    }
 
     Own ivOwn{};
 

@@ -43,10 +43,6 @@ constexpr long cvViewAppend = 4720;
 
 constexpr ZYR_TableType cvDatabaseTable = 2;
 
-bool hasLineBreak(const std::string& text) {
-    return text.find_first_of("\r\n") != std::string::npos;
-}
-
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -95,6 +91,17 @@ ZYRProcessingSettings::ZYRProcessingSettings(
 }
 
 ZYRProcessingSettings::~ZYRProcessingSettings() = default;
+
+bool ZYRProcessingSettings::hasLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+short ZYRProcessingSettings::refuseLineBreaks(std::initializer_list<const std::string*> values) {
+    for (const std::string* value : values)
+        if (hasLineBreak(*value))
+            return assignException(pcvException, -1, cvLineBreak);
+    return 0;
+}
 
 ZYRTypedPointer ZYRProcessingSettings::typedSelf() {
     return ZYRTypedPointer();

@@ -21,6 +21,7 @@
 #include "api/core/ZYRSettings.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -130,6 +131,12 @@ public:
     const std::string& getOutputComment() const { return ivOutputComment; }
     const std::string& getFunctionName() const { return ivFunctionName; }
     long getTraceLevel() const { return ivTraceLevel; }
+
+    // A value that would take more than one line of the mining-base text or
+    // the parameter file.
+    static bool hasLineBreak(const std::string& text);
+    // 1017 (-1) when one of the values holds a line break, else 0.
+    static short refuseLineBreaks(std::initializer_list<const std::string*> values);
 
     // The longest prefix of at most max bytes that splits no character of
     // the local code set (LC_CTYPE).

@@ -464,8 +464,11 @@ TEST_F(ProcessingSettings, DatabaseTableSpaceAndComments) {
 }
 
 TEST_F(ProcessingSettings, MemberChecks) {
-    const std::vector<std::pair<Fields, long>> lists = {
-        {{}, 4551}, {{"", "a"}, 4552}, {{"a", "", "b"}, 4552}, {{"a", ""}, 4552}};
+    const std::vector<std::pair<Fields, long>> lists = {{{}, 4551},
+                                                        {{"", "a"}, 4552},
+                                                        {{"a", "", "b"}, 4552},
+                                                        {{"a", ""}, 4552},
+                                                        {{"a", "X\n4\nY"}, 1017}};
     for (const auto& [fields, expected] : lists) {
         EXPECT_EQ(drn(Args(), fields, -1), nullptr);
         EXPECT_EQ(number(), expected);

@@ -1,0 +1,346 @@
+// The list members of the data-preparation settings (aggregate values,
+// calculate values, case conversion, encode missing values) in local mode:
+// their member lines in the parameter file and the mining-base text, their
+// checks, their printed form, and the family's operations on one of them.
+#include "api/core/ZYRBase.h"
+#include "api/core/ZYRException.h"
+#include "api/core/ZYRMessageCatalogue.h"
+#include "api/core/ZYRUseRel.h"
+#include "api/minbase/ZYRMiningBase.h"
+#include "api/prep/ZYRAggregateValues.h"
+#include "api/prep/ZYRCalculateValues.h"
+#include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
+#include "api/prep/ZYREncodeMissingValues.h"
+#include "tests/support/api/ZYRMiningObjectsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using AGG = ZYRAggregateValues;
+using CVL = ZYRCalculateValues;
+using CLU = ZYRConvertToLowercaseOrUppercase;
+using EMV = ZYREncodeMissingValues;
+using Lines = std::vector<std::string>;
+
+Lines lines(const std::string& text) {
+    Lines all;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        all.push_back(line);
+    return all;
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+long number() {
+    const ZYRException* e = ZYRBase::pcvException;
+    if (e == nullptr)
+        return 0;
+    ZYR_ExceptionType type;
+    long n = 0;
+    e->get(type, n);
+    return n;
+}
+
+std::string insert(int which = 1) {
+    std::string i[9];
+    if (ZYRBase::pcvException != nullptr)
+        ZYRBase::pcvException->getInfo(i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8]);
+    return i[which - 1];
+}
+
+std::string label(const std::string& text) {
+    return ZYRProcessingSettings::label(text);
+}
+
+class ProcessingMembers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zyrprocmXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        t_ = pattern;
+        ::setenv("ZYR_MNB_DIR", t_.c_str(), 1);
+        ZYRBase::cvMnbDir.clear();
+        zyrTestSetResultDirectory(t_);
+        ZYRBase::cvHostName.clear();
+        ZYRBase::cvPlatform = 0;
+        ZYRBase::setVantraServerUserPairs({});
+        zyrTestRegisterLoaders({42});
+        AGG::registerLoaders();
+        CVL::registerLoaders();
+        CLU::registerLoaders();
+        EMV::registerLoaders();
+        ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
+        ZYRException::clear(ZYRBase::pcvException);
+    }
+    void TearDown() override {
+        delete base_;
+        ZYRException::clear(ZYRBase::pcvException);
+        fs::remove_all(t_);
+    }
+
+    template <class T>
+    T* make(const typename T::Own& own, short expect = 0, const std::string& name = "M") {
+        T* out = nullptr;
+        EXPECT_EQ(T::createObject(name, base_, "ZYRDB", "", "", "ZYRTEST", "IN", 0, "ZYRTEST",
+                                  "OUT", 0, "", own, out),
+                  expect);
+        return out;
+    }
+    // The member part of the parameter file: the lines after the common
+    // part (11 header lines and 16 common lines).
+    Lines memberPart(ZYRProcessingSettings& s) {
+        std::string call, copy;
+        ZYROutputInfoSet infos;
+        EXPECT_EQ(s.prepareRun(call, copy, infos, 0, 0, {}, "", "", "", 0), 0);
+        std::string file;
+        s.getParameterFile(file);
+        Lines all = lines(read(file));
+        EXPECT_GE(all.size(), 27u);
+        EXPECT_EQ(call.substr(0, 16), "zyrprepfn -f " + s.usesKey());
+        return Lines(all.begin() + 27, all.end());
+    }
+    // The member lines of the mining-base text: after the table-space line.
+    template <class T> std::string saved(T& s) {
+        std::ostringstream out;
+        EXPECT_EQ(s.save(out), 0);
+        return out.str();
+    }
+    long count(ZYR_MiningClass cls) { return static_cast<long>(base_->getExtend(cls).size()); }
+
+    std::string t_;
+    ZYRMiningBase* base_ = nullptr;
+};
+
+TEST_F(ProcessingMembers, ParameterFileLines) {
+    CVL* cvl = make<CVL>({{"SALARY*12", "YEARLY"}, {"AGE+1", "NEXT_AGE"}});
+    ASSERT_NE(cvl, nullptr);
+    EXPECT_EQ(memberPart(*cvl), (Lines{"2", "SALARY*12", "YEARLY", "AGE+1", "NEXT_AGE"}));
+    AGG* agg = make<AGG>({{"COUNT(*)", "ROWS"}, {"AVG(\"hp\"), 1", "MEAN_HP"}}, 0, "A");
+    ASSERT_NE(agg, nullptr);
+    EXPECT_EQ(memberPart(*agg), (Lines{"2", "COUNT(*)", "ROWS", "AVG(\"hp\"), 1", "MEAN_HP"}));
+    CLU* clu = make<CLU>({{"NAME", 1, "NAME_U"}, {"CITY", 0, "CITY_L"}, {"X", -1, "X_U"}}, 0, "C");
+    ASSERT_NE(clu, nullptr);
+    EXPECT_EQ(memberPart(*clu),
+              (Lines{"3", "NAME", "1", "NAME_U", "CITY", "0", "CITY_L", "X", "-1", "X_U"}));
+    EMV* emv = make<EMV>({{"AGE", "0", "AGE_E"}, {"INCOME", "-1", "INCOME_E"}, {"T", "  ", "T_E"}},
+                         0, "E");
+    ASSERT_NE(emv, nullptr);
+    EXPECT_EQ(memberPart(*emv),
+              (Lines{"3", "AGE", "0", "AGE_E", "INCOME", "-1", "INCOME_E", "T", "  ", "T_E"}));
+}
+
+TEST_F(ProcessingMembers, Checks) {
+    struct Row {
+        const char* what;
+        std::function<short()> create;
+        long number;
+        std::string insert;
+    };
+    const std::vector<Row> rows = {
+        {"AGG empty", [&] { return make<AGG>({}, -1) ? 0 : -1; }, 4690, ""},
+        {"AGG both empty",
+         [&] {
+             return make<AGG>({{"", ""}}, -1) ? 0 : -1;
+         },
+         4691, ""},
+        {"AGG second name",
+         [&] {
+             return make<AGG>({{"a", "b"}, {"c", ""}, {"d", "e"}}, -1) ? 0 : -1;
+         },
+         4692, ""},
+        {"AGG line break",
+         [&] {
+             return make<AGG>({{"a\nb", "c"}}, -1) ? 0 : -1;
+         },
+         1017, ""},
+        {"CVL empty", [&] { return make<CVL>({}, -1) ? 0 : -1; }, 4531, ""},
+        {"CVL both empty",
+         [&] {
+             return make<CVL>({{"", ""}}, -1) ? 0 : -1;
+         },
+         4532, ""},
+        {"CVL name",
+         [&] {
+             return make<CVL>({{"a", "b"}, {"c", ""}}, -1) ? 0 : -1;
+         },
+         4692, ""},
+        {"CLU empty", [&] { return make<CLU>({}, -1) ? 0 : -1; }, 4631, ""},
+        {"CLU both names",
+         [&] {
+             return make<CLU>({{"", 1, ""}}, -1) ? 0 : -1;
+         },
+         4693, "field to convert"},
+        {"CLU new name",
+         [&] {
+             return make<CLU>({{"a", 0, ""}}, -1) ? 0 : -1;
+         },
+         4692, ""},
+        {"EMV empty", [&] { return make<EMV>({}, -1) ? 0 : -1; }, 4571, ""},
+        {"EMV field and value",
+         [&] {
+             return make<EMV>({{"", "", "x"}}, -1) ? 0 : -1;
+         },
+         4693, "field to check"},
+        {"EMV value",
+         [&] {
+             return make<EMV>({{"a", "", ""}}, -1) ? 0 : -1;
+         },
+         4761, ""},
+        {"EMV new name",
+         [&] {
+             return make<EMV>({{"a", "v", ""}}, -1) ? 0 : -1;
+         },
+         4692, ""},
+        {"EMV line break in a value",
+         [&] {
+             return make<EMV>({{"a", "v\r", "n"}}, -1) ? 0 : -1;
+         },
+         1017, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.create(), -1);
+        EXPECT_EQ(number(), row.number);
+        EXPECT_EQ(insert(), row.insert);
+    }
+    for (ZYR_MiningClass cls : {16, 19, 29, 23})
+        EXPECT_EQ(count(cls), 0);
+    // Blank expressions and values pass here; the executor refuses them.
+    EXPECT_NE(make<CVL>({{" ", "x"}}), nullptr);
+    const std::string cat = std::string(std::getenv("ZYR_BIN_DIR")) + "/zyr.cat";
+    for (long n : {4500L, 4530L, 4531L, 4532L, 4570L, 4571L, 4630L, 4631L, 4690L, 4691L, 4692L,
+                   4693L, 4761L})
+        EXPECT_NE(ZYRMessageCatalogue::lookupInSet(cat, 2, n), "") << n;
+}
+
+TEST_F(ProcessingMembers, MiningBaseText) {
+    CLU* clu = make<CLU>({{"NAME", 7, "NAME_U"}, {"CITY", 0, "CITY_L"}});
+    ASSERT_NE(clu, nullptr);
+    const std::string text = saved(*clu);
+    const std::string tail = "\n\n2\nNAME\n7\nNAME_U\nCITY\n0\nCITY_L\n";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_EQ(clu->deleteObject(), 0);
+    std::istringstream back(text);
+    EXPECT_EQ(CLU::load(back, base_), 0);
+    CLU* loaded = nullptr;
+    ASSERT_EQ(base_->getElement("M", loaded), 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(saved(*loaded), text);
+
+    // A count of 0, or one beyond the text, is refused by the check.
+    EXPECT_EQ(loaded->deleteObject(), 0);
+    for (const auto& [count, expected] :
+         std::vector<std::pair<std::string, long>>{{"0", 4631}, {"x", 4631}, {"3", 4693}}) {
+        std::string t = text;
+        t.replace(t.size() - tail.size(), tail.size(),
+                  "\n\n" + count + "\nNAME\n7\nNAME_U\nCITY\n0\nCITY_L\n");
+        std::istringstream in(t);
+        EXPECT_EQ(CLU::load(in, base_), -1) << count;
+        EXPECT_EQ(number(), expected) << count;
+        EXPECT_EQ(this->count(29), 0);
+    }
+
+    EMV* emv = make<EMV>({{"AGE", " 0 ", "AGE_E"}});
+    ASSERT_NE(emv, nullptr);
+    const std::string etext = saved(*emv);
+    EXPECT_EQ(emv->deleteObject(), 0);
+    std::istringstream ein(etext);
+    EXPECT_EQ(EMV::load(ein, base_), 0);
+    EMV* eloaded = nullptr;
+    ASSERT_EQ(base_->getElement("M", eloaded), 0);
+    ASSERT_NE(eloaded, nullptr);
+    ASSERT_EQ(eloaded->own().size(), 1u);
+    EXPECT_EQ(eloaded->own()[0].encodingValue, " 0 ");
+}
+
+TEST_F(ProcessingMembers, PrintedForms) {
+    struct Row {
+        std::function<void(std::ostream&)> print;
+        std::string expected;
+    };
+    AGG* agg = make<AGG>({{"COUNT(*)", "ROWS"}}, 0, "A");
+    CVL* cvl = make<CVL>({{"AGE+1", "NEXT_AGE"}}, 0, "V");
+    CLU* clu = make<CLU>({{"NAME", 1, "NAME_U"}}, 0, "C");
+    EMV* emv = make<EMV>({{"AGE", "0", "AGE_E"}}, 0, "E");
+    ASSERT_TRUE(agg && cvl && clu && emv);
+    const std::string head = label("additional parameter:") + "\n";
+    const std::vector<Row> rows = {
+        {[&](std::ostream& o) { o << *agg; },
+         head + label("# of (agg., field name) pairs:") + "1\n" + label("aggregation expression:") +
+             "COUNT(*)\n" + label("new field name:") + "ROWS\n\n"},
+        {[&](std::ostream& o) { o << *cvl; }, head + "# of (math., field name) pairs: 1\n" +
+                                                  label("math expression:") + "AGE+1\n" +
+                                                  label("new field name:") + "NEXT_AGE\n\n"},
+        {[&](std::ostream& o) { o << *clu; },
+         head + "# of (fld name, upper case flag,\n      new field name) triplets: 1\n" +
+             label("field name:") + "NAME\n" + label("upper case flag:") + "1\n" +
+             label("new field name:") + "NAME_U\n\n"},
+        {[&](std::ostream& o) { o << *emv; },
+         head + "# of (fld name, encoding value, \n      new field name) triplets: 1\n" +
+             label("field name:") + "AGE\n" + label("encoding value:") + "0\n" +
+             label("new field name:") + "AGE_E\n\n"},
+    };
+    for (const Row& row : rows) {
+        std::ostringstream out;
+        testing::internal::CaptureStdout();
+        row.print(out);
+        const std::string common = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.str(), row.expected);
+        EXPECT_EQ(common.rfind(label("object name:"), 0), 0u);
+    }
+}
+
+TEST_F(ProcessingMembers, FamilyOperationsOfOneMember) {
+    AGG* agg = make<AGG>({{"COUNT(*)", "ROWS"}});
+    ASSERT_NE(agg, nullptr);
+    AGG* other = make<AGG>({{"MIN(x)", "LOW"}}, 0, "Other");
+    ASSERT_NE(other, nullptr);
+    base_->setChangeBit(0);
+    EXPECT_EQ(make<AGG>({{"a", "b"}}, -1), nullptr);
+    EXPECT_EQ(number(), 1000);
+    EXPECT_EQ(base_->queryChange(), 0);
+
+    const AGG::Own pairs{{"MAX(x)", "HIGH"}};
+    EXPECT_EQ(agg->update("M", "ZYRDB", "", "", "ZYRTEST", "IN", 0, "ZYRTEST", "OUT", 0, "", {}),
+              -1);
+    EXPECT_EQ(number(), 4690);
+    EXPECT_LT(
+        agg->update("Other", "ZYRDB", "", "", "ZYRTEST", "IN", 0, "ZYRTEST", "OUT", 0, "", pairs),
+        0);
+    EXPECT_EQ(agg->update("New", "", "", "", "ZYRTEST", "IN", 0, "ZYRTEST", "OUT", 0, "", pairs),
+              -1);
+    EXPECT_EQ(number(), 4705);
+    AGG* found = nullptr;
+    ASSERT_EQ(base_->getElement("M", found), 0);
+    EXPECT_EQ(found, agg);
+    EXPECT_EQ(agg->own()[0].fieldName, "ROWS");
+    EXPECT_EQ(base_->queryChange(), 0);
+
+    int subject = 0;
+    auto* relation = new ZYRUseRel(ZYRTypedPointer(&subject, 18), static_cast<void*>(agg));
+    EXPECT_EQ(agg->deleteObject(), -2);
+    EXPECT_EQ(number(), 1556);
+    delete relation;
+    EXPECT_EQ(agg->deleteObject(), 0);
+    EXPECT_EQ(count(16), 1);
+}
+
+} // namespace
