@@ -13,6 +13,7 @@
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/params/ZYRMiningParameters.h"
 #include "tests/prep/PrepParamFile.h"
+#include "tests/prep/PrepSettingsFixture.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 #include "tests/vantra/VantraTestDb.h"
 
@@ -34,119 +35,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace prepsettings;
 using DRN = ZYRDiscardRecordsWithMissingValues;
 using GRS = ZYRGetRandomSample;
-using Rows = std::vector<std::vector<std::string>>;
 
-long number() {
-    const ZYRException* e = ZYRBase::pcvException;
-    if (e == nullptr)
-        return 0;
-    ZYR_ExceptionType type;
-    long n = 0;
-    e->get(type, n);
-    return n;
-}
-
-// SQL as the cluster's superuser, through a file on standard input.
-std::string superuser(const std::string& sql) {
-    char name[] = "/tmp/zyrpsetXXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd < 0)
-        return "mkstemp failed";
-    std::ofstream(name) << sql << "\n";
-    ::close(fd);
-    const std::string out =
-        commandOutput(sourceDir() + "/scripts/vantra-db psql -At -f - <" + name + " 2>&1");
-    std::remove(name);
-    return out.substr(0, out.find_last_not_of('\n') + 1);
-}
-
-// A number in one form for equal reals; text as it is.
-std::string canonical(const std::string& cell) {
-    char* end = nullptr;
-    const double d = std::strtod(cell.c_str(), &end);
-    if (cell.empty() || end != cell.c_str() + cell.size())
-        return cell;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10g", d);
-    return buf;
-}
-
-Rows sorted(Rows rows) {
-    for (auto& r : rows)
-        for (auto& c : r)
-            c = canonical(c);
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-class PrepSettings : public ::testing::Test {
+class PrepSettingsRuns : public PrepSettings {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(loadEnvironment()) << "the cluster is not running";
-        ASSERT_TRUE(SQL_SUCCEEDED(db_.connect("ZYRDB").rc));
-        char pattern[] = "/tmp/zyrpsetsXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        t_ = pattern;
-        ::setenv("ZYR_MNB_DIR", t_.c_str(), 1);
-        ZYRBase::cvMnbDir.clear();
-        ZYRBase::cvBinDir.clear();
-        zyrTestSetResultDirectory(t_);
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 0;
-        zyrTestRegisterLoaders({42});
+    void registerLoaders() override {
         DRN::registerLoaders();
         GRS::registerLoaders();
-        ZYRData::registerLoaders();
-        ZYRBase::setVantraServerUserPairs({});
-        ZYRBase::addVantraServerUser(ZYRVantraServerUserPair("ZYRDB", "ZYRTEST", vantraPassword()));
-        ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
-        ZYRException::clear(ZYRBase::pcvException);
-    }
-    void TearDown() override {
-        delete base_;
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::setVantraServerUserPairs({});
-        for (const char* table : {"AIRQ", "AIRQ_DRN", "AIRQ_V", "G10K", "G10K_S", "MISSING_DRN"})
-            drop(table);
-        db_.close();
-        fs::remove_all(t_);
-    }
-
-    void sql(const std::string& text) {
-        const VantraResult r = db_.exec(text);
-        EXPECT_TRUE(r.ok()) << text << ": " << r.message;
-        db_.commit();
-    }
-    void drop(const std::string& name) {
-        superuser("DROP VIEW IF EXISTS \"ZYRTEST\".\"" + name + "\" CASCADE");
-        superuser("DROP TABLE IF EXISTS \"ZYRTEST\".\"" + name + "\" CASCADE");
-    }
-    // R's airquality as "ZYRTEST"."AIRQ".
-    void airquality() {
-        drop("AIRQ");
-        sql("CREATE TABLE \"ZYRTEST\".\"AIRQ\" (\"Ozone\" INTEGER, \"Solar.R\" INTEGER, \"Wind\" "
-            "DOUBLE, \"Temp\" INTEGER, \"Month\" INTEGER, \"Day\" INTEGER)");
-        EXPECT_EQ(superuser("\\copy \"ZYRTEST\".\"AIRQ\" FROM '" + sourceDir() +
-                            "/tests/prep/data/airquality.csv' (FORMAT csv, HEADER, NULL 'NA')"),
-                  "");
-    }
-    Rows rows(const std::string& table) {
-        const VantraResult r = db_.exec("SELECT * FROM \"ZYRTEST\".\"" + table + "\"");
-        EXPECT_TRUE(r.ok()) << table << ": " << r.message;
-        db_.commit();
-        return r.rows;
-    }
-    // The rows of the executor's committed expectation for these columns.
-    static Rows expected(const std::string& name) {
-        Rows all;
-        std::ifstream in(sourceDir() + "/tests/prep/peer/expected/" + name + ".csv");
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line))
-            all.push_back(csvCells(line));
-        return all;
     }
     DRN* drn(const std::string& output, ZYR_OutputType type = 0, ZYR_OutputOption option = 0,
              const std::string& input = "AIRQ") {
@@ -157,14 +54,9 @@ protected:
                   0);
         return s;
     }
-    std::string res(const std::string& file) const { return t_ + "/zyrres/" + file; }
-
-    VantraTestConnection db_;
-    std::string t_;
-    ZYRMiningBase* base_ = nullptr;
 };
 
-TEST_F(PrepSettings, HeaderReadByTheKernel) {
+TEST_F(PrepSettingsRuns, HeaderReadByTheKernel) {
     DRN* s = drn("AIRQ_DRN");
     ASSERT_NE(s, nullptr);
     std::string call, copy;
@@ -187,8 +79,9 @@ TEST_F(PrepSettings, HeaderReadByTheKernel) {
     EXPECT_EQ(line, "3");
 }
 
-TEST_F(PrepSettings, DataObjectsOverTables) {
-    airquality();
+TEST_F(PrepSettingsRuns, DataObjectsOverTables) {
+    airquality("AIRQ");
+    uses({"AIRQ_DRN"});
     short rc = 0;
     ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "AIRQ", "ZYRTEST", vantraPassword());
     ASSERT_GE(rc, 0) << number();
@@ -217,21 +110,22 @@ TEST_F(PrepSettings, DataObjectsOverTables) {
     EXPECT_EQ(names, (std::set<std::string>{"Day", "Month", "Ozone", "Solar.R", "Temp", "Wind"}));
 }
 
-TEST_F(PrepSettings, RunsOfTheExecutor) {
-    airquality();
+TEST_F(PrepSettingsRuns, RunsOfTheExecutor) {
+    airquality("AIRQ");
+    uses({"AIRQ_DRN", "AIRQ_V", "MISSING_DRN"});
     DRN* s = drn("AIRQ_DRN");
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->start(1, 0, 0), 0) << number();
     // R: sum(complete.cases(airquality[, c("Ozone", "Solar.R")])) is 111.
     const Rows table = rows("AIRQ_DRN");
     EXPECT_EQ(table.size(), 111u);
-    EXPECT_EQ(sorted(table), sorted(expected("drn_both")));
+    EXPECT_EQ(sorted(table), sorted(expected("expected/drn_both")));
 
     // The same rows through a view.
     DRN* v = drn("AIRQ_V", 1);
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->start(1, 0, 0), 0) << number();
-    EXPECT_EQ(sorted(rows("AIRQ_V")), sorted(expected("drn_both")));
+    EXPECT_EQ(sorted(rows("AIRQ_V")), sorted(expected("expected/drn_both")));
 
     // Option 0 refuses an existing output: the executor's message is the
     // caller's.
@@ -256,8 +150,8 @@ TEST_F(PrepSettings, RunsOfTheExecutor) {
         EXPECT_NE(entry.path().filename().string().rfind(stem, 0), 0u) << entry.path();
 }
 
-TEST_F(PrepSettings, RandomSample) {
-    drop("G10K");
+TEST_F(PrepSettingsRuns, RandomSample) {
+    uses({"G10K", "G10K_S"});
     sql("CREATE TABLE \"ZYRTEST\".\"G10K\" (\"i\" INTEGER)");
     sql("INSERT INTO \"ZYRTEST\".\"G10K\" SELECT generate_series(1, 10000)");
     GRS* g = nullptr;
