@@ -42,6 +42,7 @@
 #include <new>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 template <class D, class Own> class ZYRProcessingMember : public ZYRProcessingSettings {
@@ -125,7 +126,11 @@ public:
         }
         std::string additional;
         std::getline(in, additional);
-        D::readOwn(in, ivOwn);
+        const short read = readOwnLines(in, ivOwn);
+        if (read < 0) {
+            ivRc = rc = read;
+            return;
+        }
         objInitFinish(rc, ivOwn);
     }
 
@@ -284,7 +289,11 @@ public:
             return assignException(pcvException, -2, D::cvInvalidObjectMsg);
         const short rc = saveBase(out);
         out << '\n';
-        D::saveOwn(out, ivOwn);
+        // A member whose lines depend on an export takes the mining base.
+        if constexpr (requires { D::saveOwn(out, ivOwn, pivMiningBase); })
+            D::saveOwn(out, ivOwn, pivMiningBase);
+        else
+            D::saveOwn(out, ivOwn);
         if (out.fail())
             return assignException(pcvException, -3, cvWriteFailed);
         return rc;
@@ -371,13 +380,20 @@ public:
         std::string additional;
         std::getline(in, additional);
         Own own{};
-        D::readOwn(in, own);
+        const short read = readOwnLines(in, own);
+        if (read < 0)
+            return read;
         if (in.fail() || in.bad())
             return assignException(pcvException, -3, cvReadFailed);
         short rc = 0;
-        D* object = new (std::nothrow)
-            D(rc, v.name, base, v.server, v.database, v.tableSpace, v.inputSchema, v.inputName,
-              v.outputType, v.outputSchema, v.outputName, v.outputOption, v.comment, own);
+        D* object = nullptr;
+        if constexpr (requires { D::cvWithoutDataObjects; })
+            object =
+                new (std::nothrow) D(rc, v.name, base, v.server, v.database, v.tableSpace, own);
+        else
+            object = new (std::nothrow)
+                D(rc, v.name, base, v.server, v.database, v.tableSpace, v.inputSchema, v.inputName,
+                  v.outputType, v.outputSchema, v.outputName, v.outputOption, v.comment, own);
         if (object == nullptr)
             return assignException(pcvException, -3, cvNoMemory);
         if (rc < 0)
@@ -396,6 +412,40 @@ public:
 
 protected:
     using Pattern = ZYRObjectPatternT<D>;
+
+    // The members without data objects (Run SQL, Clean up data sources;
+    // they define cvWithoutDataObjects): no input or output names, a view,
+    // option 0, no comment; registered without the renaming of an import.
+    struct WithoutDataObjects {};
+    ZYRProcessingMember(WithoutDataObjects, short& rc, const std::string& name, ZYRMiningBase* base,
+                        const std::string& server, const std::string& database,
+                        const std::string& tableSpace, const Own& own)
+        : ZYRProcessingSettings(rc, name, base, server, database, tableSpace, "", "", 1, "", "", 0,
+                                "", D::cvFunctionName),
+          ivOwn(own) {
+        if (objInitStart(rc) < 0)
+            return;
+        if (rc != 0) {
+            ivRc = rc;
+            return;
+        }
+        short state = D::checkParameters(own);
+        if (state == 0)
+            state = ::createElement(pivMiningBase, this);
+        if (state >= 0)
+            state = ZYRSetChangeBit(pivMiningBase);
+        ivRc = rc = state;
+    }
+
+    // The member's lines; a reader that can fail gives its result.
+    static short readOwnLines(std::istream& in, Own& own) {
+        if constexpr (std::is_same_v<decltype(D::readOwn(in, own)), short>) {
+            return D::readOwn(in, own);
+        } else {
+            D::readOwn(in, own);
+            return 0;
+        }
+    }
 
     Own ivOwn{};
 

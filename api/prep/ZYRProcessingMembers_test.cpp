@@ -6,11 +6,15 @@
 #include "api/core/ZYRException.h"
 #include "api/core/ZYRMessageCatalogue.h"
 #include "api/core/ZYRUseRel.h"
+#include "api/data/ZYRData.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/prep/ZYRAggregateValues.h"
 #include "api/prep/ZYRCalculateValues.h"
+#include "api/prep/ZYRCleanUpDataSources.h"
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
 #include "api/prep/ZYREncodeMissingValues.h"
+#include "api/prep/ZYRPivotFieldsToRecords.h"
+#include "api/prep/ZYRRunSQL.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +25,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,6 +36,9 @@ using AGG = ZYRAggregateValues;
 using CVL = ZYRCalculateValues;
 using CLU = ZYRConvertToLowercaseOrUppercase;
 using EMV = ZYREncodeMissingValues;
+using PIV = ZYRPivotFieldsToRecords;
+using SQL = ZYRRunSQL;
+using CDS = ZYRCleanUpDataSources;
 using Lines = std::vector<std::string>;
 
 Lines lines(const std::string& text) {
@@ -86,6 +94,9 @@ protected:
         CVL::registerLoaders();
         CLU::registerLoaders();
         EMV::registerLoaders();
+        PIV::registerLoaders();
+        SQL::registerLoaders();
+        CDS::registerLoaders();
         ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
         ZYRException::clear(ZYRBase::pcvException);
     }
@@ -341,6 +352,165 @@ TEST_F(ProcessingMembers, FamilyOperationsOfOneMember) {
     delete relation;
     EXPECT_EQ(agg->deleteObject(), 0);
     EXPECT_EQ(count(16), 1);
+}
+
+TEST_F(ProcessingMembers, PivotFieldsToRecords) {
+    PIV* piv = make<PIV>({{"id", "day"}, {"Ozone", "Wind", "Temp"}, "value"});
+    ASSERT_NE(piv, nullptr);
+    EXPECT_EQ(memberPart(*piv), (Lines{"2", "id", "day", "3", "Ozone", "Wind", "Temp", "value"}));
+    std::ostringstream out;
+    testing::internal::CaptureStdout();
+    out << *piv;
+    testing::internal::GetCapturedStdout();
+    const std::string blanks(32, ' ');
+    EXPECT_EQ(out.str(), label("additional parameter:") + "\n" + label("# of pivot field names:") +
+                             "2\n" + label("pivot field names:") + "id\n" + blanks + "day\n" +
+                             blanks + "\n" + label("# of field names to pivot:") + "3\n" +
+                             label("field names to pivot:") + "Ozone\n" + blanks + "Wind\n" +
+                             blanks + "Temp\n" + blanks + "\n" + label("Pivoted field name:") +
+                             "value\n\n");
+    // The same names with blanks in them read back.
+    const std::string text = saved(*piv);
+    EXPECT_EQ(piv->deleteObject(), 0);
+    std::istringstream in(text);
+    EXPECT_EQ(PIV::load(in, base_), 0);
+    PIV* loaded = nullptr;
+    ASSERT_EQ(base_->getElement("M", loaded), 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->own().fieldsToPivot, (std::vector<std::string>{"Ozone", "Wind", "Temp"}));
+    EXPECT_EQ(loaded->own().pivotedField, "value");
+
+    const std::vector<std::pair<PIV::Own, long>> refused = {
+        {{{}, {}, ""}, 4641},       {{{"a", ""}, {"b"}, "v"}, 4642},
+        {{{"a"}, {}, "v"}, 4643},   {{{"a"}, {"b", "c", ""}, "v"}, 4644},
+        {{{"a"}, {"b"}, ""}, 4645}, {{{"a"}, {"b"}, "v\nw"}, 1017},
+    };
+    for (const auto& [own, expected] : refused) {
+        EXPECT_EQ(make<PIV>(own, -1, "P2"), nullptr);
+        EXPECT_EQ(number(), expected);
+    }
+    EXPECT_NE(make<PIV>({{"a"}, {"a"}, "v"}, 0, "Same"), nullptr);
+}
+
+TEST_F(ProcessingMembers, RunSQL) {
+    SQL* sql = nullptr;
+    const std::string statement = "UPDATE \"T\"\nSET \"A\" = 1";
+    ASSERT_EQ(SQL::createObject("Q", base_, "ZYRDB", "", "", statement, sql), 0);
+    std::string call, copy;
+    ZYROutputInfoSet infos;
+    ASSERT_EQ(sql->prepareRun(call, copy, infos, 0, 0, {}, "", "", "", 0), 0);
+    std::string file;
+    sql->getParameterFile(file);
+    const Lines all = lines(read(file));
+    ASSERT_EQ(all.size(), 11u + 16u + 3u);
+    EXPECT_EQ(Lines(all.begin() + 11, all.end()),
+              (Lines{"BBB2ABB4AFAFB3", "Version 0.3", "1", "ZYRDB", "RunSQL", "", "", "1", "", "",
+                     "4", "0", "0", "", "", "", std::to_string(statement.size()), "UPDATE \"T\"",
+                     "SET \"A\" = 1"}));
+    EXPECT_EQ(call, "zyrprepfn -f SQL -p " + file);
+
+    // The statement keeps its line break in the mining-base text.
+    const std::string text = saved(*sql);
+    const std::string tail = "\n\n" + std::to_string(statement.size()) + "\n" + statement + "\n";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+
+    // No data objects.
+    int marker = 0;
+    ZYRData* none = reinterpret_cast<ZYRData*>(&marker);
+    EXPECT_EQ(sql->getOutputData("o", none, 0), -2);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(number(), 4719);
+
+    // The family's operations on a member without data objects.
+    SQL* twice = nullptr;
+    EXPECT_EQ(SQL::createObject("Q", base_, "ZYRDB", "", "", "SELECT 1", twice), -1);
+    EXPECT_EQ(number(), 1000);
+    EXPECT_EQ(twice, nullptr);
+    EXPECT_EQ(sql->update("Q2", "ZYRDB", "", "", ""), -1);
+    EXPECT_EQ(number(), 4611);
+    EXPECT_EQ(sql->update("Q2", "", "", "", "SELECT 2"), -1);
+    EXPECT_EQ(number(), 4705);
+    EXPECT_EQ(sql->getName(), "Q");
+    EXPECT_EQ(sql->update("Q2", "ZYRDB", "", "", "SELECT 2"), 0);
+    std::string name, server, database, tableSpace, got;
+    ZYRMiningBase* owner = nullptr;
+    EXPECT_EQ(sql->get(name, owner, server, database, tableSpace, got), 0);
+    EXPECT_EQ(name + "|" + got, "Q2|SELECT 2");
+
+    // Lengths in bytes, the limit included.
+    SQL* limit = nullptr;
+    EXPECT_EQ(SQL::createObject("S32700", base_, "ZYRDB", "", "", std::string(32700, 's'), limit),
+              0);
+    EXPECT_NE(limit, nullptr);
+    EXPECT_EQ(SQL::createObject("S32701", base_, "ZYRDB", "", "", std::string(32701, 's'), limit),
+              -1);
+    EXPECT_EQ(limit, nullptr);
+    EXPECT_EQ(number(), 4612);
+    EXPECT_EQ(insert(1) + " " + insert(2), "32701 32700");
+
+    // Readings of the member line.
+    EXPECT_EQ(sql->deleteObject(), 0);
+    const std::string head = text.substr(0, text.size() - tail.size()) + "\n\n";
+    for (const auto& [lines, rc, expected] :
+         std::vector<std::tuple<std::string, short, std::string>>{
+             {"SELECT 3\n", 0, "SELECT 3"},
+             {"#zyr-v6-Text-Format\n1\na\nb\n", 0, "a\nb"},
+             {"40\nSELECT 4\n", -3, ""}}) {
+        std::istringstream in(head + lines);
+        EXPECT_EQ(SQL::load(in, base_), rc) << lines;
+        SQL* loaded = nullptr;
+        base_->getElement("Q", loaded);
+        if (rc == 0) {
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->own(), expected);
+            EXPECT_EQ(loaded->deleteObject(), 0);
+        } else {
+            EXPECT_EQ(number(), 4703);
+            EXPECT_EQ(loaded, nullptr);
+        }
+    }
+}
+
+TEST_F(ProcessingMembers, CleanUpDataSources) {
+    const std::vector<std::pair<CDS::Own, std::pair<long, std::string>>> refused = {
+        {{}, {4521, ""}},
+        {{{2, "S", "T"}}, {4708, "2"}},
+        {{{-1, "S", "T"}}, {4708, "-1"}},
+        {{{0, "", ""}}, {4523, ""}},
+        {{{0, "S", "T"}, {1, "S", ""}}, {4522, ""}},
+    };
+    for (const auto& [own, expected] : refused) {
+        CDS* out = nullptr;
+        EXPECT_EQ(CDS::createObject("C", base_, "ZYRDB", "", "", own, out), -1);
+        EXPECT_EQ(number(), expected.first);
+        EXPECT_EQ(insert(), expected.second);
+        EXPECT_EQ(out, nullptr);
+    }
+    CDS* cds = nullptr;
+    ASSERT_EQ(CDS::createObject("C", base_, "ZYRDB", "", "", {{0, "S", "T"}, {1, "S", "V"}}, cds),
+              0);
+    std::string call, copy;
+    ZYROutputInfoSet infos;
+    ASSERT_EQ(cds->prepareRun(call, copy, infos, 0, 0, {}, "", "", "", 0), 0);
+    std::string file;
+    cds->getParameterFile(file);
+    const Lines all = lines(read(file));
+    EXPECT_EQ(Lines(all.end() - 7, all.end()), (Lines{"2", "0", "S", "T", "1", "S", "V"}));
+    std::ostringstream out;
+    testing::internal::CaptureStdout();
+    out << *cds;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.str(), label("additional parameter:") + "\n" +
+                             label("# of (output type, o/p schema,") + "\n" +
+                             label("     o/p data source) triplets:") + "2\n" +
+                             label("output type:") + "0\n" + label("schema name:") + "S\n" +
+                             label("data source name:") + "T\n" + label("output type:") + "1\n" +
+                             label("schema name:") + "S\n" + label("data source name:") + "V\n\n");
+    ZYRData unused;
+    EXPECT_EQ(cds->setInputData(unused), -2);
+    EXPECT_EQ(number(), 4719);
+    EXPECT_EQ(cds->setOutputData(unused), -2);
+    EXPECT_EQ(number(), 4719);
 }
 
 } // namespace
