@@ -3,8 +3,11 @@
 // give the rows of the executor's committed expectations.
 #include "api/prep/ZYRAggregateValues.h"
 #include "api/prep/ZYRCalculateValues.h"
+#include "api/prep/ZYRCleanUpDataSources.h"
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
 #include "api/prep/ZYREncodeMissingValues.h"
+#include "api/prep/ZYRPivotFieldsToRecords.h"
+#include "api/prep/ZYRRunSQL.h"
 #include "tests/prep/PrepSettingsFixture.h"
 
 namespace {
@@ -18,6 +21,9 @@ protected:
         ZYRCalculateValues::registerLoaders();
         ZYRConvertToLowercaseOrUppercase::registerLoaders();
         ZYREncodeMissingValues::registerLoaders();
+        ZYRPivotFieldsToRecords::registerLoaders();
+        ZYRRunSQL::registerLoaders();
+        ZYRCleanUpDataSources::registerLoaders();
     }
     // Creates the object by names on ZYRTEST and runs it, waiting.
     template <class T>
@@ -63,6 +69,44 @@ TEST_F(PrepSettingsMembers, CaseAndMissingValues) {
                        "\"Ozone_E\" = 0")
                   .text(),
               "37\n");
+}
+
+TEST_F(PrepSettingsMembers, PivotRunSQLAndCleanUp) {
+    loadCsv("S3_IRIS",
+            "\"Sepal.Length\" DOUBLE, \"Sepal.Width\" DOUBLE, \"Petal.Length\" DOUBLE, "
+            "\"Petal.Width\" DOUBLE, \"Species\" VARCHAR(20)",
+            "iris");
+    uses({"S3_IRISID", "S3_PV", "S3_SQLT", "S3_SQLV"});
+    sql("CREATE TABLE \"ZYRTEST\".\"S3_IRISID\" (\"ID\" INTEGER, \"Sepal.Length\" DOUBLE, "
+        "\"Sepal.Width\" DOUBLE, \"Petal.Length\" DOUBLE, \"Petal.Width\" DOUBLE)");
+    sql("INSERT INTO \"ZYRTEST\".\"S3_IRISID\" SELECT row_number() OVER (), \"Sepal.Length\", "
+        "\"Sepal.Width\", \"Petal.Length\", \"Petal.Width\" FROM \"ZYRTEST\".\"S3_IRIS\"");
+    run<ZYRPivotFieldsToRecords>(
+        "S3_IRISID", "S3_PV",
+        {{"ID"}, {"Sepal.Length", "Sepal.Width", "Petal.Length", "Petal.Width"}, "VALUE"});
+    // 150 rows of iris, four fields each.
+    EXPECT_EQ(sorted(rows("S3_PV")), sorted(expected("expected/piv")));
+
+    // One statement over two lines, then a table and a view dropped.
+    ZYRRunSQL* statement = nullptr;
+    ASSERT_EQ(ZYRRunSQL::createObject("Q", base_, "ZYRDB", "", "",
+                                      "CREATE TABLE \"ZYRTEST\".\"S3_SQLT\" AS\nSELECT \"ID\" "
+                                      "FROM \"ZYRTEST\".\"S3_IRISID\" WHERE \"ID\" <= 10",
+                                      statement),
+              0);
+    ASSERT_EQ(statement->start(1, 0, 0), 0) << number();
+    EXPECT_EQ(rows("S3_SQLT", "count(*)")[0][0], "10");
+    sql("CREATE VIEW \"ZYRTEST\".\"S3_SQLV\" AS SELECT * FROM \"ZYRTEST\".\"S3_SQLT\"");
+    ZYRCleanUpDataSources* cleanUp = nullptr;
+    ASSERT_EQ(ZYRCleanUpDataSources::createObject(
+                  "C", base_, "ZYRDB", "", "",
+                  {{1, "ZYRTEST", "S3_SQLV"}, {0, "ZYRTEST", "S3_SQLT"}}, cleanUp),
+              0);
+    ASSERT_EQ(cleanUp->start(1, 0, 0), 0) << number();
+    EXPECT_EQ(superuser("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                        "c.relnamespace WHERE nspname = 'ZYRTEST' AND relname IN ('S3_SQLT', "
+                        "'S3_SQLV')"),
+              "0");
 }
 
 } // namespace
