@@ -12,6 +12,7 @@
 #include "api/prep/ZYRCalculateValues.h"
 #include "api/prep/ZYRCleanUpDataSources.h"
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
+#include "api/prep/ZYRDiscretizationIntoQuantiles.h"
 #include "api/prep/ZYREncodeMissingValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
 #include "api/prep/ZYRRunSQL.h"
@@ -39,6 +40,7 @@ using EMV = ZYREncodeMissingValues;
 using PIV = ZYRPivotFieldsToRecords;
 using SQL = ZYRRunSQL;
 using CDS = ZYRCleanUpDataSources;
+using DIQ = ZYRDiscretizationIntoQuantiles;
 using Lines = std::vector<std::string>;
 
 Lines lines(const std::string& text) {
@@ -97,6 +99,7 @@ protected:
         PIV::registerLoaders();
         SQL::registerLoaders();
         CDS::registerLoaders();
+        DIQ::registerLoaders();
         ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
         ZYRException::clear(ZYRBase::pcvException);
     }
@@ -511,6 +514,62 @@ TEST_F(ProcessingMembers, CleanUpDataSources) {
     EXPECT_EQ(number(), 4719);
     EXPECT_EQ(cds->setOutputData(unused), -2);
     EXPECT_EQ(number(), 4719);
+}
+
+TEST_F(ProcessingMembers, DiscretizationIntoQuantiles) {
+    auto make4 = [&](const std::string& field, long quantiles, const std::string& newField,
+                     const std::string& name = "Q") {
+        DIQ* out = nullptr;
+        const short rc = DIQ::createObject(name, base_, "ZYRDB", "", "", "ZYRTEST", "IN", "ZYRTEST",
+                                           "OUT", 0, "", field, quantiles, newField, out);
+        return std::make_pair(rc, out);
+    };
+    const std::vector<std::tuple<std::string, long, std::string, long, std::string>> refused = {
+        {"", 0, "", 4693, "discretize field"},
+        {"AGE", 0, "", 4541, "0"},
+        {"AGE", -5, "AGE_Q", 4541, "-5"},
+        {"AGE", 1, "", 4692, ""},
+    };
+    for (const auto& [field, quantiles, newField, expected, ins] : refused) {
+        EXPECT_EQ(make4(field, quantiles, newField).first, -1);
+        EXPECT_EQ(number(), expected);
+        EXPECT_EQ(insert(), ins);
+    }
+    const auto [rc, diq] = make4("AGE", 4, "AGE_Q");
+    ASSERT_EQ(rc, 0);
+    ASSERT_NE(diq, nullptr);
+    EXPECT_EQ(diq->getOutputType(), 0);
+    EXPECT_EQ(memberPart(*diq), (Lines{"AGE", "4", "AGE_Q"}));
+    std::string name, server, database, ts, is, in, os, on, comment, field, newField;
+    ZYRMiningBase* owner = nullptr;
+    ZYR_OutputOption option = 9;
+    long quantiles = 0;
+    EXPECT_EQ(diq->get(name, owner, server, database, ts, is, in, os, on, option, comment, field,
+                       quantiles, newField),
+              0);
+    EXPECT_EQ(field + "|" + std::to_string(quantiles) + "|" + newField, "AGE|4|AGE_Q");
+    EXPECT_EQ(diq->update(name, server, database, ts, is, in, os, on, option, comment, field, 0,
+                          newField),
+              -1);
+    EXPECT_EQ(diq->own().quantiles, 4);
+
+    std::ostringstream out;
+    testing::internal::CaptureStdout();
+    out << *diq;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.str(), label("additional parameter:") + "\n" + label("input field name:") +
+                             "AGE\n" + label("# of quantiles:") + "4\n" + label("new field name:") +
+                             "AGE_Q\n\n");
+
+    // Letters where the number stands read as 0, which the check refuses.
+    std::string text = saved(*diq);
+    EXPECT_EQ(text.substr(text.size() - 14), "\n\nAGE\n4\nAGE_Q\n");
+    EXPECT_EQ(diq->deleteObject(), 0);
+    text.replace(text.size() - 8, 1, "x");
+    std::istringstream bad(text);
+    EXPECT_EQ(DIQ::load(bad, base_), -1);
+    EXPECT_EQ(number(), 4541);
+    EXPECT_EQ(count(20), 0);
 }
 
 } // namespace
