@@ -5,6 +5,7 @@
 #include "api/prep/ZYRCalculateValues.h"
 #include "api/prep/ZYRCleanUpDataSources.h"
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
+#include "api/prep/ZYRDiscretizationIntoQuantiles.h"
 #include "api/prep/ZYREncodeMissingValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
 #include "api/prep/ZYRRunSQL.h"
@@ -24,6 +25,7 @@ protected:
         ZYRPivotFieldsToRecords::registerLoaders();
         ZYRRunSQL::registerLoaders();
         ZYRCleanUpDataSources::registerLoaders();
+        ZYRDiscretizationIntoQuantiles::registerLoaders();
     }
     // Creates the object by names on ZYRTEST and runs it, waiting.
     template <class T>
@@ -107,6 +109,19 @@ TEST_F(PrepSettingsMembers, PivotRunSQLAndCleanUp) {
                         "c.relnamespace WHERE nspname = 'ZYRTEST' AND relname IN ('S3_SQLT', "
                         "'S3_SQLV')"),
               "0");
+}
+
+TEST_F(PrepSettingsMembers, Quantiles) {
+    loadCsv("S3_AIRMILES", "\"year\" INTEGER PRIMARY KEY, \"miles\" INTEGER", "airmiles");
+    uses({"S3_Q"});
+    ZYRDiscretizationIntoQuantiles* q = nullptr;
+    ASSERT_EQ(ZYRDiscretizationIntoQuantiles::createObject("Q", base_, "ZYRDB", "", "", "ZYRTEST",
+                                                           "S3_AIRMILES", "ZYRTEST", "S3_Q", 0, "",
+                                                           "miles", 4, "Q", q),
+              0);
+    ASSERT_EQ(q->start(1, 0, 0), 0) << number();
+    EXPECT_EQ(sorted(rows("S3_Q", "\"year\", \"Q\"")),
+              sorted(expected("expected_rows/rows_diq_airmiles_4")));
 }
 
 } // namespace
