@@ -131,6 +131,17 @@ public:
             ivRc = rc = read;
             return;
         }
+        // On import the description file may point the member's own table
+        // elsewhere; only under the current key of the class's section.
+        if constexpr (requires(std::istream & des) { D::readDescription(des, ivOwn); }) {
+            ZYR_PortState port = ZYR_PortNormal;
+            ZYRQueryPortState(base, port);
+            std::string key;
+            ZYRIFStream* des = nullptr;
+            if (port == ZYR_PortImport && ZYRGetProcIdentifier(base, key) == 0 &&
+                key == D::cvDescriptionKey && ZYRGetDesInFile(base, des) == 0 && des != nullptr)
+                D::readDescription(*des, ivOwn);
+        }
         objInitFinish(rc, ivOwn);
     }
 
@@ -222,7 +233,7 @@ public:
                  ZYR_OutputOption outputOption, const std::string& comment, const Own& own) {
         if (ivRc < 0)
             return assignException(pcvException, -2, D::cvInvalidObjectMsg);
-        short rc = D::checkParameters(own);
+        short rc = checkMember(own, outputSchema, outputName, outputOption);
         if (rc != 0)
             return rc;
         std::string stored;
@@ -296,6 +307,19 @@ public:
             D::saveOwn(out, ivOwn);
         if (out.fail())
             return assignException(pcvException, -3, cvWriteFailed);
+        // A member with a table of its own names it in an export's
+        // description file, after a text written without error.
+        if constexpr (requires(std::ostream & des) { D::saveDescription(des, ivOwn); }) {
+            ZYR_PortState port = ZYR_PortNormal;
+            ZYRQueryPortState(pivMiningBase, port);
+            ZYROFStream* des = nullptr;
+            if ((port == ZYR_PortExport || port == ZYR_PortExportWithoutResults) &&
+                ZYRGetDesOutFile(pivMiningBase, des) == 0 && des != nullptr) {
+                const short written = D::saveDescription(*des, ivOwn);
+                if (written < 0)
+                    return written;
+            }
+        }
         return rc;
     }
 
@@ -340,7 +364,7 @@ public:
             ivRc = rc;
             return rc;
         }
-        short state = D::checkParameters(own);
+        short state = checkMember(own, ivOutputSchema, ivOutputName, ivOutputOption);
         if (state == 0) {
             ZYR_PortState port = ZYR_PortNormal;
             ZYRQueryPortState(pivMiningBase, port);
@@ -435,6 +459,16 @@ protected:
         if (state >= 0)
             state = ZYRSetChangeBit(pivMiningBase);
         ivRc = rc = state;
+    }
+
+    // The member's check; a member whose check looks at the output gets the
+    // output's schema, name and option.
+    short checkMember(const Own& own, const std::string& outputSchema,
+                      const std::string& outputName, ZYR_OutputOption outputOption) const {
+        if constexpr (requires { D::checkParameters(own, outputSchema, outputName, outputOption); })
+            return D::checkParameters(own, outputSchema, outputName, outputOption);
+        else
+            return D::checkParameters(own);
     }
 
     // The member's lines; a reader that can fail gives its result.

@@ -7,6 +7,9 @@
 #include "api/core/ZYRMessageCatalogue.h"
 #include "api/core/ZYRUseRel.h"
 #include "api/data/ZYRData.h"
+#include "api/data/ZYRDataTable.h"
+#include "api/data/ZYRFlatFileTable.h"
+#include "api/data/ZYRVantraTable.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/prep/ZYRAggregateValues.h"
 #include "api/prep/ZYRCalculateValues.h"
@@ -14,6 +17,7 @@
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
 #include "api/prep/ZYRDiscretizationIntoQuantiles.h"
 #include "api/prep/ZYREncodeMissingValues.h"
+#include "api/prep/ZYREncodeNonvalidValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
 #include "api/prep/ZYRRunSQL.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
@@ -41,6 +45,7 @@ using PIV = ZYRPivotFieldsToRecords;
 using SQL = ZYRRunSQL;
 using CDS = ZYRCleanUpDataSources;
 using DIQ = ZYRDiscretizationIntoQuantiles;
+using ENV = ZYREncodeNonvalidValues;
 using Lines = std::vector<std::string>;
 
 Lines lines(const std::string& text) {
@@ -100,6 +105,8 @@ protected:
         SQL::registerLoaders();
         CDS::registerLoaders();
         DIQ::registerLoaders();
+        ENV::registerLoaders();
+        ZYRData::registerLoaders();
         ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
         ZYRException::clear(ZYRBase::pcvException);
     }
@@ -570,6 +577,103 @@ TEST_F(ProcessingMembers, DiscretizationIntoQuantiles) {
     EXPECT_EQ(DIQ::load(bad, base_), -1);
     EXPECT_EQ(number(), 4541);
     EXPECT_EQ(count(20), 0);
+}
+
+// A data object over a database table whose catalog is not read.
+ZYRData* tableData(ZYRMiningBase* base, const std::string& name, const std::string& database,
+                   const std::string& schema, const std::string& table) {
+    short rc = 0;
+    ZYRVantraTable vt(rc, database, schema, table, ZYRDataFieldSet{});
+    ZYRDataTable dt(rc, &vt, {});
+    ZYRData* data = nullptr;
+    EXPECT_EQ(ZYRData::createObject(name, base, dt, 0, data), 0);
+    return data;
+}
+
+TEST_F(ProcessingMembers, EncodeNonvalidValues) {
+    const ENV::Own own{"x", "ZYRTEST", "E", "v", "OTHER", ""};
+    ENV* env = make<ENV>(own);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(memberPart(*env), (Lines{"x", "ZYRTEST", "E", "v", "OTHER", ""}));
+
+    const std::vector<std::tuple<ENV::Own, ZYR_OutputOption, long, std::string>> refused = {
+        {{"", "", "", "", "", ""}, 0, 4693, "field to check"},
+        {{"x", "", "E", "v", "O", ""}, 0, 4584, ""},
+        {{"x", "S", "", "v", "O", ""}, 0, 4582, ""},
+        {{"x", "S", "E", "", "O", ""}, 0, 4583, ""},
+        {{"x", "S", "E", "v", "", ""}, 0, 4761, ""},
+        {{"x", "ZYRTEST", "OUT", "v", "O", ""}, 1, 4696, ""},
+    };
+    for (const auto& [candidate, option, expected, ins] : refused) {
+        ENV* out = nullptr;
+        EXPECT_EQ(ENV::createObject("E2", base_, "ZYRDB", "", "", "ZYRTEST", "IN", 0, "ZYRTEST",
+                                    "OUT", option, "", candidate, out),
+                  -1);
+        EXPECT_EQ(number(), expected);
+        EXPECT_EQ(insert(), ins);
+    }
+    // The expected-values table equal to the output passes with option 0.
+    EXPECT_NE(make<ENV>({"x", "ZYRTEST", "OUT", "v", "O", ""}, 0, "E3"), nullptr);
+
+    // The setters of the expected-values table and of the output.
+    std::ofstream(t_ + "/f.dat") << "1\n";
+    std::vector<std::string> files{t_ + "/f.dat"};
+    short rc = 0;
+    ZYRFlatFileTable ft(rc, files);
+    ZYRDataTable fdt(rc, &ft, {});
+    ZYRData* flat = nullptr;
+    ASSERT_EQ(ZYRData::createObject("FLAT", base_, fdt, 0, flat), 0);
+    ZYRData* other = tableData(base_, "ODB", "ZYRDB2", "S", "T");
+    ZYRData* asOutput = tableData(base_, "ASOUT", "ZYRDB", "ZYRTEST", "OUT");
+    ZYRData* good = tableData(base_, "GOOD", "ZYRDB", "S9", "EXP");
+    EXPECT_EQ(env->setExpectedValuesData(*flat), -2);
+    EXPECT_EQ(number(), 4712);
+    EXPECT_EQ(env->setExpectedValuesData(*other), -2);
+    EXPECT_EQ(number(), 4718);
+    EXPECT_EQ(env->update("M", "ZYRDB", "", "", "ZYRTEST", "IN", 0, "ZYRTEST", "OUT", 1, "", own),
+              0);
+    EXPECT_EQ(env->setExpectedValuesData(*asOutput), -1);
+    EXPECT_EQ(number(), 4696);
+    EXPECT_EQ(env->own().expectedName, "E");
+    base_->setChangeBit(0);
+    EXPECT_EQ(env->setExpectedValuesData(*good), 0);
+    EXPECT_EQ(env->own().expectedSchema + "." + env->own().expectedName, "S9.EXP");
+    EXPECT_EQ(base_->queryChange(), 1);
+    ZYRData* onExpected = tableData(base_, "ONEXP", "ZYRDB", "S9", "EXP");
+    EXPECT_EQ(env->setOutputData(*onExpected), -1);
+    EXPECT_EQ(number(), 4696);
+    EXPECT_EQ(env->getOutputName(), "OUT");
+
+    std::ostringstream out;
+    testing::internal::CaptureStdout();
+    out << *env;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.str(), label("additional parameter:") + "\n" + label("input field name:") +
+                             "x\n" + label("expected values schema:") + "S9\n" +
+                             label("expected values data source:") + "EXP\n" +
+                             label("expected values field:") + "v\n" + label("encoding value:") +
+                             "OTHER\n" + label("new field name:") + "\n\n");
+
+    // Export: two lines under the class's key; an import reads edited ones.
+    ASSERT_EQ(base_->save(), 0);
+    const std::string dir = t_ + "/port";
+    fs::create_directories(dir);
+    ASSERT_EQ(base_->exportBase(dir, "x"), 0) << number();
+    std::string des = read(dir + "/x.des");
+    const auto key = des.find("#zyr-encode-nonvalid-values-objects_v6\n");
+    ASSERT_NE(key, std::string::npos) << des;
+    const auto lines = des.find("S9\nEXP\n", key);
+    ASSERT_NE(lines, std::string::npos) << des;
+    des.replace(lines, 7, "S8\nEXP8\n");
+    std::ofstream(dir + "/x.des", std::ios::trunc) << des;
+    ZYRMiningBase* target = nullptr;
+    ASSERT_EQ(ZYRMiningBase::createObject("C", "", target), 0);
+    ASSERT_EQ(target->import(dir, "x"), 0) << number();
+    ENV* imported = nullptr;
+    ASSERT_EQ(target->getElement("M", imported), 0);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->own().expectedSchema + "." + imported->own().expectedName, "S8.EXP8");
+    delete target;
 }
 
 } // namespace

@@ -242,6 +242,27 @@ short ZYRProcessingSettings::checkLineBreaks(const std::string& database,
     return 0;
 }
 
+short ZYRProcessingSettings::relationalTable(ZYRData& data, std::string& database,
+                                             std::string& schema, std::string& name) {
+    std::string dataName;
+    ZYRMiningBase* dataBase = nullptr;
+    ZYRDataTable table;
+    ZYR_DataUseMode mode = 0;
+    short rc = data.get(dataName, dataBase, table, mode);
+    if (rc < 0)
+        return rc;
+    const ZYRStaticTable* staticTable = table.getStaticTable();
+    const auto* vantra = staticTable != nullptr && staticTable->getTableType() == cvDatabaseTable
+                             ? dynamic_cast<const ZYRVantraTable*>(staticTable)
+                             : nullptr;
+    if (vantra == nullptr)
+        return assignException(pcvException, -2, cvNoDatabaseTable);
+    ZYRDataFieldSet fields;
+    rc = vantra->get(database, schema, name, fields);
+    releaseFields(fields);
+    return rc;
+}
+
 // The names of a database-table data object: input (server, schema, name)
 // or output (schema, name; with fullOutput also database and table space,
 // and the use mode checked first).

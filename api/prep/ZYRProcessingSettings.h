@@ -159,6 +159,10 @@ protected:
                              const std::string& outputName, const std::string& functionName,
                              const std::string& givenComment, ZYR_OutputOption outputOption,
                              std::string& comment);
+    // The database, schema and name of a data object's relational table;
+    // 4712 (-2) for any other kind of table.
+    static short relationalTable(ZYRData& data, std::string& database, std::string& schema,
+                                 std::string& name);
     // 1017 (-1) when database or table space holds a line break.
     static short checkLineBreaks(const std::string& database, const std::string& tableSpace);
 

@@ -7,6 +7,7 @@
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
 #include "api/prep/ZYRDiscretizationIntoQuantiles.h"
 #include "api/prep/ZYREncodeMissingValues.h"
+#include "api/prep/ZYREncodeNonvalidValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
 #include "api/prep/ZYRRunSQL.h"
 #include "tests/prep/PrepSettingsFixture.h"
@@ -26,6 +27,7 @@ protected:
         ZYRRunSQL::registerLoaders();
         ZYRCleanUpDataSources::registerLoaders();
         ZYRDiscretizationIntoQuantiles::registerLoaders();
+        ZYREncodeNonvalidValues::registerLoaders();
     }
     // Creates the object by names on ZYRTEST and runs it, waiting.
     template <class T>
@@ -122,6 +124,16 @@ TEST_F(PrepSettingsMembers, Quantiles) {
     ASSERT_EQ(q->start(1, 0, 0), 0) << number();
     EXPECT_EQ(sorted(rows("S3_Q", "\"year\", \"Q\"")),
               sorted(expected("expected_rows/rows_diq_airmiles_4")));
+}
+
+TEST_F(PrepSettingsMembers, NonvalidValues) {
+    uses({"S3_ENVIN", "S3_E", "S3_EN"});
+    sql("CREATE TABLE \"ZYRTEST\".\"S3_ENVIN\" (\"id\" INTEGER, \"x\" VARCHAR(10))");
+    sql("INSERT INTO \"ZYRTEST\".\"S3_ENVIN\" VALUES (1, 'A'), (2, 'B'), (3, 'X'), (4, NULL)");
+    sql("CREATE TABLE \"ZYRTEST\".\"S3_E\" (\"v\" VARCHAR(10))");
+    sql("INSERT INTO \"ZYRTEST\".\"S3_E\" VALUES ('A'), ('B')");
+    run<ZYREncodeNonvalidValues>("S3_ENVIN", "S3_EN", {"x", "ZYRTEST", "S3_E", "v", "OTHER", ""});
+    EXPECT_EQ(sorted(rows("S3_EN")), sorted(expected("expected/env")));
 }
 
 } // namespace
