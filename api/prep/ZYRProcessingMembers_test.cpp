@@ -16,6 +16,7 @@
 #include "api/prep/ZYRCleanUpDataSources.h"
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
 #include "api/prep/ZYRDiscretizationIntoQuantiles.h"
+#include "api/prep/ZYRDiscretizationUsingRanges.h"
 #include "api/prep/ZYREncodeMissingValues.h"
 #include "api/prep/ZYREncodeNonvalidValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
@@ -46,6 +47,7 @@ using SQL = ZYRRunSQL;
 using CDS = ZYRCleanUpDataSources;
 using DIQ = ZYRDiscretizationIntoQuantiles;
 using ENV = ZYREncodeNonvalidValues;
+using DUR = ZYRDiscretizationUsingRanges;
 using Lines = std::vector<std::string>;
 
 Lines lines(const std::string& text) {
@@ -106,6 +108,7 @@ protected:
         CDS::registerLoaders();
         DIQ::registerLoaders();
         ENV::registerLoaders();
+        DUR::registerLoaders();
         ZYRData::registerLoaders();
         ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
         ZYRException::clear(ZYRBase::pcvException);
@@ -673,6 +676,85 @@ TEST_F(ProcessingMembers, EncodeNonvalidValues) {
     ASSERT_EQ(target->getElement("M", imported), 0);
     ASSERT_NE(imported, nullptr);
     EXPECT_EQ(imported->own().expectedSchema + "." + imported->own().expectedName, "S8.EXP8");
+    delete target;
+}
+
+TEST_F(ProcessingMembers, DiscretizationUsingRanges) {
+    auto make4 = [&](const DUR::Own& o, ZYR_OutputOption option, const std::string& name) {
+        DUR* out = nullptr;
+        const short rc =
+            DUR::createObject(name, base_, "ZYRDB", "", "", "ZYRTEST", "IN", "ZYRTEST", "OUT",
+                              option, "", o.inputField, o.rangeSchema, o.rangeName, o.boundaryField,
+                              o.flagField, o.valueField, o.newField, out);
+        return std::make_pair(rc, out);
+    };
+    const std::vector<std::tuple<DUR::Own, ZYR_OutputOption, long, std::string>> refused = {
+        {{"", "", "", "", "", "", ""}, 0, 4693, "discretize field"},
+        {{"I", "", "R", "B", "F", "V", ""}, 0, 4565, ""},
+        {{"I", "S", "", "B", "F", "V", ""}, 0, 4561, ""},
+        {{"I", "S", "R", "", "F", "V", ""}, 0, 4562, ""},
+        {{"I", "S", "R", "B", "", "V", ""}, 0, 4563, ""},
+        {{"I", "S", "R", "B", "F", "", ""}, 0, 4564, ""},
+        {{"I", "ZYRTEST", "OUT", "B", "F", "V", ""}, 1, 4696, ""},
+    };
+    for (const auto& [candidate, option, expected, ins] : refused) {
+        EXPECT_EQ(make4(candidate, option, "D2").first, -1);
+        EXPECT_EQ(number(), expected);
+        EXPECT_EQ(insert(), ins);
+    }
+    EXPECT_EQ(make4({"I", "ZYRTEST", "OUT", "B", "F", "V", ""}, 2, "D3").first, 0);
+
+    // Line 1014: seven lines, the last one empty.
+    const auto [rc, dur] =
+        make4({"INCOME", "RANGES", "INCOME_RANGES", "LOW", "FLAG", "LEVEL", ""}, 1, "M");
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(memberPart(*dur),
+              (Lines{"INCOME", "RANGES", "INCOME_RANGES", "LOW", "FLAG", "LEVEL", ""}));
+    EXPECT_EQ(dur->getOutputType(), 0);
+
+    ZYRData* other = tableData(base_, "ODB", "ZYRDB2", "S", "T");
+    ZYRData* asOutput = tableData(base_, "ASOUT", "ZYRDB", "ZYRTEST", "OUT");
+    ZYRData* good = tableData(base_, "GOOD", "ZYRDB", "S9", "RNG");
+    EXPECT_EQ(dur->setRangeData(*other), -2);
+    EXPECT_EQ(number(), 4718);
+    EXPECT_EQ(dur->setRangeData(*asOutput), -1);
+    EXPECT_EQ(number(), 4696);
+    EXPECT_EQ(dur->own().rangeName, "INCOME_RANGES");
+    base_->setChangeBit(0);
+    EXPECT_EQ(dur->setRangeData(*good), 0);
+    EXPECT_EQ(dur->own().rangeSchema + "." + dur->own().rangeName, "S9.RNG");
+    EXPECT_EQ(base_->queryChange(), 1);
+    ZYRData* onRange = tableData(base_, "ONRNG", "ZYRDB", "S9", "RNG");
+    EXPECT_EQ(dur->setOutputData(*onRange), -1);
+    EXPECT_EQ(number(), 4696);
+
+    std::ostringstream out;
+    testing::internal::CaptureStdout();
+    out << *dur;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.str(), label("additional parameter:") + "\n" + label("input field name:") +
+                             "INCOME\n" + label("range schema name:") + "S9\n" +
+                             label("range data source name:") + "RNG\n" +
+                             label("range boundary field:") + "LOW\n" + label("range flag field:") +
+                             "FLAG\n" + label("range value field:") + "LEVEL\n" +
+                             label("new field name:") + "\n\n");
+
+    // Export and an import whose description lines are empty: 4565.
+    ASSERT_EQ(base_->save(), 0);
+    const std::string dir = t_ + "/port";
+    fs::create_directories(dir);
+    ASSERT_EQ(base_->exportBase(dir, "x"), 0) << number();
+    std::string des = read(dir + "/x.des");
+    const auto key = des.find("#zyr-discretization-using-ranges-objects_v6\n");
+    ASSERT_NE(key, std::string::npos) << des;
+    const auto at = des.find("S9\nRNG\n", key);
+    ASSERT_NE(at, std::string::npos) << des;
+    des.replace(at, 7, "\n\n");
+    std::ofstream(dir + "/x.des", std::ios::trunc) << des;
+    ZYRMiningBase* target = nullptr;
+    ASSERT_EQ(ZYRMiningBase::createObject("C", "", target), 0);
+    EXPECT_LT(target->import(dir, "x"), 0);
+    EXPECT_EQ(number(), 4565);
     delete target;
 }
 

@@ -6,6 +6,7 @@
 #include "api/prep/ZYRCleanUpDataSources.h"
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
 #include "api/prep/ZYRDiscretizationIntoQuantiles.h"
+#include "api/prep/ZYRDiscretizationUsingRanges.h"
 #include "api/prep/ZYREncodeMissingValues.h"
 #include "api/prep/ZYREncodeNonvalidValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
@@ -28,6 +29,7 @@ protected:
         ZYRCleanUpDataSources::registerLoaders();
         ZYRDiscretizationIntoQuantiles::registerLoaders();
         ZYREncodeNonvalidValues::registerLoaders();
+        ZYRDiscretizationUsingRanges::registerLoaders();
     }
     // Creates the object by names on ZYRTEST and runs it, waiting.
     template <class T>
@@ -134,6 +136,23 @@ TEST_F(PrepSettingsMembers, NonvalidValues) {
     sql("INSERT INTO \"ZYRTEST\".\"S3_E\" VALUES ('A'), ('B')");
     run<ZYREncodeNonvalidValues>("S3_ENVIN", "S3_EN", {"x", "ZYRTEST", "S3_E", "v", "OTHER", ""});
     EXPECT_EQ(sorted(rows("S3_EN")), sorted(expected("expected/env")));
+}
+
+TEST_F(PrepSettingsMembers, Ranges) {
+    loadCsv("S3_FAITHFUL",
+            "\"ID\" INTEGER PRIMARY KEY, \"eruptions\" DOUBLE PRECISION, \"waiting\" INTEGER",
+            "faithful");
+    uses({"S3_RNG", "S3_D1"});
+    sql("CREATE TABLE \"ZYRTEST\".\"S3_RNG\" (\"b\" INTEGER, \"f\" CHAR(2), \"v\" VARCHAR(10))");
+    sql("INSERT INTO \"ZYRTEST\".\"S3_RNG\" VALUES (2, '<=', 'A'), (3, '<=', 'B'), (4, '<=', "
+        "'C'), (NULL, '  ', 'D')");
+    ZYRDiscretizationUsingRanges* d = nullptr;
+    ASSERT_EQ(ZYRDiscretizationUsingRanges::createObject(
+                  "D", base_, "ZYRDB", "", "", "ZYRTEST", "S3_FAITHFUL", "ZYRTEST", "S3_D1", 0, "",
+                  "eruptions", "ZYRTEST", "S3_RNG", "b", "f", "v", "v", d),
+              0);
+    ASSERT_EQ(d->start(1, 0, 0), 0) << number();
+    EXPECT_EQ(sorted(rows("S3_D1")), sorted(expected("expected_rows/rows_dur_faithful_le")));
 }
 
 } // namespace
