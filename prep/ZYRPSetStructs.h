@@ -5,14 +5,11 @@
 #ifndef ZYR_PREP_ZYRPSETSTRUCTS_H
 #define ZYR_PREP_ZYRPSETSTRUCTS_H
 
+#include "prep/ZYRAggregationPairStruct.h"
+
 #include <istream>
 #include <string>
 #include <vector>
-
-struct AggregationPairStruct {
-    std::string expression; // SQL text, passed to the database as written
-    std::string fieldName;
-};
 
 struct FieldExpressionPairStruct {
     std::string expression; // SQL text, passed to the database as written
