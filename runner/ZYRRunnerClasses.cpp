@@ -19,6 +19,18 @@
 #include "api/models/ZYRClassifySettings.h"
 #include "api/models/ZYRPredictionSettings.h"
 #include "api/models/ZYRSimSeqSettings.h"
+#include "api/prep/ZYRAggregateValues.h"
+#include "api/prep/ZYRCalculateValues.h"
+#include "api/prep/ZYRCleanUpDataSources.h"
+#include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
+#include "api/prep/ZYRDiscardRecordsWithMissingValues.h"
+#include "api/prep/ZYRDiscretizationIntoQuantiles.h"
+#include "api/prep/ZYRDiscretizationUsingRanges.h"
+#include "api/prep/ZYREncodeMissingValues.h"
+#include "api/prep/ZYREncodeNonvalidValues.h"
+#include "api/prep/ZYRGetRandomSample.h"
+#include "api/prep/ZYRPivotFieldsToRecords.h"
+#include "api/prep/ZYRRunSQL.h"
 #include "api/rules/ZYRAssocSettings.h"
 #include "api/rules/ZYRSeqPatternSettings.h"
 #include "api/statistics/ZYRStatCorrMatrices.h"
@@ -45,6 +57,18 @@ std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
         ZYR_RUNNER_ROW(ZYRStatLinearRegression),
         ZYR_RUNNER_ROW(ZYRStatPrinComAnalysis),
         ZYR_RUNNER_ROW(ZYRStatUnivariateCurve),
+        ZYR_RUNNER_ROW(ZYRDiscardRecordsWithMissingValues),
+        ZYR_RUNNER_ROW_AS(ZYRGetRandomSample, "try ZYRGetRandomSample *"),
+        ZYR_RUNNER_ROW(ZYRPivotFieldsToRecords),
+        ZYR_RUNNER_ROW(ZYRRunSQL),
+        ZYR_RUNNER_ROW(ZYRAggregateValues),
+        ZYR_RUNNER_ROW(ZYRCleanUpDataSources),
+        ZYR_RUNNER_ROW(ZYRCalculateValues),
+        ZYR_RUNNER_ROW(ZYRDiscretizationUsingRanges),
+        ZYR_RUNNER_ROW(ZYREncodeNonvalidValues),
+        ZYR_RUNNER_ROW(ZYRDiscretizationIntoQuantiles),
+        ZYR_RUNNER_ROW(ZYRConvertToLowercaseOrUppercase),
+        ZYR_RUNNER_ROW(ZYREncodeMissingValues),
     };
     return rows;
 }
