@@ -115,21 +115,23 @@ public:
     // mining base or with a negative return code) drops its use relations;
     // a valid registered one also leaves the mining base and sets the update
     // marks, and, unless deleteObject is running, detaches the relations
-    // that other objects hold on it. A copy changes nothing.
+    // that other objects hold on it. A copy changes nothing. A registered
+    // object made invalid later (a refused setter) leaves the mining base
+    // too, or the base would keep a pointer to a destroyed object.
     static void destroy(T& self) {
         ZYRMiningBase* base = self.getMiningBase();
-        T* registered = &self;
-        if (base != nullptr && self.getRc() >= 0) {
-            registered = T::pcvOriginalPtr;
-            if (registered == nullptr)
-                getElement(base, self.getName(), registered);
-        }
+        T* found = T::pcvOriginalPtr;
+        if (base != nullptr && found == nullptr)
+            getElement(base, self.getName(), found);
+        T* registered = (base != nullptr && self.getRc() >= 0) ? found : &self;
         if (registered != &self)
             return;
         self.deleteUseRelations();
         if (base != nullptr && self.getRc() >= 0) {
             deleteElement(base, &self);
             self.setUpdateMarks();
+        } else if (base != nullptr && found == &self) {
+            deleteElement(base, &self);
         }
         if (T::pcvOriginalPtr == nullptr) {
             if constexpr (requires { requires T::cvDeletesUsers; })

@@ -246,11 +246,20 @@ TEST_F(ObjectPattern, InvalidObjectsAndAMissingMiningBase) {
     EXPECT_EQ(eventOf(ZYRBase::pcvException).number, 1380);
     EXPECT_EQ(counts_.deaths, 0);
     delete w;
-    // An invalid object counts as registered but leaves the base alone.
+    // An invalid object counts as registered; the registered one, made
+    // invalid after it was stored, leaves the base, which would otherwise
+    // keep a pointer to a destroyed object.
     EXPECT_EQ(counts_.relationDrops, 1);
+    EXPECT_EQ(numberOfElements(), 0);
+    // An invalid copy leaves the registered object where it is.
+    Widget* kept = make("B");
+    {
+        Widget copy(*kept);
+        copy.setRc(-2);
+    }
     EXPECT_EQ(numberOfElements(), 1);
-    // The entry names a destroyed object: the base must not destroy it again.
-    base_->getExtend(Widget::cvPatternClass).clear();
+    delete kept;
+    EXPECT_EQ(numberOfElements(), 0);
 
     Widget* none = nullptr;
     EXPECT_EQ(Widget::Pattern::getElement(nullptr, "A", none), -2);
