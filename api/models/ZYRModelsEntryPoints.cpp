@@ -1,0 +1,35 @@
+// The registration of the model settings' mining-base readers and their
+// typed-pointer deleters, made as soon as the library is loaded, and their
+// C-callable deletes.
+#include "api/core/ZYRTypedPointer.h"
+#include "api/minbase/ZYRMiningBase.h"
+#include "api/models/ZYRClusteringSettings.h"
+
+namespace {
+
+template <class T>
+short loadSection(std::istream& in, ZYRMiningBase* base, const std::string&, long, long) {
+    return T::load(in, base);
+}
+
+template <class T> short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
+    return T::loadV1(in, base);
+}
+
+template <class T> void registerClass() {
+    ZYRRegisterSectionLoader(T::cvMiningClass, loadSection<T>);
+    ZYRRegisterOldSectionLoader(T::cvMiningClass, loadOldSection<T>);
+    ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<T>::value,
+                                     [](void* object) { ZYRDelete(static_cast<T*>(object)); });
+}
+
+struct Registration {
+    Registration() { zyrRegisterModelLoaders(); }
+};
+const Registration cvRegistration;
+
+} // namespace
+
+void zyrRegisterModelLoaders() {
+    registerClass<ZYRClusteringSettings>();
+}
