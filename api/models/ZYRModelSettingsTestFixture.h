@@ -7,6 +7,8 @@
 
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
+#include "api/core/ZYRIFStream.h"
+#include "api/core/ZYRUseRel.h"
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRValueMapping.h"
 #include "api/minbase/ZYRMiningBase.h"

@@ -4,6 +4,7 @@
 #include "api/core/ZYRTypedPointer.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/models/ZYRClusteringSettings.h"
+#include "api/models/ZYRDescQuantSampleSettings.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ template <class T> short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
     return T::loadV1(in, base);
 }
 
+// Classes without an older section register only the current reader.
 template <class T> void registerClass() {
     ZYRRegisterSectionLoader(T::cvMiningClass, loadSection<T>);
-    ZYRRegisterOldSectionLoader(T::cvMiningClass, loadOldSection<T>);
+    if constexpr (requires(ZYRIFStream & in) { T::loadV1(in, nullptr); })
+        ZYRRegisterOldSectionLoader(T::cvMiningClass, loadOldSection<T>);
     ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<T>::value,
                                      [](void* object) { ZYRDelete(static_cast<T*>(object)); });
 }
@@ -32,4 +35,6 @@ const Registration cvRegistration;
 
 void zyrRegisterModelLoaders() {
     registerClass<ZYRClusteringSettings>();
+    registerClass<ZYRDescQuantSampleSettings>();
+    ZYRClusteringSettings::registerOldDescStatMaker(&ZYRDescQuantSampleSettings::fromOldClustering);
 }
