@@ -5,6 +5,8 @@
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/models/ZYRClusteringSettings.h"
 #include "api/models/ZYRDescQuantSampleSettings.h"
+#include "api/models/ZYRGenericObject.h"
+#include "api/models/ZYRGenericSettings.h"
 
 namespace {
 
@@ -18,10 +20,14 @@ template <class T> short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
 }
 
 // Classes without an older section register only the current reader.
-template <class T> void registerClass() {
+template <class T> void registerReaders() {
     ZYRRegisterSectionLoader(T::cvMiningClass, loadSection<T>);
     if constexpr (requires(ZYRIFStream & in) { T::loadV1(in, nullptr); })
         ZYRRegisterOldSectionLoader(T::cvMiningClass, loadOldSection<T>);
+}
+
+template <class T> void registerClass() {
+    registerReaders<T>();
     ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<T>::value,
                                      [](void* object) { ZYRDelete(static_cast<T*>(object)); });
 }
@@ -36,5 +42,8 @@ const Registration cvRegistration;
 void zyrRegisterModelLoaders() {
     registerClass<ZYRClusteringSettings>();
     registerClass<ZYRDescQuantSampleSettings>();
+    registerClass<ZYRGenericSettings>();
+    // Generic objects are no user of use relations: no typed pointer.
+    registerReaders<ZYRGenericObject>();
     ZYRClusteringSettings::registerOldDescStatMaker(&ZYRDescQuantSampleSettings::fromOldClustering);
 }
