@@ -114,11 +114,10 @@ protected:
         const size_t at = text.find("\n" + key);
         return at == std::string::npos ? "" : text.substr(at + 1);
     }
-    // Runs the kernel's reader on a parameter file; its exit status and
-    // listing.
-    int readBack(const std::string& algorithm, const std::string& file, std::string& listing) {
-        const std::string out = t_ + "/reader.txt";
-        std::vector<std::string> all{ZYRK_PARAMS, algorithm, file};
+    // Runs a program with its arguments (no shell), standard output and
+    // error into output; its exit status, -1 when it did not end normally.
+    int runTool(std::vector<std::string> all, std::string& output) {
+        const std::string out = t_ + "/tool.txt";
         std::vector<char*> argv;
         for (std::string& a : all)
             argv.push_back(a.data());
@@ -137,8 +136,13 @@ protected:
         int status = 0;
         if (waitpid(pid, &status, 0) != pid)
             return -1;
-        listing = read(out);
+        output = read(out);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Runs the kernel's reader on a parameter file; its exit status and
+    // listing.
+    int readBack(const std::string& algorithm, const std::string& file, std::string& listing) {
+        return runTool({ZYRK_PARAMS, algorithm, file}, listing);
     }
 
     std::string t_;
