@@ -110,7 +110,11 @@ ZYRClusteringSettings::ZYRClusteringSettings(short& rc, ZYRMiningBase* miningBas
         ZYRValueMapping* vm = nullptr;
         if (toLong(readLine(in)) != 0) {
             std::string name;
-            const short read = ZYRValueMapping::load(in, miningBase, name, vm);
+            short read = ZYRValueMapping::load(in, miningBase, name, vm);
+            // A name the mining base does not hold leaves the field
+            // without its similarity: the object fails instead.
+            if (read >= 0 && vm == nullptr)
+                read = assignException(pcvException, -2, ZYRValueMapping::cvNotFoundMsg, name);
             if (read < 0) {
                 rc = ivRc = read;
                 return;

@@ -7,6 +7,7 @@
 #include "api/core/ZYRIFStream.h"
 #include "api/core/ZYRTypedPointer.h"
 #include "api/core/ZYRUseRel.h"
+#include "api/data/ZYRVantraTable.h"
 #include "api/models/ZYRModelSettingsTestFixture.h"
 #include "api/results/ZYRResult.h"
 
@@ -164,6 +165,52 @@ TEST_F(Clustering, InputOfAnEarlierStepKeepsEveryListOnTheSameFields) {
         EXPECT_NE(text.find(list), std::string::npos) << list << "\n" << text;
 }
 
+TEST_F(Clustering, OrderByReachesTheQueryAsAQuotedIdentifier) {
+    // A relational table needs no connection for the file's text.
+    ZYRDataFieldSet set;
+    short rc = 0;
+    set["A"] = new ZYRDataField(rc, "A", 0);
+    set["C"] = new ZYRDataField(rc, "C", 0);
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", set);
+    zyrDeleteFields(set);
+    ASSERT_EQ(rc, 0);
+    ZYRDataTable t(rc, &table, {});
+    ZYRData* db = nullptr;
+    ASSERT_EQ(ZYRData::createObject("DB", base_, t, 0, db), 0);
+    struct Case {
+        ZYR_ClusteringType type;
+        ZYRData* input;
+        const char* options;
+        const char* order;
+    };
+    const Case cases[] = {
+        {1, db, "-orderby A", "orderClause 1\nORDER BY \"A\" ASC\n"},
+        {1, db, "-x -orderby x\";drop -y", "orderClause 1\nORDER BY \"x\"\";drop\" ASC\n"},
+        {1, db, "-orderby", "orderClause 0\n"},
+        {1, db, "-orderbyA", "orderClause 0\n"},
+        {2, db, "-orderby A", "orderClause 0\n"},
+        {1, input_, "-orderby A", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ZYRClusteringSettings* s = nullptr;
+        ASSERT_EQ(ZYRClusteringSettings::createObject(c.type, "O" + std::to_string(n++), base_,
+                                                      c.input, {}, ZYR_USE_TRAINING, {"A"}, {},
+                                                      nullptr, {}, "", "", "", "", "", {}, 1, 2,
+                                                      ZYR_AS_VALID_VALUES, "", s),
+                  0)
+            << number();
+        ASSERT_EQ(s->setOptions(c.options), 0);
+        std::string call;
+        ASSERT_EQ(prepare(*s, call), 0) << c.options << " " << number();
+        const std::string text = read(parameterFileOf(call));
+        if (c.order != nullptr)
+            EXPECT_NE(text.find(c.order), std::string::npos) << c.options << "\n" << text;
+        else
+            EXPECT_EQ(text.find("ORDER BY"), std::string::npos) << text;
+    }
+}
+
 TEST_F(Clustering, TextRoundTripKeepsEveryMember) {
     ZYRClusteringSettings* s = make();
     ASSERT_EQ(s->setDemoClusParameters(0.25, 0.1234567), 0);
@@ -218,6 +265,20 @@ TEST_F(Clustering, TextRoundTripKeepsEveryMember) {
     EXPECT_EQ(p->getValueMapping(), vm_);
     EXPECT_EQ(p->getDistanceUnit(), 2.5);
     EXPECT_EQ(back->getFieldParams().at("C")->getDistanceUnit(), -1.0);
+
+    // A value mapping that the mining base does not hold fails the load.
+    std::string unknown = again.str();
+    unknown.replace(unknown.find("\n1\nVM\n"), 7, "\n1\nNOVM\n");
+    delete back;
+    std::istringstream broken(unknown);
+    EXPECT_EQ(ZYRClusteringSettings::load(broken, base_), -2);
+    EXPECT_EQ(number(), 1333);
+    EXPECT_EQ(insert(1), "NOVM");
+    ZYRGetElement(base_, "Segments", back);
+    EXPECT_EQ(back, nullptr);
+    std::istringstream good(again.str());
+    ASSERT_EQ(ZYRClusteringSettings::load(good, base_), 0) << number();
+    ASSERT_EQ(ZYRGetElement(base_, "Segments", back), 0);
 
     // The value mapping cannot go while the field parameters use it.
     EXPECT_EQ(vm_->deleteObject(), -2);
@@ -281,6 +342,37 @@ TEST_F(Clustering, WeightingFlags) {
     EXPECT_EQ(ZYRClusteringSettings::putWeightingFlags({1, 0, 1}, {0}, &none), -2);
     EXPECT_EQ(number(), 1931);
     EXPECT_TRUE(none.empty());
+
+    // The list checks a client calls itself.
+    const Strings two{"A", "B"};
+    struct Case {
+        double value;
+        std::vector<int> first, second;
+        std::vector<double> reals;
+        long message;
+    };
+    const Case cases[] = {{-0.5, {}, {}, {}, 1929},
+                          {0, {1}, {}, {}, 1930},
+                          {0, {}, {1, 2, 3}, {}, 1931},
+                          {0, {1, 1}, {0, 0}, {1.0}, 1932},
+                          {0, {1, 1}, {}, {1.0, 2.0}, 0}};
+    for (const Case& c : cases) {
+        ZYRException::clear(ZYRBase::pcvException);
+        EXPECT_EQ(ZYRClusteringSettings::checkDemographicParameters(two, c.value, c.first, c.second,
+                                                                    c.reals),
+                  c.message == 0 ? 0 : -1);
+        EXPECT_EQ(number(), c.message);
+    }
+    EXPECT_EQ(insert(1), "");
+    ZYRException::clear(ZYRBase::pcvException);
+    ZYRClusteringSettings::checkDemographicParameters(two, -0.5, {}, {}, {});
+    EXPECT_EQ(insert(1), "-0.5");
+    ZYRData *in = nullptr, *out = nullptr;
+    EXPECT_EQ(ZYRClusteringSettings::clusCheckParameters(1, "X", base_, input_, {},
+                                                         ZYR_USE_TRAINING, two, {}, nullptr, {}, "",
+                                                         "", {1.0}, 1, 1, "", "", "", "", in, out),
+              -1);
+    EXPECT_EQ(number(), 1922);
 }
 
 TEST_F(Clustering, DefaultsAndParameterSetters) {
