@@ -8,8 +8,8 @@
 #include "api/core/ZYRTypedPointer.h"
 #include "api/core/ZYRUseRel.h"
 #include "api/data/ZYRVantraTable.h"
-#include "api/models/ZYRModelSettingsTestFixture.h"
 #include "api/results/ZYRResult.h"
+#include "tests/support/api/ZYRModelSettingsTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "api/models/ZYRDescQuantSampleSettings.h"
 
 #include "api/models/ZYRClusteringSettings.h"
-#include "api/models/ZYRModelSettingsTestFixture.h"
 #include "api/results/ZYRResult.h"
+#include "tests/support/api/ZYRModelSettingsTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "api/models/ZYRGenericSettings.h"
 
 #include "api/models/ZYRGenericObject.h"
-#include "api/models/ZYRModelSettingsTestFixture.h"
+#include "tests/support/api/ZYRModelSettingsTestFixture.h"
 
 #include <gtest/gtest.h>
 

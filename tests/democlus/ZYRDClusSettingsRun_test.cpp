@@ -4,7 +4,7 @@
 // the one without votes in the final clusters.
 #include "api/models/ZYRClusteringSettings.h"
 #include "api/models/ZYRDescQuantSampleSettings.h"
-#include "api/models/ZYRModelSettingsTestFixture.h"
+#include "tests/support/api/ZYRModelSettingsTestFixture.h"
 
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRFlatFileTable.h"

@@ -2,8 +2,8 @@
 // temporary directory (local mode, platform 8), a flat-file input "In" with
 // the fields A, B and C, an output data object "Out", a value mapping "VM",
 // and helpers that read parameter files and run the kernel's reader on them.
-#ifndef ZYR_API_MODELS_ZYRMODELSETTINGSTESTFIXTURE_H
-#define ZYR_API_MODELS_ZYRMODELSETTINGSTESTFIXTURE_H
+#ifndef ZYR_TESTS_SUPPORT_API_ZYRMODELSETTINGSTESTFIXTURE_H
+#define ZYR_TESTS_SUPPORT_API_ZYRMODELSETTINGSTESTFIXTURE_H
 
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
