@@ -8,13 +8,13 @@
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
-#include "api/models/ZYRModelsInternal.h"
+#include "api/models/ZYRClusSettingsInternal.h"
 #include "api/results/ZYRResult.h"
 
 #include <exception>
 #include <new>
 
-using namespace zyrmodels;
+using namespace zyrclus;
 
 ZYRClusteringSettings* ZYRClusteringSettings::pcvOriginalPtr = nullptr;
 

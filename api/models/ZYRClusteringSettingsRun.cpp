@@ -12,7 +12,7 @@
 #include "api/data/ZYRStaticTable.h"
 #include "api/data/ZYRValueMapping.h"
 #include "api/minbase/ZYRMiningBase.h"
-#include "api/models/ZYRModelsInternal.h"
+#include "api/models/ZYRClusSettingsInternal.h"
 #include "api/results/ZYRResult.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include <limits>
 #include <sstream>
 
-using namespace zyrmodels;
+using namespace zyrclus;
 
 namespace {
 constexpr long cvNoActiveField = 1923;
@@ -47,7 +47,7 @@ std::string orderByField(const std::string& options) {
 }
 } // namespace
 
-namespace zyrmodels {
+namespace zyrclus {
 short closeParameterFile(ZYROFStream* stream) {
     // A warning of the preparation stays when the close succeeds.
     ZYRException* failure = nullptr;
@@ -60,7 +60,7 @@ short closeParameterFile(ZYROFStream* stream) {
     ZYRException::move(failure, ZYRBase::pcvException);
     return number == cvLocalWriteFailed || number == cvServerWriteFailed ? -3 : -2;
 }
-} // namespace zyrmodels
+} // namespace zyrclus
 
 bool ZYRClusteringSettings::inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const {
     ZYRData* input = getInputData();

@@ -10,7 +10,7 @@
 #include "api/data/ZYRDataField.h"
 #include "api/data/ZYRValueMapping.h"
 #include "api/minbase/ZYRMiningBase.h"
-#include "api/models/ZYRModelsInternal.h"
+#include "api/models/ZYRClusSettingsInternal.h"
 #include "api/rpc/ZYRRemoteJob.h"
 
 #include <exception>
@@ -19,7 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 
-using namespace zyrmodels;
+using namespace zyrclus;
 
 namespace {
 // The older format's per-field lists.

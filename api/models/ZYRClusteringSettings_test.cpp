@@ -9,7 +9,7 @@
 #include "api/core/ZYRUseRel.h"
 #include "api/data/ZYRVantraTable.h"
 #include "api/results/ZYRResult.h"
-#include "tests/support/api/ZYRModelSettingsTestFixture.h"
+#include "tests/support/api/ZYRClusSettingsTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class Clustering : public ZYRModelSettingsTest {
+class Clustering : public ZYRClusSettingsTest {
 protected:
     // Demographic training over In: active A, B, Z, parameters on B.
     ZYRClusteringSettings* make(ZYR_ClusteringType type = 1, ZYR_UseMode mode = ZYR_USE_TRAINING,

@@ -9,14 +9,14 @@
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
-#include "api/models/ZYRModelsInternal.h"
+#include "api/models/ZYRClusSettingsInternal.h"
 #include "api/rpc/ZYRRemoteJob.h"
 
 #include <cmath>
 #include <exception>
 #include <new>
 
-using namespace zyrmodels;
+using namespace zyrclus;
 
 ZYRDescQuantSampleSettings* ZYRDescQuantSampleSettings::pcvOriginalPtr = nullptr;
 

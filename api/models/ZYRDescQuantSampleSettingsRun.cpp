@@ -11,14 +11,14 @@
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
-#include "api/models/ZYRModelsInternal.h"
+#include "api/models/ZYRClusSettingsInternal.h"
 #include "api/results/ZYRResult.h"
 
 #include <exception>
 #include <new>
 #include <sstream>
 
-using namespace zyrmodels;
+using namespace zyrclus;
 
 namespace {
 constexpr long cvSortedParallel = 1513;

@@ -6,7 +6,7 @@
 
 #include "api/models/ZYRClusteringSettings.h"
 #include "api/results/ZYRResult.h"
-#include "tests/support/api/ZYRModelSettingsTestFixture.h"
+#include "tests/support/api/ZYRClusSettingsTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class DescStat : public ZYRModelSettingsTest {
+class DescStat : public ZYRClusSettingsTest {
 protected:
     void SetUp() override {
-        ZYRModelSettingsTest::SetUp();
+        ZYRClusSettingsTest::SetUp();
         ZYRDataTable num = zyrTestFlatTable(t_ + "/num.dat", "a1  1.5\na2  2.5\na1  3.5\n",
                                             {{"A", 0, 1, 2}, {"N", 1, 5, 7}});
         ASSERT_EQ(ZYRData::createObject("Num", base_, num, 0, num_), 0);

@@ -6,13 +6,13 @@
 #include "api/core/ZYRException.h"
 #include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
-#include "api/models/ZYRModelsInternal.h"
+#include "api/models/ZYRClusSettingsInternal.h"
 
 #include <exception>
 #include <new>
 #include <ostream>
 
-using namespace zyrmodels;
+using namespace zyrclus;
 
 namespace {
 constexpr long cvTypeNotDeclared = 1383;

@@ -9,7 +9,7 @@
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
-#include "api/models/ZYRModelsInternal.h"
+#include "api/models/ZYRClusSettingsInternal.h"
 #include "api/results/ZYRResult.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 #include <exception>
 #include <new>
 
-using namespace zyrmodels;
+using namespace zyrclus;
 
 ZYRGenericSettings* ZYRGenericSettings::pcvOriginalPtr = nullptr;
 

@@ -2,11 +2,11 @@
 // text of the value records of generic settings.
 #include "api/models/ZYRGenericSettingsDecl.h"
 
-#include "api/models/ZYRModelsInternal.h"
+#include "api/models/ZYRClusSettingsInternal.h"
 
 #include <ostream>
 
-using namespace zyrmodels;
+using namespace zyrclus;
 
 std::map<std::string, ZYRGenericSettingsDecl::DeclsOfSubtypes>& ZYRGenericSettingsDecl::extend() {
     static std::map<std::string, DeclsOfSubtypes> registry;

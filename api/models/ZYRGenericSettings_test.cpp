@@ -4,7 +4,7 @@
 #include "api/models/ZYRGenericSettings.h"
 
 #include "api/models/ZYRGenericObject.h"
-#include "tests/support/api/ZYRModelSettingsTestFixture.h"
+#include "tests/support/api/ZYRClusSettingsTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ declare(const std::string& serial, const std::string& parallel, const std::strin
         ZYRFieldParamDeclSet{}, ZYRGlobalParamDeclSet{}, ZYROutputFieldParamDeclSet{});
 }
 
-class Generic : public ZYRModelSettingsTest {
+class Generic : public ZYRClusSettingsTest {
 protected:
     ZYRGenericSettings* make(const std::string& name = "Gen") {
         Strings inputs{"A", "Z", "B"}, targets{"C"};

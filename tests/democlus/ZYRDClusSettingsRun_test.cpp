@@ -4,7 +4,7 @@
 // the one without votes in the final clusters.
 #include "api/models/ZYRClusteringSettings.h"
 #include "api/models/ZYRDescQuantSampleSettings.h"
-#include "tests/support/api/ZYRModelSettingsTestFixture.h"
+#include "tests/support/api/ZYRClusSettingsTestFixture.h"
 
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRFlatFileTable.h"
@@ -16,10 +16,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class SettingsRun : public ZYRModelSettingsTest {
+class SettingsRun : public ZYRClusSettingsTest {
 protected:
     void SetUp() override {
-        ZYRModelSettingsTest::SetUp();
+        ZYRClusSettingsTest::SetUp();
         for (const char* program : {"zyrdclus", "zyrdesc", "zyrerrgather", "zyrfileparts"})
             std::filesystem::create_symlink(tree_ + "/" + program, t_ + "/bin/" + program);
         ZYRBase::cvBinDir.clear();

@@ -2,8 +2,8 @@
 // temporary directory (local mode, platform 8), a flat-file input "In" with
 // the fields A, B and C, an output data object "Out", a value mapping "VM",
 // and helpers that read parameter files and run the kernel's reader on them.
-#ifndef ZYR_TESTS_SUPPORT_API_ZYRMODELSETTINGSTESTFIXTURE_H
-#define ZYR_TESTS_SUPPORT_API_ZYRMODELSETTINGSTESTFIXTURE_H
+#ifndef ZYR_TESTS_SUPPORT_API_ZYRCLUSSETTINGSTESTFIXTURE_H
+#define ZYR_TESTS_SUPPORT_API_ZYRCLUSSETTINGSTESTFIXTURE_H
 
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
@@ -32,7 +32,7 @@
 
 extern char** environ;
 
-class ZYRModelSettingsTest : public ::testing::Test {
+class ZYRClusSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/zyrmodXXXXXX";

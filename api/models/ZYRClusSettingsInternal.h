@@ -1,8 +1,8 @@
 // What the clustering, descriptive-statistics and generic settings classes
 // share inside the library: message numbers of the object model and small
 // helpers for their mining-base texts and parameter files.
-#ifndef ZYR_API_MODELS_ZYRMODELSINTERNAL_H
-#define ZYR_API_MODELS_ZYRMODELSINTERNAL_H
+#ifndef ZYR_API_MODELS_ZYRCLUSSETTINGSINTERNAL_H
+#define ZYR_API_MODELS_ZYRCLUSSETTINGSINTERNAL_H
 
 #include "api/core/ZYRSettings.h"
 #include "api/minbase/ZYRMiningBase.h"
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace zyrmodels {
+namespace zyrclus {
 
 constexpr long cvEmptyNameMsg = 1001;
 constexpr long cvNoMemoryMsg = 1003;
@@ -106,6 +106,6 @@ private:
     ZYRResult* pivResult;
 };
 
-} // namespace zyrmodels
+} // namespace zyrclus
 
 #endif
