@@ -1,0 +1,111 @@
+// What the clustering, descriptive-statistics and generic settings classes
+// share inside the library: message numbers of the object model and small
+// helpers for their mining-base texts and parameter files.
+#ifndef ZYR_API_MODELS_ZYRCLUSSETTINGSINTERNAL_H
+#define ZYR_API_MODELS_ZYRCLUSSETTINGSINTERNAL_H
+
+#include "api/core/ZYRSettings.h"
+#include "api/minbase/ZYRMiningBase.h"
+#include "api/results/ZYRResult.h"
+
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zyrclus {
+
+constexpr long cvEmptyNameMsg = 1001;
+constexpr long cvNoMemoryMsg = 1003;
+constexpr long cvNoMiningBaseMsg = 1102;
+constexpr long cvRunningMsg = 1574;
+constexpr long cvLocalWriteFailed = 1004;
+constexpr long cvServerWriteFailed = 219;
+
+// One whole line without its end (and without a carriage return before
+// it); empty at the end of the stream.
+inline std::string readLine(std::istream& in) {
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// The C library's decimal conversions: an empty or non-numeric text gives 0.
+inline long toLong(const std::string& text) {
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+inline double toDouble(const std::string& text) {
+    // strtod follows the C locale, which the library never changes.
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// A count line followed by that many lines; a count of 0 or less gives an
+// empty list.
+inline std::vector<std::string> readList(std::istream& in) {
+    std::vector<std::string> list;
+    const long count = toLong(readLine(in));
+    for (long i = 0; i < count && in; ++i)
+        list.push_back(readLine(in));
+    return list;
+}
+
+inline void writeList(std::ostream& out, const std::vector<std::string>& list) {
+    out << list.size() << '\n';
+    for (const std::string& entry : list)
+        out << entry << '\n';
+}
+
+// The port state of a mining base, 0 when it cannot be asked.
+inline ZYR_PortState portStateOf(ZYRMiningBase* base) {
+    ZYR_PortState port = ZYR_PortNormal;
+    if (base != nullptr)
+        ZYRQueryPortState(base, port);
+    return port;
+}
+
+// The close of a run's parameter file: an exception of 1004 or 219 gives
+// -3, any other -2.
+short closeParameterFile(class ZYROFStream* stream);
+
+// A settings object of no class that reads the older common part, whose
+// result and job the caller hands on.
+class ZYROldCommonReader : public ZYRSettings {
+public:
+    short checkRc() override { return 0; }
+    short save(std::ostream&) override { return 0; }
+    short prepareRun(std::string&, std::string&, ZYROutputInfoSet&, long, long,
+                     const std::vector<std::string>&, const std::string&, const std::string&,
+                     const std::string&, ZYR_MiningClass) override {
+        return -2;
+    }
+
+protected:
+    ZYRTypedPointer typedSelf() override { return {}; }
+};
+
+// The older common part's result: dropped as a detached copy, so its files
+// and the mining base stay as they are.
+class OldResult {
+public:
+    explicit OldResult(ZYRResult* result) : pivResult(result) {}
+    OldResult(const OldResult&) = delete;
+    OldResult& operator=(const OldResult&) = delete;
+    ~OldResult() {
+        if (pivResult == nullptr)
+            return;
+        ZYRResult sink;
+        sink = *pivResult;
+        delete pivResult;
+    }
+    ZYRResult* get() const { return pivResult; }
+
+private:
+    ZYRResult* pivResult;
+};
+
+} // namespace zyrclus
+
+#endif
