@@ -17,6 +17,8 @@
 #include "runner/ZYRRunnerLookup.h"
 
 #include "api/models/ZYRClassifySettings.h"
+#include "api/models/ZYRClusteringSettings.h"
+#include "api/models/ZYRDescQuantSampleSettings.h"
 #include "api/models/ZYRPredictionSettings.h"
 #include "api/models/ZYRSimSeqSettings.h"
 #include "api/prep/ZYRAggregateValues.h"
@@ -46,11 +48,11 @@ std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
     static const std::vector<ZYRRunnerClassRow> rows = {
         ZYR_RUNNER_ROW(ZYRAssocSettings),
         ZYR_RUNNER_ROW(ZYRSeqPatternSettings),
-        // clustering settings go here
+        ZYR_RUNNER_ROW(ZYRClusteringSettings),
         ZYR_RUNNER_ROW(ZYRClassifySettings),
         ZYR_RUNNER_ROW(ZYRPredictionSettings),
         ZYR_RUNNER_ROW(ZYRSimSeqSettings),
-        // descriptive-statistics settings go here
+        ZYR_RUNNER_ROW(ZYRDescQuantSampleSettings),
         ZYR_RUNNER_ROW(ZYRStatCorrMatrices),
         ZYR_RUNNER_ROW(ZYRStatCrossCorrelation),
         ZYR_RUNNER_ROW(ZYRStatFactorAnalysis),

@@ -1,5 +1,5 @@
 // ZYRDescQuantSampleSettings: construction, the checks, get and update,
-// the sort specification and the object operations, and the settings that
+// the sort order and the object operations, and the settings that
 // older clustering objects of use mode 1 become.
 #include "api/models/ZYRDescQuantSampleSettings.h"
 

@@ -159,7 +159,7 @@ public:
     short writeValuePredParameters(ZYROFStream& out);
     short writeNeuralPredParameters(ZYROFStream& out);
     short saveSettingsInString();
-    // The sort specification of "-orderby <field>" for value prediction
+    // The sort order of "-orderby <field>" for value prediction
     // over a database table; empty otherwise.
     std::vector<ZYRSortSpec> sortOrder() const;
 
