@@ -314,6 +314,7 @@ private:
     void replaceListByList2();
     short recordLoop(int output);
     short growCounters(long index);
+    const std::vector<long>& segmentMsgSizes() const;
     long segmentBlockLen() const;
     long segmentTrailerLen() const;
     std::unique_ptr<ZYRSSegment> segmentFromBlock(short& rc, const void* block);
@@ -324,6 +325,7 @@ private:
     long ivRecordCounter = 0;
     long ivInvalidRecords = 0;
     long ivRecordMsgLen = 0;
+    mutable std::vector<long> ivSegmentMsgSizes;
     double ivPrevCondorcet = 0.0;
     double ivLastProgress = 0.0;
     long ivBestIndex = -1;

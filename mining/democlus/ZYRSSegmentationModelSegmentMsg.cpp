@@ -79,6 +79,32 @@ long categoricalValues(const ZYRCategoricalField* f) {
     return valuesOf(f);
 }
 
+// The value counts V of the discrete fields and the bucket counts K of the
+// continuous fields, by field list.
+struct Layout {
+    std::vector<long> vNum, vCat, vSNum, vSCat, kCont, kSCont;
+};
+
+Layout layoutFrom(const std::vector<long>& flat, const long (&n)[6]) {
+    Layout l;
+    std::vector<long>* parts[6] = {&l.vNum, &l.vCat, &l.vSNum, &l.vSCat, &l.kCont, &l.kSCont};
+    size_t at = 0;
+    for (int p = 0; p < 6; ++p) {
+        for (long i = 0; i < n[p]; ++i) {
+            parts[p]->push_back(flat[at++]);
+        }
+    }
+    return l;
+}
+
+long sum(const std::vector<long>& v, long each, long perValue) {
+    long out = 0;
+    for (long x : v) {
+        out += each + perValue * x;
+    }
+    return out;
+}
+
 // Values beyond the announced count, added to a dictionary after the
 // statistics exchange, travel in the out-of-range count.
 DiscPart discFrom(const ZYRDiscreteStatistics& st, double anti, long v) {
@@ -270,27 +296,36 @@ template <class T> void swapAll(ZYRArray<T*>* a, ZYRArray<T*>* b) {
 
 } // namespace
 
+// Taken once, at the first payload after the statistics exchange: a value
+// that a dictionary gains later on one task must not change the layout that
+// sender and receiver share.
+const std::vector<long>& ZYRSSegmentationModel::segmentMsgSizes() const {
+    if (ivSegmentMsgSizes.empty()) {
+        for (const std::vector<long>& v : {sizes(ivActDiscNumFields, numericValues),
+                                           sizes(ivActDiscNonFields, categoricalValues),
+                                           sizes(ivSupplDiscNumFields, numericValues),
+                                           sizes(ivSupplDiscNonFields, categoricalValues)}) {
+            ivSegmentMsgSizes.insert(ivSegmentMsgSizes.end(), v.begin(), v.end());
+        }
+        for (const ZYRArray<ZYRNumericField*>* l : {&ivActContFields, &ivSupplContFields}) {
+            for (long i = 0; i < l->numberOfElements(); ++i) {
+                ivSegmentMsgSizes.push_back(bucketsOf(l->get(i)));
+            }
+        }
+        // A model without fields still has its layout taken.
+        ivSegmentMsgSizes.push_back(0);
+    }
+    return ivSegmentMsgSizes;
+}
+
 long ZYRSSegmentationModel::segmentBlockLen() const {
-    long b = 4;
-    for (long v : sizes(ivActDiscNumFields, numericValues)) {
-        b += 8 + 4 * (v + 1);
-    }
-    for (long v : sizes(ivActDiscNonFields, categoricalValues)) {
-        b += 4 * (v + 1);
-    }
-    for (long i = 0; i < ivActContFields.numberOfElements(); ++i) {
-        b += 40 + 20 * bucketsOf(ivActContFields.get(i));
-    }
-    for (long v : sizes(ivSupplDiscNumFields, numericValues)) {
-        b += 8 + 4 * (v + 1);
-    }
-    for (long v : sizes(ivSupplDiscNonFields, categoricalValues)) {
-        b += 4 * (v + 1);
-    }
-    for (long i = 0; i < ivSupplContFields.numberOfElements(); ++i) {
-        b += 40 + 20 * bucketsOf(ivSupplContFields.get(i));
-    }
-    return b;
+    const long n[6] = {
+        ivActDiscNumFields.numberOfElements(),   ivActDiscNonFields.numberOfElements(),
+        ivSupplDiscNumFields.numberOfElements(), ivSupplDiscNonFields.numberOfElements(),
+        ivActContFields.numberOfElements(),      ivSupplContFields.numberOfElements()};
+    const Layout l = layoutFrom(segmentMsgSizes(), n);
+    return 4 + sum(l.vNum, 12, 4) + sum(l.vCat, 4, 4) + sum(l.vSNum, 12, 4) + sum(l.vSCat, 4, 4) +
+           sum(l.kCont, 40, 20) + sum(l.kSCont, 40, 20);
 }
 
 long ZYRSSegmentationModel::segmentTrailerLen() const {
@@ -313,10 +348,15 @@ short ZYRSSegmentationModel::packSegmentMsg(
     std::memset(buffer, 0, static_cast<size_t>(length));
     ZYRPWireWriter w(buffer, length);
     w.putInt32(static_cast<int32_t>(count));
-    const std::vector<long> vNum = sizes(ivActDiscNumFields, numericValues);
-    const std::vector<long> vCat = sizes(ivActDiscNonFields, categoricalValues);
-    const std::vector<long> vSNum = sizes(ivSupplDiscNumFields, numericValues);
-    const std::vector<long> vSCat = sizes(ivSupplDiscNonFields, categoricalValues);
+    const long n[6] = {
+        ivActDiscNumFields.numberOfElements(),   ivActDiscNonFields.numberOfElements(),
+        ivSupplDiscNumFields.numberOfElements(), ivSupplDiscNonFields.numberOfElements(),
+        ivActContFields.numberOfElements(),      ivSupplContFields.numberOfElements()};
+    const Layout l = layoutFrom(segmentMsgSizes(), n);
+    const std::vector<long>& vNum = l.vNum;
+    const std::vector<long>& vCat = l.vCat;
+    const std::vector<long>& vSNum = l.vSNum;
+    const std::vector<long>& vSCat = l.vSCat;
     for (const auto& s : segments) {
         ZYRArray<ZYRSContinuousNumericDistribution*>*c1, *c2;
         ZYRArray<ZYRSDiscreteNumericDistribution*>*n1, *n2;
@@ -332,7 +372,7 @@ short ZYRSSegmentationModel::packSegmentMsg(
             putDisc(w, discFrom(*d1->get(i), 0.0, vCat[static_cast<size_t>(i)]), 0);
         }
         for (long i = 0; i < c1->numberOfElements(); ++i) {
-            putCont(w, contFrom(*c1->get(i), bucketsOf(ivActContFields.get(i))));
+            putCont(w, contFrom(*c1->get(i), l.kCont[static_cast<size_t>(i)]));
         }
         for (long i = 0; i < n2->numberOfElements(); ++i) {
             auto* d = n2->get(i);
@@ -343,7 +383,7 @@ short ZYRSSegmentationModel::packSegmentMsg(
             putDisc(w, discFrom(*d2->get(i), 0.0, vSCat[static_cast<size_t>(i)]), 0);
         }
         for (long i = 0; i < c2->numberOfElements(); ++i) {
-            putCont(w, contFrom(*c2->get(i), bucketsOf(ivSupplContFields.get(i))));
+            putCont(w, contFrom(*c2->get(i), l.kSCont[static_cast<size_t>(i)]));
         }
     }
     return w.failed() ? -2 : 0;
@@ -440,10 +480,15 @@ short ZYRSSegmentationModel::unpackSegmentMsg(const char* data, long length, int
         return ZYRMsg::exception(-2, 2, cvBadPeerData, "segment message: length", from.c_str());
     }
     // Every block is read before the segments change.
-    const std::vector<long> vNum = sizes(ivActDiscNumFields, numericValues);
-    const std::vector<long> vCat = sizes(ivActDiscNonFields, categoricalValues);
-    const std::vector<long> vSNum = sizes(ivSupplDiscNumFields, numericValues);
-    const std::vector<long> vSCat = sizes(ivSupplDiscNonFields, categoricalValues);
+    const long n[6] = {
+        ivActDiscNumFields.numberOfElements(),   ivActDiscNonFields.numberOfElements(),
+        ivSupplDiscNumFields.numberOfElements(), ivSupplDiscNonFields.numberOfElements(),
+        ivActContFields.numberOfElements(),      ivSupplContFields.numberOfElements()};
+    const Layout l = layoutFrom(segmentMsgSizes(), n);
+    const std::vector<long>& vNum = l.vNum;
+    const std::vector<long>& vCat = l.vCat;
+    const std::vector<long>& vSNum = l.vSNum;
+    const std::vector<long>& vSCat = l.vSCat;
     std::vector<Block> blocks(static_cast<size_t>(count));
     bool ok = true;
     for (Block& b : blocks) {
@@ -460,7 +505,7 @@ short ZYRSSegmentationModel::unpackSegmentMsg(const char* data, long length, int
         }
         for (long i = 0; i < ivActContFields.numberOfElements(); ++i) {
             b.actCont.emplace_back();
-            ok = ok && getCont(r, b.actCont.back(), bucketsOf(ivActContFields.get(i)));
+            ok = ok && getCont(r, b.actCont.back(), l.kCont[static_cast<size_t>(i)]);
         }
         for (long v : vSNum) {
             b.supNum.emplace_back();
@@ -472,7 +517,7 @@ short ZYRSSegmentationModel::unpackSegmentMsg(const char* data, long length, int
         }
         for (long i = 0; i < ivSupplContFields.numberOfElements(); ++i) {
             b.supCont.emplace_back();
-            ok = ok && getCont(r, b.supCont.back(), bucketsOf(ivSupplContFields.get(i)));
+            ok = ok && getCont(r, b.supCont.back(), l.kSCont[static_cast<size_t>(i)]);
         }
     }
     if (!ok) {
@@ -512,7 +557,7 @@ short ZYRSSegmentationModel::unpackSegmentMsg(const char* data, long length, int
             addDisc(sum.actCat.back(), blocks[k].actCat[static_cast<size_t>(i)]);
         }
         for (long i = 0; i < c1->numberOfElements(); ++i) {
-            sum.actCont.push_back(contFrom(*c1->get(i), bucketsOf(ivActContFields.get(i))));
+            sum.actCont.push_back(contFrom(*c1->get(i), l.kCont[static_cast<size_t>(i)]));
             addCont(sum.actCont.back(), blocks[k].actCont[static_cast<size_t>(i)]);
         }
         for (long i = 0; i < n2->numberOfElements(); ++i) {
@@ -526,7 +571,7 @@ short ZYRSSegmentationModel::unpackSegmentMsg(const char* data, long length, int
             addDisc(sum.supCat.back(), blocks[k].supCat[static_cast<size_t>(i)]);
         }
         for (long i = 0; i < c2->numberOfElements(); ++i) {
-            sum.supCont.push_back(contFrom(*c2->get(i), bucketsOf(ivSupplContFields.get(i))));
+            sum.supCont.push_back(contFrom(*c2->get(i), l.kSCont[static_cast<size_t>(i)]));
             addCont(sum.supCont.back(), blocks[k].supCont[static_cast<size_t>(i)]);
         }
         short rc = 0;

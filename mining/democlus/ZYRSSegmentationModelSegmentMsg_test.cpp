@@ -310,16 +310,19 @@ TEST(ZYRSSegmentationModelSegmentMsg, DamagedPayloadsChangeNoSegment) {
     }
     m.model.addSegment(std::move(s));
     const std::vector<char> good = m.packModel();
-    auto refused = [&](const std::vector<char>& p, long length, int replace) {
+    auto refused = [&](const std::vector<char>& p, long length, int replace, int read = 1) {
         short rc = m.model.unpackSegmentMsg(p.data(), length, 1, replace);
         EXPECT_EQ(rc, -2);
-        EXPECT_EQ(log.last(), 3139);
+        if (read) {
+            EXPECT_EQ(log.last(), 3139);
+        }
         EXPECT_EQ(m.model.getNumberOfSegments(), 1);
         EXPECT_EQ(m.packModel(), good);
     };
     for (long cut = 1; cut < static_cast<long>(good.size()); ++cut) {
-        refused(good, cut, 1);
-        refused(good, cut, 0);
+        // The message file is read now and then: it grows with every cut.
+        refused(good, cut, 1, cut % 64 == 1);
+        refused(good, cut, 0, cut % 64 == 2);
     }
     // Two accumulator blocks for one global segment.
     Segments two;
@@ -337,4 +340,28 @@ TEST(ZYRSSegmentationModelSegmentMsg, DamagedPayloadsChangeNoSegment) {
     bad = good;
     bad[0] = static_cast<char>(0x80);
     refused(bad, static_cast<long>(bad.size()), 1);
+}
+
+TEST(ZYRSSegmentationModelSegmentMsg, ValuesAddedLaterTravelOutOfRange) {
+    Messages log;
+    Model m;
+    m.model.addSegment(m.segment());
+    const long length = m.model.computeSegmentMsgLen();
+    // "d" enters the open dictionary during a pass on this task only.
+    auto acc = m.segment();
+    m.add(*acc, "d", 2, 3.0, 3.0);
+    m.add(*acc, "a", 2, 3.0, 3.0);
+    EXPECT_EQ(m.model.computeSegmentMsgLen(), length);
+    Segments list;
+    list.push_back(std::move(acc));
+    std::vector<char> p = m.pack(list);
+    ASSERT_EQ(static_cast<long>(p.size()), length);
+    ASSERT_EQ(m.model.unpackSegmentMsg(p.data(), length, 3, 0), 0);
+    ZYRArray<ZYRSContinuousNumericDistribution*>*c1, *c2;
+    ZYRArray<ZYRSDiscreteNumericDistribution*>*n1, *n2;
+    ZYRArray<ZYRSDiscreteNonNumericDistribution*>*d1, *d2;
+    m.model.getSegment(0)->getDistributions(c1, n1, d1, c2, n2, d2);
+    EXPECT_EQ(m.model.getSegment(0)->getPopulation(), 2);
+    EXPECT_EQ(d1->get(0)->getFrequency(0), 1);
+    EXPECT_EQ(d1->get(0)->getOutOfRangeFrequency(), 1);
 }
