@@ -163,6 +163,25 @@ public:
     // the counts announce, a negative frequency, or more accumulator blocks
     // than global segments report 3139 and change nothing.
     short unpackSegmentMsg(const char* data, long length, int sender, int replace);
+    // A rogue record that the master placed in a segment during a pass
+    // (score mode 2), kept to take it out of that segment in the next pass:
+    // the segment, the dictionary indexes of the active categorical, active
+    // discrete numeric, supplementary categorical and supplementary discrete
+    // numeric fields, and per continuous field (active, then supplementary)
+    // then per discrete numeric field a flag (1.0 valid, -1.0 missing) and
+    // the value. A categorical value outside a closed dictionary keeps its
+    // text, so that it comes back as the same out-of-range value.
+    struct RogueRecord {
+        long segment = -1;
+        std::vector<long> indexes;
+        std::vector<double> reals;
+        std::vector<std::string> texts;
+    };
+    // The current record and the segment it joined (the best segment).
+    void putRogueInList(RogueRecord& rogue) const;
+    // Sets the fields from `rogue` and the best segment to its segment;
+    // returns that segment.
+    long getRogueFromList(const RogueRecord& rogue);
     int getSegmentLeftOut() const { return ivSegmentLeftOut; }
     ZYRNumericField* getSegmentIndexField() const { return pivSegmentIndexField.get(); }
     // Field weights per kind, used when on is not 0.

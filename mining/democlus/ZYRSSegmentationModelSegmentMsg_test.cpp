@@ -1,6 +1,7 @@
 // The segment payload of a parallel run: its sizes, segments that come back
 // scoring as before, accumulators that add up to the segments of all
-// members, and damaged payloads, which change no segment.
+// members, damaged payloads, which change no segment, and the rogue records
+// the master keeps from one pass to the next.
 #include "mining/democlus/ZYRSSegment.h"
 #include "mining/democlus/ZYRSSegmentationModel.h"
 
@@ -364,4 +365,58 @@ TEST(ZYRSSegmentationModelSegmentMsg, ValuesAddedLaterTravelOutOfRange) {
     EXPECT_EQ(m.model.getSegment(0)->getPopulation(), 2);
     EXPECT_EQ(d1->get(0)->getFrequency(0), 1);
     EXPECT_EQ(d1->get(0)->getOutOfRangeFrequency(), 1);
+}
+
+TEST(ZYRSSegmentationModelRogues, StoredRecordComesBackWithItsSegment) {
+    Messages log;
+    // A closed categorical dictionary beside the model's fields: its value
+    // outside the dictionary must come back as that value.
+    ZYRCategoricalField closed("K", 8, ZYR_FT_CATEGORICAL);
+    char p[] = "p";
+    char q[] = "q";
+    ZYRArray<char*> range(nullptr, 2);
+    range.addAsLast(p);
+    range.addAsLast(q);
+    closed.setValueRange(&range);
+    Model m;
+    ZYRArray<ZYRCategoricalField*> cats = listOf<ZYRCategoricalField>({&m.cat});
+    ZYRArray<ZYRCategoricalField*> suppl = listOf<ZYRCategoricalField>({&closed});
+    m.model.setFieldLists(m.conts, m.nums, cats, m.suppl, m.noNum, suppl);
+    struct Row {
+        const char* c;
+        double n;
+        const char* k;
+    };
+    // A value outside the discrete numeric range (9) and outside the closed
+    // dictionary ("z"); missing categorical values.
+    const Row rows[] = {{"b", 2, "q"}, {"c", 9, "z"}, {nullptr, 1, nullptr}};
+    for (const Row& r : rows) {
+        m.set(r.c, r.n, 1.5, 4.0);
+        closed.setValue(r.k);
+        ZYRSSegmentationModel::RogueRecord stored;
+        m.model.putRogueInList(stored);
+        stored.segment = 4;
+        // Another record in the fields, then the stored one back.
+        m.set("a", 3, 5.0, 0.5);
+        closed.setValue("p");
+        EXPECT_EQ(m.model.getRogueFromList(stored), 4);
+        EXPECT_EQ(m.model.getBestIndex(), 4);
+        ZYRSSegmentationModel::RogueRecord again;
+        m.model.putRogueInList(again);
+        EXPECT_EQ(again.segment, 4);
+        EXPECT_EQ(again.indexes, stored.indexes);
+        EXPECT_EQ(again.reals, stored.reals);
+        EXPECT_EQ(again.texts, stored.texts);
+        double v = 0.0;
+        EXPECT_EQ(m.num.getRealValue(v), 1);
+        EXPECT_EQ(v, r.n);
+        EXPECT_EQ(m.x.getRealValue(v), 1);
+        EXPECT_EQ(v, 1.5);
+        EXPECT_EQ(m.num.getIndexValue(), r.n == 9 ? -1 : static_cast<long>(r.n) - 1);
+        EXPECT_EQ(m.cat.getIndexValue(), r.c == nullptr ? -2 : r.c[0] - 'a');
+        EXPECT_EQ(closed.getIndexValue(), r.k == nullptr ? -2 : r.k[0] == 'z' ? -1 : 1);
+        if (r.k != nullptr && r.k[0] == 'z') {
+            EXPECT_STREQ(closed.getStringValue(), "z");
+        }
+    }
 }
