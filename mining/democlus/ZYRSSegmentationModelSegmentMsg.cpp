@@ -85,10 +85,11 @@ struct Layout {
     std::vector<long> vNum, vCat, vSNum, vSCat, kCont, kSCont;
 };
 
+// `flat` opens with the six list lengths, which equal `n`.
 Layout layoutFrom(const std::vector<long>& flat, const long (&n)[6]) {
     Layout l;
     std::vector<long>* parts[6] = {&l.vNum, &l.vCat, &l.vSNum, &l.vSCat, &l.kCont, &l.kSCont};
-    size_t at = 0;
+    size_t at = 6;
     for (int p = 0; p < 6; ++p) {
         for (long i = 0; i < n[p]; ++i) {
             parts[p]->push_back(flat[at++]);
@@ -298,22 +299,28 @@ template <class T> void swapAll(ZYRArray<T*>* a, ZYRArray<T*>* b) {
 
 // Taken once, at the first payload after the statistics exchange: a value
 // that a dictionary gains later on one task must not change the layout that
-// sender and receiver share.
+// sender and receiver share. The six list lengths lead the sizes; field
+// lists of other lengths take the layout anew.
 const std::vector<long>& ZYRSSegmentationModel::segmentMsgSizes() const {
-    if (ivSegmentMsgSizes.empty()) {
-        for (const std::vector<long>& v : {sizes(ivActDiscNumFields, numericValues),
-                                           sizes(ivActDiscNonFields, categoricalValues),
-                                           sizes(ivSupplDiscNumFields, numericValues),
-                                           sizes(ivSupplDiscNonFields, categoricalValues)}) {
-            ivSegmentMsgSizes.insert(ivSegmentMsgSizes.end(), v.begin(), v.end());
+    const std::vector<long> counts = {
+        ivActDiscNumFields.numberOfElements(),   ivActDiscNonFields.numberOfElements(),
+        ivSupplDiscNumFields.numberOfElements(), ivSupplDiscNonFields.numberOfElements(),
+        ivActContFields.numberOfElements(),      ivSupplContFields.numberOfElements()};
+    if (ivSegmentMsgSizes.size() >= counts.size() &&
+        std::equal(counts.begin(), counts.end(), ivSegmentMsgSizes.begin())) {
+        return ivSegmentMsgSizes;
+    }
+    ivSegmentMsgSizes = counts;
+    for (const std::vector<long>& v :
+         {sizes(ivActDiscNumFields, numericValues), sizes(ivActDiscNonFields, categoricalValues),
+          sizes(ivSupplDiscNumFields, numericValues),
+          sizes(ivSupplDiscNonFields, categoricalValues)}) {
+        ivSegmentMsgSizes.insert(ivSegmentMsgSizes.end(), v.begin(), v.end());
+    }
+    for (const ZYRArray<ZYRNumericField*>* l : {&ivActContFields, &ivSupplContFields}) {
+        for (long i = 0; i < l->numberOfElements(); ++i) {
+            ivSegmentMsgSizes.push_back(bucketsOf(l->get(i)));
         }
-        for (const ZYRArray<ZYRNumericField*>* l : {&ivActContFields, &ivSupplContFields}) {
-            for (long i = 0; i < l->numberOfElements(); ++i) {
-                ivSegmentMsgSizes.push_back(bucketsOf(l->get(i)));
-            }
-        }
-        // A model without fields still has its layout taken.
-        ivSegmentMsgSizes.push_back(0);
     }
     return ivSegmentMsgSizes;
 }

@@ -365,6 +365,9 @@ TEST(ZYRSSegmentationModelSegmentMsg, ValuesAddedLaterTravelOutOfRange) {
     EXPECT_EQ(m.model.getSegment(0)->getPopulation(), 2);
     EXPECT_EQ(d1->get(0)->getFrequency(0), 1);
     EXPECT_EQ(d1->get(0)->getOutOfRangeFrequency(), 1);
+    // Other field lists take the layout anew: X alone, one segment.
+    m.model.setFieldLists(m.conts, m.noNum, m.noCat, m.noNum, m.noNum, m.noCat);
+    EXPECT_EQ(m.model.computeSegmentMsgLen(), 144 + 4 + 1100 + 8);
 }
 
 TEST(ZYRSSegmentationModelRogues, StoredRecordComesBackWithItsSegment) {
