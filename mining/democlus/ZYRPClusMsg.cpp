@@ -262,6 +262,11 @@ ZYRPRecvRecordMsg::ZYRPRecvRecordMsg(int source, int length) {
     receiveFrom(source, length, "// ZYRPRecvRecordMsg-CTOR - " ZYRP_MPI "_Recv");
 }
 
+ZYRPRecvRecordMsg::ZYRPRecvRecordMsg(char* record, int length, int task) {
+    adopt(record, length);
+    ivPartnerTask = task;
+}
+
 long ZYRPRecvRecordMsg::getRecordIndex() const {
     if (!ivValid || ivDataLength < 4) {
         return -1;

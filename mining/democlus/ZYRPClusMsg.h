@@ -177,6 +177,10 @@ public:
     // Length -1 sends "_Final" and leaves the object invalid; otherwise
     // "@Ready", then receives at most `length` bytes.
     ZYRPRecvRecordMsg(int source, int length);
+    // A record the master holds itself, taken over as if task `task` had
+    // sent it: the master's own records wait in the collector beside the
+    // slaves' ones.
+    ZYRPRecvRecordMsg(char* record, int length, int task);
     // Word 0 of the record (big-endian int32), -1 on an invalid object.
     long getRecordIndex() const;
 };

@@ -37,6 +37,8 @@ public:
     double getBucketWidthOf(long bucket) const { return pivBucketWidths.get(bucket); }
     double getWeightedTotal() const { return ivWeightedTotal; }
     double getWeightedInfoAntiTotal() const { return ivWeightedInfoAntiTotal; }
+    // Set from a segment message, which carries the sender's sum.
+    void setWeightedInfoAntiTotal(double v) { ivWeightedInfoAntiTotal = v; }
     double getDistanceUnit() const { return ivDistanceUnit; }
     int isWeighted() const { return ivIsWeighted; }
     const ZYRSContinuousNumericWeight* getWeighting() const { return pivWeighting; }

@@ -26,6 +26,8 @@ public:
 
     double getWeightedTotal() const { return ivWeightedTotal; }
     double getWeightedInfoAntiTotal() const { return ivWeightedInfoAntiTotal; }
+    // Set from a segment message, which carries the sender's sum.
+    void setWeightedInfoAntiTotal(double v) { ivWeightedInfoAntiTotal = v; }
     double getDistanceUnit() const { return ivDistanceUnit; }
     long getCycleLength() const { return ivCycleLength; }
     int isWeighted() const { return ivIsWeighted; }

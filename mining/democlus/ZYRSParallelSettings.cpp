@@ -1,7 +1,9 @@
 // The parallel settings of demographic clustering and their settings file.
 #include "mining/democlus/ZYRSParallelSettings.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +19,16 @@ std::vector<int64_t> ZYRSParallelSettings::partition;
 short ZYRSParallelSettings::setPartitions(const int64_t* counts, long n) {
     partition.assign(counts, counts + (n > 0 ? n : 0));
     return 0;
+}
+
+int32_t ZYRSParallelSettings::chooseNpara(long parameter, int64_t largestCount, int tasks) {
+    if (tasks <= 1) {
+        return 1;
+    }
+    constexpr int64_t cvMaxPerRead = 10000;
+    int64_t n = parameter > 0 ? parameter : std::min<int64_t>(largestCount / 10, cvMaxPerRead);
+    n = std::min<int64_t>(n, INT32_MAX);
+    return static_cast<int32_t>(std::max<int64_t>(n, 2));
 }
 
 void ZYRSParallelSettings::show() {

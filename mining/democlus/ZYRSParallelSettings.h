@@ -22,6 +22,12 @@ public:
     // Replaces the partition table by a copy of the n given counts; 0.
     static short setPartitions(const int64_t* counts, long n);
     static void show();
+    // Records per parallel read, one value for every task: the "npara"
+    // parameter when it is positive, else a tenth of the largest task's
+    // record count, at most 10000; at least 2 with several tasks, so that
+    // every read advances and the end of the passes is reached, and 1 with
+    // one task.
+    static int32_t chooseNpara(long parameter, int64_t largestCount, int tasks);
     // An optional "Nspan" token with its value; Npara becomes 1000 and
     // Nstripe 1. 0, or -2 when the file cannot be read or holds a value out
     // of range.

@@ -1,7 +1,10 @@
 // The global record numbering of a parallel run: the tabled layouts, the
 // counts the striped rule must refuse, every small layout numbered without
-// gaps or overlaps, and the record counts on the wire.
+// gaps or overlaps, the record counts on the wire, and the records of one
+// parallel read.
 #include "mining/democlus/ZYRSRecordLayout.h"
+
+#include "mining/democlus/ZYRSParallelSettings.h"
 
 #include "kernel/base/ZYRMsg.h"
 
@@ -145,4 +148,30 @@ TEST(ZYRSRecordLayout, CountsOnTheWire) {
     EXPECT_EQ(back, (std::vector<int64_t>{145, 0, 2147483647}));
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+TEST(ZYRSParallelSettings, OneChunkSizeThatEndsEveryPass) {
+    struct Row {
+        long parameter;
+        int64_t largest;
+        int tasks;
+        int32_t npara;
+    };
+    const Row rows[] = {
+        {0, 435, 1, 1},         // one task reads one record per read
+        {50, 435, 1, 1},        // whatever the parameter
+        {0, 435, 4, 43},        // a tenth of the largest task
+        {0, 5, 4, 2},           // never 0: a read that reads nothing never ends
+        {0, 0, 2, 2},           // every task empty
+        {1, 435, 3, 2},         // never 1 with several tasks
+        {7, 435, 3, 7},         // the parameter when given
+        {0, 1000000, 2, 10000}, // at most 10000 from the counts
+        {20000, 1000000, 2, 20000},
+        {-3, 100, 2, 10}, // a negative parameter counts as none
+        {5000000000L, 10, 2, INT32_MAX},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ZYRSParallelSettings::chooseNpara(r.parameter, r.largest, r.tasks), r.npara)
+            << r.parameter << " " << r.largest << " " << r.tasks;
+    }
 }

@@ -150,6 +150,38 @@ public:
     // another length or a categorical index outside the field's dictionary
     // reports 3139 and changes no field.
     short unpackRecordMsg(const char* data, long length, int sender);
+    // The segment payload of a parallel run: the segment count (big-endian
+    // int32), one block per segment of the same size for every segment, and
+    // zero trailing bytes; an empty payload is the count word 0 alone.
+    long computeSegmentMsgLen() const;
+    short packSegmentMsg(char* buffer, long capacity,
+                         const std::vector<std::unique_ptr<ZYRSSegment>>& segments);
+    // A payload of `sender`: with replace 1 it becomes the segment list (a
+    // slave's copy of the global segments), with 0 its blocks are added to
+    // the global segments at their positions (accumulators on the master).
+    // 1 for the empty payload, which changes nothing; a length other than
+    // the counts announce, a negative frequency, or more accumulator blocks
+    // than global segments report 3139 and change nothing.
+    short unpackSegmentMsg(const char* data, long length, int sender, int replace);
+    // A rogue record that the master placed in a segment during a pass
+    // (score mode 2), kept to take it out of that segment in the next pass:
+    // the segment, the dictionary indexes of the active categorical, active
+    // discrete numeric, supplementary categorical and supplementary discrete
+    // numeric fields, and per continuous field (active, then supplementary)
+    // then per discrete numeric field a flag (1.0 valid, -1.0 missing) and
+    // the value. A categorical value outside a closed dictionary keeps its
+    // text, so that it comes back as the same out-of-range value.
+    struct RogueRecord {
+        long segment = -1;
+        std::vector<long> indexes;
+        std::vector<double> reals;
+        std::vector<std::string> texts;
+    };
+    // The current record and the segment it joined (the best segment).
+    void putRogueInList(RogueRecord& rogue) const;
+    // Sets the fields from `rogue` and the best segment to its segment;
+    // returns that segment.
+    long getRogueFromList(const RogueRecord& rogue);
     int getSegmentLeftOut() const { return ivSegmentLeftOut; }
     ZYRNumericField* getSegmentIndexField() const { return pivSegmentIndexField.get(); }
     // Field weights per kind, used when on is not 0.
@@ -217,6 +249,7 @@ public:
     void addSegment(std::unique_ptr<ZYRSSegment> segment);
     long getNumberOfSegments() const { return static_cast<long>(ivSegments.size()); }
     ZYRSSegment* getSegment(long i) const { return ivSegments[static_cast<size_t>(i)].get(); }
+    const std::vector<std::unique_ptr<ZYRSSegment>>& getSegments() const { return ivSegments; }
     ZYRSSegment* getGlobalSegment() const { return pivGlobalSegment.get(); }
 
     // Similarity of segment a's members to segment b (not symmetric):
@@ -300,6 +333,10 @@ private:
     void replaceListByList2();
     short recordLoop(int output);
     short growCounters(long index);
+    const std::vector<long>& segmentMsgSizes() const;
+    long segmentBlockLen() const;
+    long segmentTrailerLen() const;
+    std::unique_ptr<ZYRSSegment> segmentFromBlock(short& rc, const void* block);
 
     std::vector<std::unique_ptr<ZYRSSegment>> ivSegments2;
     int ivList2Separate = 0;
@@ -307,6 +344,7 @@ private:
     long ivRecordCounter = 0;
     long ivInvalidRecords = 0;
     long ivRecordMsgLen = 0;
+    mutable std::vector<long> ivSegmentMsgSizes;
     double ivPrevCondorcet = 0.0;
     double ivLastProgress = 0.0;
     long ivBestIndex = -1;

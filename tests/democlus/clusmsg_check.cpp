@@ -2,17 +2,22 @@
 // two tasks. Task 0 plays the master and task 1 the slave: every kind
 // carries its payload, a trigger of another kind is refused with 3127, the
 // record handshake answers "@Ready" and "_Final", and invalid objects report
-// 3128. Each task prints "FAIL ..." lines; the exit code is the number of
+// 3128, and the master's collector takes the records of both tasks in
+// global record order. Each task prints "FAIL ..." lines; the exit code is the number of
 // failures (0: passed).
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "mining/democlus/ZYRPClusMsg.h"
+#include "mining/democlus/ZYRSMsgCollector.h"
+#include "mining/democlus/ZYRSParallelSettings.h"
 #include "mining/democlus/ZYRSRecordLayout.h"
 #include "mining/pmsg/ZYRSMpiTask.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +61,76 @@ class BrokenSegmentIdMsg : public ZYRPRecvSegmentIdMsg {
 public:
     explicit BrokenSegmentIdMsg(int source) : ZYRPRecvSegmentIdMsg(source) { ivValid = 0; }
 };
+
+char* indexWord(long index) {
+    char* rec = new char[8]();
+    uint32_t u = static_cast<uint32_t>(static_cast<int32_t>(index));
+    for (int b = 0; b < 4; ++b) {
+        rec[b] = static_cast<char>((u >> (24 - 8 * b)) & 0xff);
+    }
+    return rec;
+}
+
+// Striped by one record: task 0 holds records 1, 3 and 5, task 1 records 2
+// and 4. The slave answers with its records 1 and 2, its end marker, a
+// record index beyond its count, and at once its end marker.
+void masterCollector() {
+    ZYRSParallelSettings::partition = {3, 2};
+    ZYRSRecordLayout layout;
+    layout.set({3, 2}, 1, 0);
+    std::deque<long> local = {1, 2, 3, -1, -2, -2};
+    // Taken in turn: 1 (task 0), 2 (task 1), 3 (task 0), 4 (task 1), 5.
+    auto source = [&local](std::unique_ptr<ZYRPRecvRecordMsg>& msg) -> short {
+        if (local.empty()) {
+            return -2;
+        }
+        msg = std::make_unique<ZYRPRecvRecordMsg>(indexWord(local.front()), 8, 0);
+        local.pop_front();
+        return 0;
+    };
+    short rc = -1;
+    MsgCollector c(rc, 2, 8, 1, source);
+    ZYRPRecvRecordMsg* msg = nullptr;
+    check(rc == 0 && c.vacancies() == 1 && c.noneActive() == 0, "collector starts empty");
+    check(c.getMsg(-1, msg) == -2 && lastNumber() == 3131, "task -1 gives 3131");
+    check(c.getMsg(2, msg) == -2 && lastNumber() == 3131, "task Ntasks gives 3131");
+    check(c.clearMsg(2) == -2 && lastNumber() == 3131, "clearing task Ntasks gives 3131");
+    std::vector<long> order;
+    for (int guard = 0; guard < 10; ++guard) {
+        check(c.fillVacancies() == 0, "fill vacancies");
+        long t = c.nextTask(layout);
+        if (t < 0) {
+            break;
+        }
+        check(c.getMsg(t, msg) == 0 && msg != nullptr, "held message");
+        order.push_back(layout.globalNumber(static_cast<int>(t), msg->getRecordIndex()));
+        check(c.clearMsg(t) == 0, "clear");
+    }
+    check(order == std::vector<long>{1, 2, 3, 4, 5},
+          "records in global order: " + std::to_string(order.size()));
+    check(c.noneActive() == 1 && c.isActive(0) == 0 && c.isActive(1) == 0,
+          "every holder inactive after the end markers");
+    check(c.getMsg(1, msg) == -2 && lastNumber() == 304, "an inactive holder gives 304");
+    // A record index beyond the slave's count is refused.
+    c.initialise();
+    check(c.fillVacancies() == -2 && lastNumber() == 3139, "index word beyond the count: 3139");
+    // A slave whose first answer is its end marker: inactive after the
+    // first fill; the master's -2 marker is held but never chosen.
+    c.initialise();
+    check(c.fillVacancies() == 0 && c.isActive(0) == 1 && c.isActive(1) == 0, "end marker first");
+    check(c.nextTask(layout) == -1, "a -2 marker is not chosen");
+    check(c.getMsg(1, msg) == -2 && lastNumber() == 304, "304 after the first fill");
+}
+
+void slaveCollector() {
+    for (long index : {1L, 2L, -1L, 3L, -1L}) {
+        short rc = -1;
+        ZYRPSendRecordMsg msg(rc, indexWord(index), 8);
+        int final = -1;
+        check(rc == 0 && msg.Send(0, final) == 0 && final == 0,
+              "collector record " + std::to_string(index));
+    }
+}
 
 void master() {
     {
@@ -106,6 +181,7 @@ void master() {
         ZYRPRecvRecordMsg fin(1, -1);
         check(!fin.isValid() && fin.getRecordIndex() == -1, "final request object");
     }
+    masterCollector();
 }
 
 void slave() {
@@ -160,6 +236,7 @@ void slave() {
         check(rc == 0 && msg.Send(0, final) == 0 && final == 0, "record sent on request");
         check(msg.Send(0, final) == 0 && final == 1, "final request sets final");
     }
+    slaveCollector();
 }
 
 } // namespace
