@@ -28,6 +28,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         t_ = pattern;
         zyrTestSetResultDirectory(t_);
+        // The result directory, as a mining base of the user makes it.
+        ASSERT_TRUE(std::filesystem::create_directory(t_ + "/zyrres"));
         ZYRBase::cvHostName.clear();
         ZYRBase::cvBinDir.clear();
         ASSERT_TRUE(loadEnvironment()) << "the cluster is not running";
@@ -49,9 +51,22 @@ protected:
         db_.exec(std::string("DROP TABLE \"ZYRTEST\".\"") + cvTable + "\"");
         db_.commit();
     }
+    // The number and first insert of the recorded exception.
+    static std::string message() {
+        const ZYRException* e = ZYRBase::pcvException;
+        if (e == nullptr)
+            return "no exception";
+        ZYR_ExceptionType type;
+        long n = 0;
+        e->get(type, n);
+        std::string i[9];
+        e->getInfo(i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8]);
+        return std::to_string(n) + " " + i[0] + " " + i[1];
+    }
+    // What is left in the result directory.
     std::vector<std::string> leftOver() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(t_))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(t_ + "/zyrres"))
             names.push_back(entry.path().filename().string());
         return names;
     }
@@ -79,7 +94,7 @@ TEST_F(PartitionCountJob, CountOfTheLocalProgram) {
         int partitioned = -1;
         long count = -1;
         ZYRException::clear(ZYRBase::pcvException);
-        EXPECT_EQ(table.isPartitionedVantraTable(partitioned, count), 0) << ZYRBase::pcvException;
+        EXPECT_EQ(table.isPartitionedVantraTable(partitioned, count), 0) << message();
         EXPECT_EQ(partitioned, c.partitioned);
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(leftOver(), std::vector<std::string>{});

@@ -56,8 +56,9 @@ protected:
 
     // A data object over the flat file name.dat holding text.
     ZYRData* data(const std::string& name, const std::string& text) {
-        ZYRDataTable table = zyrTestFlatTable(root_ + "/" + name + ".dat", text,
-                                              {{"CUST", 0, 1, 5}, {"T", 0, 6, 10}, {"ITEM", 0, 11, 11}});
+        ZYRDataTable table =
+            zyrTestFlatTable(root_ + "/" + name + ".dat", text,
+                             {{"CUST", 0, 1, 5}, {"T", 0, 6, 10}, {"ITEM", 0, 11, 11}});
         ZYRData* d = nullptr;
         EXPECT_EQ(ZYRData::createObject(name, base_, table, 0, d), 0) << number();
         return d;
