@@ -1,14 +1,13 @@
 // The road from a CSV file to a trained tree, locally: the CSV converter
 // and the mining-base load tool make the mining base IRIS with the data
 // object Iris, the example client defines the tree classification settings
-// "Iris tree" in it, and the settings, loaded with the mining base and
-// started, run the tree program, whose result holds the unpruned and the
+// "Iris tree" in it, and the runner finds the settings in the mining base
+// and runs the tree program, whose exported result holds the unpruned and the
 // pruned tree.
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/models/ZYRClassifySettings.h"
-#include "api/results/ZYRResult.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,17 +107,18 @@ TEST_F(TreeRoad, FromTheCsvFileToTheTrainedTree) {
     ASSERT_EQ(ZYRGetElement(base, "Iris tree", settings), 0);
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->getResultName(), "Iris tree result");
-    ASSERT_EQ(settings->start(1, 0, 0), 0) << ZYRBase::pcvException;
-    ZYRResult* result = nullptr;
-    ASSERT_EQ(ZYRGetElement(base, "Iris tree result", result), 0);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->getResultType(), ZYR_CLF_TREE_RESULT);
-    const std::string tree = read(result->getFileName());
+    delete base;
+
+    const std::string exported = t_ + "/tree.res";
+    ASSERT_EQ(run({bin + "/zyrrunner", "-v", "-result", exported, "IRIS", "Iris tree"}), 0)
+        << read(t_ + "/out.txt");
+    const std::string log = read(t_ + "/out.txt");
+    EXPECT_NE(log.find("ZYRClassifySettings:\n\t\"Iris tree\"\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("run Settings:Iris tree"), std::string::npos) << log;
+    const std::string tree = read(exported);
     EXPECT_NE(tree.find("ZYRSLIQLABEL___ unpruned.tree"), std::string::npos) << tree;
     EXPECT_NE(tree.find("ZYRSLIQLABEL___  pruned.tree"), std::string::npos) << tree;
     EXPECT_NE(tree.find("petal"), std::string::npos) << tree;
-    EXPECT_EQ(base->save(), 0);
-    delete base;
 }
 
 } // namespace

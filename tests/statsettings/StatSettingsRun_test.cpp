@@ -2,7 +2,8 @@
 // R's public data sets (stackloss, USArrests, mtcars) started from the
 // settings objects, their results read back through the result classes and
 // compared with R's figures; the refused methods; the parameter files' common
-// header as the kernel's reader takes it.
+// header as the kernel's reader takes it; the runner finding, listing and
+// running them from a saved mining base.
 #include "api/statistics/ZYRStatCorrMatrices.h"
 #include "api/statistics/ZYRStatCrossCorrelation.h"
 #include "api/statistics/ZYRStatFactorAnalysis.h"
@@ -36,6 +37,31 @@ namespace {
 
 bool close(double a, double b, double relative) {
     return std::fabs(a - b) <= relative * std::fabs(b);
+}
+
+// Runs the runner of the build with its arguments, standard output into out
+// and the error stream into err; the exit status, -1 when it did not end
+// normally.
+int runner(std::vector<std::string> args, const std::string& out, const std::string& err) {
+    std::vector<std::string> all{std::string(std::getenv("ZYR_BIN_DIR")) + "/zyrrunner"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class StatRuns : public ZYRMiningBaseTest {
@@ -117,6 +143,20 @@ TEST_F(StatRuns, LinearRegressionOnStackloss) {
     ZYRResult* named = nullptr;
     ASSERT_EQ(ZYRGetElement(base_, "Stack result", named), 0);
     EXPECT_EQ(named->getResultType(), ZYR_STAT_LINEAR_REGRESSION_RESULT);
+
+    // The same settings found and run again by the runner from the saved
+    // base, released by this process (so the runner may write it), now
+    // allowed to replace their result.
+    ASSERT_EQ(lin->setResultName("Stack result", 1), 0);
+    ASSERT_EQ(base_->save(), 0) << number();
+    delete base_;
+    base_ = nullptr;
+    const std::string out = root_ + "/runner.out", err = root_ + "/runner.err";
+    EXPECT_EQ(runner({"-v", "STATS", "Stack fit"}, out, err), 0) << read(out) << read(err);
+    const std::string listing = read(out);
+    EXPECT_NE(listing.find("ZYRStatLinearRegression:\n\t\"Stack fit\"\n"), std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("run Settings:Stack fit"), std::string::npos) << listing;
 }
 
 TEST_F(StatRuns, PrincipalComponentsOfUSArrests) {
@@ -277,6 +317,61 @@ TEST_F(StatRuns, TheKernelReadsEveryHeader) {
         EXPECT_EQ(run({ZYRT_STAT_HEADER, par}), 0) << s->getName() << "\n" << read(par);
         // Flat-file input is read in file order: no sort step.
         EXPECT_EQ(read(par).find(".SORT"), std::string::npos) << s->getName();
+    }
+}
+
+// The runner's class table holds the six statistics classes after the other
+// mining functions, in a fixed order; a name that no settings object holds
+// ends the runner with "Settings not found".
+TEST_F(StatRuns, TheRunnerListsEveryStatisticsClass) {
+    ZYRData* in = dataSet("usarrests.dat", {"Murder", "Assault", "UrbanPop", "Rape"});
+    ZYRStatUnivariateCurve* uni = nullptr;
+    ASSERT_EQ(ZYRStatUnivariateCurve::createObject("U", base_, in, {}, {"Name"}, out_, {}, "Murder",
+                                                   ZYR_StCurveType(0), 12, 12, uni),
+              0);
+    ZYRStatPrinComAnalysis* pri = nullptr;
+    ASSERT_EQ(ZYRStatPrinComAnalysis::createObject("P", base_, in, {}, nullptr, {},
+                                                   {"Murder", "Rape"}, ZYR_ST_PRINCOM_CORRELATION,
+                                                   pri),
+              0);
+    ZYRStatLinearRegression* lin = nullptr;
+    ASSERT_EQ(ZYRStatLinearRegression::createObject("L", base_, in, {}, {"Name"}, ZYR_USE_TRAINING,
+                                                    out_, {"Name"}, "Murder", {"Assault"}, 0, 0.95,
+                                                    1, "", lin),
+              0);
+    ZYRStatFactorAnalysis* fac = nullptr;
+    ASSERT_EQ(ZYRStatFactorAnalysis::createObject("F", base_, in, {}, ZYR_USE_TRAINING, nullptr, {},
+                                                  {"Murder", "Rape"}, ZYR_ST_DIAGONAL_NONE,
+                                                  ZYR_StHowNumberOfFactor(0), 0, 0,
+                                                  ZYR_StFactorRotation(0), 0, "", fac),
+              0);
+    ZYRStatCrossCorrelation* cro = nullptr;
+    ASSERT_EQ(ZYRStatCrossCorrelation::createObject("X", base_, in, {}, {"Name"}, "Murder", "Rape",
+                                                    5, cro),
+              0);
+    ZYRStatCorrMatrices* cma = nullptr;
+    ASSERT_EQ(
+        ZYRStatCorrMatrices::createObject("M", base_, in, {}, {"Murder", "Rape"}, 1, 0, -1, cma),
+        0);
+    ASSERT_EQ(base_->save(), 0) << number();
+    delete base_;
+    base_ = nullptr;
+
+    const std::string out = root_ + "/runner.out", err = root_ + "/runner.err";
+    EXPECT_EQ(runner({"-v", "STATS", "x"}, out, err), 1) << read(out) << read(err);
+    EXPECT_NE(read(err).find("Settings not found"), std::string::npos) << read(err);
+    const std::string listing = read(out);
+    size_t at = listing.find("Listing all settings : ");
+    ASSERT_NE(at, std::string::npos) << listing;
+    for (const char* entry :
+         {"ZYRStatCorrMatrices:\n\t\"M\"\n", "ZYRStatCrossCorrelation:\n\t\"X\"\n",
+          "ZYRStatFactorAnalysis:\n\t\"F\"\n", "ZYRStatLinearRegression:\n\t\"L\"\n",
+          "ZYRStatPrinComAnalysis:\n\t\"P\"\n", "ZYRStatUnivariateCurve:\n\t\"U\"\n",
+          "get settings : x"}) {
+        const size_t next = listing.find(entry, at);
+        EXPECT_NE(next, std::string::npos) << entry << " after " << at << "\n" << listing;
+        if (next != std::string::npos)
+            at = next;
     }
 }
 
