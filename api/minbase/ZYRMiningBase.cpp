@@ -11,7 +11,7 @@
 #include "api/core/ZYROFStream.h"
 #include "api/core/ZYRSettings.h"
 #include "api/minbase/ZYRMiningBaseInternal.h"
-#include "api/prep/ZYRSequence.h"
+#include "api/sequence/ZYRSequence.h"
 #include "api/results/ZYRResult.h"
 #include "api/rpc/ZYRRemoteJob.h"
 #include "api/rpc/ZYRRpcClient.h"
