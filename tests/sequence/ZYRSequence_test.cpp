@@ -4,6 +4,7 @@
 #include "api/sequence/ZYRSequence.h"
 
 #include "api/core/ZYRUseRel.h"
+#include "api/prep/ZYRDiscardRecordsWithMissingValues.h"
 #include "tests/api/runctl/ZYRRunControlFixture.h"
 
 #include <regex>
@@ -319,6 +320,7 @@ TEST_F(Sequences, ParameterFileOfTheJob) {
     EXPECT_NE(read(res("res2.par.echo")).find("last-message-file " + res("res1.lst")),
               std::string::npos);
     EXPECT_NE(read(res("res3.par.echo")).find("status-file " + res("res1.sts")), std::string::npos);
+    EXPECT_LE(fs::last_write_time(res("res2.par.echo")), fs::last_write_time(res("res3.par.echo")));
     EXPECT_EQ(e1_->getOutermostSequence(), "");
     EXPECT_EQ(e2_->getOutermostSequence(), "");
 
@@ -343,6 +345,49 @@ TEST_F(Sequences, ParameterFileOfTheJob) {
     ASSERT_TRUE(std::regex_search(text, match, nested)) << text;
     EXPECT_NE(read(match[1]).find("callstack 1\nOuter\n"), std::string::npos);
     EXPECT_EQ(outer->reset(0, 0), 0);
+}
+
+TEST_F(Sequences, ParameterFileWithDataPreparationElements) {
+    using DRN = ZYRDiscardRecordsWithMissingValues;
+    DRN* d1 = nullptr;
+    DRN* d2 = nullptr;
+    ASSERT_EQ(DRN::createObject("E1", base_, "ZYRDB", "", "", "ZYRTEST", "AIRQ", 0, "ZYRTEST",
+                                "AIRQ_D1", 0, "", {"Ozone"}, d1),
+              0);
+    ASSERT_EQ(DRN::createObject("E2", base_, "ZYRDB", "", "", "ZYRTEST", "AIRQ", 0, "ZYRTEST",
+                                "AIRQ_D2", 0, "", {"Ozone"}, d2),
+              0);
+    ZYRSequence* a = sequence("Seq A", {{d1, 1}, {d2, 1}}, 1);
+    std::string kernelCall, copyCall;
+    ZYROutputInfoSet info;
+    ASSERT_EQ(a->prepareRun(kernelCall, copyCall, info, 0, 0, {}, "", "", "", 0), 0);
+    EXPECT_EQ(kernelCall, "zyrseqrun " + res("res1.par"));
+    EXPECT_EQ(mode(res("res1.par")), 0600);
+    const std::vector<std::string> all = lines(read(res("res1.par")));
+    const std::vector<std::string> part(all.begin() + 11, all.end());
+    const std::vector<std::string> expected = {"stop-on-failure 1",
+                                               "element-count 2",
+                                               "settings-name",
+                                               "E1",
+                                               "mining-class-type 21",
+                                               "kernel-call",
+                                               "0 zyrprepfn -f DRN -p " + res("res2.par"),
+                                               "message-file " + res("res2.err"),
+                                               "settings-name",
+                                               "E2",
+                                               "mining-class-type 21",
+                                               "kernel-call",
+                                               "0 zyrprepfn -f DRN -p " + res("res3.par"),
+                                               "message-file " + res("res3.err"),
+                                               "0"};
+    EXPECT_EQ(part, expected);
+    const std::string e1 = read(res("res2.par"));
+    for (const std::string& line :
+         {"last-message-file " + res("res1.lst"), "status-file " + res("res1.sts"),
+          std::string("callstack 1\nSeq A\n")})
+        EXPECT_NE(e1.find(line), std::string::npos) << line;
+    EXPECT_EQ(a->reset(0, 0), 0);
+    EXPECT_EQ(d1->getOutermostSequence(), "");
 }
 
 TEST_F(Sequences, RefusedElementLeavesNoFile) {
@@ -487,6 +532,14 @@ TEST_F(Sequences, InProcessRun) {
     EXPECT_EQ(number(), 3908);
     EXPECT_EQ(insert(3), "1554");
     e2_->setOutermostSequence("");
+
+    // An element's "-exec" has no effect inside a sequence.
+    ASSERT_EQ(e1_->setOptions("-exec zyrt_other -exit 0"), 0);
+    ASSERT_EQ(outer->update("Outer", {{e1_, 1}}, 1), 0);
+    EXPECT_EQ(outer->start(1, 0, 0), 0);
+    e1_->getMsgFileNames(err, trc);
+    const std::string echo = read(err.substr(0, err.size() - 3) + "par.echo");
+    EXPECT_NE(echo.find("/zyrt_runkernel "), std::string::npos) << echo;
 }
 
 } // namespace
