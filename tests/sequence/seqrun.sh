@@ -192,4 +192,33 @@ case_hangup() {
     hangup "0 zyrseqrun $T/inner.par"
 }
 
+# An MPI element through the real tmrun: a hang-up leaves no task behind.
+case_hangup_mpi() {
+    ln -s "$TREE/tmrun" "$BIN/tmrun"
+    ln -s "$ZYR_BUILD_DIR/tests/zyrt_mpitask" "$BIN/mpitask"
+    # tmrun, the launcher and the three tasks.
+    local tasks="$BIN/mpitask -hold $T/never" i
+    { header; printf 'stop-on-failure 0\nelement-count 2\n'
+      element P "3 mpitask -hold $T/never"; element B "0 exit0 $T/b.mark"; echo 0; } >h.par
+    "$BIN/zyrseqrun" h.par >out.txt 2>err.txt &
+    local runner=$!
+    for ((i = 0; i < 600; i++)); do
+        (($(pgrep -fc -- "$tasks") >= 5)) && break
+        sleep 0.1
+    done
+    (($(pgrep -fc -- "$tasks") >= 5)) || fail "hang-up mpi: the tasks did not start"
+    kill -HUP $runner
+    wait $runner
+    status=$?
+    ((status == 129)) || fail "hang-up mpi: status $status"
+    for ((i = 0; i < 100; i++)); do
+        pgrep -f -- "$tasks" >/dev/null || break
+        sleep 0.1
+    done
+    pgrep -f -- "$tasks" >/dev/null && fail "hang-up mpi: tasks are left"
+    has m.err "^3940 (E).*stop code 5" "hang-up mpi"
+    [[ -f b.mark ]] && fail "hang-up mpi: the second element ran"
+    touch "$T/never"
+}
+
 run_case "$CASE"
