@@ -154,10 +154,14 @@ short ZYRSequence::createParameterFile(std::string& parameterFile, ZYROutputInfo
         *stream << "message-file " << msgFile << '\n';
     }
     *stream << "0\n";
-    ZYRException::clear(pcvException);
-    stream->close(pcvException);
-    if (pcvException != nullptr) {
-        const short severity = pcvException->getSeverity();
+    // A warning of an element stays the session's exception unless the
+    // close fails.
+    ZYRException* closing = nullptr;
+    stream->close(closing);
+    if (closing != nullptr) {
+        const short severity = closing->getSeverity();
+        ZYRException::clear(pcvException);
+        ZYRException::move(closing, pcvException);
         return severity < 0 ? severity : -2;
     }
     return largest;

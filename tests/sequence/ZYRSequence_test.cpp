@@ -271,6 +271,44 @@ TEST_F(SequenceText, MissingElementAndDroppedSequence) {
     EXPECT_EQ(kept->getFileName(), t_ + "/kept.dat");
 }
 
+// Only a mining-base text can hold a cycle: every check through it fails,
+// whatever follows it.
+TEST_F(SequenceText, ACycleFailsEveryCheck) {
+    sequence("S", {{e1_, 1}});
+    sequence("T", {{e2_, 1}});
+    ASSERT_EQ(base_->save(), 0);
+    const std::string file = baseFile();
+    std::string text = read(file);
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\nS\n1\nE1\n34\n1\n", "\nS\n1\nT\n14\n1\n"},
+             {"\nT\n1\nE2\n34\n1\n", "\nT\n1\nS\n14\n1\n"}}) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    delete base_;
+    base_ = nullptr;
+    std::ofstream(file, std::ios::binary) << text;
+    ASSERT_EQ(ZYRMiningBase::load("B", base_), 0);
+    ZYRSequence* t = nullptr;
+    ZYRSequence* s = nullptr;
+    ZYRSettings* e1 = nullptr;
+    ASSERT_EQ(ZYRGetElement(base_, "T", t), 0);
+    ASSERT_EQ(ZYRGetElement(base_, "S", s), 0);
+    ASSERT_EQ(ZYRGetElement(base_, "E1", 34, e1), 0);
+    ASSERT_TRUE(t != nullptr && s != nullptr && e1 != nullptr);
+    ZYRSequence* v = nullptr;
+    EXPECT_EQ(ZYRSequence::createObject("V", base_, {{t, 1}, {e1, 1}}, 1, v), -1);
+    EXPECT_EQ(number(), 3905);
+    EXPECT_EQ(s->start(1, 0, 0), -1);
+    EXPECT_EQ(number(), 3905);
+    // The failed check made the sequence invalid.
+    EXPECT_EQ(s->start(1, 0, 0), -2);
+    EXPECT_EQ(number(), 1512);
+    EXPECT_EQ(s->checkRc(), -2);
+    EXPECT_EQ(number(), 3904);
+}
+
 TEST_F(Sequences, ParameterFileOfTheJob) {
     ZYRSequence* a = sequence("Seq A", {{e1_, 1}, {e2_, 1}}, 1);
     ASSERT_EQ(a->start(0, 0, 0), 0);
