@@ -35,6 +35,7 @@
 #include "api/prep/ZYRRunSQL.h"
 #include "api/rules/ZYRAssocSettings.h"
 #include "api/rules/ZYRSeqPatternSettings.h"
+#include "api/sequence/ZYRSequence.h"
 #include "api/statistics/ZYRStatCorrMatrices.h"
 #include "api/statistics/ZYRStatCrossCorrelation.h"
 #include "api/statistics/ZYRStatFactorAnalysis.h"
@@ -46,6 +47,7 @@
 
 std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
     static const std::vector<ZYRRunnerClassRow> rows = {
+        ZYR_RUNNER_ROW(ZYRSequence),
         ZYR_RUNNER_ROW(ZYRAssocSettings),
         ZYR_RUNNER_ROW(ZYRSeqPatternSettings),
         ZYR_RUNNER_ROW(ZYRClusteringSettings),

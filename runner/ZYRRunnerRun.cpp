@@ -13,6 +13,7 @@
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/results/ZYRResult.h"
 #include "api/rpc/ZYRLocalProcess.h"
+#include "api/sequence/ZYRSequence.h"
 #include "kernel/base/ZYRUFile.h"
 #include "runner/ZYRRunnerState.h"
 
@@ -20,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,13 @@ short zyrRunSettings(ZYRSettings& settings) {
 void zyrTestSettings(ZYRSettings& settings, ZYRRunCheckMode mode) {
     if (zyrRunner().verbose)
         std::cout << "Settings:" << settings.getName() << std::endl;
+    if ((mode == ZYRTestSync || mode == ZYRCheckOnly) &&
+        settings.getClassType() == ZYRSequence::cvMiningClass) {
+        if (auto* sequence = dynamic_cast<ZYRSequence*>(&settings)) {
+            zyrTestSequence(*sequence, mode);
+            return;
+        }
+    }
     if (mode != ZYRCheckOnly)
         zyrRunSettings(settings);
     ZYRResult* result = zyrGetFinalResult(settings);
@@ -96,6 +105,20 @@ void zyrTestSettings(ZYRSettings& settings, ZYRRunCheckMode mode) {
         std::cout << "system returned " << status << std::endl;
     if (status != 0)
         zyrCleanExit("error in system call", 2);
+}
+
+void zyrTestSequence(ZYRSequence& sequence, ZYRRunCheckMode mode) {
+    std::vector<ZYRSequence::SeqElement> elements;
+    elements.reserve(100);
+    zyrHandleException(sequence.getSeqElements(elements), "getSeqElements");
+    if (zyrRunner().verbose)
+        std::cout << "nb elems = " << elements.size() << std::endl;
+    for (const ZYRSequence::SeqElement& element : elements) {
+        if (zyrRunner().verbose)
+            std::cout << std::endl;
+        if (element.settings != nullptr)
+            zyrTestSettings(*element.settings, mode);
+    }
 }
 
 ZYRResult* zyrGetFinalResult(ZYRSettings& settings) {

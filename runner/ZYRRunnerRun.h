@@ -7,6 +7,7 @@
 #include "runner/ZYRRunnerOptions.h"
 
 class ZYRResult;
+class ZYRSequence;
 class ZYRSettings;
 
 // Runs the settings and waits for the end; the code went through
@@ -15,8 +16,13 @@ short zyrRunSettings(ZYRSettings& settings);
 
 // Modes 2 to 4: runs the settings unless the mode is 4, then exports its
 // result into a new private file and has zyrCheckResult compare it with the
-// check directory; a failed check ends the runner with status 2.
+// check directory; a failed check ends the runner with status 2. A sequence
+// in mode 2 or 4 is tested element by element.
 void zyrTestSettings(ZYRSettings& settings, ZYRRunCheckMode mode);
+
+// zyrTestSettings on every element of the sequence in order, enabled or
+// not; nested sequences are expanded in turn.
+void zyrTestSequence(ZYRSequence& sequence, ZYRRunCheckMode mode);
 
 // The result named by the settings in the loaded mining base, or null.
 ZYRResult* zyrGetFinalResult(ZYRSettings& settings);

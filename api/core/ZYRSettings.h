@@ -180,6 +180,8 @@ public:
     const std::string& getStatusFileName() const { return ivStatusFileName; }
     const std::string& getOutermostSequence() const { return ivOutermostSequence; }
     int getOutputDataUpdated() const { return ivOutputDataUpdated; }
+    // A sequence job clears it for each element it prepares.
+    void clearOutputDataUpdated() { ivOutputDataUpdated = 0; }
     int getCreatesResult() const { return ivCreatesResult; }
     int getReplaceResult() const { return ivReplaceResult; }
     const std::string& getSettingsText() const { return ivSettingsText; }

@@ -11,11 +11,11 @@
 #include "api/core/ZYROFStream.h"
 #include "api/core/ZYRSettings.h"
 #include "api/minbase/ZYRMiningBaseInternal.h"
-#include "api/prep/ZYRSequence.h"
 #include "api/results/ZYRResult.h"
 #include "api/rpc/ZYRRemoteJob.h"
 #include "api/rpc/ZYRRpcClient.h"
 #include "api/rules/ZYRItemCategory.h"
+#include "api/sequence/ZYRSequence.h"
 
 #include <clocale>
 #include <exception>

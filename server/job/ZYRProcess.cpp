@@ -292,3 +292,9 @@ int ZYRProcess::kill() {
         ::kill(ivPid, SIGKILL);
     return 0;
 }
+
+int ZYRProcess::signal(int number) {
+    if (ivPid > 0)
+        ::kill(ivPid, number);
+    return 0;
+}

@@ -48,6 +48,9 @@ public:
     int wart(int* status);
     // Sends SIGKILL to the child; 0.
     int kill();
+    // Sends the signal to the child (a hang-up lets it end its own
+    // children first); 0.
+    int signal(int number);
 
     // The blank-separated words of a parameter string.
     static std::vector<std::string> splitWords(const std::string& parameters);

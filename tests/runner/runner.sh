@@ -193,6 +193,46 @@ CHECKER
     run 0 "async" "$R" -async -cd "$T/with \$blank dir" SHOP Rules
     expect "async directory" "[$T/with \$blank dir]" "$(sed -n 2p checks.txt)"
     ;;
+sequence)
+    # A sequence of two test settings; a sequence that has the name of an
+    # association object is found first.
+    client SHOP "8:Rules:-text hello:R1" "9:Pairs:-text two:R2" "14:Seq A:1:Rules,Pairs" \
+        "8:Both:-text both:RB" "14:Both:1:Pairs"
+    mkdir cd half
+    printf 'ZYR-RESULT-TYPE 1\nhello\n' >cd/r1.res
+    printf 'ZYR-RESULT-TYPE 1\ntwo\n' >cd/r2.res
+    cp cd/r2.res half/
+    mv bin/zyrCheckResult bin/zyrCheckResult.real
+    cat >bin/zyrCheckResult <<'CHECKER'
+#!/bin/sh
+sed -n 2p "$1" >>"$ZYR_MNB_DIR/checks.txt"
+exec "$(dirname "$0")/zyrCheckResult.real" "$@"
+CHECKER
+    chmod +x bin/zyrCheckResult
+    run 0 "run" "$R" -v SHOP "Seq A"
+    inorder "run" out.txt 'run Settings:Seq A' 'exit 0'
+    # Each element in turn: run, export, check.
+    : >checks.txt
+    run 0 "sync" "$R" -v -sync -cd "$T/cd" SHOP "Seq A"
+    inorder "sync" out.txt 'nb elems = 2' 'Settings:Rules' 'run Settings:Rules' 'system returned 0' \
+        'Settings:Pairs' 'run Settings:Pairs' 'system returned 0'
+    expect "sync checks" "hello two" "$(tr '\n' ' ' <checks.txt | sed 's/ $//')"
+    # A failed check of the first ends the program before the second runs.
+    : >checks.txt
+    run 2 "sync failure" "$R" -v -sync -cd "$T/half" SHOP "Seq A"
+    has "sync failure" "error in system call" err.txt
+    hasnt "sync failure" "run Settings:Pairs" out.txt
+    expect "sync failure checks" "hello" "$(cat checks.txt)"
+    # The whole sequence first, then each element's check.
+    : >checks.txt
+    run 0 "async" "$R" -v -async -cd "$T/cd" SHOP "Seq A"
+    inorder "async" out.txt 'run Settings:Seq A' 'nb elems = 2' 'Settings:Rules' \
+        'system returned 0' 'Settings:Pairs' 'system returned 0'
+    hasnt "async" "run Settings:Rules" out.txt
+    expect "async checks" "hello two" "$(tr '\n' ' ' <checks.txt | sed 's/ $//')"
+    run 0 "lookup" "$R" -v -checkonly -cd "$T/cd" SHOP Both
+    has "lookup" "nb elems = 1" out.txt
+    ;;
 result)
     client SHOP "8:Rules:-text hello -resultType ZYR_ASS_RESULT:R1"
     run 0 "first" "$R" -savemnb SHOP Rules

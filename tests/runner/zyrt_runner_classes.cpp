@@ -1,7 +1,9 @@
 // The class table of the runner's test build, zyrt_runner: test settings
 // under the names and in the places of association (8), sequential-pattern
 // (9), correlation-matrices (35), discard-records (21) and random-sample (32)
-// settings. Generic settings (44) are read but have no row.
+// settings, after the real settings sequences. Generic settings (44) are
+// read but have no row.
+#include "api/sequence/ZYRSequence.h"
 #include "runner/ZYRRunnerLookup.h"
 #include "tests/runner/ZYRtRunnerSettings.h"
 
@@ -25,6 +27,7 @@ const std::vector<ZYRRunnerClassRow>& rows() {
                                      "ZYRGetRandomSample"};
         for (size_t i = 0; i < named.size(); ++i)
             named[i].name = names[i];
+        named.insert(named.begin(), ZYR_RUNNER_ROW(ZYRSequence));
         return named;
     }();
     return all;

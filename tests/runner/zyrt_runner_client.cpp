@@ -3,6 +3,8 @@
 //   zyrt_runner_client MiningBase [Class:Name:Options:ResultName]...
 //     loads the mining base (or creates it), adds a test settings object of
 //     each class number with its options and result name, and saves it;
+//     class 14 makes a settings sequence "14:Name:StopOnFailure:E1,E2,...",
+//     its elements found by name among the objects made before;
 //   zyrt_runner_client -hold MiningBase
 //     loads the mining base, so that it stays locked, writes "held" and
 //     keeps it until standard input ends.
@@ -10,11 +12,13 @@
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
 #include "api/minbase/ZYRMiningBase.h"
+#include "api/sequence/ZYRSequence.h"
 #include "tests/runner/ZYRtRunnerSettings.h"
 
 #include <iostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,24 @@ int main(int argc, char** argv) {
         std::string rest = argv[i];
         const int cls = std::stoi(field(rest));
         const std::string settingsName = field(rest);
+        if (cls == ZYRSequence::cvMiningClass) {
+            const int stop = std::stoi(field(rest));
+            std::vector<ZYRSequence::SeqElement> elements;
+            while (!rest.empty()) {
+                const auto comma = rest.find(',');
+                const std::string element = rest.substr(0, comma);
+                rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+                ZYRSettings* found = nullptr;
+                for (ZYR_MiningClass c : {14, 8, 9, 21, 32, 35})
+                    if (found == nullptr && base->getElement(element, c, found) < 0)
+                        return fail("element");
+                elements.push_back({found, 1});
+            }
+            ZYRSequence* sequence = nullptr;
+            if (ZYRSequence::createObject(settingsName, base, elements, stop, sequence) < 0)
+                return fail("sequence");
+            continue;
+        }
         const std::string options = field(rest);
         const std::string result = rest;
         auto* settings = new ZYRtRunnerSettings(base, cls, settingsName);

@@ -1,5 +1,5 @@
 // Stand-ins for the object classes that a mining base holds and calls:
-// plain objects, settings, the item-category counter, sequences and the
+// plain objects, settings, the item-category counter and the
 // deferred field references; and results and result sets of the real
 // classes with given data files.
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
@@ -9,7 +9,6 @@
 #include "api/core/ZYROFStream.h"
 #include "api/data/ZYRComputedField.h"
 #include "api/minbase/ZYRMiningBase.h"
-#include "api/prep/ZYRSequence.h"
 #include "api/rpc/ZYRRemoteJob.h"
 #include "api/rules/ZYRItemCategory.h"
 
@@ -19,7 +18,6 @@
 #include <ostream>
 #include <unistd.h>
 #include <utility>
-
 
 namespace {
 
@@ -219,15 +217,7 @@ void ZYRTestResultSet::add(ZYRTestResult* result) {
     result->createResultSetElement(ivName);
 }
 
-// --- sequences and deferred references ---
-
-short ZYRSequence::saveWithoutElements(std::ostream& out) {
-    return saveBasic(out);
-}
-
-short ZYRSequence::saveElements(std::ostream&) {
-    return 0;
-}
+// --- deferred references ---
 
 short zyrTestRecordResolution(const std::string& resolution) {
     state().resolutions.push_back(resolution);
