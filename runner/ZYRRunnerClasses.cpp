@@ -30,7 +30,13 @@
 #include "api/prep/ZYRDiscretizationUsingRanges.h"
 #include "api/prep/ZYREncodeMissingValues.h"
 #include "api/prep/ZYREncodeNonvalidValues.h"
+#include "api/prep/ZYRFilterFields.h"
+#include "api/prep/ZYRFilterRecords.h"
+#include "api/prep/ZYRFilterRecordsUsingAValueSet.h"
 #include "api/prep/ZYRGetRandomSample.h"
+#include "api/prep/ZYRGroupRecords.h"
+#include "api/prep/ZYRJoinDataSources.h"
+#include "api/prep/ZYRMapValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
 #include "api/prep/ZYRRunSQL.h"
 #include "api/rules/ZYRAssocSettings.h"
@@ -62,7 +68,13 @@ std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
         ZYR_RUNNER_ROW(ZYRStatPrinComAnalysis),
         ZYR_RUNNER_ROW(ZYRStatUnivariateCurve),
         ZYR_RUNNER_ROW(ZYRDiscardRecordsWithMissingValues),
+        ZYR_RUNNER_ROW(ZYRFilterRecords),
+        ZYR_RUNNER_ROW(ZYRJoinDataSources),
+        ZYR_RUNNER_ROW(ZYRGroupRecords),
         ZYR_RUNNER_ROW_AS(ZYRGetRandomSample, "try ZYRGetRandomSample *"),
+        ZYR_RUNNER_ROW(ZYRFilterFields),
+        ZYR_RUNNER_ROW(ZYRFilterRecordsUsingAValueSet),
+        ZYR_RUNNER_ROW(ZYRMapValues),
         ZYR_RUNNER_ROW(ZYRPivotFieldsToRecords),
         ZYR_RUNNER_ROW(ZYRRunSQL),
         ZYR_RUNNER_ROW(ZYRAggregateValues),
