@@ -7,11 +7,13 @@
 #include "api/core/ZYRException.h"
 #include "api/core/ZYRIFStream.h"
 #include "api/core/ZYRMessageCatalogue.h"
+#include "api/core/ZYRUseRel.h"
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataTable.h"
 #include "api/data/ZYRFlatFileTable.h"
 #include "api/data/ZYRVantraTable.h"
 #include "api/minbase/ZYRMiningBase.h"
+#include "api/prep/ZYRCopyRecordsToFile.h"
 #include "api/prep/ZYRDiscardRecordsWithMissingValues.h"
 #include "api/prep/ZYRFilterFields.h"
 #include "api/prep/ZYRFilterRecords.h"
@@ -44,6 +46,7 @@ using FRU = ZYRFilterRecordsUsingAValueSet;
 using MVL = ZYRMapValues;
 using DRN = ZYRDiscardRecordsWithMissingValues;
 using GRS = ZYRGetRandomSample;
+using CRF = ZYRCopyRecordsToFile;
 using Lines = std::vector<std::string>;
 
 Lines lines(const std::string& text) {
@@ -118,6 +121,7 @@ protected:
         MVL::registerLoaders();
         DRN::registerLoaders();
         GRS::registerLoaders();
+        CRF::registerLoaders();
         ZYRData::registerLoaders();
         ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
         ZYRException::clear(ZYRBase::pcvException);
@@ -724,7 +728,8 @@ TEST_F(ProcessingSettings2, TaggedSection) {
     EXPECT_EQ(number(), 1007);
     clear();
     // A first object with a warning: the section goes on and warns. The
-    // warning comes from a stand-in reader in a slot no class fills here.
+    // warning comes from a stand-in reader in the slot of CRF, put back
+    // afterwards.
     ZYRProcessingSettings::registerTaggedLoader(
         "CRF",
         [](std::istream& in, ZYRMiningBase*) -> short {
@@ -735,7 +740,7 @@ TEST_F(ProcessingSettings2, TaggedSection) {
         nullptr);
     EXPECT_EQ(load("3\nCRF\nwarns\nDRN\n" + d + "FRD\n" + f, false), 1);
     EXPECT_EQ(total(), 2);
-    ZYRProcessingSettings::registerTaggedLoader("CRF", nullptr, nullptr);
+    CRF::registerLoaders();
     clear();
 
     // The old format.
@@ -753,4 +758,115 @@ TEST_F(ProcessingSettings2, TaggedSection) {
     ASSERT_EQ(base_->getElement("F", loaded), 0);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->own(), "cyl = 6\nAND mpg > 19");
+}
+
+TEST_F(ProcessingSettings2, CopyRecordsToFileObject) {
+    std::ofstream(t_ + "/out.dat") << "1\n";
+    std::vector<std::string> files{t_ + "/out.dat"};
+    short rc = 0;
+    ZYRFlatFileTable ft(rc, files);
+    ZYRDataTable fdt(rc, &ft, {});
+    ZYRData* out = nullptr;
+    ASSERT_EQ(ZYRData::createObject("OUT", base_, fdt, 0, out), 0);
+    ZYRData* out2 = nullptr;
+    ASSERT_EQ(ZYRData::createObject("OUT2", base_, fdt, 0, out2), 0);
+    ZYRData* input = tableData(base_, "BAC", "ZYRDB", "ZYRTEST", "BAC");
+    ZYRData* relational = tableData(base_, "REL", "ZYRDB", "ZYRTEST", "R");
+    const auto formB = [&](const ZYRData* output, const CRF::Own& pairs,
+                           const std::string& name = "C") {
+        CRF* s = nullptr;
+        const short r =
+            CRF::createObject(name, base_, "ZYRDB", "", "", "ZYRTEST", "BAC", output, pairs, s);
+        return std::make_pair(r, s);
+    };
+    const auto formA = [&](const ZYRData* output) {
+        CRF* s = nullptr;
+        const short r = CRF::createObject("C", base_, *input, "", "", output, {}, s);
+        return std::make_pair(r, s);
+    };
+    // No output, a relational output: nothing registered or referenced.
+    for (const auto& [made, msg] : std::vector<std::pair<std::pair<short, CRF*>, long>>{
+             {formA(nullptr), 4672}, {formB(nullptr, {}), 4672}}) {
+        EXPECT_EQ(made.first, -1);
+        EXPECT_EQ(made.second, nullptr);
+        EXPECT_EQ(number(), msg);
+    }
+    for (const auto& made : {formA(relational), formB(relational, {})}) {
+        EXPECT_EQ(made.first, -2);
+        EXPECT_EQ(made.second, nullptr);
+        EXPECT_EQ(number(), 4712);
+    }
+    EXPECT_EQ(count(15), 0);
+    EXPECT_EQ(ZYRUseRel::isReferenced(relational), 0);
+    EXPECT_EQ(formB(out, {{"A", 1}, {"", 0}}).first, -1);
+    EXPECT_EQ(number(), 4671);
+    EXPECT_EQ(ZYRUseRel::isReferenced(out), 0);
+
+    // Form A takes the input from its data object.
+    auto [rcA, a] = formA(out);
+    ASSERT_EQ(rcA, 0) << number();
+    EXPECT_EQ(a->getServerName() + "." + a->getInputSchema() + "." + a->getInputName(),
+              "ZYRDB.ZYRTEST.BAC");
+    EXPECT_EQ(ZYRUseRel::isReferenced(out), 1);
+    EXPECT_EQ(a->deleteObject(), 0);
+    EXPECT_EQ(ZYRUseRel::isReferenced(out), 0);
+
+    // Without pairs: an empty line, 1, the output name, the updated flag, 0.
+    auto [rc0, c] = formB(out, {});
+    ASSERT_EQ(rc0, 0);
+    {
+        const Lines all = lines(saved(*c));
+        EXPECT_EQ(Lines(all.end() - 5, all.end()), (Lines{"", "1", "OUT", "0", "0"}));
+    }
+    // A duplicate name: refused, and the output is not left in use by it.
+    EXPECT_EQ(formB(out2, {}, "C").first, -1);
+    EXPECT_EQ(number(), 1000);
+    EXPECT_EQ(ZYRUseRel::isReferenced(out2), 0);
+    EXPECT_EQ(c->deleteObject(), 0);
+
+    // Flags 0, 1, 7 and a blank field name pass; save, load, save.
+    auto [rc1, s] = formB(out, {{"C", 0}, {"A", 1}, {"B", 7}, {" ", 1}});
+    ASSERT_EQ(rc1, 0) << number();
+    const std::string text = saved(*s);
+    {
+        const Lines all = lines(text);
+        EXPECT_EQ(Lines(all.end() - 13, all.end()),
+                  (Lines{"", "1", "OUT", "0", "4", "C", "0", "A", "1", "B", "7", " ", "1"}));
+    }
+    CRF* back = roundTrip(s);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->outputData(), out);
+    EXPECT_EQ(back->own().size(), 4u);
+
+    ZYRData* none = nullptr;
+    EXPECT_EQ(back->getOutputData("X", none, 0), -2);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(number(), 4719);
+    EXPECT_EQ(back->optimizeForTime(1), 0);
+
+    // setOutputData: another flat file changes only the output.
+    EXPECT_EQ(back->setOutputData(*relational), -2);
+    EXPECT_EQ(number(), 4712);
+    EXPECT_EQ(back->outputData(), out);
+    EXPECT_EQ(back->setOutputData(*out2), 0);
+    EXPECT_EQ(back->outputData(), out2);
+    EXPECT_EQ(back->getInputName(), "BAC");
+    EXPECT_EQ(back->own().size(), 4u);
+    EXPECT_EQ(ZYRUseRel::isReferenced(out), 0);
+    EXPECT_EQ(ZYRUseRel::isReferenced(out2), 1);
+
+    std::ostringstream printed;
+    testing::internal::CaptureStdout();
+    printed << *back;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.str().substr(0, 2 * 33), label("additional parameter:") + "\n" +
+                                                   label("# of fld name, sort flag pairs:") + "4");
+
+    // A text whose output name is unknown: refused, nothing registered.
+    EXPECT_EQ(back->deleteObject(), 0);
+    std::string unknown = text;
+    unknown.replace(unknown.find("\n1\nOUT\n"), 9, "\n1\nNOPE\n");
+    std::istringstream in(unknown);
+    EXPECT_LT(CRF::load(in, base_), 0);
+    EXPECT_EQ(count(15), 0);
 }
