@@ -25,6 +25,7 @@
 #include "api/prep/ZYRCalculateValues.h"
 #include "api/prep/ZYRCleanUpDataSources.h"
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
+#include "api/prep/ZYRCopyRecordsToFile.h"
 #include "api/prep/ZYRDiscardRecordsWithMissingValues.h"
 #include "api/prep/ZYRDiscretizationIntoQuantiles.h"
 #include "api/prep/ZYRDiscretizationUsingRanges.h"
@@ -75,6 +76,7 @@ std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
         ZYR_RUNNER_ROW(ZYRFilterFields),
         ZYR_RUNNER_ROW(ZYRFilterRecordsUsingAValueSet),
         ZYR_RUNNER_ROW(ZYRMapValues),
+        ZYR_RUNNER_ROW(ZYRCopyRecordsToFile),
         ZYR_RUNNER_ROW(ZYRPivotFieldsToRecords),
         ZYR_RUNNER_ROW(ZYRRunSQL),
         ZYR_RUNNER_ROW(ZYRAggregateValues),

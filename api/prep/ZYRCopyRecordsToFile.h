@@ -83,6 +83,13 @@ public:
     // The data-source part of the input and the output part of the output
     // data object, when a data-preparation parameter file is written.
     short appendParameterFile() override;
+    // The data-preparation parameter file of this object itself: the
+    // header, the member part, the common part; the output data object
+    // joins the output information with the output-parameter file.
+    short createParameterFile(std::string& file, long traceLevel,
+                              const std::vector<std::string>& callStack,
+                              const std::string& settingsName, ZYR_MiningClass cls,
+                              ZYROutputInfoSet& outputInfo) override;
     std::string usesKey() const override { return cvKeyPrefix; }
 
     static short load(std::istream& in, ZYRMiningBase* base);

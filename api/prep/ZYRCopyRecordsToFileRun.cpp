@@ -28,6 +28,7 @@ constexpr long cvWriteFailed = 1004;
 constexpr long cvCannotOpen = 4702;
 const char* const cvTempInput = " - Temp Input Data - ";
 const char* const cvTempSettings = " - Temp DQS proxy - ";
+const char* const cvAllColumns = "*";
 
 // Deletes a temporary object that is still registered, keeping the session's
 // exception as it was.
@@ -147,9 +148,14 @@ short CRF::prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputI
                 return rc;
             input = temporary;
         }
+        // The settings' check counts only listed output fields as work; the
+        // request for all columns stands in the list until the switch below
+        // replaces it (the switch writes no list).
+        const std::vector<std::string> listed =
+            columns.empty() ? std::vector<std::string>{cvAllColumns} : columns;
         rc = ZYRDescQuantSampleSettings::createObject(ivName + cvTempSettings + stamp,
                                                       pivMiningBase, input, {}, {}, "", 0, {}, {},
-                                                      0, outputData(), columns, {}, 0, 0, settings);
+                                                      0, outputData(), listed, {}, 0, 0, settings);
         if (rc < 0 || settings == nullptr) {
             removeTemporary(temporary);
             return rc < 0 ? rc : assignException(pcvException, -3, cvNoMemory);
@@ -221,6 +227,9 @@ short CRF::appendParameterFile() {
     if (written != 0) {
         stream->discard();
         delete stream;
+        // The writer's own message says what went wrong.
+        if (written < 0 && pcvException != nullptr)
+            return written;
         return assignException(pcvException, -3, cvWriteFailed);
     }
     ZYRData* output = outputData();
@@ -241,4 +250,35 @@ short CRF::appendParameterFile() {
     if (failed)
         return assignException(pcvException, -3, cvWriteFailed);
     return 0;
+}
+
+short CRF::createParameterFile(std::string& file, long traceLevel,
+                               const std::vector<std::string>& callStack,
+                               const std::string& settingsName, ZYR_MiningClass cls,
+                               ZYROutputInfoSet& outputInfo) {
+    // Called for this object itself, outside a run of the executor: the
+    // file names come from this object's result, as for any run.
+    std::string result, par, out, err, lst, trc, sts;
+    short rc = ivResult.buildFileNames(result, par, out, err, lst, trc, sts);
+    if (rc < 0)
+        return rc;
+    ivParameterFile = par;
+    ivOutParmFile = out;
+    ivMessageFile = err;
+    ivLastMsgFileName = lst;
+    ivTraceFile = trc;
+    ivStatusFileName = sts;
+    ivTraceLevel = traceLevel;
+    rc = ZYRProcessingSettings::createParameterFile(file, traceLevel, callStack, settingsName, cls,
+                                                    outputInfo);
+    if (rc < 0)
+        return rc;
+    // The run writes the output data object's file.
+    const ZYRData* output = outputData();
+    if (output != nullptr) {
+        const ZYROutputInfo written("I" + output->getName(), ivOutParmFile);
+        outputInfo.erase(written);
+        outputInfo.insert(written);
+    }
+    return rc;
 }
