@@ -25,12 +25,19 @@
 #include "api/prep/ZYRCalculateValues.h"
 #include "api/prep/ZYRCleanUpDataSources.h"
 #include "api/prep/ZYRConvertToLowercaseOrUppercase.h"
+#include "api/prep/ZYRCopyRecordsToFile.h"
 #include "api/prep/ZYRDiscardRecordsWithMissingValues.h"
 #include "api/prep/ZYRDiscretizationIntoQuantiles.h"
 #include "api/prep/ZYRDiscretizationUsingRanges.h"
 #include "api/prep/ZYREncodeMissingValues.h"
 #include "api/prep/ZYREncodeNonvalidValues.h"
+#include "api/prep/ZYRFilterFields.h"
+#include "api/prep/ZYRFilterRecords.h"
+#include "api/prep/ZYRFilterRecordsUsingAValueSet.h"
 #include "api/prep/ZYRGetRandomSample.h"
+#include "api/prep/ZYRGroupRecords.h"
+#include "api/prep/ZYRJoinDataSources.h"
+#include "api/prep/ZYRMapValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
 #include "api/prep/ZYRRunSQL.h"
 #include "api/rules/ZYRAssocSettings.h"
@@ -62,7 +69,14 @@ std::span<const ZYRRunnerClassRow> zyrRunnerClassRows() {
         ZYR_RUNNER_ROW(ZYRStatPrinComAnalysis),
         ZYR_RUNNER_ROW(ZYRStatUnivariateCurve),
         ZYR_RUNNER_ROW(ZYRDiscardRecordsWithMissingValues),
+        ZYR_RUNNER_ROW(ZYRFilterRecords),
+        ZYR_RUNNER_ROW(ZYRJoinDataSources),
+        ZYR_RUNNER_ROW(ZYRGroupRecords),
         ZYR_RUNNER_ROW_AS(ZYRGetRandomSample, "try ZYRGetRandomSample *"),
+        ZYR_RUNNER_ROW(ZYRFilterFields),
+        ZYR_RUNNER_ROW(ZYRFilterRecordsUsingAValueSet),
+        ZYR_RUNNER_ROW(ZYRMapValues),
+        ZYR_RUNNER_ROW(ZYRCopyRecordsToFile),
         ZYR_RUNNER_ROW(ZYRPivotFieldsToRecords),
         ZYR_RUNNER_ROW(ZYRRunSQL),
         ZYR_RUNNER_ROW(ZYRAggregateValues),

@@ -404,7 +404,13 @@ public:
         std::string additional;
         std::getline(in, additional);
         Own own{};
-        const short read = readOwnLines(in, own);
+        short read = 0;
+        // A member whose old lines differ from the current ones reads them
+        // itself.
+        if constexpr (requires { D::readOwnV1(in, own); })
+            read = D::readOwnV1(in, own);
+        else
+            read = readOwnLines(in, own);
         if (read < 0)
             return read;
         if (in.fail() || in.bad())
@@ -501,6 +507,7 @@ short zyrProcessingSectionLoad(std::istream& in, ZYRMiningBase* base, const std:
 
 template <class D> void zyrRegisterProcessingLoader() {
     ZYRRegisterSectionLoader(D::cvMiningClass, zyrProcessingSectionLoad<D>);
+    ZYRProcessingSettings::registerTaggedLoader(D::cvKeyPrefix, &D::load, &D::loadV1);
 }
 
 // A member's source holds one of these, so that its reader is registered

@@ -118,6 +118,17 @@ public:
     // The function's three-letter code.
     virtual std::string usesKey() const = 0;
 
+    // --- the tagged section of old mining bases (ZYRProcessingSettingsHetero.cpp) ---
+    using TaggedLoader = short (*)(std::istream& in, ZYRMiningBase* base);
+    using TaggedLoaderV1 = short (*)(ZYRIFStream& in, ZYRMiningBase* base);
+    // A member class's readers under its three-letter code.
+    static void registerTaggedLoader(const char* code, TaggedLoader load, TaggedLoaderV1 loadV1);
+    // A count line, then per object its code and its lines in the current
+    // (loadHetero) or the old format (loadHeteroV1). 0, 1 when an object
+    // warned, or the first negative result; 4703 (-3) for an unknown code.
+    static short loadHetero(ZYRIFStream& in, ZYRMiningBase* base);
+    static short loadHeteroV1(ZYRIFStream& in, ZYRMiningBase* base);
+
     // --- plain values ---
     const std::string& getServerName() const { return ivServerName; }
     const std::string& getDatabaseName() const { return ivDatabaseName; }
