@@ -24,17 +24,6 @@ constexpr long cvInputResultMissing = 1811;
 constexpr long cvTypeZero = 1815;
 constexpr long cvUnknownType = 1816;
 constexpr long cvNoWord = 1824;
-constexpr long cvLocalWriteFailed = 1004;
-constexpr long cvServerWriteFailed = 219;
-
-long numberOf(const ZYRException* e) {
-    if (e == nullptr)
-        return 0;
-    ZYR_ExceptionType type;
-    long number = 0;
-    e->get(type, number);
-    return number;
-}
 } // namespace
 
 bool ZYRClassifySettings::fieldChecksSkipped(const ZYROutputInfoSet& outputInfo) const {
@@ -173,36 +162,20 @@ short ZYRClassifySettings::createParameterFile(const std::string& algorithm, lon
     if ((rc = openParameterFile(parameterFile, stream)) < 0)
         return rc;
     // From here on a failure leaves no parameter file behind.
-    auto fail = [&stream](short code) {
-        stream->discard();
-        delete stream;
-        return code;
-    };
-    rc = writeParameterHeader(*stream, algorithm, result, err, ivLastMsgFileName, trc, traceLevel,
-                              ivStatusFileName, callStack, settingsName, cls, outputInfo, {}, "",
-                              nullptr);
-    if (rc < 0)
-        return fail(rc);
-    if (ZYRData* output = getOutputData()) {
-        outputInfo.erase(ZYROutputInfo("I" + output->getName()));
-        outputInfo.insert(ZYROutputInfo("I" + output->getName(), out));
-        if ((rc = output->writeOutputParameters(*stream, out, pcvException)) < 0)
-            return fail(rc);
-    }
-    if ((rc = writeClassificationParameters(*stream, outputInfo)) < 0)
-        return fail(rc);
-    rc = ivClassifyAlg == ZYR_TREE_CLASSIFICATION ? writeTreeClassifParameters(*stream)
-                                                  : writeNeuralClassifParameters(*stream);
-    if (rc < 0)
-        return fail(rc);
-    ZYRException::clear(pcvException);
-    stream->close(pcvException);
-    delete stream;
-    if (pcvException != nullptr) {
-        const long number = numberOf(pcvException);
-        return number == cvLocalWriteFailed || number == cvServerWriteFailed ? -3 : -2;
-    }
-    return 0;
+    return writeParameterFile(
+        stream, getOutputData(), out, outputInfo,
+        [&](ZYROFStream& file) {
+            return writeParameterHeader(file, algorithm, result, err, ivLastMsgFileName, trc,
+                                        traceLevel, ivStatusFileName, callStack, settingsName, cls,
+                                        outputInfo, {}, "", nullptr);
+        },
+        [&](ZYROFStream& file) {
+            const short written = writeClassificationParameters(file, outputInfo);
+            if (written < 0)
+                return written;
+            return ivClassifyAlg == ZYR_TREE_CLASSIFICATION ? writeTreeClassifParameters(file)
+                                                            : writeNeuralClassifParameters(file);
+        });
 }
 
 short ZYRClassifySettings::writeClassificationParameters(ZYROFStream& out,

@@ -24,28 +24,11 @@ namespace {
 constexpr long cvNoMemory = 1003;
 const char* const cvCurrentVersion = "Version6.1.00";
 
-short loadSection(std::istream& in, ZYRMiningBase* base, const std::string& version, long, long) {
-    return ZYRClassifySettings::load(in, base, version);
-}
-
-short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
-    return ZYRClassifySettings::loadV1(in, base);
-}
-
-struct Registration {
-    Registration() {
-        ZYRClassifySettings::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRClassifySettings>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRClassifySettings*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const SettingsRegistration<ZYRClassifySettings> cvRegistration;
 } // namespace
 
 void ZYRClassifySettings::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass, loadSection);
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadOldSection);
+    registerVersionedReaders<ZYRClassifySettings>();
 }
 
 short ZYRClassifySettings::save(std::ostream& out) {

@@ -5,6 +5,7 @@
 #define ZYR_API_MODELS_ZYRCLUSSETTINGSINTERNAL_H
 
 #include "api/core/ZYRSettings.h"
+#include "api/data/ZYRData.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/results/ZYRResult.h"
 
@@ -65,6 +66,35 @@ inline ZYR_PortState portStateOf(ZYRMiningBase* base) {
         ZYRQueryPortState(base, port);
     return port;
 }
+
+// The objects that a settings text carries, each in its mining class's
+// slot of the mining base.
+class SettingsTextObjects {
+public:
+    explicit SettingsTextObjects(ZYRMiningBase* base)
+        : pivBase(base), ivSets(ZYRMiningBase::cvNumberOfSlots) {}
+    void add(ZYRMiningClass* object) {
+        const int slot = ZYRGetMclIndex(pivBase, object->getClassType());
+        if (slot >= 0 && slot < ZYRMiningBase::cvNumberOfSlots)
+            ivSets[slot][object->getName()] = object;
+    }
+    // The input data (null: none) with its value mappings, discretizations
+    // and name mappings; the result of their collection.
+    short addInput(ZYRData* input) {
+        if (input == nullptr)
+            return 0;
+        const short kept = input->getVmpDisNmpObjs(ivSets.data());
+        add(input);
+        return kept;
+    }
+    short save(std::string& text) const {
+        return ZYRSaveInString(pivBase, ivSets.data(), {}, text);
+    }
+
+private:
+    ZYRMiningBase* pivBase;
+    std::vector<ZYRObjectSet> ivSets;
+};
 
 // The close of a run's parameter file: an exception of 1004 or 219 gives
 // -3, any other -2.

@@ -447,23 +447,14 @@ short ZYRGenericSettings::writeParameters(std::ostream& out, const ZYROutputInfo
 
 short ZYRGenericSettings::saveSettingsInString() {
     try {
-        std::vector<ZYRObjectSet> sets(ZYRMiningBase::cvNumberOfSlots);
-        short kept = 0;
-        auto add = [&](ZYRMiningClass* object) {
-            const int slot = ZYRGetMclIndex(pivMiningBase, object->getClassType());
-            if (slot >= 0 && slot < ZYRMiningBase::cvNumberOfSlots)
-                sets[slot][object->getName()] = object;
-        };
-        if (ZYRData* input = getInputData()) {
-            kept = input->getVmpDisNmpObjs(sets.data());
-            add(input);
-        }
+        SettingsTextObjects objects(pivMiningBase);
+        const short kept = objects.addInput(getInputData());
         if (ZYRData* output = getOutputData())
-            add(output);
-        add(this);
+            objects.add(output);
+        objects.add(this);
         if (kept < 0)
             return kept;
-        return ZYRSaveInString(pivMiningBase, sets.data(), {}, ivSettingsText);
+        return objects.save(ivSettingsText);
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }

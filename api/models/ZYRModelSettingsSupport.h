@@ -1,13 +1,20 @@
 // What the classification and prediction settings share in their sources:
 // the reading of positional mining-base lines, the real-number text, the
-// line-break and finite-value checks and the field filter of the run.
+// line-break and finite-value checks, the field filter of the run, the
+// frame of the kernel parameter file and the registration of their readers
+// and typed-pointer deleters.
 #ifndef ZYR_API_MODELS_ZYRMODELSETTINGSSUPPORT_H
 #define ZYR_API_MODELS_ZYRMODELSETTINGSSUPPORT_H
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
+#include "api/core/ZYROFStream.h"
+#include "api/core/ZYROutputInfo.h"
+#include "api/core/ZYRTypedPointer.h"
+#include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
+#include "api/minbase/ZYRMiningBase.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -110,6 +117,69 @@ inline void writeList(std::ostream& out, const char* key, const std::vector<std:
     for (const std::string& name : list)
         out << name << '\n';
 }
+
+// The exception's message number (0 for none).
+inline long numberOf(const ZYRException* e) {
+    if (e == nullptr)
+        return 0;
+    ZYR_ExceptionType type;
+    long number = 0;
+    e->get(type, number);
+    return number;
+}
+
+// Writes and closes the opened parameter file stream (taken over): the
+// header, the output data's lines (noted in outputInfo as written to out),
+// then the function's own parts. A failed part discards the file; a failed
+// close gives -3 when the write itself failed, else -2.
+template <class Header, class Body>
+short writeParameterFile(ZYROFStream* stream, ZYRData* output, const std::string& out,
+                         ZYROutputInfoSet& outputInfo, Header header, Body body) {
+    constexpr long cvLocalWriteFailed = 1004;
+    constexpr long cvServerWriteFailed = 219;
+    auto fail = [stream](short code) {
+        stream->discard();
+        delete stream;
+        return code;
+    };
+    short rc = header(*stream);
+    if (rc < 0)
+        return fail(rc);
+    if (output != nullptr) {
+        outputInfo.erase(ZYROutputInfo("I" + output->getName()));
+        outputInfo.insert(ZYROutputInfo("I" + output->getName(), out));
+        if ((rc = output->writeOutputParameters(*stream, out, ZYRBase::pcvException)) < 0)
+            return fail(rc);
+    }
+    if ((rc = body(*stream)) < 0)
+        return fail(rc);
+    ZYRException::clear(ZYRBase::pcvException);
+    stream->close(ZYRBase::pcvException);
+    delete stream;
+    if (ZYRBase::pcvException != nullptr) {
+        const long number = numberOf(ZYRBase::pcvException);
+        return number == cvLocalWriteFailed || number == cvServerWriteFailed ? -3 : -2;
+    }
+    return 0;
+}
+
+// The mining base's readers of T: the current section (with its version)
+// and the old one, both under T::cvMiningClass.
+template <class T> void registerVersionedReaders() {
+    ZYRRegisterSectionLoader(T::cvMiningClass,
+                             [](std::istream& in, ZYRMiningBase* base, const std::string& version,
+                                long, long) { return T::load(in, base, version); });
+    ZYRRegisterOldSectionLoader(T::cvMiningClass, T::loadV1);
+}
+
+// When the library is loaded: T's readers and its typed-pointer deleter.
+template <class T> struct SettingsRegistration {
+    SettingsRegistration() {
+        T::registerLoaders();
+        ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<T>::value,
+                                         [](void* object) { ZYRDelete(static_cast<T*>(object)); });
+    }
+};
 
 } // namespace zyrmodels
 

@@ -26,18 +26,7 @@ constexpr long cvInputResultMissing = 1970;
 constexpr long cvTypeZero = 1978;
 constexpr long cvUnknownType = 1979;
 constexpr long cvNoWord = 1981;
-constexpr long cvLocalWriteFailed = 1004;
-constexpr long cvServerWriteFailed = 219;
 constexpr ZYR_TableType cvDatabaseTable = 2;
-
-long numberOf(const ZYRException* e) {
-    if (e == nullptr)
-        return 0;
-    ZYR_ExceptionType type;
-    long number = 0;
-    e->get(type, number);
-    return number;
-}
 
 const char* feedbackWord(long value) {
     static const char* const words[] = {"no-feedback", "from-1st-hidden-layer",
@@ -215,36 +204,20 @@ short ZYRPredictionSettings::createParameterFile(const std::string& algorithm, l
     if ((rc = openParameterFile(parameterFile, stream)) < 0)
         return rc;
     // From here on a failure leaves no parameter file behind.
-    auto fail = [&stream](short code) {
-        stream->discard();
-        delete stream;
-        return code;
-    };
-    rc = writeParameterHeader(*stream, algorithm, result, err, ivLastMsgFileName, trc, traceLevel,
-                              ivStatusFileName, callStack, settingsName, cls, outputInfo,
-                              sortOrder(), "", nullptr);
-    if (rc < 0)
-        return fail(rc);
-    if (ZYRData* output = getOutputData()) {
-        outputInfo.erase(ZYROutputInfo("I" + output->getName()));
-        outputInfo.insert(ZYROutputInfo("I" + output->getName(), out));
-        if ((rc = output->writeOutputParameters(*stream, out, pcvException)) < 0)
-            return fail(rc);
-    }
-    if ((rc = writeParameters(*stream, outputInfo)) < 0)
-        return fail(rc);
-    rc = ivPredictionType == ZYR_VALUE_PREDICTION ? writeValuePredParameters(*stream)
-                                                  : writeNeuralPredParameters(*stream);
-    if (rc < 0)
-        return fail(rc);
-    ZYRException::clear(pcvException);
-    stream->close(pcvException);
-    delete stream;
-    if (pcvException != nullptr) {
-        const long number = numberOf(pcvException);
-        return number == cvLocalWriteFailed || number == cvServerWriteFailed ? -3 : -2;
-    }
-    return 0;
+    return writeParameterFile(
+        stream, getOutputData(), out, outputInfo,
+        [&](ZYROFStream& file) {
+            return writeParameterHeader(file, algorithm, result, err, ivLastMsgFileName, trc,
+                                        traceLevel, ivStatusFileName, callStack, settingsName, cls,
+                                        outputInfo, sortOrder(), "", nullptr);
+        },
+        [&](ZYROFStream& file) {
+            const short written = writeParameters(file, outputInfo);
+            if (written < 0)
+                return written;
+            return ivPredictionType == ZYR_VALUE_PREDICTION ? writeValuePredParameters(file)
+                                                            : writeNeuralPredParameters(file);
+        });
 }
 
 short ZYRPredictionSettings::writeParameters(ZYROFStream& out, ZYROutputInfoSet&) {

@@ -23,23 +23,7 @@ namespace {
 constexpr long cvNoMemory = 1003;
 const char* const cvCurrentVersion = "Version6.1.00";
 
-short loadSection(std::istream& in, ZYRMiningBase* base, const std::string& version, long, long) {
-    return ZYRPredictionSettings::load(in, base, version);
-}
-
-short loadOldSection(ZYRIFStream& in, ZYRMiningBase* base) {
-    return ZYRPredictionSettings::loadV1(in, base);
-}
-
-struct Registration {
-    Registration() {
-        ZYRPredictionSettings::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRPredictionSettings>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRPredictionSettings*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const SettingsRegistration<ZYRPredictionSettings> cvRegistration;
 
 void writeList(std::ostream& out, const std::vector<std::string>& list) {
     out << list.size() << '\n';
@@ -49,8 +33,7 @@ void writeList(std::ostream& out, const std::vector<std::string>& list) {
 } // namespace
 
 void ZYRPredictionSettings::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass, loadSection);
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadOldSection);
+    registerVersionedReaders<ZYRPredictionSettings>();
 }
 
 short ZYRPredictionSettings::save(std::ostream& out) {

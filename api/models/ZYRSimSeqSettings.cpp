@@ -291,16 +291,9 @@ short ZYRSimSeqSettings::prepareRun(std::string& kernelCall, std::string& copyCa
             if (rc < 0)
                 return rc;
         }
-        std::set<std::string> fields;
-        rc = checkSelections(fields);
+        rc = collectParamFields();
         if (rc < 0)
             return rc;
-        ivParamFields.clear();
-        addParamFields(fields);
-        if (!ivCustomerIdField.empty())
-            addParamField(ivCustomerIdField);
-        addParamField(ivTransactionIdField);
-        addParamField(ivItemIdField);
         ivResult.setResultType(ZYR_SIM_RESULT);
 
         std::string parameterFile, sortFile;
@@ -455,25 +448,14 @@ short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             delete settings;
             return rc;
         }
-        settings->ivSortInput = sortInput;
-        if (result) {
-            settings->ivResult = *result;
-            settings->ivResult.setMiningBase(base);
-        }
-        settings->pivJob = remoteJob.release();
+        settings->adoptOldRead(sortInput, result.get(), base, remoteJob.release());
         last = rc;
     }
     return last;
 }
 
 void ZYRSimSeqSettings::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadV1);
-    ZYRTypedPointer::registerDeleter(
-        ZYRTypedPointerType<ZYRSimSeqSettings>::value,
-        [](void* object) { ZYRDelete(static_cast<ZYRSimSeqSettings*>(object)); });
+    zyrruleset::registerSettingsClass<ZYRSimSeqSettings>();
 }
 
 void ZYRDelete(ZYRSimSeqSettings* settings) {
@@ -481,8 +463,5 @@ void ZYRDelete(ZYRSimSeqSettings* settings) {
 }
 
 namespace {
-struct Registration {
-    Registration() { ZYRSimSeqSettings::registerLoaders(); }
-};
-const Registration cvRegistration;
+const zyrruleset::SettingsRegistration<ZYRSimSeqSettings> cvRegistration;
 } // namespace

@@ -252,25 +252,14 @@ short ZYRAssocSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             delete settings;
             return rc;
         }
-        settings->ivSortInput = sortInput;
-        if (result) {
-            settings->ivResult = *result;
-            settings->ivResult.setMiningBase(base);
-        }
-        settings->pivJob = remoteJob.release();
+        settings->adoptOldRead(sortInput, result.get(), base, remoteJob.release());
         last = rc;
     }
     return last;
 }
 
 void ZYRAssocSettings::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadV1);
-    ZYRTypedPointer::registerDeleter(
-        ZYRTypedPointerType<ZYRAssocSettings>::value,
-        [](void* object) { ZYRDelete(static_cast<ZYRAssocSettings*>(object)); });
+    zyrruleset::registerSettingsClass<ZYRAssocSettings>();
 }
 
 void ZYRDelete(ZYRAssocSettings* settings) {
@@ -278,8 +267,5 @@ void ZYRDelete(ZYRAssocSettings* settings) {
 }
 
 namespace {
-struct Registration {
-    Registration() { ZYRAssocSettings::registerLoaders(); }
-};
-const Registration cvRegistration;
+const zyrruleset::SettingsRegistration<ZYRAssocSettings> cvRegistration;
 } // namespace

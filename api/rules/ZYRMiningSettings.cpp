@@ -404,6 +404,40 @@ bool holdsWord(const std::string& text, const std::string& word) {
 }
 } // namespace
 
+short ZYRMiningSettings::checkInputFields() {
+    ZYRData* data = getInputData();
+    if (data == nullptr)
+        return assignException(pcvException, -2, cvDataInvalid);
+    const short rc =
+        checkArgFields(const_cast<ZYRDataTable&>(data->getDataTable()), ivCustomerIdField,
+                       ivTransactionIdField, ivItemIdField, getName(), -2, pcvException);
+    return rc < 0 ? rc : 0;
+}
+
+short ZYRMiningSettings::collectParamFields() {
+    std::set<std::string> fields;
+    const short rc = checkSelections(fields);
+    if (rc < 0)
+        return rc;
+    ivParamFields.clear();
+    addParamFields(fields);
+    if (!ivCustomerIdField.empty())
+        addParamField(ivCustomerIdField);
+    addParamField(ivTransactionIdField);
+    addParamField(ivItemIdField);
+    return 0;
+}
+
+void ZYRMiningSettings::adoptOldRead(int sortInput, const ZYRResult* result, ZYRMiningBase* base,
+                                     ZYRRemoteJob* job) {
+    ivSortInput = sortInput;
+    if (result != nullptr) {
+        ivResult = *result;
+        ivResult.setMiningBase(base);
+    }
+    pivJob = job;
+}
+
 short ZYRMiningSettings::prepareRun2(int sequentialPatterns, std::string& kernelCall,
                                      std::string& copyCall, ZYROutputInfoSet& outputInfo,
                                      long requested, long traceLevel,
@@ -414,23 +448,12 @@ short ZYRMiningSettings::prepareRun2(int sequentialPatterns, std::string& kernel
     if (rc < 0)
         return rc;
     if (!inputWrittenEarlier(outputInfo)) {
-        ZYRData* data = getInputData();
-        if (data == nullptr)
-            return assignException(pcvException, -2, cvDataInvalid);
-        rc = checkArgFields(const_cast<ZYRDataTable&>(data->getDataTable()), ivCustomerIdField,
-                            ivTransactionIdField, ivItemIdField, getName(), -2, pcvException);
+        rc = checkInputFields();
         if (rc < 0)
             return rc;
-        std::set<std::string> fields;
-        rc = checkSelections(fields);
+        rc = collectParamFields();
         if (rc < 0)
             return rc;
-        ivParamFields.clear();
-        addParamFields(fields);
-        if (!ivCustomerIdField.empty())
-            addParamField(ivCustomerIdField);
-        addParamField(ivTransactionIdField);
-        addParamField(ivItemIdField);
     }
     rc = checkResultFile();
     if (rc < 0)

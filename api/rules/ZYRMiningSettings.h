@@ -128,6 +128,16 @@ protected:
     // deleteObject's own refusals (invalid object, a job attached); 0 when
     // the object may go.
     short deleteRefusal(long invalidMessage);
+    // The input data's check of the customer, transaction and item fields
+    // (ZYRMiningSettings::checkArgFields).
+    short checkInputFields();
+    // The selections' check and the fields the parameter file names: those
+    // of the selections, then customer (when set), transaction and item.
+    short collectParamFields();
+    // The end of an old-format read: sort mark, the result read with it
+    // (null: none) moved into this mining base, and the attached job.
+    void adoptOldRead(int sortInput, const ZYRResult* result, ZYRMiningBase* base,
+                      ZYRRemoteJob* job);
 
     ZYRUseRel* pivTaxonomy = nullptr;
     std::string ivItemIdField;

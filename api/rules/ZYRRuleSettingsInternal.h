@@ -1,10 +1,16 @@
 // What the rule-mining settings classes (association, sequential patterns,
-// similar sequences) share inside the library: their message numbers and
-// the look-up of the registered data object and taxonomy.
+// similar sequences) share inside the library: their message numbers, the
+// look-up of the registered data object and taxonomy, and the registration
+// of their readers and typed-pointer deleter.
 #ifndef ZYR_API_RULES_ZYRRULESETTINGSINTERNAL_H
 #define ZYR_API_RULES_ZYRRULESETTINGSINTERNAL_H
 
+#include "api/core/ZYRTypedPointer.h"
+#include "api/minbase/ZYRMiningBase.h"
 #include "api/rules/ZYRRulesInternal.h"
+
+#include <istream>
+#include <string>
 
 class ZYRData;
 class ZYRTaxonomy;
@@ -63,6 +69,23 @@ short registeredTaxonomy(ZYRTaxonomy* taxonomy, ZYRTaxonomy*& registered);
 
 // The exception's message number (0 for none).
 long messageOf(const ZYRException* exception);
+
+// Registers the settings class T with the mining base's readers (current
+// and old section format, both under T::cvMiningClass) and its deleter with
+// the typed pointers.
+template <class T> void registerSettingsClass() {
+    ZYRRegisterSectionLoader(T::cvMiningClass,
+                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
+                                long) { return T::load(in, base); });
+    ZYRRegisterOldSectionLoader(T::cvMiningClass, T::loadV1);
+    ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<T>::value,
+                                     [](void* object) { ZYRDelete(static_cast<T*>(object)); });
+}
+
+// Calls T::registerLoaders when the library is loaded.
+template <class T> struct SettingsRegistration {
+    SettingsRegistration() { T::registerLoaders(); }
+};
 
 } // namespace zyrruleset
 

@@ -274,26 +274,15 @@ short ZYRSeqPatternSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             delete settings;
             return rc;
         }
-        settings->ivSortInput = sortInput;
         settings->ivExtraValue = extra;
-        if (result) {
-            settings->ivResult = *result;
-            settings->ivResult.setMiningBase(base);
-        }
-        settings->pivJob = remoteJob.release();
+        settings->adoptOldRead(sortInput, result.get(), base, remoteJob.release());
         last = rc;
     }
     return last;
 }
 
 void ZYRSeqPatternSettings::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
-    ZYRRegisterOldSectionLoader(cvMiningClass, loadV1);
-    ZYRTypedPointer::registerDeleter(
-        ZYRTypedPointerType<ZYRSeqPatternSettings>::value,
-        [](void* object) { ZYRDelete(static_cast<ZYRSeqPatternSettings*>(object)); });
+    zyrruleset::registerSettingsClass<ZYRSeqPatternSettings>();
 }
 
 void ZYRDelete(ZYRSeqPatternSettings* settings) {
@@ -301,8 +290,5 @@ void ZYRDelete(ZYRSeqPatternSettings* settings) {
 }
 
 namespace {
-struct Registration {
-    Registration() { ZYRSeqPatternSettings::registerLoaders(); }
-};
-const Registration cvRegistration;
+const zyrruleset::SettingsRegistration<ZYRSeqPatternSettings> cvRegistration;
 } // namespace
