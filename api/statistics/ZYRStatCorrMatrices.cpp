@@ -15,18 +15,8 @@
 namespace {
 constexpr long cvNoMatrix = 7381;
 constexpr long cvNoField = 7382;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatCorrMatrices::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatCorrMatrices>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatCorrMatrices*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatCorrMatrices> cvRegistration;
 } // namespace
 
 ZYRStatCorrMatrices* ZYRStatCorrMatrices::pcvOriginalPtr = nullptr;
@@ -83,13 +73,6 @@ ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, ZYRMiningBase* base, std::is
 
 ZYRStatCorrMatrices::~ZYRStatCorrMatrices() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatCorrMatrices::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatCorrMatrices::createObject(const std::string& name, ZYRMiningBase* base,
@@ -158,20 +141,6 @@ short ZYRStatCorrMatrices::checkParameters(const std::string& name, ZYRMiningBas
     return 0;
 }
 
-short ZYRStatCorrMatrices::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatCorrMatrices::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
 short ZYRStatCorrMatrices::save(std::ostream& out) {
     try {
         const ClassicNumbers classic(out);
@@ -185,16 +154,6 @@ short ZYRStatCorrMatrices::save(std::ostream& out) {
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }
-}
-
-short ZYRStatCorrMatrices::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatCorrMatrices(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
 }
 
 short ZYRStatCorrMatrices::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -239,21 +198,6 @@ short ZYRStatCorrMatrices::writeParameters(std::string& text) {
     out << resultFile << '\n';
     text = out.str();
     return 0;
-}
-
-short ZYRStatCorrMatrices::originalPtr(ZYRStatCorrMatrices*& original, ZYRException*& exc,
-                                       int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatCorrMatrices::getElement(ZYRMiningBase* base, ZYRStatCorrMatrices*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatCorrMatrices::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatCorrMatrices* object) {

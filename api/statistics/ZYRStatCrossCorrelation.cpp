@@ -18,18 +18,8 @@ constexpr long cvLag = 7234;
 constexpr long cvFirstMissing = 7237;
 constexpr long cvSecondMissing = 7238;
 constexpr long cvNoOrderedBy = 7239;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatCrossCorrelation::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatCrossCorrelation>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatCrossCorrelation*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatCrossCorrelation> cvRegistration;
 } // namespace
 
 ZYRStatCrossCorrelation* ZYRStatCrossCorrelation::pcvOriginalPtr = nullptr;
@@ -90,13 +80,6 @@ ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base,
 
 ZYRStatCrossCorrelation::~ZYRStatCrossCorrelation() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatCrossCorrelation::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatCrossCorrelation::createObject(const std::string& name, ZYRMiningBase* base,
@@ -168,20 +151,6 @@ short ZYRStatCrossCorrelation::checkParameters(const std::string& name, ZYRMinin
     return 0;
 }
 
-short ZYRStatCrossCorrelation::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatCrossCorrelation::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
 short ZYRStatCrossCorrelation::save(std::ostream& out) {
     try {
         const ClassicNumbers classic(out);
@@ -194,16 +163,6 @@ short ZYRStatCrossCorrelation::save(std::ostream& out) {
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }
-}
-
-short ZYRStatCrossCorrelation::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatCrossCorrelation(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
 }
 
 short ZYRStatCrossCorrelation::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -255,22 +214,6 @@ short ZYRStatCrossCorrelation::writeParameters(std::string& text) {
     out << resultFile << '\n';
     text = out.str();
     return 0;
-}
-
-short ZYRStatCrossCorrelation::originalPtr(ZYRStatCrossCorrelation*& original, ZYRException*& exc,
-                                           int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatCrossCorrelation::getElement(ZYRMiningBase* base,
-                                          ZYRStatCrossCorrelation*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatCrossCorrelation::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatCrossCorrelation* object) {

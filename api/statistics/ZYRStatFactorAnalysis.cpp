@@ -22,18 +22,8 @@ constexpr long cvNoPrefix = 7340;
 constexpr long cvNoSelected = 7341;
 constexpr long cvNoAdditional = 7342;
 constexpr long cvAdditionalWithoutOutput = 1568;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatFactorAnalysis::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatFactorAnalysis>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatFactorAnalysis*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatFactorAnalysis> cvRegistration;
 } // namespace
 
 ZYRStatFactorAnalysis* ZYRStatFactorAnalysis::pcvOriginalPtr = nullptr;
@@ -113,13 +103,6 @@ ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(short& rc, ZYRMiningBase* base, std
 
 ZYRStatFactorAnalysis::~ZYRStatFactorAnalysis() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatFactorAnalysis::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatFactorAnalysis::createObject(
@@ -255,20 +238,6 @@ short ZYRStatFactorAnalysis::checkParameters(
     return 0;
 }
 
-short ZYRStatFactorAnalysis::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatFactorAnalysis::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
 short ZYRStatFactorAnalysis::save(std::ostream& out) {
     try {
         const ClassicNumbers classic(out);
@@ -286,16 +255,6 @@ short ZYRStatFactorAnalysis::save(std::ostream& out) {
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }
-}
-
-short ZYRStatFactorAnalysis::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatFactorAnalysis(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
 }
 
 short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -367,21 +326,6 @@ short ZYRStatFactorAnalysis::writeParameters(std::string& text) {
     putList(out, ivAdditionalRun);
     text = out.str();
     return 0;
-}
-
-short ZYRStatFactorAnalysis::originalPtr(ZYRStatFactorAnalysis*& original, ZYRException*& exc,
-                                         int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatFactorAnalysis::getElement(ZYRMiningBase* base, ZYRStatFactorAnalysis*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatFactorAnalysis::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatFactorAnalysis* object) {

@@ -26,18 +26,8 @@ constexpr long cvNoAdditional = 7265;
 constexpr long cvNameMessages[7][2] = {{7248, 7249}, {7250, 7251}, {7252, 7253}, {7254, 7255},
                                        {7256, 7257}, {7258, 7259}, {7260, 7261}};
 constexpr long cvAdditionalWithoutOutput = 1568;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatLinearRegression::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatLinearRegression>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatLinearRegression*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatLinearRegression> cvRegistration;
 } // namespace
 
 ZYRStatLinearRegression* ZYRStatLinearRegression::pcvOriginalPtr = nullptr;
@@ -117,13 +107,6 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(short& rc, ZYRMiningBase* base,
 
 ZYRStatLinearRegression::~ZYRStatLinearRegression() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatLinearRegression::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatLinearRegression::createObject(
@@ -247,20 +230,6 @@ short ZYRStatLinearRegression::checkParameters(
     return 0;
 }
 
-short ZYRStatLinearRegression::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatLinearRegression::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
 short ZYRStatLinearRegression::save(std::ostream& out) {
     try {
         const ClassicNumbers classic(out);
@@ -280,16 +249,6 @@ short ZYRStatLinearRegression::save(std::ostream& out) {
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }
-}
-
-short ZYRStatLinearRegression::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatLinearRegression(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
 }
 
 short ZYRStatLinearRegression::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -367,22 +326,6 @@ short ZYRStatLinearRegression::writeParameters(std::string& text) {
     putList(out, ivAdditionalRun);
     text = out.str();
     return 0;
-}
-
-short ZYRStatLinearRegression::originalPtr(ZYRStatLinearRegression*& original, ZYRException*& exc,
-                                           int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatLinearRegression::getElement(ZYRMiningBase* base,
-                                          ZYRStatLinearRegression*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatLinearRegression::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatLinearRegression* object) {

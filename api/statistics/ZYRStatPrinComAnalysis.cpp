@@ -17,18 +17,8 @@ constexpr long cvNoPrefix = 7361;
 constexpr long cvNoSelected = 7362;
 constexpr long cvNoAdditional = 7363;
 constexpr long cvAdditionalWithoutOutput = 1568;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatPrinComAnalysis::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatPrinComAnalysis>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatPrinComAnalysis*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatPrinComAnalysis> cvRegistration;
 } // namespace
 
 ZYRStatPrinComAnalysis* ZYRStatPrinComAnalysis::pcvOriginalPtr = nullptr;
@@ -91,13 +81,6 @@ ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, ZYRMiningBase* base, s
 
 ZYRStatPrinComAnalysis::~ZYRStatPrinComAnalysis() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatPrinComAnalysis::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatPrinComAnalysis::createObject(const std::string& name, ZYRMiningBase* base,
@@ -176,20 +159,6 @@ short ZYRStatPrinComAnalysis::checkParameters(const std::string& name, ZYRMining
     return 0;
 }
 
-short ZYRStatPrinComAnalysis::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatPrinComAnalysis::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
 short ZYRStatPrinComAnalysis::save(std::ostream& out) {
     try {
         const ClassicNumbers classic(out);
@@ -203,16 +172,6 @@ short ZYRStatPrinComAnalysis::save(std::ostream& out) {
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }
-}
-
-short ZYRStatPrinComAnalysis::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatPrinComAnalysis(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
 }
 
 short ZYRStatPrinComAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -266,22 +225,6 @@ short ZYRStatPrinComAnalysis::writeParameters(std::string& text) {
     putList(out, ivAdditionalRun);
     text = out.str();
     return 0;
-}
-
-short ZYRStatPrinComAnalysis::originalPtr(ZYRStatPrinComAnalysis*& original, ZYRException*& exc,
-                                          int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatPrinComAnalysis::getElement(ZYRMiningBase* base,
-                                         ZYRStatPrinComAnalysis*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatPrinComAnalysis::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatPrinComAnalysis* object) {

@@ -20,18 +20,8 @@ constexpr long cvDependentMissing = 7295;
 constexpr long cvNoOrderedBy = 7296;
 constexpr long cvNoAdditional = 7297;
 constexpr long cvAdditionalWithoutOutput = 1568;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatUnivariateCurve::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatUnivariateCurve>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatUnivariateCurve*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatUnivariateCurve> cvRegistration;
 } // namespace
 
 ZYRStatUnivariateCurve* ZYRStatUnivariateCurve::pcvOriginalPtr = nullptr;
@@ -106,13 +96,6 @@ ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(short& rc, ZYRMiningBase* base, s
 
 ZYRStatUnivariateCurve::~ZYRStatUnivariateCurve() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatUnivariateCurve::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatUnivariateCurve::createObject(
@@ -222,20 +205,6 @@ short ZYRStatUnivariateCurve::checkParameters(
     return 0;
 }
 
-short ZYRStatUnivariateCurve::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatUnivariateCurve::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
 short ZYRStatUnivariateCurve::save(std::ostream& out) {
     try {
         const ClassicNumbers classic(out);
@@ -251,16 +220,6 @@ short ZYRStatUnivariateCurve::save(std::ostream& out) {
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }
-}
-
-short ZYRStatUnivariateCurve::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatUnivariateCurve(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
 }
 
 short ZYRStatUnivariateCurve::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -321,22 +280,6 @@ short ZYRStatUnivariateCurve::writeParameters(std::string& text) {
     putList(out, ivAdditionalRun);
     text = out.str();
     return 0;
-}
-
-short ZYRStatUnivariateCurve::originalPtr(ZYRStatUnivariateCurve*& original, ZYRException*& exc,
-                                          int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatUnivariateCurve::getElement(ZYRMiningBase* base,
-                                         ZYRStatUnivariateCurve*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatUnivariateCurve::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatUnivariateCurve* object) {
