@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -49,26 +48,20 @@ ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, const std::string& name, ZYR
 
 ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivFields = readList(in);
-            for (int& flag : ivFlags)
-                flag = static_cast<int>(readLong(in));
-            ZYRData* ownInput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivFields, ivFlags[0],
-                                 ivFlags[1], ivFlags[2], ownInput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, nullptr, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatCorrMatrices::readValues(std::istream& in) {
+    ivFields = readList(in);
+    for (int& flag : ivFlags)
+        flag = static_cast<int>(readLong(in));
+}
+
+short ZYRStatCorrMatrices::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData*,
+                                       ZYRData*& ownInput, ZYRData*&) {
+    return checkParameters(ivName, base, input, ivSelections, ivFields, ivFlags[0], ivFlags[1],
+                           ivFlags[2], ownInput);
 }
 
 ZYRStatCorrMatrices::~ZYRStatCorrMatrices() {
@@ -141,19 +134,10 @@ short ZYRStatCorrMatrices::checkParameters(const std::string& name, ZYRMiningBas
     return 0;
 }
 
-short ZYRStatCorrMatrices::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        saveList(out, ivFields);
-        for (int flag : ivFlags)
-            out << flag << '\n';
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRStatCorrMatrices::saveValues(std::ostream& out) const {
+    saveList(out, ivFields);
+    for (int flag : ivFlags)
+        out << flag << '\n';
 }
 
 short ZYRStatCorrMatrices::prepareRun(std::string& kernelCall, std::string& copyCall,

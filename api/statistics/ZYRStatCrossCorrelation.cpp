@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -55,27 +54,21 @@ ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, const std::string& n
 
 ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivOrderedBy = readList(in);
-            ivFirst = readText(in);
-            ivSecond = readText(in);
-            ivLag = readLong(in);
-            ZYRData* ownInput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivFirst, ivSecond,
-                                 ivLag, ownInput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, nullptr, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatCrossCorrelation::readValues(std::istream& in) {
+    ivOrderedBy = readList(in);
+    ivFirst = readText(in);
+    ivSecond = readText(in);
+    ivLag = readLong(in);
+}
+
+short ZYRStatCrossCorrelation::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData*,
+                                           ZYRData*& ownInput, ZYRData*&) {
+    return checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivFirst, ivSecond, ivLag,
+                           ownInput);
 }
 
 ZYRStatCrossCorrelation::~ZYRStatCrossCorrelation() {
@@ -151,18 +144,9 @@ short ZYRStatCrossCorrelation::checkParameters(const std::string& name, ZYRMinin
     return 0;
 }
 
-short ZYRStatCrossCorrelation::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        saveList(out, ivOrderedBy);
-        out << ivFirst << '\n' << ivSecond << '\n' << ivLag << '\n';
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRStatCrossCorrelation::saveValues(std::ostream& out) const {
+    saveList(out, ivOrderedBy);
+    out << ivFirst << '\n' << ivSecond << '\n' << ivLag << '\n';
 }
 
 short ZYRStatCrossCorrelation::prepareRun(std::string& kernelCall, std::string& copyCall,

@@ -41,7 +41,6 @@ public:
                                  const std::string& first, const std::string& second, long lag,
                                  ZYRData*& ownInput);
 
-    short save(std::ostream& out) override;
     std::string usesKey() const override { return cvKeyPrefix; }
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
@@ -54,6 +53,13 @@ protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
+    friend class ZYRStatSettingsT<ZYRStatCrossCorrelation>;
+    // The member's own lines of the mining-base text, and the check of
+    // the values read back.
+    void saveValues(std::ostream& out) const;
+    void readValues(std::istream& in);
+    short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
+                      ZYRData*& ownOutput);
     short writeParameters(std::string& text);
 
     ZYRStringList ivOrderedBy, ivOrderedByRun;

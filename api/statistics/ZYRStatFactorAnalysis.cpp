@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -68,37 +67,29 @@ ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(
 
 ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivUseMode = static_cast<ZYR_UseMode>(readLong(in));
-            ivSelected = readList(in);
-            ivDiagonal = static_cast<ZYR_StDiagonalChange>(readLong(in));
-            ivChoice = static_cast<ZYR_StHowNumberOfFactor>(readLong(in));
-            ivPercentage = readDouble(in);
-            ivCount = readLong(in);
-            ivRotation = static_cast<ZYR_StFactorRotation>(readLong(in));
-            ivStructure = static_cast<int>(readLong(in));
-            ivTrainingResult = readText(in);
-            ivPrefix = readText(in);
-            ivAdditional = readList(in);
-            ZYRData* ownInput = nullptr;
-            ZYRData* ownOutput = nullptr;
-            rc =
-                checkParameters(ivName, base, input, ivSelections, ivUseMode, output, ivAdditional,
-                                ivSelected, ivDiagonal, ivChoice, ivPercentage, ivCount, ivRotation,
-                                ivStructure, ivTrainingResult, ivPrefix, ownInput, ownOutput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatFactorAnalysis::readValues(std::istream& in) {
+    ivUseMode = static_cast<ZYR_UseMode>(readLong(in));
+    ivSelected = readList(in);
+    ivDiagonal = static_cast<ZYR_StDiagonalChange>(readLong(in));
+    ivChoice = static_cast<ZYR_StHowNumberOfFactor>(readLong(in));
+    ivPercentage = readDouble(in);
+    ivCount = readLong(in);
+    ivRotation = static_cast<ZYR_StFactorRotation>(readLong(in));
+    ivStructure = static_cast<int>(readLong(in));
+    ivTrainingResult = readText(in);
+    ivPrefix = readText(in);
+    ivAdditional = readList(in);
+}
+
+short ZYRStatFactorAnalysis::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                         ZYRData*& ownInput, ZYRData*& ownOutput) {
+    return checkParameters(ivName, base, input, ivSelections, ivUseMode, output, ivAdditional,
+                           ivSelected, ivDiagonal, ivChoice, ivPercentage, ivCount, ivRotation,
+                           ivStructure, ivTrainingResult, ivPrefix, ownInput, ownOutput);
 }
 
 ZYRStatFactorAnalysis::~ZYRStatFactorAnalysis() {
@@ -238,23 +229,14 @@ short ZYRStatFactorAnalysis::checkParameters(
     return 0;
 }
 
-short ZYRStatFactorAnalysis::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        out << static_cast<int>(ivUseMode) << '\n';
-        saveList(out, ivSelected);
-        out << static_cast<int>(ivDiagonal) << '\n' << static_cast<int>(ivChoice) << '\n';
-        out << realText(ivPercentage) << '\n' << ivCount << '\n';
-        out << static_cast<int>(ivRotation) << '\n' << ivStructure << '\n';
-        out << ivTrainingResult << '\n' << ivPrefix << '\n';
-        saveList(out, ivAdditional);
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRStatFactorAnalysis::saveValues(std::ostream& out) const {
+    out << static_cast<int>(ivUseMode) << '\n';
+    saveList(out, ivSelected);
+    out << static_cast<int>(ivDiagonal) << '\n' << static_cast<int>(ivChoice) << '\n';
+    out << realText(ivPercentage) << '\n' << ivCount << '\n';
+    out << static_cast<int>(ivRotation) << '\n' << ivStructure << '\n';
+    out << ivTrainingResult << '\n' << ivPrefix << '\n';
+    saveList(out, ivAdditional);
 }
 
 short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,

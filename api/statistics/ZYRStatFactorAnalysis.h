@@ -69,7 +69,6 @@ public:
     static short checkNumberOfFactors(const ZYRStringList& selected, ZYR_StHowNumberOfFactor choice,
                                       double percentage, long count);
 
-    short save(std::ostream& out) override;
     std::string usesKey() const override { return cvKeyPrefix; }
     std::string getInputResultName() const override { return ivTrainingResult; }
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
@@ -84,6 +83,13 @@ protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
+    friend class ZYRStatSettingsT<ZYRStatFactorAnalysis>;
+    // The member's own lines of the mining-base text, and the check of
+    // the values read back.
+    void saveValues(std::ostream& out) const;
+    void readValues(std::istream& in);
+    short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
+                      ZYRData*& ownOutput);
     short writeParameters(std::string& text);
 
     ZYR_UseMode ivUseMode = ZYR_USE_TRAINING;

@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -73,36 +72,29 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(
 
 ZYRStatLinearRegression::ZYRStatLinearRegression(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivUseMode = static_cast<ZYR_UseMode>(readLong(in));
-            ivOrderedBy = readList(in);
-            ivDependent = readText(in);
-            ivIndependent = readList(in);
-            ivThroughOrigin = static_cast<int>(readLong(in));
-            ivLevel = readDouble(in);
-            ivLag = readLong(in);
-            ivTrainingResult = readText(in);
-            for (std::string& n : ivNames)
-                n = readText(in);
-            ivAdditional = readList(in);
-            ZYRData* ownInput = nullptr;
-            ZYRData* ownOutput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivUseMode, output,
-                                 ivAdditional, ivDependent, ivIndependent, ivThroughOrigin, ivLevel,
-                                 ivLag, ivTrainingResult, ivNames, ownInput, ownOutput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatLinearRegression::readValues(std::istream& in) {
+    ivUseMode = static_cast<ZYR_UseMode>(readLong(in));
+    ivOrderedBy = readList(in);
+    ivDependent = readText(in);
+    ivIndependent = readList(in);
+    ivThroughOrigin = static_cast<int>(readLong(in));
+    ivLevel = readDouble(in);
+    ivLag = readLong(in);
+    ivTrainingResult = readText(in);
+    for (std::string& n : ivNames)
+        n = readText(in);
+    ivAdditional = readList(in);
+}
+
+short ZYRStatLinearRegression::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                           ZYRData*& ownInput, ZYRData*& ownOutput) {
+    return checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivUseMode, output,
+                           ivAdditional, ivDependent, ivIndependent, ivThroughOrigin, ivLevel,
+                           ivLag, ivTrainingResult, ivNames, ownInput, ownOutput);
 }
 
 ZYRStatLinearRegression::~ZYRStatLinearRegression() {
@@ -230,25 +222,16 @@ short ZYRStatLinearRegression::checkParameters(
     return 0;
 }
 
-short ZYRStatLinearRegression::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        out << static_cast<int>(ivUseMode) << '\n';
-        saveList(out, ivOrderedBy);
-        out << ivDependent << '\n';
-        saveList(out, ivIndependent);
-        out << ivThroughOrigin << '\n' << realText(ivLevel) << '\n' << ivLag << '\n';
-        out << ivTrainingResult << '\n';
-        for (const std::string& n : ivNames)
-            out << n << '\n';
-        saveList(out, ivAdditional);
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRStatLinearRegression::saveValues(std::ostream& out) const {
+    out << static_cast<int>(ivUseMode) << '\n';
+    saveList(out, ivOrderedBy);
+    out << ivDependent << '\n';
+    saveList(out, ivIndependent);
+    out << ivThroughOrigin << '\n' << realText(ivLevel) << '\n' << ivLag << '\n';
+    out << ivTrainingResult << '\n';
+    for (const std::string& n : ivNames)
+        out << n << '\n';
+    saveList(out, ivAdditional);
 }
 
 short ZYRStatLinearRegression::prepareRun(std::string& kernelCall, std::string& copyCall,

@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -55,28 +54,21 @@ ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, const std::string& nam
 
 ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivSelected = readList(in);
-            ivFrom = static_cast<ZYR_StPrinComFrom>(readLong(in));
-            ivPrefix = readText(in);
-            ivAdditional = readList(in);
-            ZYRData* ownInput = nullptr;
-            ZYRData* ownOutput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, output, ivAdditional,
-                                 ivSelected, ivFrom, ivPrefix, ownInput, ownOutput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatPrinComAnalysis::readValues(std::istream& in) {
+    ivSelected = readList(in);
+    ivFrom = static_cast<ZYR_StPrinComFrom>(readLong(in));
+    ivPrefix = readText(in);
+    ivAdditional = readList(in);
+}
+
+short ZYRStatPrinComAnalysis::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                          ZYRData*& ownInput, ZYRData*& ownOutput) {
+    return checkParameters(ivName, base, input, ivSelections, output, ivAdditional, ivSelected,
+                           ivFrom, ivPrefix, ownInput, ownOutput);
 }
 
 ZYRStatPrinComAnalysis::~ZYRStatPrinComAnalysis() {
@@ -159,19 +151,10 @@ short ZYRStatPrinComAnalysis::checkParameters(const std::string& name, ZYRMining
     return 0;
 }
 
-short ZYRStatPrinComAnalysis::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        saveList(out, ivSelected);
-        out << static_cast<int>(ivFrom) << '\n' << ivPrefix << '\n';
-        saveList(out, ivAdditional);
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRStatPrinComAnalysis::saveValues(std::ostream& out) const {
+    saveList(out, ivSelected);
+    out << static_cast<int>(ivFrom) << '\n' << ivPrefix << '\n';
+    saveList(out, ivAdditional);
 }
 
 short ZYRStatPrinComAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,

@@ -49,7 +49,6 @@ public:
                                  ZYR_StPrinComFrom from, const std::string& prefix,
                                  ZYRData*& ownInput, ZYRData*& ownOutput);
 
-    short save(std::ostream& out) override;
     std::string usesKey() const override { return cvKeyPrefix; }
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
@@ -63,6 +62,13 @@ protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
+    friend class ZYRStatSettingsT<ZYRStatPrinComAnalysis>;
+    // The member's own lines of the mining-base text, and the check of
+    // the values read back.
+    void saveValues(std::ostream& out) const;
+    void readValues(std::istream& in);
+    short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
+                      ZYRData*& ownOutput);
     short writeParameters(std::string& text);
 
     ZYRStringList ivSelected, ivSelectedRun;

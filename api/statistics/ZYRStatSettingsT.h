@@ -1,12 +1,18 @@
 // ZYRStatSettingsT: the object operations that the six statistics settings
 // classes share word for word, written once for the class T that derives
-// from it: deletion with the running-job refusal, the state check, loading
-// from the mining-base text, the section loader and the registration of
-// the loader and the deleter.
+// from it: deletion with the running-job refusal, the state check, the
+// frame of saving and loading the mining-base text, the section loader and
+// the registration of the loader and the deleter.
 //
 // T supplies what ZYRObjectPatternT asks for (its Pattern type), its class
-// number cvMiningClass, the message cvCheckRcMsg of an invalid object and a
-// loading constructor T(short& rc, ZYRMiningBase*, std::istream&).
+// number cvMiningClass, the message cvCheckRcMsg of an invalid object, a
+// loading constructor T(short& rc, ZYRMiningBase*, std::istream&) that
+// calls loadStored, and, to this class only, its own lines of the text:
+//   void saveValues(std::ostream&) const;   writes them after the common part
+//   void readValues(std::istream&);         reads them back
+//   short checkStored(ZYRMiningBase*, ZYRData* input, ZYRData* output,
+//                     ZYRData*& ownInput, ZYRData*& ownOutput);
+//                                           checks the values read
 #ifndef ZYR_API_STATISTICS_ZYRSTATSETTINGST_H
 #define ZYR_API_STATISTICS_ZYRSTATSETTINGST_H
 
@@ -14,8 +20,10 @@
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/statistics/ZYRStatisticsSettings.h"
 
+#include <exception>
 #include <istream>
 #include <new>
+#include <ostream>
 #include <string>
 
 template <class T> class ZYRStatSettingsT : public ZYRStatisticsSettings {
@@ -32,6 +40,19 @@ public:
         if (ivRc >= 0)
             return 0;
         return assignException(pcvException, -2, T::cvCheckRcMsg, ivName);
+    }
+
+    short save(std::ostream& out) override {
+        try {
+            const ClassicNumbers classic(out);
+            const short rc = saveCommon(out);
+            if (rc != 0)
+                return rc;
+            self().saveValues(out);
+            return 0;
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -2, &e);
+        }
     }
 
     // A section of the mining-base text; the object registers itself, a
@@ -64,6 +85,30 @@ public:
         ZYRRegisterSectionLoader(T::cvMiningClass,
                                  [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
                                     long) { return T::load(in, base); });
+    }
+
+protected:
+    // The loading constructor's work: the common part, the member's values,
+    // their check and the registration. The result is the object's state.
+    short loadStored(ZYRMiningBase* base, std::istream& in) {
+        try {
+            ZYRData* input = nullptr;
+            ZYRData* output = nullptr;
+            short rc = loadCommon(in, base, input, output);
+            ivClassType = T::cvMiningClass;
+            if (rc < 0)
+                return rc;
+            const short warning = rc;
+            self().readValues(in);
+            ZYRData* ownInput = nullptr;
+            ZYRData* ownOutput = nullptr;
+            rc = self().checkStored(base, input, output, ownInput, ownOutput);
+            if (rc < 0)
+                return rc;
+            return registerLoaded(base, ownInput, ownOutput, rc, warning);
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -2, &e);
+        }
     }
 
 private:

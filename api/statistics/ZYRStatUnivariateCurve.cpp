@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -64,34 +63,27 @@ ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(
 
 ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivDependent = readText(in);
-            ivOrderedBy = readList(in);
-            ivCurve = static_cast<ZYR_StCurveType>(readLong(in));
-            ivForecast = readLong(in);
-            ivSeasonal = readLong(in);
-            ivPeriodName = readText(in);
-            ivFittedName = readText(in);
-            ivResidualName = readText(in);
-            ivAdditional = readList(in);
-            ZYRData* ownInput = nullptr;
-            ZYRData* ownOutput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, output,
-                                 ivAdditional, ivDependent, ivCurve, ivForecast, ivSeasonal,
-                                 ivPeriodName, ivFittedName, ivResidualName, ownInput, ownOutput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatUnivariateCurve::readValues(std::istream& in) {
+    ivDependent = readText(in);
+    ivOrderedBy = readList(in);
+    ivCurve = static_cast<ZYR_StCurveType>(readLong(in));
+    ivForecast = readLong(in);
+    ivSeasonal = readLong(in);
+    ivPeriodName = readText(in);
+    ivFittedName = readText(in);
+    ivResidualName = readText(in);
+    ivAdditional = readList(in);
+}
+
+short ZYRStatUnivariateCurve::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                          ZYRData*& ownInput, ZYRData*& ownOutput) {
+    return checkParameters(ivName, base, input, ivSelections, ivOrderedBy, output, ivAdditional,
+                           ivDependent, ivCurve, ivForecast, ivSeasonal, ivPeriodName, ivFittedName,
+                           ivResidualName, ownInput, ownOutput);
 }
 
 ZYRStatUnivariateCurve::~ZYRStatUnivariateCurve() {
@@ -205,21 +197,12 @@ short ZYRStatUnivariateCurve::checkParameters(
     return 0;
 }
 
-short ZYRStatUnivariateCurve::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        out << ivDependent << '\n';
-        saveList(out, ivOrderedBy);
-        out << static_cast<int>(ivCurve) << '\n' << ivForecast << '\n' << ivSeasonal << '\n';
-        out << ivPeriodName << '\n' << ivFittedName << '\n' << ivResidualName << '\n';
-        saveList(out, ivAdditional);
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRStatUnivariateCurve::saveValues(std::ostream& out) const {
+    out << ivDependent << '\n';
+    saveList(out, ivOrderedBy);
+    out << static_cast<int>(ivCurve) << '\n' << ivForecast << '\n' << ivSeasonal << '\n';
+    out << ivPeriodName << '\n' << ivFittedName << '\n' << ivResidualName << '\n';
+    saveList(out, ivAdditional);
 }
 
 short ZYRStatUnivariateCurve::prepareRun(std::string& kernelCall, std::string& copyCall,
