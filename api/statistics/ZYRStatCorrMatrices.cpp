@@ -30,19 +30,18 @@ ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, const std::string& name, ZYR
                                          const ZYRStringList& fields, int first, int second,
                                          int third) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        rc = checkParameters(name, base, input, selections, fields, first, second, third, ownInput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*&) {
+            return checkParameters(name, base, input, selections, fields, first, second, third,
+                                   ownInput);
+        },
+        [&] {
             ivFields = fields;
             ivFlags[0] = first;
             ivFlags[1] = second;
             ivFlags[2] = third;
-            rc = registerCreated(name, base, ownInput, selections, nullptr, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
@@ -95,26 +94,18 @@ short ZYRStatCorrMatrices::get(std::string& name, ZYRMiningBase*& base, ZYRData*
 short ZYRStatCorrMatrices::update(const std::string& name, ZYRData* input,
                                   const Selections& selections, const ZYRStringList& fields,
                                   int first, int second, int third) {
-    try {
-        ZYRData* ownInput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, fields, first, second,
+    return updateChecked(
+        name, selections, false,
+        [&](ZYRData*& ownInput, ZYRData*&) {
+            return checkParameters(name, pivMiningBase, input, selections, fields, first, second,
                                    third, ownInput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = updateCommon(name, ownInput, selections, nullptr, false);
-        if (rc < 0)
-            return rc;
-        ivFields = fields;
-        ivFlags[0] = first;
-        ivFlags[1] = second;
-        ivFlags[2] = third;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivFields = fields;
+            ivFlags[0] = first;
+            ivFlags[1] = second;
+            ivFlags[2] = third;
+        });
 }
 
 short ZYRStatCorrMatrices::checkParameters(const std::string& name, ZYRMiningBase*, ZYRData* input,

@@ -35,20 +35,18 @@ ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, const std::string& n
                                                  const std::string& first,
                                                  const std::string& second, long lag) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        rc =
-            checkParameters(name, base, input, selections, orderedBy, first, second, lag, ownInput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*&) {
+            return checkParameters(name, base, input, selections, orderedBy, first, second, lag,
+                                   ownInput);
+        },
+        [&] {
             ivOrderedBy = orderedBy;
             ivFirst = first;
             ivSecond = second;
             ivLag = lag;
-            rc = registerCreated(name, base, ownInput, selections, nullptr, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 

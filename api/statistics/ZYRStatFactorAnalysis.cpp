@@ -39,13 +39,14 @@ ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(
     ZYR_StHowNumberOfFactor choice, double percentage, long count, ZYR_StFactorRotation rotation,
     int structure, const std::string& trainingResult, const std::string& prefix) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        rc = checkParameters(name, base, input, selections, mode, output, additional, selected,
-                             diagonal, choice, percentage, count, rotation, structure,
-                             trainingResult, prefix, ownInput, ownOutput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, base, input, selections, mode, output, additional,
+                                   selected, diagonal, choice, percentage, count, rotation,
+                                   structure, trainingResult, prefix, ownInput, ownOutput);
+        },
+        [&] {
             ivUseMode = mode;
             ivSelected = selected;
             ivDiagonal = diagonal;
@@ -57,11 +58,7 @@ ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(
             ivTrainingResult = trainingResult;
             ivPrefix = prefix;
             ivAdditional = additional;
-            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
@@ -142,38 +139,27 @@ short ZYRStatFactorAnalysis::update(const std::string& name, ZYRData* input,
                                     double percentage, long count, ZYR_StFactorRotation rotation,
                                     int structure, const std::string& trainingResult,
                                     const std::string& prefix) {
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, mode, output, additional,
+    return updateChecked(
+        name, selections, true,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, pivMiningBase, input, selections, mode, output, additional,
                                    selected, diagonal, choice, percentage, count, rotation,
                                    structure, trainingResult, prefix, ownInput, ownOutput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = checkResultNames(trainingResult, ivResultName, name);
-        if (rc != 0)
-            return rc;
-        rc = updateCommon(name, ownInput, selections, ownOutput, true);
-        if (rc < 0)
-            return rc;
-        ivUseMode = mode;
-        ivSelected = selected;
-        ivDiagonal = diagonal;
-        ivChoice = choice;
-        ivPercentage = percentage;
-        ivCount = count;
-        ivRotation = rotation;
-        ivStructure = structure;
-        ivTrainingResult = trainingResult;
-        ivPrefix = prefix;
-        ivAdditional = additional;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivUseMode = mode;
+            ivSelected = selected;
+            ivDiagonal = diagonal;
+            ivChoice = choice;
+            ivPercentage = percentage;
+            ivCount = count;
+            ivRotation = rotation;
+            ivStructure = structure;
+            ivTrainingResult = trainingResult;
+            ivPrefix = prefix;
+            ivAdditional = additional;
+        },
+        [&] { return checkResultNames(trainingResult, ivResultName, name); });
 }
 
 short ZYRStatFactorAnalysis::checkNumberOfFactors(const ZYRStringList& selected,

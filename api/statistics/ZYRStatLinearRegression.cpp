@@ -45,13 +45,14 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(
     int throughOrigin, double level, long lag, const std::string& trainingResult,
     const OutputNames& names) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        rc = checkParameters(name, base, input, selections, orderedBy, mode, output, additional,
-                             dependent, independent, throughOrigin, level, lag, trainingResult,
-                             names, ownInput, ownOutput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, base, input, selections, orderedBy, mode, output,
+                                   additional, dependent, independent, throughOrigin, level, lag,
+                                   trainingResult, names, ownInput, ownOutput);
+        },
+        [&] {
             ivUseMode = mode;
             ivOrderedBy = orderedBy;
             ivDependent = dependent;
@@ -62,11 +63,7 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(
             ivTrainingResult = trainingResult;
             ivNames = names;
             ivAdditional = additional;
-            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
@@ -145,37 +142,26 @@ short ZYRStatLinearRegression::update(const std::string& name, ZYRData* input,
                                       const ZYRStringList& independent, int throughOrigin,
                                       double level, long lag, const std::string& trainingResult,
                                       const OutputNames& names) {
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, orderedBy, mode, output,
+    return updateChecked(
+        name, selections, true,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, pivMiningBase, input, selections, orderedBy, mode, output,
                                    additional, dependent, independent, throughOrigin, level, lag,
                                    trainingResult, names, ownInput, ownOutput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = checkResultNames(trainingResult, ivResultName, name);
-        if (rc != 0)
-            return rc;
-        rc = updateCommon(name, ownInput, selections, ownOutput, true);
-        if (rc < 0)
-            return rc;
-        ivUseMode = mode;
-        ivOrderedBy = orderedBy;
-        ivDependent = dependent;
-        ivIndependent = independent;
-        ivThroughOrigin = throughOrigin;
-        ivLevel = level;
-        ivLag = lag;
-        ivTrainingResult = trainingResult;
-        ivNames = names;
-        ivAdditional = additional;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivUseMode = mode;
+            ivOrderedBy = orderedBy;
+            ivDependent = dependent;
+            ivIndependent = independent;
+            ivThroughOrigin = throughOrigin;
+            ivLevel = level;
+            ivLag = lag;
+            ivTrainingResult = trainingResult;
+            ivNames = names;
+            ivAdditional = additional;
+        },
+        [&] { return checkResultNames(trainingResult, ivResultName, name); });
 }
 
 short ZYRStatLinearRegression::checkParameters(

@@ -34,21 +34,18 @@ ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, const std::string& nam
                                                const ZYRStringList& selected,
                                                ZYR_StPrinComFrom from, const std::string& prefix) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        rc = checkParameters(name, base, input, selections, output, additional, selected, from,
-                             prefix, ownInput, ownOutput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, base, input, selections, output, additional, selected,
+                                   from, prefix, ownInput, ownOutput);
+        },
+        [&] {
             ivSelected = selected;
             ivFrom = from;
             ivPrefix = prefix;
             ivAdditional = additional;
-            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
@@ -107,27 +104,18 @@ short ZYRStatPrinComAnalysis::update(const std::string& name, ZYRData* input,
                                      const Selections& selections, ZYRData* output,
                                      const ZYRStringList& additional, const ZYRStringList& selected,
                                      ZYR_StPrinComFrom from, const std::string& prefix) {
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, output, additional,
+    return updateChecked(
+        name, selections, true,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, pivMiningBase, input, selections, output, additional,
                                    selected, from, prefix, ownInput, ownOutput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = updateCommon(name, ownInput, selections, ownOutput, true);
-        if (rc < 0)
-            return rc;
-        ivSelected = selected;
-        ivFrom = from;
-        ivPrefix = prefix;
-        ivAdditional = additional;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivSelected = selected;
+            ivFrom = from;
+            ivPrefix = prefix;
+            ivAdditional = additional;
+        });
 }
 
 short ZYRStatPrinComAnalysis::checkParameters(const std::string& name, ZYRMiningBase*,

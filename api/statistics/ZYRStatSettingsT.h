@@ -1,7 +1,7 @@
 // ZYRStatSettingsT: the object operations that the six statistics settings
 // classes share word for word, written once for the class T that derives
 // from it: deletion with the running-job refusal, the state check, the
-// frame of saving and loading the mining-base text, the section loader and
+// frames of creating, updating, saving and loading, the section loader and
 // the registration of the loader and the deleter.
 //
 // T supplies what ZYRObjectPatternT asks for (its Pattern type), its class
@@ -88,6 +88,54 @@ public:
     }
 
 protected:
+    // The creating constructor's work: check(ownInput, ownOutput) the
+    // values, store() them and register the object. The result is the
+    // object's state.
+    template <class Check, class Store>
+    short createChecked(const std::string& name, ZYRMiningBase* base, const Selections& selections,
+                        Check check, Store store) {
+        try {
+            ZYRData* ownInput = nullptr;
+            ZYRData* ownOutput = nullptr;
+            const short rc = check(ownInput, ownOutput);
+            if (rc < 0)
+                return rc;
+            store();
+            return registerCreated(name, base, ownInput, selections, ownOutput, rc);
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -2, &e);
+        }
+    }
+
+    // update's work: the check, a further refusal of the member (any
+    // non-zero code of it is returned), the common part, then store() and
+    // the update marks. A warning of the common part outranks the check's.
+    template <class Check, class Store, class Refuse = short (*)()>
+    short updateChecked(
+        const std::string& name, const Selections& selections, bool hasOutput, Check check,
+        Store store, Refuse refuse = [] { return short(0); }) {
+        try {
+            ZYRData* ownInput = nullptr;
+            ZYRData* ownOutput = nullptr;
+            short rc = check(ownInput, ownOutput);
+            if (rc < 0)
+                return rc;
+            const short warning = rc;
+            rc = refuse();
+            if (rc != 0)
+                return rc;
+            rc = updateCommon(name, ownInput, selections, ownOutput, hasOutput);
+            if (rc < 0)
+                return rc;
+            store();
+            setUpdateMarks();
+            ivRc = 0;
+            return rc != 0 ? rc : warning;
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -3, &e);
+        }
+    }
+
     // The loading constructor's work: the common part, the member's values,
     // their check and the registration. The result is the object's state.
     short loadStored(ZYRMiningBase* base, std::istream& in) {

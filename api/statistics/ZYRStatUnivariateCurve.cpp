@@ -37,13 +37,14 @@ ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(
     long forecast, long seasonal, const std::string& periodName, const std::string& fittedName,
     const std::string& residualName) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        rc = checkParameters(name, base, input, selections, orderedBy, output, additional,
-                             dependent, curve, forecast, seasonal, periodName, fittedName,
-                             residualName, ownInput, ownOutput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, base, input, selections, orderedBy, output, additional,
+                                   dependent, curve, forecast, seasonal, periodName, fittedName,
+                                   residualName, ownInput, ownOutput);
+        },
+        [&] {
             ivDependent = dependent;
             ivOrderedBy = orderedBy;
             ivCurve = curve;
@@ -53,11 +54,7 @@ ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(
             ivFittedName = fittedName;
             ivResidualName = residualName;
             ivAdditional = additional;
-            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
@@ -133,33 +130,24 @@ short ZYRStatUnivariateCurve::update(const std::string& name, ZYRData* input,
                                      long forecast, long seasonal, const std::string& periodName,
                                      const std::string& fittedName,
                                      const std::string& residualName) {
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, orderedBy, output,
+    return updateChecked(
+        name, selections, true,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, pivMiningBase, input, selections, orderedBy, output,
                                    additional, dependent, curve, forecast, seasonal, periodName,
                                    fittedName, residualName, ownInput, ownOutput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = updateCommon(name, ownInput, selections, ownOutput, true);
-        if (rc < 0)
-            return rc;
-        ivDependent = dependent;
-        ivOrderedBy = orderedBy;
-        ivCurve = curve;
-        ivForecast = forecast;
-        ivSeasonal = seasonal;
-        ivPeriodName = periodName;
-        ivFittedName = fittedName;
-        ivResidualName = residualName;
-        ivAdditional = additional;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivDependent = dependent;
+            ivOrderedBy = orderedBy;
+            ivCurve = curve;
+            ivForecast = forecast;
+            ivSeasonal = seasonal;
+            ivPeriodName = periodName;
+            ivFittedName = fittedName;
+            ivResidualName = residualName;
+            ivAdditional = additional;
+        });
 }
 
 short ZYRStatUnivariateCurve::checkParameters(
