@@ -8,25 +8,14 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
 namespace {
 constexpr long cvNoMatrix = 7381;
 constexpr long cvNoField = 7382;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatCorrMatrices::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatCorrMatrices>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatCorrMatrices*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatCorrMatrices> cvRegistration;
 } // namespace
 
 ZYRStatCorrMatrices* ZYRStatCorrMatrices::pcvOriginalPtr = nullptr;
@@ -41,55 +30,41 @@ ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, const std::string& name, ZYR
                                          const ZYRStringList& fields, int first, int second,
                                          int third) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        rc = checkParameters(name, base, input, selections, fields, first, second, third, ownInput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*&) {
+            return checkParameters(name, base, input, selections, fields, first, second, third,
+                                   ownInput);
+        },
+        [&] {
             ivFields = fields;
             ivFlags[0] = first;
             ivFlags[1] = second;
             ivFlags[2] = third;
-            rc = registerCreated(name, base, ownInput, selections, nullptr, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
 ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivFields = readList(in);
-            for (int& flag : ivFlags)
-                flag = static_cast<int>(readLong(in));
-            ZYRData* ownInput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivFields, ivFlags[0],
-                                 ivFlags[1], ivFlags[2], ownInput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, nullptr, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatCorrMatrices::readValues(std::istream& in) {
+    ivFields = readList(in);
+    for (int& flag : ivFlags)
+        flag = static_cast<int>(readLong(in));
+}
+
+short ZYRStatCorrMatrices::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData*,
+                                       ZYRData*& ownInput, ZYRData*&) {
+    return checkParameters(ivName, base, input, ivSelections, ivFields, ivFlags[0], ivFlags[1],
+                           ivFlags[2], ownInput);
 }
 
 ZYRStatCorrMatrices::~ZYRStatCorrMatrices() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatCorrMatrices::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatCorrMatrices::createObject(const std::string& name, ZYRMiningBase* base,
@@ -119,26 +94,18 @@ short ZYRStatCorrMatrices::get(std::string& name, ZYRMiningBase*& base, ZYRData*
 short ZYRStatCorrMatrices::update(const std::string& name, ZYRData* input,
                                   const Selections& selections, const ZYRStringList& fields,
                                   int first, int second, int third) {
-    try {
-        ZYRData* ownInput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, fields, first, second,
+    return updateChecked(
+        name, selections, false,
+        [&](ZYRData*& ownInput, ZYRData*&) {
+            return checkParameters(name, pivMiningBase, input, selections, fields, first, second,
                                    third, ownInput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = updateCommon(name, ownInput, selections, nullptr, false);
-        if (rc < 0)
-            return rc;
-        ivFields = fields;
-        ivFlags[0] = first;
-        ivFlags[1] = second;
-        ivFlags[2] = third;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivFields = fields;
+            ivFlags[0] = first;
+            ivFlags[1] = second;
+            ivFlags[2] = third;
+        });
 }
 
 short ZYRStatCorrMatrices::checkParameters(const std::string& name, ZYRMiningBase*, ZYRData* input,
@@ -158,43 +125,10 @@ short ZYRStatCorrMatrices::checkParameters(const std::string& name, ZYRMiningBas
     return 0;
 }
 
-short ZYRStatCorrMatrices::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatCorrMatrices::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
-short ZYRStatCorrMatrices::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        saveList(out, ivFields);
-        for (int flag : ivFlags)
-            out << flag << '\n';
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
-}
-
-short ZYRStatCorrMatrices::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatCorrMatrices(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
+void ZYRStatCorrMatrices::saveValues(std::ostream& out) const {
+    saveList(out, ivFields);
+    for (int flag : ivFlags)
+        out << flag << '\n';
 }
 
 short ZYRStatCorrMatrices::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -239,21 +173,6 @@ short ZYRStatCorrMatrices::writeParameters(std::string& text) {
     out << resultFile << '\n';
     text = out.str();
     return 0;
-}
-
-short ZYRStatCorrMatrices::originalPtr(ZYRStatCorrMatrices*& original, ZYRException*& exc,
-                                       int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatCorrMatrices::getElement(ZYRMiningBase* base, ZYRStatCorrMatrices*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatCorrMatrices::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatCorrMatrices* object) {

@@ -10,9 +10,9 @@
 #define ZYR_API_STATISTICS_ZYRSTATCORRMATRICES_H
 
 #include "api/core/ZYRObjectPatternT.h"
-#include "api/statistics/ZYRStatisticsSettings.h"
+#include "api/statistics/ZYRStatSettingsT.h"
 
-class ZYRStatCorrMatrices : public ZYRStatisticsSettings {
+class ZYRStatCorrMatrices : public ZYRStatSettingsT<ZYRStatCorrMatrices> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 35;
     static constexpr ZYR_MiningClass cvPatternClass = 35;
@@ -42,28 +42,25 @@ public:
                                  const Selections& selections, const ZYRStringList& fields,
                                  int first, int second, int third, ZYRData*& ownInput);
 
-    short deleteObject() override;
-    short checkRc() override;
-    short save(std::ostream& out) override;
-    static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
                      const std::string& lastMsgFile, const std::string& statusFile,
                      const std::string& settingsName, ZYR_MiningClass cls) override;
 
-    short originalPtr(ZYRStatCorrMatrices*& original, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRStatCorrMatrices*& object) const;
-
     const ZYRStringList& getFieldsRun() const { return ivFieldsRun; }
-
-    void deleteUseRelations();
-    static void registerLoaders();
 
 protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
+    friend class ZYRStatSettingsT<ZYRStatCorrMatrices>;
+    // The member's own lines of the mining-base text, and the check of
+    // the values read back.
+    void saveValues(std::ostream& out) const;
+    void readValues(std::istream& in);
+    short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
+                      ZYRData*& ownOutput);
     short writeParameters(std::string& text);
 
     ZYRStringList ivFields, ivFieldsRun;

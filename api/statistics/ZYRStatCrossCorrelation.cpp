@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -18,18 +17,8 @@ constexpr long cvLag = 7234;
 constexpr long cvFirstMissing = 7237;
 constexpr long cvSecondMissing = 7238;
 constexpr long cvNoOrderedBy = 7239;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatCrossCorrelation::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatCrossCorrelation>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatCrossCorrelation*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatCrossCorrelation> cvRegistration;
 } // namespace
 
 ZYRStatCrossCorrelation* ZYRStatCrossCorrelation::pcvOriginalPtr = nullptr;
@@ -46,57 +35,42 @@ ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, const std::string& n
                                                  const std::string& first,
                                                  const std::string& second, long lag) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        rc =
-            checkParameters(name, base, input, selections, orderedBy, first, second, lag, ownInput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*&) {
+            return checkParameters(name, base, input, selections, orderedBy, first, second, lag,
+                                   ownInput);
+        },
+        [&] {
             ivOrderedBy = orderedBy;
             ivFirst = first;
             ivSecond = second;
             ivLag = lag;
-            rc = registerCreated(name, base, ownInput, selections, nullptr, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
 ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivOrderedBy = readList(in);
-            ivFirst = readText(in);
-            ivSecond = readText(in);
-            ivLag = readLong(in);
-            ZYRData* ownInput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivFirst, ivSecond,
-                                 ivLag, ownInput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, nullptr, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatCrossCorrelation::readValues(std::istream& in) {
+    ivOrderedBy = readList(in);
+    ivFirst = readText(in);
+    ivSecond = readText(in);
+    ivLag = readLong(in);
+}
+
+short ZYRStatCrossCorrelation::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData*,
+                                           ZYRData*& ownInput, ZYRData*&) {
+    return checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivFirst, ivSecond, ivLag,
+                           ownInput);
 }
 
 ZYRStatCrossCorrelation::~ZYRStatCrossCorrelation() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatCrossCorrelation::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatCrossCorrelation::createObject(const std::string& name, ZYRMiningBase* base,
@@ -168,42 +142,9 @@ short ZYRStatCrossCorrelation::checkParameters(const std::string& name, ZYRMinin
     return 0;
 }
 
-short ZYRStatCrossCorrelation::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatCrossCorrelation::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
-short ZYRStatCrossCorrelation::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        saveList(out, ivOrderedBy);
-        out << ivFirst << '\n' << ivSecond << '\n' << ivLag << '\n';
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
-}
-
-short ZYRStatCrossCorrelation::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatCrossCorrelation(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
+void ZYRStatCrossCorrelation::saveValues(std::ostream& out) const {
+    saveList(out, ivOrderedBy);
+    out << ivFirst << '\n' << ivSecond << '\n' << ivLag << '\n';
 }
 
 short ZYRStatCrossCorrelation::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -255,22 +196,6 @@ short ZYRStatCrossCorrelation::writeParameters(std::string& text) {
     out << resultFile << '\n';
     text = out.str();
     return 0;
-}
-
-short ZYRStatCrossCorrelation::originalPtr(ZYRStatCrossCorrelation*& original, ZYRException*& exc,
-                                           int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatCrossCorrelation::getElement(ZYRMiningBase* base,
-                                          ZYRStatCrossCorrelation*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatCrossCorrelation::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatCrossCorrelation* object) {

@@ -6,9 +6,9 @@
 #define ZYR_API_STATISTICS_ZYRSTATCROSSCORRELATION_H
 
 #include "api/core/ZYRObjectPatternT.h"
-#include "api/statistics/ZYRStatisticsSettings.h"
+#include "api/statistics/ZYRStatSettingsT.h"
 
-class ZYRStatCrossCorrelation : public ZYRStatisticsSettings {
+class ZYRStatCrossCorrelation : public ZYRStatSettingsT<ZYRStatCrossCorrelation> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 36;
     static constexpr ZYR_MiningClass cvPatternClass = 36;
@@ -41,28 +41,25 @@ public:
                                  const std::string& first, const std::string& second, long lag,
                                  ZYRData*& ownInput);
 
-    short deleteObject() override;
-    short checkRc() override;
-    short save(std::ostream& out) override;
-    static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
                      const std::string& lastMsgFile, const std::string& statusFile,
                      const std::string& settingsName, ZYR_MiningClass cls) override;
 
-    short originalPtr(ZYRStatCrossCorrelation*& original, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRStatCrossCorrelation*& object) const;
-
     const ZYRStringList& getOrderedByRun() const { return ivOrderedByRun; }
-
-    void deleteUseRelations();
-    static void registerLoaders();
 
 protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
+    friend class ZYRStatSettingsT<ZYRStatCrossCorrelation>;
+    // The member's own lines of the mining-base text, and the check of
+    // the values read back.
+    void saveValues(std::ostream& out) const;
+    void readValues(std::istream& in);
+    short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
+                      ZYRData*& ownOutput);
     short writeParameters(std::string& text);
 
     ZYRStringList ivOrderedBy, ivOrderedByRun;

@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -22,18 +21,8 @@ constexpr long cvNoPrefix = 7340;
 constexpr long cvNoSelected = 7341;
 constexpr long cvNoAdditional = 7342;
 constexpr long cvAdditionalWithoutOutput = 1568;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatFactorAnalysis::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatFactorAnalysis>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatFactorAnalysis*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatFactorAnalysis> cvRegistration;
 } // namespace
 
 ZYRStatFactorAnalysis* ZYRStatFactorAnalysis::pcvOriginalPtr = nullptr;
@@ -50,13 +39,14 @@ ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(
     ZYR_StHowNumberOfFactor choice, double percentage, long count, ZYR_StFactorRotation rotation,
     int structure, const std::string& trainingResult, const std::string& prefix) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        rc = checkParameters(name, base, input, selections, mode, output, additional, selected,
-                             diagonal, choice, percentage, count, rotation, structure,
-                             trainingResult, prefix, ownInput, ownOutput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, base, input, selections, mode, output, additional,
+                                   selected, diagonal, choice, percentage, count, rotation,
+                                   structure, trainingResult, prefix, ownInput, ownOutput);
+        },
+        [&] {
             ivUseMode = mode;
             ivSelected = selected;
             ivDiagonal = diagonal;
@@ -68,58 +58,39 @@ ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(
             ivTrainingResult = trainingResult;
             ivPrefix = prefix;
             ivAdditional = additional;
-            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
 ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivUseMode = static_cast<ZYR_UseMode>(readLong(in));
-            ivSelected = readList(in);
-            ivDiagonal = static_cast<ZYR_StDiagonalChange>(readLong(in));
-            ivChoice = static_cast<ZYR_StHowNumberOfFactor>(readLong(in));
-            ivPercentage = readDouble(in);
-            ivCount = readLong(in);
-            ivRotation = static_cast<ZYR_StFactorRotation>(readLong(in));
-            ivStructure = static_cast<int>(readLong(in));
-            ivTrainingResult = readText(in);
-            ivPrefix = readText(in);
-            ivAdditional = readList(in);
-            ZYRData* ownInput = nullptr;
-            ZYRData* ownOutput = nullptr;
-            rc =
-                checkParameters(ivName, base, input, ivSelections, ivUseMode, output, ivAdditional,
-                                ivSelected, ivDiagonal, ivChoice, ivPercentage, ivCount, ivRotation,
-                                ivStructure, ivTrainingResult, ivPrefix, ownInput, ownOutput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatFactorAnalysis::readValues(std::istream& in) {
+    ivUseMode = static_cast<ZYR_UseMode>(readLong(in));
+    ivSelected = readList(in);
+    ivDiagonal = static_cast<ZYR_StDiagonalChange>(readLong(in));
+    ivChoice = static_cast<ZYR_StHowNumberOfFactor>(readLong(in));
+    ivPercentage = readDouble(in);
+    ivCount = readLong(in);
+    ivRotation = static_cast<ZYR_StFactorRotation>(readLong(in));
+    ivStructure = static_cast<int>(readLong(in));
+    ivTrainingResult = readText(in);
+    ivPrefix = readText(in);
+    ivAdditional = readList(in);
+}
+
+short ZYRStatFactorAnalysis::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                         ZYRData*& ownInput, ZYRData*& ownOutput) {
+    return checkParameters(ivName, base, input, ivSelections, ivUseMode, output, ivAdditional,
+                           ivSelected, ivDiagonal, ivChoice, ivPercentage, ivCount, ivRotation,
+                           ivStructure, ivTrainingResult, ivPrefix, ownInput, ownOutput);
 }
 
 ZYRStatFactorAnalysis::~ZYRStatFactorAnalysis() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatFactorAnalysis::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatFactorAnalysis::createObject(
@@ -168,38 +139,27 @@ short ZYRStatFactorAnalysis::update(const std::string& name, ZYRData* input,
                                     double percentage, long count, ZYR_StFactorRotation rotation,
                                     int structure, const std::string& trainingResult,
                                     const std::string& prefix) {
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, mode, output, additional,
+    return updateChecked(
+        name, selections, true,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, pivMiningBase, input, selections, mode, output, additional,
                                    selected, diagonal, choice, percentage, count, rotation,
                                    structure, trainingResult, prefix, ownInput, ownOutput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = checkResultNames(trainingResult, ivResultName, name);
-        if (rc != 0)
-            return rc;
-        rc = updateCommon(name, ownInput, selections, ownOutput, true);
-        if (rc < 0)
-            return rc;
-        ivUseMode = mode;
-        ivSelected = selected;
-        ivDiagonal = diagonal;
-        ivChoice = choice;
-        ivPercentage = percentage;
-        ivCount = count;
-        ivRotation = rotation;
-        ivStructure = structure;
-        ivTrainingResult = trainingResult;
-        ivPrefix = prefix;
-        ivAdditional = additional;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivUseMode = mode;
+            ivSelected = selected;
+            ivDiagonal = diagonal;
+            ivChoice = choice;
+            ivPercentage = percentage;
+            ivCount = count;
+            ivRotation = rotation;
+            ivStructure = structure;
+            ivTrainingResult = trainingResult;
+            ivPrefix = prefix;
+            ivAdditional = additional;
+        },
+        [&] { return checkResultNames(trainingResult, ivResultName, name); });
 }
 
 short ZYRStatFactorAnalysis::checkNumberOfFactors(const ZYRStringList& selected,
@@ -255,47 +215,14 @@ short ZYRStatFactorAnalysis::checkParameters(
     return 0;
 }
 
-short ZYRStatFactorAnalysis::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatFactorAnalysis::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
-short ZYRStatFactorAnalysis::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        out << static_cast<int>(ivUseMode) << '\n';
-        saveList(out, ivSelected);
-        out << static_cast<int>(ivDiagonal) << '\n' << static_cast<int>(ivChoice) << '\n';
-        out << realText(ivPercentage) << '\n' << ivCount << '\n';
-        out << static_cast<int>(ivRotation) << '\n' << ivStructure << '\n';
-        out << ivTrainingResult << '\n' << ivPrefix << '\n';
-        saveList(out, ivAdditional);
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
-}
-
-short ZYRStatFactorAnalysis::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatFactorAnalysis(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
+void ZYRStatFactorAnalysis::saveValues(std::ostream& out) const {
+    out << static_cast<int>(ivUseMode) << '\n';
+    saveList(out, ivSelected);
+    out << static_cast<int>(ivDiagonal) << '\n' << static_cast<int>(ivChoice) << '\n';
+    out << realText(ivPercentage) << '\n' << ivCount << '\n';
+    out << static_cast<int>(ivRotation) << '\n' << ivStructure << '\n';
+    out << ivTrainingResult << '\n' << ivPrefix << '\n';
+    saveList(out, ivAdditional);
 }
 
 short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -367,21 +294,6 @@ short ZYRStatFactorAnalysis::writeParameters(std::string& text) {
     putList(out, ivAdditionalRun);
     text = out.str();
     return 0;
-}
-
-short ZYRStatFactorAnalysis::originalPtr(ZYRStatFactorAnalysis*& original, ZYRException*& exc,
-                                         int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatFactorAnalysis::getElement(ZYRMiningBase* base, ZYRStatFactorAnalysis*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatFactorAnalysis::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatFactorAnalysis* object) {

@@ -12,10 +12,10 @@
 #define ZYR_API_STATISTICS_ZYRSTATFACTORANALYSIS_H
 
 #include "api/core/ZYRObjectPatternT.h"
-#include "api/statistics/ZYRStatisticsSettings.h"
+#include "api/statistics/ZYRStatSettingsT.h"
 #include "stats/result/ZYRStatTypes.h"
 
-class ZYRStatFactorAnalysis : public ZYRStatisticsSettings {
+class ZYRStatFactorAnalysis : public ZYRStatSettingsT<ZYRStatFactorAnalysis> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 37;
     static constexpr ZYR_MiningClass cvPatternClass = 37;
@@ -69,10 +69,6 @@ public:
     static short checkNumberOfFactors(const ZYRStringList& selected, ZYR_StHowNumberOfFactor choice,
                                       double percentage, long count);
 
-    short deleteObject() override;
-    short checkRc() override;
-    short save(std::ostream& out) override;
-    static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
     std::string getInputResultName() const override { return ivTrainingResult; }
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
@@ -80,19 +76,20 @@ public:
                      const std::string& lastMsgFile, const std::string& statusFile,
                      const std::string& settingsName, ZYR_MiningClass cls) override;
 
-    short originalPtr(ZYRStatFactorAnalysis*& original, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRStatFactorAnalysis*& object) const;
-
     const ZYRStringList& getSelectedRun() const { return ivSelectedRun; }
     const ZYRStringList& getAdditionalRun() const { return ivAdditionalRun; }
-
-    void deleteUseRelations();
-    static void registerLoaders();
 
 protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
+    friend class ZYRStatSettingsT<ZYRStatFactorAnalysis>;
+    // The member's own lines of the mining-base text, and the check of
+    // the values read back.
+    void saveValues(std::ostream& out) const;
+    void readValues(std::istream& in);
+    short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
+                      ZYRData*& ownOutput);
     short writeParameters(std::string& text);
 
     ZYR_UseMode ivUseMode = ZYR_USE_TRAINING;

@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -26,18 +25,8 @@ constexpr long cvNoAdditional = 7265;
 constexpr long cvNameMessages[7][2] = {{7248, 7249}, {7250, 7251}, {7252, 7253}, {7254, 7255},
                                        {7256, 7257}, {7258, 7259}, {7260, 7261}};
 constexpr long cvAdditionalWithoutOutput = 1568;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatLinearRegression::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatLinearRegression>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatLinearRegression*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatLinearRegression> cvRegistration;
 } // namespace
 
 ZYRStatLinearRegression* ZYRStatLinearRegression::pcvOriginalPtr = nullptr;
@@ -56,13 +45,14 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(
     int throughOrigin, double level, long lag, const std::string& trainingResult,
     const OutputNames& names) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        rc = checkParameters(name, base, input, selections, orderedBy, mode, output, additional,
-                             dependent, independent, throughOrigin, level, lag, trainingResult,
-                             names, ownInput, ownOutput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, base, input, selections, orderedBy, mode, output,
+                                   additional, dependent, independent, throughOrigin, level, lag,
+                                   trainingResult, names, ownInput, ownOutput);
+        },
+        [&] {
             ivUseMode = mode;
             ivOrderedBy = orderedBy;
             ivDependent = dependent;
@@ -73,57 +63,39 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(
             ivTrainingResult = trainingResult;
             ivNames = names;
             ivAdditional = additional;
-            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
 ZYRStatLinearRegression::ZYRStatLinearRegression(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivUseMode = static_cast<ZYR_UseMode>(readLong(in));
-            ivOrderedBy = readList(in);
-            ivDependent = readText(in);
-            ivIndependent = readList(in);
-            ivThroughOrigin = static_cast<int>(readLong(in));
-            ivLevel = readDouble(in);
-            ivLag = readLong(in);
-            ivTrainingResult = readText(in);
-            for (std::string& n : ivNames)
-                n = readText(in);
-            ivAdditional = readList(in);
-            ZYRData* ownInput = nullptr;
-            ZYRData* ownOutput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivUseMode, output,
-                                 ivAdditional, ivDependent, ivIndependent, ivThroughOrigin, ivLevel,
-                                 ivLag, ivTrainingResult, ivNames, ownInput, ownOutput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatLinearRegression::readValues(std::istream& in) {
+    ivUseMode = static_cast<ZYR_UseMode>(readLong(in));
+    ivOrderedBy = readList(in);
+    ivDependent = readText(in);
+    ivIndependent = readList(in);
+    ivThroughOrigin = static_cast<int>(readLong(in));
+    ivLevel = readDouble(in);
+    ivLag = readLong(in);
+    ivTrainingResult = readText(in);
+    for (std::string& n : ivNames)
+        n = readText(in);
+    ivAdditional = readList(in);
+}
+
+short ZYRStatLinearRegression::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                           ZYRData*& ownInput, ZYRData*& ownOutput) {
+    return checkParameters(ivName, base, input, ivSelections, ivOrderedBy, ivUseMode, output,
+                           ivAdditional, ivDependent, ivIndependent, ivThroughOrigin, ivLevel,
+                           ivLag, ivTrainingResult, ivNames, ownInput, ownOutput);
 }
 
 ZYRStatLinearRegression::~ZYRStatLinearRegression() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatLinearRegression::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatLinearRegression::createObject(
@@ -170,37 +142,26 @@ short ZYRStatLinearRegression::update(const std::string& name, ZYRData* input,
                                       const ZYRStringList& independent, int throughOrigin,
                                       double level, long lag, const std::string& trainingResult,
                                       const OutputNames& names) {
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, orderedBy, mode, output,
+    return updateChecked(
+        name, selections, true,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, pivMiningBase, input, selections, orderedBy, mode, output,
                                    additional, dependent, independent, throughOrigin, level, lag,
                                    trainingResult, names, ownInput, ownOutput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = checkResultNames(trainingResult, ivResultName, name);
-        if (rc != 0)
-            return rc;
-        rc = updateCommon(name, ownInput, selections, ownOutput, true);
-        if (rc < 0)
-            return rc;
-        ivUseMode = mode;
-        ivOrderedBy = orderedBy;
-        ivDependent = dependent;
-        ivIndependent = independent;
-        ivThroughOrigin = throughOrigin;
-        ivLevel = level;
-        ivLag = lag;
-        ivTrainingResult = trainingResult;
-        ivNames = names;
-        ivAdditional = additional;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivUseMode = mode;
+            ivOrderedBy = orderedBy;
+            ivDependent = dependent;
+            ivIndependent = independent;
+            ivThroughOrigin = throughOrigin;
+            ivLevel = level;
+            ivLag = lag;
+            ivTrainingResult = trainingResult;
+            ivNames = names;
+            ivAdditional = additional;
+        },
+        [&] { return checkResultNames(trainingResult, ivResultName, name); });
 }
 
 short ZYRStatLinearRegression::checkParameters(
@@ -247,49 +208,16 @@ short ZYRStatLinearRegression::checkParameters(
     return 0;
 }
 
-short ZYRStatLinearRegression::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatLinearRegression::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
-short ZYRStatLinearRegression::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        out << static_cast<int>(ivUseMode) << '\n';
-        saveList(out, ivOrderedBy);
-        out << ivDependent << '\n';
-        saveList(out, ivIndependent);
-        out << ivThroughOrigin << '\n' << realText(ivLevel) << '\n' << ivLag << '\n';
-        out << ivTrainingResult << '\n';
-        for (const std::string& n : ivNames)
-            out << n << '\n';
-        saveList(out, ivAdditional);
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
-}
-
-short ZYRStatLinearRegression::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatLinearRegression(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
+void ZYRStatLinearRegression::saveValues(std::ostream& out) const {
+    out << static_cast<int>(ivUseMode) << '\n';
+    saveList(out, ivOrderedBy);
+    out << ivDependent << '\n';
+    saveList(out, ivIndependent);
+    out << ivThroughOrigin << '\n' << realText(ivLevel) << '\n' << ivLag << '\n';
+    out << ivTrainingResult << '\n';
+    for (const std::string& n : ivNames)
+        out << n << '\n';
+    saveList(out, ivAdditional);
 }
 
 short ZYRStatLinearRegression::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -367,22 +295,6 @@ short ZYRStatLinearRegression::writeParameters(std::string& text) {
     putList(out, ivAdditionalRun);
     text = out.str();
     return 0;
-}
-
-short ZYRStatLinearRegression::originalPtr(ZYRStatLinearRegression*& original, ZYRException*& exc,
-                                           int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatLinearRegression::getElement(ZYRMiningBase* base,
-                                          ZYRStatLinearRegression*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatLinearRegression::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatLinearRegression* object) {

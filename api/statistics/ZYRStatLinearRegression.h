@@ -13,11 +13,11 @@
 #define ZYR_API_STATISTICS_ZYRSTATLINEARREGRESSION_H
 
 #include "api/core/ZYRObjectPatternT.h"
-#include "api/statistics/ZYRStatisticsSettings.h"
+#include "api/statistics/ZYRStatSettingsT.h"
 
 #include <array>
 
-class ZYRStatLinearRegression : public ZYRStatisticsSettings {
+class ZYRStatLinearRegression : public ZYRStatSettingsT<ZYRStatLinearRegression> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 38;
     static constexpr ZYR_MiningClass cvPatternClass = 38;
@@ -71,10 +71,6 @@ public:
                                  const std::string& trainingResult, const OutputNames& names,
                                  ZYRData*& ownInput, ZYRData*& ownOutput);
 
-    short deleteObject() override;
-    short checkRc() override;
-    short save(std::ostream& out) override;
-    static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
     std::string getInputResultName() const override { return ivTrainingResult; }
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
@@ -82,21 +78,22 @@ public:
                      const std::string& lastMsgFile, const std::string& statusFile,
                      const std::string& settingsName, ZYR_MiningClass cls) override;
 
-    short originalPtr(ZYRStatLinearRegression*& original, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRStatLinearRegression*& object) const;
-
     // The lists of the last prepareRun.
     const ZYRStringList& getOrderedByRun() const { return ivOrderedByRun; }
     const ZYRStringList& getIndependentRun() const { return ivIndependentRun; }
     const ZYRStringList& getAdditionalRun() const { return ivAdditionalRun; }
 
-    void deleteUseRelations();
-    static void registerLoaders();
-
 protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
+    friend class ZYRStatSettingsT<ZYRStatLinearRegression>;
+    // The member's own lines of the mining-base text, and the check of
+    // the values read back.
+    void saveValues(std::ostream& out) const;
+    void readValues(std::istream& in);
+    short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
+                      ZYRData*& ownOutput);
     short writeParameters(std::string& text);
 
     ZYR_UseMode ivUseMode = ZYR_USE_TRAINING;

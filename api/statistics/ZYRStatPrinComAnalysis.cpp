@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -17,18 +16,8 @@ constexpr long cvNoPrefix = 7361;
 constexpr long cvNoSelected = 7362;
 constexpr long cvNoAdditional = 7363;
 constexpr long cvAdditionalWithoutOutput = 1568;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatPrinComAnalysis::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatPrinComAnalysis>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatPrinComAnalysis*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatPrinComAnalysis> cvRegistration;
 } // namespace
 
 ZYRStatPrinComAnalysis* ZYRStatPrinComAnalysis::pcvOriginalPtr = nullptr;
@@ -45,59 +34,42 @@ ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, const std::string& nam
                                                const ZYRStringList& selected,
                                                ZYR_StPrinComFrom from, const std::string& prefix) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        rc = checkParameters(name, base, input, selections, output, additional, selected, from,
-                             prefix, ownInput, ownOutput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, base, input, selections, output, additional, selected,
+                                   from, prefix, ownInput, ownOutput);
+        },
+        [&] {
             ivSelected = selected;
             ivFrom = from;
             ivPrefix = prefix;
             ivAdditional = additional;
-            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
 ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivSelected = readList(in);
-            ivFrom = static_cast<ZYR_StPrinComFrom>(readLong(in));
-            ivPrefix = readText(in);
-            ivAdditional = readList(in);
-            ZYRData* ownInput = nullptr;
-            ZYRData* ownOutput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, output, ivAdditional,
-                                 ivSelected, ivFrom, ivPrefix, ownInput, ownOutput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatPrinComAnalysis::readValues(std::istream& in) {
+    ivSelected = readList(in);
+    ivFrom = static_cast<ZYR_StPrinComFrom>(readLong(in));
+    ivPrefix = readText(in);
+    ivAdditional = readList(in);
+}
+
+short ZYRStatPrinComAnalysis::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                          ZYRData*& ownInput, ZYRData*& ownOutput) {
+    return checkParameters(ivName, base, input, ivSelections, output, ivAdditional, ivSelected,
+                           ivFrom, ivPrefix, ownInput, ownOutput);
 }
 
 ZYRStatPrinComAnalysis::~ZYRStatPrinComAnalysis() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatPrinComAnalysis::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatPrinComAnalysis::createObject(const std::string& name, ZYRMiningBase* base,
@@ -132,27 +104,18 @@ short ZYRStatPrinComAnalysis::update(const std::string& name, ZYRData* input,
                                      const Selections& selections, ZYRData* output,
                                      const ZYRStringList& additional, const ZYRStringList& selected,
                                      ZYR_StPrinComFrom from, const std::string& prefix) {
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, output, additional,
+    return updateChecked(
+        name, selections, true,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, pivMiningBase, input, selections, output, additional,
                                    selected, from, prefix, ownInput, ownOutput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = updateCommon(name, ownInput, selections, ownOutput, true);
-        if (rc < 0)
-            return rc;
-        ivSelected = selected;
-        ivFrom = from;
-        ivPrefix = prefix;
-        ivAdditional = additional;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivSelected = selected;
+            ivFrom = from;
+            ivPrefix = prefix;
+            ivAdditional = additional;
+        });
 }
 
 short ZYRStatPrinComAnalysis::checkParameters(const std::string& name, ZYRMiningBase*,
@@ -176,43 +139,10 @@ short ZYRStatPrinComAnalysis::checkParameters(const std::string& name, ZYRMining
     return 0;
 }
 
-short ZYRStatPrinComAnalysis::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatPrinComAnalysis::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
-short ZYRStatPrinComAnalysis::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        saveList(out, ivSelected);
-        out << static_cast<int>(ivFrom) << '\n' << ivPrefix << '\n';
-        saveList(out, ivAdditional);
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
-}
-
-short ZYRStatPrinComAnalysis::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatPrinComAnalysis(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
+void ZYRStatPrinComAnalysis::saveValues(std::ostream& out) const {
+    saveList(out, ivSelected);
+    out << static_cast<int>(ivFrom) << '\n' << ivPrefix << '\n';
+    saveList(out, ivAdditional);
 }
 
 short ZYRStatPrinComAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -266,22 +196,6 @@ short ZYRStatPrinComAnalysis::writeParameters(std::string& text) {
     putList(out, ivAdditionalRun);
     text = out.str();
     return 0;
-}
-
-short ZYRStatPrinComAnalysis::originalPtr(ZYRStatPrinComAnalysis*& original, ZYRException*& exc,
-                                          int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatPrinComAnalysis::getElement(ZYRMiningBase* base,
-                                         ZYRStatPrinComAnalysis*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatPrinComAnalysis::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatPrinComAnalysis* object) {

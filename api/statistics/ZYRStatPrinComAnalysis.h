@@ -9,10 +9,10 @@
 #define ZYR_API_STATISTICS_ZYRSTATPRINCOMANALYSIS_H
 
 #include "api/core/ZYRObjectPatternT.h"
-#include "api/statistics/ZYRStatisticsSettings.h"
+#include "api/statistics/ZYRStatSettingsT.h"
 #include "stats/result/ZYRStatTypes.h"
 
-class ZYRStatPrinComAnalysis : public ZYRStatisticsSettings {
+class ZYRStatPrinComAnalysis : public ZYRStatSettingsT<ZYRStatPrinComAnalysis> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 39;
     static constexpr ZYR_MiningClass cvPatternClass = 39;
@@ -49,29 +49,26 @@ public:
                                  ZYR_StPrinComFrom from, const std::string& prefix,
                                  ZYRData*& ownInput, ZYRData*& ownOutput);
 
-    short deleteObject() override;
-    short checkRc() override;
-    short save(std::ostream& out) override;
-    static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
                      const std::string& lastMsgFile, const std::string& statusFile,
                      const std::string& settingsName, ZYR_MiningClass cls) override;
 
-    short originalPtr(ZYRStatPrinComAnalysis*& original, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRStatPrinComAnalysis*& object) const;
-
     const ZYRStringList& getSelectedRun() const { return ivSelectedRun; }
     const ZYRStringList& getAdditionalRun() const { return ivAdditionalRun; }
-
-    void deleteUseRelations();
-    static void registerLoaders();
 
 protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
+    friend class ZYRStatSettingsT<ZYRStatPrinComAnalysis>;
+    // The member's own lines of the mining-base text, and the check of
+    // the values read back.
+    void saveValues(std::ostream& out) const;
+    void readValues(std::istream& in);
+    short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
+                      ZYRData*& ownOutput);
     short writeParameters(std::string& text);
 
     ZYRStringList ivSelected, ivSelectedRun;

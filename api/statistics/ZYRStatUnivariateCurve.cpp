@@ -8,7 +8,6 @@
 #include <exception>
 #include <istream>
 #include <locale>
-#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -20,18 +19,8 @@ constexpr long cvDependentMissing = 7295;
 constexpr long cvNoOrderedBy = 7296;
 constexpr long cvNoAdditional = 7297;
 constexpr long cvAdditionalWithoutOutput = 1568;
-constexpr long cvDeleteRunning = 1574;
-constexpr long cvNoMemory = 1003;
 
-struct Registration {
-    Registration() {
-        ZYRStatUnivariateCurve::registerLoaders();
-        ZYRTypedPointer::registerDeleter(
-            ZYRTypedPointerType<ZYRStatUnivariateCurve>::value,
-            [](void* object) { ZYRDelete(static_cast<ZYRStatUnivariateCurve*>(object)); });
-    }
-};
-const Registration cvRegistration;
+const ZYRStatRegistration<ZYRStatUnivariateCurve> cvRegistration;
 } // namespace
 
 ZYRStatUnivariateCurve* ZYRStatUnivariateCurve::pcvOriginalPtr = nullptr;
@@ -48,13 +37,14 @@ ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(
     long forecast, long seasonal, const std::string& periodName, const std::string& fittedName,
     const std::string& residualName) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        rc = checkParameters(name, base, input, selections, orderedBy, output, additional,
-                             dependent, curve, forecast, seasonal, periodName, fittedName,
-                             residualName, ownInput, ownOutput);
-        if (rc >= 0) {
+    rc = createChecked(
+        name, base, selections,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, base, input, selections, orderedBy, output, additional,
+                                   dependent, curve, forecast, seasonal, periodName, fittedName,
+                                   residualName, ownInput, ownOutput);
+        },
+        [&] {
             ivDependent = dependent;
             ivOrderedBy = orderedBy;
             ivCurve = curve;
@@ -64,55 +54,37 @@ ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(
             ivFittedName = fittedName;
             ivResidualName = residualName;
             ivAdditional = additional;
-            rc = registerCreated(name, base, ownInput, selections, ownOutput, rc);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+        });
     ivRc = rc;
 }
 
 ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        rc = loadCommon(in, base, input, output);
-        ivClassType = cvMiningClass;
-        if (rc >= 0) {
-            const short warning = rc;
-            ivDependent = readText(in);
-            ivOrderedBy = readList(in);
-            ivCurve = static_cast<ZYR_StCurveType>(readLong(in));
-            ivForecast = readLong(in);
-            ivSeasonal = readLong(in);
-            ivPeriodName = readText(in);
-            ivFittedName = readText(in);
-            ivResidualName = readText(in);
-            ivAdditional = readList(in);
-            ZYRData* ownInput = nullptr;
-            ZYRData* ownOutput = nullptr;
-            rc = checkParameters(ivName, base, input, ivSelections, ivOrderedBy, output,
-                                 ivAdditional, ivDependent, ivCurve, ivForecast, ivSeasonal,
-                                 ivPeriodName, ivFittedName, ivResidualName, ownInput, ownOutput);
-            if (rc >= 0)
-                rc = registerLoaded(base, ownInput, ownOutput, rc, warning);
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
+    rc = loadStored(base, in);
     ivRc = rc;
+}
+
+void ZYRStatUnivariateCurve::readValues(std::istream& in) {
+    ivDependent = readText(in);
+    ivOrderedBy = readList(in);
+    ivCurve = static_cast<ZYR_StCurveType>(readLong(in));
+    ivForecast = readLong(in);
+    ivSeasonal = readLong(in);
+    ivPeriodName = readText(in);
+    ivFittedName = readText(in);
+    ivResidualName = readText(in);
+    ivAdditional = readList(in);
+}
+
+short ZYRStatUnivariateCurve::checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                          ZYRData*& ownInput, ZYRData*& ownOutput) {
+    return checkParameters(ivName, base, input, ivSelections, ivOrderedBy, output, ivAdditional,
+                           ivDependent, ivCurve, ivForecast, ivSeasonal, ivPeriodName, ivFittedName,
+                           ivResidualName, ownInput, ownOutput);
 }
 
 ZYRStatUnivariateCurve::~ZYRStatUnivariateCurve() {
     Pattern::destroy(*this);
-}
-
-void ZYRStatUnivariateCurve::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRStatUnivariateCurve::createObject(
@@ -158,33 +130,24 @@ short ZYRStatUnivariateCurve::update(const std::string& name, ZYRData* input,
                                      long forecast, long seasonal, const std::string& periodName,
                                      const std::string& fittedName,
                                      const std::string& residualName) {
-    try {
-        ZYRData* ownInput = nullptr;
-        ZYRData* ownOutput = nullptr;
-        short rc = checkParameters(name, pivMiningBase, input, selections, orderedBy, output,
+    return updateChecked(
+        name, selections, true,
+        [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
+            return checkParameters(name, pivMiningBase, input, selections, orderedBy, output,
                                    additional, dependent, curve, forecast, seasonal, periodName,
                                    fittedName, residualName, ownInput, ownOutput);
-        if (rc < 0)
-            return rc;
-        const short warning = rc;
-        rc = updateCommon(name, ownInput, selections, ownOutput, true);
-        if (rc < 0)
-            return rc;
-        ivDependent = dependent;
-        ivOrderedBy = orderedBy;
-        ivCurve = curve;
-        ivForecast = forecast;
-        ivSeasonal = seasonal;
-        ivPeriodName = periodName;
-        ivFittedName = fittedName;
-        ivResidualName = residualName;
-        ivAdditional = additional;
-        setUpdateMarks();
-        ivRc = 0;
-        return rc != 0 ? rc : warning;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -3, &e);
-    }
+        },
+        [&] {
+            ivDependent = dependent;
+            ivOrderedBy = orderedBy;
+            ivCurve = curve;
+            ivForecast = forecast;
+            ivSeasonal = seasonal;
+            ivPeriodName = periodName;
+            ivFittedName = fittedName;
+            ivResidualName = residualName;
+            ivAdditional = additional;
+        });
 }
 
 short ZYRStatUnivariateCurve::checkParameters(
@@ -222,45 +185,12 @@ short ZYRStatUnivariateCurve::checkParameters(
     return 0;
 }
 
-short ZYRStatUnivariateCurve::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, ZYR_STAT_INVALID);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvDeleteRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRStatUnivariateCurve::checkRc() {
-    if (ivRc >= 0)
-        return 0;
-    return assignException(pcvException, -2, cvCheckRcMsg, ivName);
-}
-
-short ZYRStatUnivariateCurve::save(std::ostream& out) {
-    try {
-        const ClassicNumbers classic(out);
-        const short rc = saveCommon(out);
-        if (rc != 0)
-            return rc;
-        out << ivDependent << '\n';
-        saveList(out, ivOrderedBy);
-        out << static_cast<int>(ivCurve) << '\n' << ivForecast << '\n' << ivSeasonal << '\n';
-        out << ivPeriodName << '\n' << ivFittedName << '\n' << ivResidualName << '\n';
-        saveList(out, ivAdditional);
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
-}
-
-short ZYRStatUnivariateCurve::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* object = new (std::nothrow) ZYRStatUnivariateCurve(rc, base, in);
-    if (object == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete object;
-    return rc;
+void ZYRStatUnivariateCurve::saveValues(std::ostream& out) const {
+    out << ivDependent << '\n';
+    saveList(out, ivOrderedBy);
+    out << static_cast<int>(ivCurve) << '\n' << ivForecast << '\n' << ivSeasonal << '\n';
+    out << ivPeriodName << '\n' << ivFittedName << '\n' << ivResidualName << '\n';
+    saveList(out, ivAdditional);
 }
 
 short ZYRStatUnivariateCurve::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -321,22 +251,6 @@ short ZYRStatUnivariateCurve::writeParameters(std::string& text) {
     putList(out, ivAdditionalRun);
     text = out.str();
     return 0;
-}
-
-short ZYRStatUnivariateCurve::originalPtr(ZYRStatUnivariateCurve*& original, ZYRException*& exc,
-                                          int mustExist) const {
-    return Pattern::originalPtr(*this, original, exc, mustExist);
-}
-
-short ZYRStatUnivariateCurve::getElement(ZYRMiningBase* base,
-                                         ZYRStatUnivariateCurve*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-void ZYRStatUnivariateCurve::registerLoaders() {
-    ZYRRegisterSectionLoader(cvMiningClass,
-                             [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
-                                long) { return load(in, base); });
 }
 
 void ZYRDelete(ZYRStatUnivariateCurve* object) {

@@ -10,10 +10,10 @@
 #define ZYR_API_STATISTICS_ZYRSTATUNIVARIATECURVE_H
 
 #include "api/core/ZYRObjectPatternT.h"
-#include "api/statistics/ZYRStatisticsSettings.h"
+#include "api/statistics/ZYRStatSettingsT.h"
 #include "stats/result/ZYRStatTypes.h"
 
-class ZYRStatUnivariateCurve : public ZYRStatisticsSettings {
+class ZYRStatUnivariateCurve : public ZYRStatSettingsT<ZYRStatUnivariateCurve> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 40;
     static constexpr ZYR_MiningClass cvPatternClass = 40;
@@ -61,29 +61,26 @@ public:
                                  const std::string& fittedName, const std::string& residualName,
                                  ZYRData*& ownInput, ZYRData*& ownOutput);
 
-    short deleteObject() override;
-    short checkRc() override;
-    short save(std::ostream& out) override;
-    static short load(std::istream& in, ZYRMiningBase* base);
     std::string usesKey() const override { return cvKeyPrefix; }
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
                      const std::string& lastMsgFile, const std::string& statusFile,
                      const std::string& settingsName, ZYR_MiningClass cls) override;
 
-    short originalPtr(ZYRStatUnivariateCurve*& original, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRStatUnivariateCurve*& object) const;
-
     const ZYRStringList& getOrderedByRun() const { return ivOrderedByRun; }
     const ZYRStringList& getAdditionalRun() const { return ivAdditionalRun; }
-
-    void deleteUseRelations();
-    static void registerLoaders();
 
 protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
+    friend class ZYRStatSettingsT<ZYRStatUnivariateCurve>;
+    // The member's own lines of the mining-base text, and the check of
+    // the values read back.
+    void saveValues(std::ostream& out) const;
+    void readValues(std::istream& in);
+    short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
+                      ZYRData*& ownOutput);
     short writeParameters(std::string& text);
 
     std::string ivDependent;

@@ -42,6 +42,7 @@ constexpr long ZYR_STAT_NOT_FOUND = 7206;
 constexpr long ZYR_STAT_INVALID = 7207;
 constexpr long ZYR_STAT_TOO_FEW_FIELDS = 7212;
 constexpr long ZYR_STAT_RUNNING_JOB = 1574;
+constexpr long ZYR_STAT_NO_MEMORY = 1003;
 
 class ZYRStatisticsSettings : public ZYRSettings {
 public:

@@ -1,0 +1,177 @@
+// ZYRStatSettingsT: the object operations that the six statistics settings
+// classes share word for word, written once for the class T that derives
+// from it: deletion with the running-job refusal, the state check, the
+// frames of creating, updating, saving and loading, the section loader and
+// the registration of the loader and the deleter.
+//
+// T supplies what ZYRObjectPatternT asks for (its Pattern type), its class
+// number cvMiningClass, the message cvCheckRcMsg of an invalid object, a
+// loading constructor T(short& rc, ZYRMiningBase*, std::istream&) that
+// calls loadStored, and, to this class only, its own lines of the text:
+//   void saveValues(std::ostream&) const;   writes them after the common part
+//   void readValues(std::istream&);         reads them back
+//   short checkStored(ZYRMiningBase*, ZYRData* input, ZYRData* output,
+//                     ZYRData*& ownInput, ZYRData*& ownOutput);
+//                                           checks the values read
+#ifndef ZYR_API_STATISTICS_ZYRSTATSETTINGST_H
+#define ZYR_API_STATISTICS_ZYRSTATSETTINGST_H
+
+#include "api/core/ZYRAssignException.h"
+#include "api/core/ZYRObjectPatternT.h"
+#include "api/statistics/ZYRStatisticsSettings.h"
+
+#include <exception>
+#include <istream>
+#include <new>
+#include <ostream>
+#include <string>
+
+template <class T> class ZYRStatSettingsT : public ZYRStatisticsSettings {
+public:
+    short deleteObject() override {
+        if (ivRc < 0)
+            return assignException(pcvException, -2, ZYR_STAT_INVALID);
+        if (pivJob != nullptr)
+            return assignException(pcvException, -2, ZYR_STAT_RUNNING_JOB, ivName);
+        return T::Pattern::deleteObject(self());
+    }
+
+    short checkRc() override {
+        if (ivRc >= 0)
+            return 0;
+        return assignException(pcvException, -2, T::cvCheckRcMsg, ivName);
+    }
+
+    short save(std::ostream& out) override {
+        try {
+            const ClassicNumbers classic(out);
+            const short rc = saveCommon(out);
+            if (rc != 0)
+                return rc;
+            self().saveValues(out);
+            return 0;
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -2, &e);
+        }
+    }
+
+    // A section of the mining-base text; the object registers itself, a
+    // failed one is dropped.
+    static short load(std::istream& in, ZYRMiningBase* base) {
+        short rc = 0;
+        T* object = new (std::nothrow) T(rc, base, in);
+        if (object == nullptr)
+            return assignException(pcvException, -3, ZYR_STAT_NO_MEMORY);
+        if (rc < 0)
+            delete object;
+        return rc;
+    }
+
+    short originalPtr(T*& original, ZYRException*& exc, int mustExist) const {
+        return T::Pattern::originalPtr(self(), original, exc, mustExist);
+    }
+    short getElement(ZYRMiningBase* base, T*& object) const {
+        return T::Pattern::getElement(base, ivName, object);
+    }
+
+    void deleteUseRelations() {
+        delete pivInputData;
+        pivInputData = nullptr;
+        delete pivOutputData;
+        pivOutputData = nullptr;
+    }
+
+    static void registerLoaders() {
+        ZYRRegisterSectionLoader(T::cvMiningClass,
+                                 [](std::istream& in, ZYRMiningBase* base, const std::string&, long,
+                                    long) { return T::load(in, base); });
+    }
+
+protected:
+    // The creating constructor's work: check(ownInput, ownOutput) the
+    // values, store() them and register the object. The result is the
+    // object's state.
+    template <class Check, class Store>
+    short createChecked(const std::string& name, ZYRMiningBase* base, const Selections& selections,
+                        Check check, Store store) {
+        try {
+            ZYRData* ownInput = nullptr;
+            ZYRData* ownOutput = nullptr;
+            const short rc = check(ownInput, ownOutput);
+            if (rc < 0)
+                return rc;
+            store();
+            return registerCreated(name, base, ownInput, selections, ownOutput, rc);
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -2, &e);
+        }
+    }
+
+    // update's work: the check, a further refusal of the member (any
+    // non-zero code of it is returned), the common part, then store() and
+    // the update marks. A warning of the common part outranks the check's.
+    template <class Check, class Store, class Refuse = short (*)()>
+    short updateChecked(
+        const std::string& name, const Selections& selections, bool hasOutput, Check check,
+        Store store, Refuse refuse = [] { return short(0); }) {
+        try {
+            ZYRData* ownInput = nullptr;
+            ZYRData* ownOutput = nullptr;
+            short rc = check(ownInput, ownOutput);
+            if (rc < 0)
+                return rc;
+            const short warning = rc;
+            rc = refuse();
+            if (rc != 0)
+                return rc;
+            rc = updateCommon(name, ownInput, selections, ownOutput, hasOutput);
+            if (rc < 0)
+                return rc;
+            store();
+            setUpdateMarks();
+            ivRc = 0;
+            return rc != 0 ? rc : warning;
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -3, &e);
+        }
+    }
+
+    // The loading constructor's work: the common part, the member's values,
+    // their check and the registration. The result is the object's state.
+    short loadStored(ZYRMiningBase* base, std::istream& in) {
+        try {
+            ZYRData* input = nullptr;
+            ZYRData* output = nullptr;
+            short rc = loadCommon(in, base, input, output);
+            ivClassType = T::cvMiningClass;
+            if (rc < 0)
+                return rc;
+            const short warning = rc;
+            self().readValues(in);
+            ZYRData* ownInput = nullptr;
+            ZYRData* ownOutput = nullptr;
+            rc = self().checkStored(base, input, output, ownInput, ownOutput);
+            if (rc < 0)
+                return rc;
+            return registerLoaded(base, ownInput, ownOutput, rc, warning);
+        } catch (const std::exception& e) {
+            return assignException(pcvException, -2, &e);
+        }
+    }
+
+private:
+    T& self() { return static_cast<T&>(*this); }
+    const T& self() const { return static_cast<const T&>(*this); }
+};
+
+// A static object of this type in T's source registers T's loader and its
+// deleter of typed pointers when the library loads.
+template <class T> struct ZYRStatRegistration {
+    ZYRStatRegistration() {
+        T::registerLoaders();
+        ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<T>::value,
+                                         [](void* object) { ZYRDelete(static_cast<T*>(object)); });
+    }
+};
+
+#endif
