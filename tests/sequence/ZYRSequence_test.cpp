@@ -428,6 +428,38 @@ TEST_F(Sequences, ParameterFileWithDataPreparationElements) {
     EXPECT_EQ(d1->getOutermostSequence(), "");
 }
 
+TEST_F(Sequences, NestedSequenceOfDataPreparationElements) {
+    using DRN = ZYRDiscardRecordsWithMissingValues;
+    DRN* d1 = nullptr;
+    ASSERT_EQ(DRN::createObject("E1", base_, "ZYRDB", "", "", "ZYRTEST", "AIRQ", 0, "ZYRTEST",
+                                "AIRQ_D1", 0, "", {"Ozone"}, d1),
+              0);
+    ZYRSequence* a = sequence("Seq A", {{d1, 1}}, 1);
+    ZYRSequence* outer = sequence("Outer", {{a, 1}});
+    std::string par;
+    ZYROutputInfoSet info;
+    ASSERT_EQ(outer->createParameterFile(par, info, 0, {}, "", 0), 0) << number();
+    const std::string text = read(par);
+    const std::regex nested("settings-name\nSeq A\nmining-class-type 14\nkernel-call\n0 zyrseqrun "
+                            "(\\S+)\nmessage-file \\S+\n0\n$");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, nested)) << text;
+    const std::string inner = read(match[1]);
+    EXPECT_NE(inner.find("callstack 1\nOuter\n"), std::string::npos) << inner;
+    const std::regex element("kernel-call\n0 zyrprepfn -f DRN -p (\\S+)\n");
+    ASSERT_TRUE(std::regex_search(inner, match, element)) << inner;
+    // The element reports into the outermost sequence's files and names
+    // both sequences.
+    const std::string e1 = read(match[1]);
+    for (const std::string& line :
+         {"last-message-file " + res("res1.lst"), "status-file " + res("res1.sts"),
+          std::string("callstack 2\nOuter\nSeq A\n")})
+        EXPECT_NE(e1.find(line), std::string::npos) << line;
+    EXPECT_EQ(d1->getOutermostSequence(), "Outer");
+    EXPECT_EQ(outer->reset(0, 0), 0);
+    EXPECT_EQ(d1->getOutermostSequence(), "");
+}
+
 TEST_F(Sequences, RefusedElementLeavesNoFile) {
     const std::string release = t_ + "/release";
     ASSERT_EQ(e2_->set("", "-hold " + release + " -exit 0", "", 0, 0, 0), 0);
