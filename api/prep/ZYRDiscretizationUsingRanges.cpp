@@ -25,7 +25,6 @@ constexpr long cvNoValue = 4564;
 constexpr long cvNoRangeSchema = 4565;
 constexpr long cvNoInputField = 4693;
 constexpr long cvSameAsOutput = 4696;
-constexpr long cvOtherDatabase = 4718;
 constexpr ZYR_OutputType cvTable = 0;
 
 const ZYRProcessingLoaderRegistration<DUR> cvRegistration;
@@ -200,40 +199,11 @@ short DUR::checkParameters(const Own& own, const std::string& outputSchema,
 }
 
 short DUR::setRangeData(ZYRData& range) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(range, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    Own candidate = ivOwn;
-    candidate.rangeSchema = schema;
-    candidate.rangeName = table;
-    rc = checkParameters(candidate, ivOutputSchema, ivOutputName, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    ivOwn = candidate;
-    // A new table is a change the next save must write.
-    rc = ZYRSetChangeBit(pivMiningBase);
-    ivModified.refresh();
-    return rc;
+    return setSecondTable(range, &Own::rangeSchema, &Own::rangeName);
 }
 
 short DUR::setOutputData(ZYRData& output) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(output, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    rc = checkParameters(ivOwn, schema, table, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    return ZYRProcessingSettings::setOutputData(output);
+    return setCheckedOutputData(output);
 }
 
 void DUR::saveOwn(std::ostream& out, const Own& own) {

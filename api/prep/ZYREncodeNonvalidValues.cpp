@@ -23,7 +23,6 @@ constexpr long cvNoExpectedField = 4583;
 constexpr long cvNoExpectedSchema = 4584;
 constexpr long cvNoInputField = 4693;
 constexpr long cvSameAsOutput = 4696;
-constexpr long cvOtherDatabase = 4718;
 constexpr long cvNoEncodingValue = 4761;
 
 const ZYRProcessingLoaderRegistration<ENV> cvRegistration;
@@ -52,40 +51,11 @@ short ENV::checkParameters(const Own& own, const std::string& outputSchema,
 }
 
 short ENV::setExpectedValuesData(ZYRData& expected) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(expected, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    Own candidate = ivOwn;
-    candidate.expectedSchema = schema;
-    candidate.expectedName = table;
-    rc = checkParameters(candidate, ivOutputSchema, ivOutputName, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    ivOwn = candidate;
-    // A new table is a change the next save must write.
-    rc = ZYRSetChangeBit(pivMiningBase);
-    ivModified.refresh();
-    return rc;
+    return setSecondTable(expected, &Own::expectedSchema, &Own::expectedName);
 }
 
 short ENV::setOutputData(ZYRData& output) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(output, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    rc = checkParameters(ivOwn, schema, table, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    return ZYRProcessingSettings::setOutputData(output);
+    return setCheckedOutputData(output);
 }
 
 void ENV::saveOwn(std::ostream& out, const Own& own) {

@@ -18,7 +18,6 @@ ZYRFilterRecordsUsingAValueSet* ZYRFilterRecordsUsingAValueSet::pcvOriginalPtr =
 
 namespace {
 using FRU = ZYRFilterRecordsUsingAValueSet;
-constexpr long cvOtherDatabase = 4718;
 const ZYRProcessingLoaderRegistration<FRU> cvRegistration;
 } // namespace
 
@@ -44,40 +43,11 @@ short FRU::checkParameters(const Own& own, const std::string& outputSchema,
 }
 
 short FRU::setMatchingValuesData(ZYRData& data) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(data, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    Own candidate = ivOwn;
-    candidate.matchingValuesSchema = schema;
-    candidate.matchingValuesName = table;
-    rc = checkParameters(candidate, ivOutputSchema, ivOutputName, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    ivOwn = candidate;
-    // A new table is a change the next save must write.
-    rc = ZYRSetChangeBit(pivMiningBase);
-    ivModified.refresh();
-    return rc;
+    return setSecondTable(data, &Own::matchingValuesSchema, &Own::matchingValuesName);
 }
 
 short FRU::setOutputData(ZYRData& output) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(output, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    rc = checkParameters(ivOwn, schema, table, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    return ZYRProcessingSettings::setOutputData(output);
+    return setCheckedOutputData(output);
 }
 
 void FRU::saveOwn(std::ostream& out, const Own& own) {

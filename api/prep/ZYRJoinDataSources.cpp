@@ -15,7 +15,6 @@ ZYRJoinDataSources* ZYRJoinDataSources::pcvOriginalPtr = nullptr;
 
 namespace {
 using JDS = ZYRJoinDataSources;
-constexpr long cvOtherDatabase = 4718;
 const ZYRProcessingLoaderRegistration<JDS> cvRegistration;
 } // namespace
 
@@ -45,40 +44,11 @@ short JDS::checkParameters(const Own& own, const std::string& outputSchema,
 }
 
 short JDS::setInput2Data(ZYRData& data) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(data, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    Own candidate = ivOwn;
-    candidate.inputSchema2 = schema;
-    candidate.inputName2 = table;
-    rc = checkParameters(candidate, ivOutputSchema, ivOutputName, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    ivOwn = candidate;
-    // A new table is a change the next save must write.
-    rc = ZYRSetChangeBit(pivMiningBase);
-    ivModified.refresh();
-    return rc;
+    return setSecondTable(data, &Own::inputSchema2, &Own::inputName2);
 }
 
 short JDS::setOutputData(ZYRData& output) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(output, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    rc = checkParameters(ivOwn, schema, table, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    return ZYRProcessingSettings::setOutputData(output);
+    return setCheckedOutputData(output);
 }
 
 void JDS::saveOwn(std::ostream& out, const Own& own) {

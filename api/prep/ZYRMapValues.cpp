@@ -16,7 +16,6 @@ ZYRMapValues* ZYRMapValues::pcvOriginalPtr = nullptr;
 
 namespace {
 using MVL = ZYRMapValues;
-constexpr long cvOtherDatabase = 4718;
 const ZYRProcessingLoaderRegistration<MVL> cvRegistration;
 } // namespace
 
@@ -43,40 +42,11 @@ short MVL::checkParameters(const Own& own, const std::string& outputSchema,
 }
 
 short MVL::setMappingData(ZYRData& data) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(data, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    Own candidate = ivOwn;
-    candidate.mappingSchema = schema;
-    candidate.mappingName = table;
-    rc = checkParameters(candidate, ivOutputSchema, ivOutputName, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    ivOwn = candidate;
-    // A new table is a change the next save must write.
-    rc = ZYRSetChangeBit(pivMiningBase);
-    ivModified.refresh();
-    return rc;
+    return setSecondTable(data, &Own::mappingSchema, &Own::mappingName);
 }
 
 short MVL::setOutputData(ZYRData& output) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    std::string database, schema, table;
-    short rc = relationalTable(output, database, schema, table);
-    if (rc != 0)
-        return rc;
-    if (database != ivServerName)
-        return assignException(pcvException, -2, cvOtherDatabase);
-    rc = checkParameters(ivOwn, schema, table, ivOutputOption);
-    if (rc != 0)
-        return rc;
-    return ZYRProcessingSettings::setOutputData(output);
+    return setCheckedOutputData(output);
 }
 
 void MVL::saveOwn(std::ostream& out, const Own& own) {

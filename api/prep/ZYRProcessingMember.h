@@ -477,6 +477,43 @@ protected:
             return D::checkParameters(own);
     }
 
+    // Points the member at a second table of its own database (a lookup,
+    // range, value-set or join table): the relational data object's schema
+    // and name go into the two fields, which the member's check sees with
+    // the output. A refused table changes nothing; a new one is a change
+    // the next save must write.
+    // (A template, as the record of some members is a plain number.)
+    template <class O>
+    short setSecondTable(ZYRData& data, std::string O::*schemaField, std::string O::*nameField) {
+        std::string schema, table;
+        short rc = ownDatabaseTable(data, schema, table);
+        if (rc != 0)
+            return rc;
+        Own candidate = ivOwn;
+        candidate.*schemaField = schema;
+        candidate.*nameField = table;
+        rc = checkMember(candidate, ivOutputSchema, ivOutputName, ivOutputOption);
+        if (rc != 0)
+            return rc;
+        ivOwn = candidate;
+        rc = ZYRSetChangeBit(pivMiningBase);
+        ivModified.refresh();
+        return rc;
+    }
+
+    // The output of a member whose check looks at it: a table of the
+    // member's database that the check accepts, then stored by the base.
+    short setCheckedOutputData(ZYRData& output) {
+        std::string schema, table;
+        short rc = ownDatabaseTable(output, schema, table);
+        if (rc != 0)
+            return rc;
+        rc = checkMember(ivOwn, schema, table, ivOutputOption);
+        if (rc != 0)
+            return rc;
+        return ZYRProcessingSettings::setOutputData(output);
+    }
+
     // The member's lines; a reader that can fail gives its result.
     static short readOwnLines(std::istream& in, Own& own) {
         if constexpr (std::is_same_v<decltype(D::readOwn(in, own)), short>) {
@@ -490,6 +527,21 @@ protected:
     Own ivOwn{};
 
 private:
+    // The schema and name of a relational data object in the member's own
+    // database; a usable member only.
+    short ownDatabaseTable(ZYRData& data, std::string& schema, std::string& table) {
+        if (ivRc < 0)
+            return assignException(pcvException, -2, D::cvInvalidObjectMsg);
+        std::string database;
+        const short rc = relationalTable(data, database, schema, table);
+        if (rc != 0)
+            return rc;
+        if (database != ivServerName)
+            return assignException(pcvException, -2, cvOtherDatabase);
+        return 0;
+    }
+
+    static constexpr long cvOtherDatabase = 4718;
     static constexpr long cvNoMemory = 1003;
     static constexpr long cvWriteFailed = 1004;
     static constexpr long cvReadFailed = 1007;
