@@ -49,6 +49,24 @@ TEST(Launcher, RunsTheTasksAndEndsWithTheirStatus) {
     }
 }
 
+// A process that a task leaves behind in a session of its own is ended
+// before tmrun ends, and the status stays the tasks'.
+TEST(Launcher, EndsOnlyWhenNothingIsLeftBelowIt) {
+    Scratch scratch;
+    int status = -1;
+    zyrtest::shell(tmrun() + " -np 2 " + rankProgram() + " " + scratch.path() + " 3 orphan",
+                   &status);
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(ranks(scratch.path()), (std::vector<std::string>{"0", "1"}));
+    for (const char* rank : {"0", "1"}) {
+        std::istringstream line(readText(scratch.path() + "/orphan." + rank));
+        pid_t pid = 0;
+        line >> pid;
+        ASSERT_GT(pid, 0) << rank;
+        EXPECT_TRUE(processGone(pid)) << "the orphan of task " << rank << " still runs";
+    }
+}
+
 TEST(Launcher, AnAbortedParallelJobEndsEveryTask) {
     Scratch scratch;
     const std::string bin = scratch.path() + "/bin";
