@@ -7,7 +7,7 @@
 #include "api/rpc/ZYRRpcClient.h"
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
-#include "tests/support/api/ZYRServerTestSkip.h"
+#include "tests/support/api/ZYRRemoteUserTest.h"
 
 #include <gtest/gtest.h>
 
@@ -35,38 +35,15 @@ std::string insert() {
     return i[0];
 }
 
-class RemoteFlatFileTable : public ::testing::Test {
+class RemoteFlatFileTable : public RemoteUserTest {
 protected:
     void SetUp() override {
-        const std::string reason = serverTestSkipReason();
-        if (!reason.empty())
-            GTEST_SKIP() << reason;
-        ASSERT_TRUE(loadInstance("main", main_)) << "the daemon fixture did not start";
-        setenv("ZYR_SERVER_PROGRAM", main_.program.c_str(), 1);
-        setenv("ZYR_SERVER_SOCKET", main_.socket.c_str(), 1);
-        closeConnection();
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::string failed;
-        ASSERT_EQ(setConverter(failed), 0) << failed;
-        ZYRBase::setUserId("zyrt1");
-        ZYRBase::setPassword(testPasswords()["zyrt1"]);
-        char remote[] = "/tmp/zyrdata_remote_XXXXXX";
-        ASSERT_NE(mkdtemp(remote), nullptr);
-        remote_ = remote;
-        ASSERT_EQ(chown(remote, testUser()->pw_uid, testUser()->pw_gid), 0);
+        RemoteUserTest::SetUp();
+        if (!ready())
+            return;
+        makeRemote("zyrdata");
         ASSERT_EQ(ZYRBase::setHostName(cvHost), 0);
         ZYRBase::cvMnbDir = remote_.string();
-    }
-    void TearDown() override {
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 6;
-        ZYRBase::cvMnbDir.clear();
-        ZYRBase::cvResDir.clear();
-        closeConnection();
-        std::error_code ignored;
-        if (!remote_.empty())
-            fs::remove_all(remote_, ignored);
     }
     // A data file with its partition files, owned by the test user.
     std::string dataFile(const std::string& name, int partitions) {
@@ -77,8 +54,6 @@ protected:
         EXPECT_EQ(shell("chown -R zyrt1 " + remote_.string() + " && echo ok"), "ok\n");
         return path;
     }
-    Instance main_;
-    fs::path remote_;
 };
 
 TEST_F(RemoteFlatFileTable, PartitionCounts) {
@@ -131,7 +106,7 @@ TEST_F(RemoteFlatFileTable, RecordLengthProbeRunsOnTheServer) {
     EXPECT_EQ(shell("chown -R zyrt1 " + remote_.string() + " && echo ok"), "ok\n");
     // The daemon runs the probe from its installation directory, and the
     // result file goes to the server's ZYR_RES_DIR (the cached value).
-    const std::string program = main_.bin + "/zyrreclen";
+    const std::string program = daemon_.bin + "/zyrreclen";
     fs::copy_file(environment("ZYR_BIN_DIR") + "/zyrreclen", program,
                   fs::copy_options::overwrite_existing);
     ZYRBase::cvResDir = remote_.string();

@@ -10,7 +10,7 @@
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 #include "tests/support/api/ZYRRemoteJobScript.h"
-#include "tests/support/api/ZYRServerTestSkip.h"
+#include "tests/support/api/ZYRRemoteUserTest.h"
 
 #include <gtest/gtest.h>
 
@@ -33,31 +33,15 @@ std::string ownerOf(const fs::path& path) {
     return entry != nullptr ? entry->pw_name : std::to_string(status.st_uid);
 }
 
-class RemoteMiningBase : public ::testing::Test {
+class RemoteMiningBase : public RemoteUserTest {
 protected:
     void SetUp() override {
-        const std::string reason = serverTestSkipReason();
-        if (!reason.empty())
-            GTEST_SKIP() << reason;
-        ASSERT_TRUE(loadInstance("main", main_)) << "the daemon fixture did not start";
-        setenv("ZYR_SERVER_PROGRAM", main_.program.c_str(), 1);
-        setenv("ZYR_SERVER_SOCKET", main_.socket.c_str(), 1);
-        closeConnection();
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::string failed;
-        ASSERT_EQ(setConverter(failed), 0) << failed;
-        ZYRBase::setUserId("zyrt1");
-        ZYRBase::setPassword(testPasswords()["zyrt1"]);
+        RemoteUserTest::SetUp();
+        if (!ready())
+            return;
 
-        char remote[] = "/tmp/zyrmnb_remote_XXXXXX";
-        ASSERT_NE(mkdtemp(remote), nullptr);
-        remote_ = remote;
-        ASSERT_EQ(chown(remote, testUser()->pw_uid, testUser()->pw_gid), 0);
-        char local[] = "/tmp/zyrmnb_local_XXXXXX";
-        ASSERT_NE(mkdtemp(local), nullptr);
-        local_ = local;
-        fs::create_directory(local_ / "tmp");
-        setenv("TMPDIR", (local_ / "tmp").c_str(), 1);
+        makeRemote("zyrmnb");
+        makeLocal("zyrmnb");
 
         ASSERT_EQ(ZYRBase::setHostName(cvHost), 0);
         // The server's ZYR_MNB_DIR for this test: the cached value.
@@ -67,23 +51,11 @@ protected:
     }
 
     void TearDown() override {
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 6;
-        ZYRBase::cvMnbDir.clear();
-        closeConnection();
-        unsetenv("TMPDIR");
-        std::error_code ignored;
-        if (!remote_.empty())
-            fs::remove_all(remote_, ignored);
-        if (!local_.empty())
-            fs::remove_all(local_, ignored);
+        RemoteUserTest::TearDown();
     }
 
     fs::path mnb(const std::string& file) const { return remote_ / "zyrmnb" / file; }
 
-    Instance main_;
-    fs::path remote_, local_;
 };
 
 TEST_F(RemoteMiningBase, CreateListSaveLoadThroughTheDaemon) {

@@ -13,7 +13,7 @@
 #include "api/rpc/ZYRRpcClient.h"
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
-#include "tests/support/api/ZYRServerTestSkip.h"
+#include "tests/support/api/ZYRRemoteUserTest.h"
 
 #include <gtest/gtest.h>
 
@@ -120,52 +120,22 @@ private:
     bool attached_ = false;
 };
 
-class FilesHold : public ::testing::Test {
+class FilesHold : public RemoteUserTest {
 protected:
     void SetUp() override {
-        const std::string reason = serverTestSkipReason();
-        if (!reason.empty())
-            GTEST_SKIP() << reason;
-        ASSERT_TRUE(loadInstance("main", main_)) << "the daemon fixture did not start";
-        use(main_);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::string failed;
-        ASSERT_EQ(setConverter(failed), 0) << failed;
-        user_ = "zyrt1";
-        password_ = testPasswords()["zyrt1"];
-        ZYRBase::setUserId(user_);
-        ZYRBase::setPassword(password_);
-        char remote[] = "/tmp/zyrhold_remote_XXXXXX";
-        ASSERT_NE(mkdtemp(remote), nullptr);
-        remote_ = remote;
-        ASSERT_EQ(chown(remote, testUser()->pw_uid, testUser()->pw_gid), 0);
-        char local[] = "/tmp/zyrhold_local_XXXXXX";
-        ASSERT_NE(mkdtemp(local), nullptr);
-        local_ = local;
-        fs::create_directory(local_ / "tmp");
-        setenv("TMPDIR", (local_ / "tmp").c_str(), 1);
+        RemoteUserTest::SetUp();
+        if (!ready())
+            return;
+        makeRemote("zyrhold");
+        makeLocal("zyrhold");
     }
 
     void TearDown() override {
         ZYRException::clear(holder_);
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::cvHostName.clear();
-        closeConnection();
-        unsetenv("TMPDIR");
         unsetenv("ZYR_CS_TIMEOUT");
         if (ownStarted_)
             stopInstance("hold");
-        std::error_code ignored;
-        if (!remote_.empty())
-            fs::remove_all(remote_, ignored);
-        if (!local_.empty())
-            fs::remove_all(local_, ignored);
-    }
-
-    void use(const Instance& instance) {
-        setenv("ZYR_SERVER_PROGRAM", instance.program.c_str(), 1);
-        setenv("ZYR_SERVER_SOCKET", instance.socket.c_str(), 1);
-        closeConnection();
+        RemoteUserTest::TearDown();
     }
 
     bool startOwn(Instance& own) {
@@ -200,9 +170,6 @@ protected:
         out.close(holder_);
     }
 
-    Instance main_;
-    std::string user_, password_;
-    fs::path remote_, local_;
     ZYRException* holder_ = nullptr;
     bool ownStarted_ = false;
 };
@@ -290,8 +257,8 @@ TEST_F(FilesHold, PrefixRemovalKeepsDirectories) {
 TEST_F(FilesHold, AnOverlongRemoteNameFailsBeforeAnyCall) {
     const fs::path name = remote_ / std::string(600, 'n');
     writeFile(local_ / "source", "x\n");
-    const auto opens = [&] { return countOf(readFile(main_.log), "rpc_openfile() called"); };
-    const auto creates = [&] { return countOf(readFile(main_.log), "rpc_createfile() called"); };
+    const auto opens = [&] { return countOf(readFile(daemon_.log), "rpc_openfile() called"); };
+    const auto creates = [&] { return countOf(readFile(daemon_.log), "rpc_createfile() called"); };
     const int opened = opens(), created = creates();
     EXPECT_EQ(put(ZYR_RF_TEXT, local_ / "source", name), 226);
     EXPECT_EQ(fetch(ZYR_RF_BINARY, local_ / "back", name), 226);

@@ -15,7 +15,7 @@
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRRemoteJobScript.h"
-#include "tests/support/api/ZYRServerTestSkip.h"
+#include "tests/support/api/ZYRRemoteUserTest.h"
 
 #include <gtest/gtest.h>
 
@@ -58,54 +58,22 @@ std::string asciiText(size_t n) {
 
 const std::string cvHost = "127.0.0.1";
 
-class RemoteFiles : public ::testing::Test {
+class RemoteFiles : public RemoteUserTest {
 protected:
     void SetUp() override {
-        const std::string reason = serverTestSkipReason();
-        if (!reason.empty())
-            GTEST_SKIP() << reason;
-        ASSERT_TRUE(loadInstance("main", main_)) << "the daemon fixture did not start";
-        use(main_);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::string failed;
-        ASSERT_EQ(setConverter(failed), 0) << failed;
-        user_ = "zyrt1";
-        password_ = testPasswords()["zyrt1"];
-        ZYRBase::setUserId(user_);
-        ZYRBase::setPassword(password_);
+        RemoteUserTest::SetUp();
+        if (!ready())
+            return;
 
         // The server side: a directory of zyrt1's; the client side: a
         // directory of this process, which also takes the temporaries.
-        char remote[] = "/tmp/zyrfiles_remote_XXXXXX";
-        ASSERT_NE(mkdtemp(remote), nullptr);
-        remote_ = remote;
-        ASSERT_EQ(chown(remote, testUser()->pw_uid, testUser()->pw_gid), 0);
-        char local[] = "/tmp/zyrfiles_local_XXXXXX";
-        ASSERT_NE(mkdtemp(local), nullptr);
-        local_ = local;
-        fs::create_directory(local_ / "tmp");
-        setenv("TMPDIR", (local_ / "tmp").c_str(), 1);
+        makeRemote("zyrfiles");
+        makeLocal("zyrfiles");
     }
 
     void TearDown() override {
         ZYRException::clear(holder_);
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 6;
-        ZYRBase::cvResDir.clear();
-        closeConnection();
-        unsetenv("TMPDIR");
-        std::error_code ignored;
-        if (!remote_.empty())
-            fs::remove_all(remote_, ignored);
-        if (!local_.empty())
-            fs::remove_all(local_, ignored);
-    }
-
-    void use(const Instance& instance) {
-        setenv("ZYR_SERVER_PROGRAM", instance.program.c_str(), 1);
-        setenv("ZYR_SERVER_SOCKET", instance.socket.c_str(), 1);
-        closeConnection();
+        RemoteUserTest::TearDown();
     }
 
     int put(ZYRRFMode mode, const fs::path& local, const fs::path& remote) {
@@ -126,12 +94,9 @@ protected:
         return file.fetch(&errorText);
     }
 
-    int writeCalls() { return countOf(readFile(main_.log), "rpc_writefile() called..."); }
-    int openCalls() { return countOf(readFile(main_.log), "rpc_openfile() called"); }
+    int writeCalls() { return countOf(readFile(daemon_.log), "rpc_writefile() called..."); }
+    int openCalls() { return countOf(readFile(daemon_.log), "rpc_openfile() called"); }
 
-    Instance main_;
-    std::string user_, password_;
-    fs::path remote_, local_;
     ZYRException* holder_ = nullptr;
 };
 
@@ -193,10 +158,10 @@ TEST_F(RemoteFiles, RefusalsLeaveEverythingAsItWas) {
 
     // A local file that is not valid text is not half put.
     writeFile(local_ / "bad", asciiText(9000) + "\xff" + asciiText(100));
-    const int closes = countOf(readFile(main_.log), "rpc_closefile() called...");
+    const int closes = countOf(readFile(daemon_.log), "rpc_closefile() called...");
     EXPECT_EQ(put(ZYR_RF_TEXT, local_ / "bad", remote_ / "exists"), 215);
     EXPECT_EQ(readFile(remote_ / "exists"), "content");
-    EXPECT_EQ(countOf(readFile(main_.log), "rpc_closefile() called..."), closes);
+    EXPECT_EQ(countOf(readFile(daemon_.log), "rpc_closefile() called..."), closes);
     EXPECT_TRUE(eventually([&] { return !hasTemporary(remote_); }));
 
     // A name that the network code page cannot hold goes nowhere.

@@ -16,7 +16,7 @@
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
-#include "tests/support/api/ZYRServerTestSkip.h"
+#include "tests/support/api/ZYRRemoteUserTest.h"
 
 #include <gtest/gtest.h>
 
@@ -36,26 +36,14 @@ void forgetRegistries() {
     ZYRResult::pcvZYRBrowseFormatDefinitions = nullptr;
 }
 
-class RemoteResultExport : public ::testing::Test {
+class RemoteResultExport : public RemoteUserTest {
 protected:
     void SetUp() override {
-        const std::string reason = serverTestSkipReason();
-        if (!reason.empty())
-            GTEST_SKIP() << reason;
-        ASSERT_TRUE(loadInstance("main", main_)) << "the daemon fixture did not start";
-        setenv("ZYR_SERVER_PROGRAM", main_.program.c_str(), 1);
-        setenv("ZYR_SERVER_SOCKET", main_.socket.c_str(), 1);
-        closeConnection();
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::string failed;
-        ASSERT_EQ(setConverter(failed), 0) << failed;
-        ZYRBase::setUserId("zyrt1");
-        ZYRBase::setPassword(testPasswords()["zyrt1"]);
+        RemoteUserTest::SetUp();
+        if (!ready())
+            return;
 
-        char remote[] = "/tmp/zyrexp_remote_XXXXXX";
-        ASSERT_NE(mkdtemp(remote), nullptr);
-        remote_ = remote;
-        ASSERT_EQ(chown(remote, testUser()->pw_uid, testUser()->pw_gid), 0);
+        makeRemote("zyrexp");
         char local[] = "/tmp/zyrexp_local_XXXXXX";
         ASSERT_NE(mkdtemp(local), nullptr);
         local_ = local;
@@ -64,11 +52,11 @@ protected:
         // registration file; the browse-format file is read on this side.
         const fs::path fixtures = fs::path(environment("ZYR_SOURCE_DIR")) / "tests/api/results";
         for (const char* file : {"xform", "zyrcsstr.dat"}) {
-            fs::copy_file(fixtures / file, fs::path(main_.bin) / file,
+            fs::copy_file(fixtures / file, fs::path(daemon_.bin) / file,
                           fs::copy_options::overwrite_existing);
-            fs::permissions(fs::path(main_.bin) / file, fs::perms(0755));
+            fs::permissions(fs::path(daemon_.bin) / file, fs::perms(0755));
         }
-        fs::remove(fs::path(main_.bin) / "xform.exit");
+        fs::remove(fs::path(daemon_.bin) / "xform.exit");
         installed_ = environment("ZYR_BIN_DIR");
         fs::create_directory(local_ / "bin");
         fs::copy_file(fixtures / "zyrcsctr.dat", local_ / "bin/zyrcsctr.dat");
@@ -98,23 +86,13 @@ protected:
             delete format;
         ZYRResult::cvExportFormats.clear();
         delete base_;
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 6;
-        ZYRBase::cvMnbDir.clear();
-        ZYRBase::cvResDir.clear();
         ZYRBase::cvBinDir.clear();
         ZYRBase::cvDebugMode = -1;
-        closeConnection();
-        unsetenv("TMPDIR");
         if (!installed_.empty())
             setenv("ZYR_BIN_DIR", installed_.c_str(), 1);
         std::error_code ignored;
-        fs::remove(fs::path(main_.bin) / "xform.exit", ignored);
-        if (!remote_.empty())
-            fs::remove_all(remote_, ignored);
-        if (!local_.empty())
-            fs::remove_all(local_, ignored);
+        fs::remove(fs::path(daemon_.bin) / "xform.exit", ignored);
+        RemoteUserTest::TearDown();
     }
 
     void serverFile(const fs::path& path, const std::string& text) {
@@ -135,8 +113,6 @@ protected:
         ZYRResult::cvExportFormats[name] = format;
     }
 
-    Instance main_;
-    fs::path remote_, local_;
     std::string installed_;
     ZYRMiningBase* base_ = nullptr;
     ZYRResult* result_ = nullptr;
@@ -155,15 +131,15 @@ TEST_F(RemoteResultExport, TheTransformerRunsOnTheServer) {
     EXPECT_EQ(readFile(name), cvData);
     EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms(0600));
 
-    writeFile(fs::path(main_.bin) / "xform.exit", "3\n");
+    writeFile(fs::path(daemon_.bin) / "xform.exit", "3\n");
     EXPECT_EQ(result_->exportResult((local_ / "failed.txt").string(), transformer()), -2);
     EXPECT_EQ(numberOf(ZYRBase::pcvException), 1704);
     EXPECT_FALSE(fs::exists(local_ / "failed.txt"));
     EXPECT_TRUE(fs::exists(exported()));
-    fs::remove(fs::path(main_.bin) / "xform.exit");
+    fs::remove(fs::path(daemon_.bin) / "xform.exit");
 
     // The registration data read first stays when the session's host changes.
-    writeFile(fs::path(main_.bin) / "zyrcsstr.dat", "header only\n");
+    writeFile(fs::path(daemon_.bin) / "zyrcsstr.dat", "header only\n");
     ASSERT_EQ(ZYRBase::setHostName("localhost"), 0) << numberOf(ZYRBase::pcvException);
     ZYRException::clear(ZYRBase::pcvException);
     std::set<std::string> names;

@@ -14,7 +14,7 @@
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
-#include "tests/support/api/ZYRServerTestSkip.h"
+#include "tests/support/api/ZYRRemoteUserTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,31 +34,15 @@ std::string ownerOf(const fs::path& path) {
     return entry != nullptr ? entry->pw_name : std::to_string(status.st_uid);
 }
 
-class RemoteResults : public ::testing::Test {
+class RemoteResults : public RemoteUserTest {
 protected:
     void SetUp() override {
-        const std::string reason = serverTestSkipReason();
-        if (!reason.empty())
-            GTEST_SKIP() << reason;
-        ASSERT_TRUE(loadInstance("main", main_)) << "the daemon fixture did not start";
-        setenv("ZYR_SERVER_PROGRAM", main_.program.c_str(), 1);
-        setenv("ZYR_SERVER_SOCKET", main_.socket.c_str(), 1);
-        closeConnection();
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::string failed;
-        ASSERT_EQ(setConverter(failed), 0) << failed;
-        ZYRBase::setUserId("zyrt1");
-        ZYRBase::setPassword(testPasswords()["zyrt1"]);
+        RemoteUserTest::SetUp();
+        if (!ready())
+            return;
 
-        char remote[] = "/tmp/zyrres_remote_XXXXXX";
-        ASSERT_NE(mkdtemp(remote), nullptr);
-        remote_ = remote;
-        ASSERT_EQ(chown(remote, testUser()->pw_uid, testUser()->pw_gid), 0);
-        char local[] = "/tmp/zyrres_local_XXXXXX";
-        ASSERT_NE(mkdtemp(local), nullptr);
-        local_ = local;
-        fs::create_directory(local_ / "tmp");
-        setenv("TMPDIR", (local_ / "tmp").c_str(), 1);
+        makeRemote("zyrres");
+        makeLocal("zyrres");
 
         ASSERT_EQ(ZYRBase::setHostName(cvHost), 0);
         // The server's ZYR_MNB_DIR and ZYR_RES_DIR for this test: the cached
@@ -69,7 +53,7 @@ protected:
         ZYRResult::cvDeletedFileIds.clear();
         zyrTestRegisterLoaders({1, 43});
         // The daemon runs the copy program from its installation directory.
-        const fs::path copier = fs::path(main_.bin) / "zyrfilecopy";
+        const fs::path copier = fs::path(daemon_.bin) / "zyrfilecopy";
         fs::copy_file(environment("ZYR_BIN_DIR") + "/zyrfilecopy", copier,
                       fs::copy_options::overwrite_existing);
         fs::permissions(copier, fs::perms(0755));
@@ -78,18 +62,7 @@ protected:
 
     void TearDown() override {
         delete base_;
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 6;
-        ZYRBase::cvMnbDir.clear();
-        ZYRBase::cvResDir.clear();
-        closeConnection();
-        unsetenv("TMPDIR");
-        std::error_code ignored;
-        if (!remote_.empty())
-            fs::remove_all(remote_, ignored);
-        if (!local_.empty())
-            fs::remove_all(local_, ignored);
+        RemoteUserTest::TearDown();
     }
 
     fs::path res(const std::string& file) const { return remote_ / "zyrres" / file; }
@@ -99,8 +72,8 @@ protected:
         writeFile(path, text);
         ASSERT_EQ(chown(path.c_str(), testUser()->pw_uid, testUser()->pw_gid), 0);
     }
-    size_t logSize() const { return readFile(main_.log).size(); }
-    std::string logSince(size_t offset) const { return readFile(main_.log).substr(offset); }
+    size_t logSize() const { return readFile(daemon_.log).size(); }
+    std::string logSince(size_t offset) const { return readFile(daemon_.log).substr(offset); }
     std::string allocate(short expected = 0) {
         ZYRResult result;
         std::string name;
@@ -108,8 +81,6 @@ protected:
         return name;
     }
 
-    Instance main_;
-    fs::path remote_, local_;
     ZYRMiningBase* base_ = nullptr;
 };
 

@@ -12,7 +12,7 @@
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
-#include "tests/support/api/ZYRServerTestSkip.h"
+#include "tests/support/api/ZYRRemoteUserTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,22 +34,14 @@ std::string ownerOf(const std::string& path) {
     return entry != nullptr ? entry->pw_name : std::to_string(status.st_uid);
 }
 
-class RemoteSequence : public ::testing::Test {
+class RemoteSequence : public RemoteUserTest {
 protected:
+    RemoteSequence() : RemoteUserTest(cvInstance) {}
+
     void SetUp() override {
-        const std::string reason = serverTestSkipReason();
-        if (!reason.empty())
-            GTEST_SKIP() << reason;
-        ASSERT_TRUE(startInstance(cvInstance, "", daemon_));
-        started_ = true;
-        setenv("ZYR_SERVER_PROGRAM", daemon_.program.c_str(), 1);
-        setenv("ZYR_SERVER_SOCKET", daemon_.socket.c_str(), 1);
-        closeConnection();
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::string failed;
-        ASSERT_EQ(setConverter(failed), 0) << failed;
-        ZYRBase::setUserId("zyrt1");
-        ZYRBase::setPassword(testPasswords()["zyrt1"]);
+        RemoteUserTest::SetUp();
+        if (!ready())
+            return;
 
         // The daemon runs the runner and the test kernel from its
         // installation directory.
@@ -63,14 +55,11 @@ protected:
         writeFile(daemon_.bin + "/zyrassoc", "");
         shell("chmod -R a+rX " + daemon_.bin);
 
-        char remote[] = "/tmp/zyrseq_remote_XXXXXX";
-        ASSERT_NE(mkdtemp(remote), nullptr);
-        remote_ = remote;
-        ASSERT_EQ(chown(remote, testUser()->pw_uid, testUser()->pw_gid), 0);
-        ASSERT_EQ(chmod(remote, 0755), 0);
+        makeRemote("zyrseq");
+        ASSERT_EQ(chmod(remote_.c_str(), 0755), 0);
         ASSERT_EQ(ZYRBase::setHostName(cvHost), 0) << numberOf(ZYRBase::pcvException);
-        ZYRBase::cvMnbDir = remote_;
-        ZYRBase::cvResDir = remote_;
+        ZYRBase::cvMnbDir = remote_.string();
+        ZYRBase::cvResDir = remote_.string();
         ZYRResult::ncvResults = 0;
         ZYRResult::cvDeletedFileIds.clear();
         zyrTestRegisterLoaders({8, 34, 42});
@@ -86,19 +75,7 @@ protected:
 
     void TearDown() override {
         delete base_;
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::setUserId("");
-        ZYRBase::setPassword("");
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 6;
-        ZYRBase::cvMnbDir.clear();
-        ZYRBase::cvResDir.clear();
-        closeConnection();
-        if (started_)
-            stopInstance(cvInstance);
-        std::error_code ignored;
-        if (!remote_.empty())
-            fs::remove_all(remote_, ignored);
+        RemoteUserTest::TearDown();
     }
 
     std::string runFile(ZYRSettings& s, const std::string& extension) {
@@ -111,9 +88,6 @@ protected:
         ASSERT_EQ(chown(path.c_str(), testUser()->pw_uid, testUser()->pw_gid), 0);
     }
 
-    Instance daemon_;
-    bool started_ = false;
-    std::string remote_;
     ZYRMiningBase* base_ = nullptr;
     ZYRTestSettings* e1_ = nullptr;
     ZYRTestSettings* e2_ = nullptr;
@@ -121,7 +95,7 @@ protected:
 };
 
 TEST_F(RemoteSequence, TheJobAndItsElementsRunAsTheUser) {
-    const std::string hold = remote_ + "/release";
+    const std::string hold = remote_.string() + "/release";
     ASSERT_EQ(e1_->set("", "-hold " + hold + " -exit 0", "", 0, 0, 0), 0);
     ASSERT_EQ(sequence_->start(0, 0, 0), 0) << numberOf(ZYRBase::pcvException);
     EXPECT_EQ(ownerOf(runFile(*sequence_, "par")), "zyrt1");
@@ -141,7 +115,7 @@ TEST_F(RemoteSequence, TheJobAndItsElementsRunAsTheUser) {
 }
 
 TEST_F(RemoteSequence, AnAbortThroughTheDaemonEndsTheJob) {
-    ASSERT_EQ(e1_->set("", "-hold " + remote_ + "/never -exit 0", "", 0, 0, 0), 0);
+    ASSERT_EQ(e1_->set("", "-hold " + remote_.string() + "/never -exit 0", "", 0, 0, 0), 0);
     ASSERT_EQ(sequence_->start(0, 0, 0), 0) << numberOf(ZYRBase::pcvException);
     const std::string echo = runFile(*e1_, "par.echo");
     ASSERT_TRUE(eventually([&] { return fs::exists(echo); }));

@@ -13,7 +13,7 @@
 #include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
-#include "tests/support/api/ZYRServerTestSkip.h"
+#include "tests/support/api/ZYRRemoteUserTest.h"
 
 #include <gtest/gtest.h>
 
@@ -56,22 +56,14 @@ int modeOf(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
 }
 
-class RemoteRun : public ::testing::Test {
+class RemoteRun : public RemoteUserTest {
 protected:
+    RemoteRun() : RemoteUserTest(cvInstance) {}
+
     void SetUp() override {
-        const std::string reason = serverTestSkipReason();
-        if (!reason.empty())
-            GTEST_SKIP() << reason;
-        ASSERT_TRUE(startInstance(cvInstance, "", daemon_));
-        started_ = true;
-        setenv("ZYR_SERVER_PROGRAM", daemon_.program.c_str(), 1);
-        setenv("ZYR_SERVER_SOCKET", daemon_.socket.c_str(), 1);
-        closeConnection();
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::string failed;
-        ASSERT_EQ(setConverter(failed), 0) << failed;
-        ZYRBase::setUserId("zyrt1");
-        ZYRBase::setPassword(testPasswords()["zyrt1"]);
+        RemoteUserTest::SetUp();
+        if (!ready())
+            return;
 
         // The daemon runs the test kernel from its installation directory.
         const std::string build = environment("ZYR_BUILD_DIR");
@@ -83,16 +75,13 @@ protected:
         writeFile(daemon_.bin + "/zyrassoc", "");
         shell("chmod -R a+rX " + daemon_.bin);
 
-        char remote[] = "/tmp/zyrrunctl_remote_XXXXXX";
-        ASSERT_NE(mkdtemp(remote), nullptr);
-        remote_ = remote;
-        ASSERT_EQ(chown(remote, testUser()->pw_uid, testUser()->pw_gid), 0);
-        ASSERT_EQ(chmod(remote, 0755), 0);
+        makeRemote("zyrrunctl");
+        ASSERT_EQ(chmod(remote_.c_str(), 0755), 0);
         ASSERT_EQ(ZYRBase::setHostName(cvHost), 0) << numberOf(ZYRBase::pcvException);
         // The server's ZYR_MNB_DIR and ZYR_RES_DIR for this test: the cached
         // values.
-        ZYRBase::cvMnbDir = remote_;
-        ZYRBase::cvResDir = remote_;
+        ZYRBase::cvMnbDir = remote_.string();
+        ZYRBase::cvResDir = remote_.string();
         ZYRResult::ncvResults = 0;
         ZYRResult::cvDeletedFileIds.clear();
         zyrTestRegisterLoaders({8, 34, 42});
@@ -105,19 +94,7 @@ protected:
     void TearDown() override {
         unsetenv("ZYR_SERVER_PORT");
         delete base_;
-        ZYRException::clear(ZYRBase::pcvException);
-        ZYRBase::setUserId("");
-        ZYRBase::setPassword("");
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 6;
-        ZYRBase::cvMnbDir.clear();
-        ZYRBase::cvResDir.clear();
-        closeConnection();
-        if (started_)
-            stopInstance(cvInstance);
-        std::error_code ignored;
-        if (!remote_.empty())
-            fs::remove_all(remote_, ignored);
+        RemoteUserTest::TearDown();
     }
 
     // Asks the state until the run has left "running"; the test has let it
@@ -143,15 +120,12 @@ protected:
         ASSERT_EQ(chown(path.c_str(), testUser()->pw_uid, testUser()->pw_gid), 0);
     }
 
-    Instance daemon_;
-    bool started_ = false;
-    std::string remote_;
     ZYRMiningBase* base_ = nullptr;
     ZYRTestSettings* settings_ = nullptr;
 };
 
 TEST_F(RemoteRun, AWatchedRunRunsAsTheUser) {
-    const std::string hold = remote_ + "/release";
+    const std::string hold = remote_.string() + "/release";
     ASSERT_EQ(settings_->set("", "-hold " + hold + " -exit 0", "", 0, 0, 0), 0);
     ASSERT_EQ(settings_->start(0, 0, 0), 0)
         << numberOf(ZYRBase::pcvException) << " " << insertOf(ZYRBase::pcvException);
@@ -184,7 +158,7 @@ TEST_F(RemoteRun, AFailedWaitingRun) {
 }
 
 TEST_F(RemoteRun, AStopWhileTheDaemonCannotBeReachedKeepsTheRun) {
-    const std::string hold = remote_ + "/release";
+    const std::string hold = remote_.string() + "/release";
     ASSERT_EQ(settings_->set("", "-hold " + hold + " -exit 0", "", 0, 0, 0), 0);
     ASSERT_EQ(settings_->start(0, 0, 0), 0) << numberOf(ZYRBase::pcvException);
     // A port where nothing listens: no connection can be made.

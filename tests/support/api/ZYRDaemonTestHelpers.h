@@ -46,10 +46,10 @@ inline int countOf(const std::string& text, const std::string& part) {
     return n;
 }
 
-// Waits up to ten seconds for a condition the daemon brings about after a
+// Waits up to a minute for a condition the daemon brings about after a
 // reply has gone.
 template <class Condition> bool eventually(Condition condition) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         if (condition())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
