@@ -95,6 +95,24 @@ int failureOf(int reply, int otherwise) {
 void freeResult(xdrproc_t filter, void* result, const char* stub) {
     zyrRpcFreeResult(filter, result, stub);
 }
+
+// A name-list reply, freed here: its names replace those of the container
+// on success; otherwise the database's diagnostics and the failure's number.
+template <class Names>
+int takeNames(zyr_db_result* reply, int failure, Names& names, std::string& message,
+              std::string& sqlState, const char* stub) {
+    int rc;
+    if (reply->rc == 0) {
+        names.clear();
+        rc = walk(reply->names,
+                  [&](const std::string& name) { names.insert(names.end(), name); });
+    } else {
+        copyDiagnostics(reply, message, sqlState);
+        rc = failureOf(reply->rc, failure);
+    }
+    freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_result), reply, stub);
+    return rc;
+}
 } // namespace
 
 ZYRRemoteDB::ZYRRemoteDB(int& rc, std::string host, std::string databaseUserId,
@@ -167,17 +185,10 @@ int ZYRRemoteDB::getDatabaseServers(std::set<std::string>& names, std::string& m
         zyr_db_result* reply = send(zyr_rpc_db_servers_6, &user, ZYR_RPC_DB_SERVERS, errorText, rc);
         if (reply == nullptr)
             return rc;
-        if (reply->rc == 0) {
-            names.clear();
-            rc = walk(reply->names, [&](const std::string& name) { names.insert(name); });
-        } else {
-            copyDiagnostics(reply, message, sqlState);
-            rc = failureOf(reply->rc, reply->rc == 5   ? cvCannotList
-                                      : reply->rc == 1 ? cvNotRead
-                                                       : cvDatabaseError);
-        }
-        freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_result), reply, "zyr_rpc_db_servers");
-        return rc;
+        const int failure = reply->rc == 5   ? cvCannotList
+                            : reply->rc == 1 ? cvNotRead
+                                             : cvDatabaseError;
+        return takeNames(reply, failure, names, message, sqlState, "zyr_rpc_db_servers");
     } catch (const std::exception&) {
         closeRpc(&cl);
         return ZYR_RPC_CLASS_LIBRARY_EXCEPTION;
@@ -283,15 +294,7 @@ int ZYRRemoteDB::getSchemas(ZYRDBHandles handles, std::vector<std::string>& sche
             send(zyr_rpc_db_schemas_6, &argument, ZYR_RPC_DB_SCHEMAS, errorText, rc);
         if (reply == nullptr)
             return rc;
-        if (reply->rc == 0) {
-            schemas.clear();
-            rc = walk(reply->names, [&](const std::string& name) { schemas.push_back(name); });
-        } else {
-            copyDiagnostics(reply, message, sqlState);
-            rc = failureOf(reply->rc, cvDatabaseError);
-        }
-        freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_result), reply, "zyr_rpc_db_schemas");
-        return rc;
+        return takeNames(reply, cvDatabaseError, schemas, message, sqlState, "zyr_rpc_db_schemas");
     } catch (const std::exception&) {
         closeRpc(&cl);
         return ZYR_RPC_CLASS_LIBRARY_EXCEPTION;
@@ -313,15 +316,7 @@ int ZYRRemoteDB::getTables(ZYRDBHandles handles, std::string schema,
             send(zyr_rpc_db_tables_6, &argument, ZYR_RPC_DB_TABLES, errorText, rc);
         if (reply == nullptr)
             return rc;
-        if (reply->rc == 0) {
-            tables.clear();
-            rc = walk(reply->names, [&](const std::string& name) { tables.push_back(name); });
-        } else {
-            copyDiagnostics(reply, message, sqlState);
-            rc = failureOf(reply->rc, cvDatabaseError);
-        }
-        freeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_db_result), reply, "zyr_rpc_db_tables");
-        return rc;
+        return takeNames(reply, cvDatabaseError, tables, message, sqlState, "zyr_rpc_db_tables");
     } catch (const std::exception&) {
         closeRpc(&cl);
         return ZYR_RPC_CLASS_LIBRARY_EXCEPTION;
