@@ -115,9 +115,9 @@ protected:
             "; END IF; END$$");
     }
     bool exists(const std::string& name) {
-        return query("select count(*) from pg_class c join pg_namespace n on n.oid = "
-                     "c.relnamespace where n.nspname = 'ZYRTEST' and c.relname = '" +
-                     name + "'") == "1\n";
+        return query(
+                   "SELECT COUNT(*) FROM SYSKOV.SYSTABLES WHERE CREATOR = 'ZYRTEST' AND NAME = '" +
+                   name + "'") == "1\n";
     }
     std::string count(const std::string& name) {
         return query("SELECT COUNT(*) FROM \"ZYRTEST\".\"" + name + "\"");

@@ -122,8 +122,8 @@ TEST_F(EmbSqlRuntime, RegistryCheckBindAndRights) {
     // Only the bind function writes the registry.
     VantraTestConnection implicit;
     ASSERT_TRUE(SQL_SUCCEEDED(implicit.connectImplicit("ZYRDB").rc));
-    VantraResult r = implicit.exec("INSERT INTO zyrvantra.packages (creator, name, token, grantee) "
-                                   "VALUES ('X', 'Y', 'Z', '')");
+    VantraResult r = implicit.exec("INSERT INTO \"zyrvantra\".\"packages\" (\"creator\", \"name\", "
+                                   "\"token\", \"grantee\") VALUES ('X', 'Y', 'Z', '')");
     EXPECT_EQ(r.state, "42501");
 
     // A missing bind file binds nothing.

@@ -54,9 +54,8 @@ protected:
         return result;
     }
     bool exists(const char* name) {
-        return db.exec(std::string("select count(*) from pg_class c join pg_namespace n on "
-                                   "n.oid = c.relnamespace where n.nspname = 'ZYRTEST' and "
-                                   "c.relname = '") +
+        return db.exec(std::string("SELECT COUNT(*) FROM SYSKOV.SYSTABLES WHERE CREATOR = "
+                                   "'ZYRTEST' AND NAME = '") +
                        name + "'")
                    .text() == "1\n";
     }
@@ -125,8 +124,8 @@ TEST_F(PrepInProcess, CleanUpNamesWithQuotes) {
     p.useFunction("CleanUpDataSources", "1\n0\nO'B\nA\"B\n");
     std::string status;
     EXPECT_EQ(run(p, "CDS", status), 0) << readFile(dir + "/msg");
-    EXPECT_EQ(db.exec("select count(*) from pg_class c join pg_namespace n on n.oid = "
-                      "c.relnamespace where n.nspname = 'O''B' and c.relname = 'A\"B'")
+    EXPECT_EQ(db.exec("SELECT COUNT(*) FROM SYSKOV.SYSTABLES WHERE CREATOR = 'O''B' AND NAME = "
+                      "'A\"B'")
                   .text(),
               "0\n");
 }

@@ -32,10 +32,11 @@ protected:
             {true, false, false, false, false, false, false, false, false, false, false, false});
     }
     std::string columnType(const std::string& table, const std::string& column) {
-        return query("SELECT data_type || COALESCE('(' || character_maximum_length || ')', '') "
-                     "FROM information_schema.columns WHERE table_schema = 'ZYRTEST' AND "
-                     "table_name = '" +
-                     table + "' AND column_name = '" + column + "'");
+        return query(
+            "SELECT \"data_type\" || COALESCE('(' || \"character_maximum_length\" || ')', '') "
+            "FROM \"information_schema\".\"columns\" WHERE \"table_schema\" = 'ZYRTEST' AND "
+            "\"table_name\" = '" +
+            table + "' AND \"column_name\" = '" + column + "'");
     }
 };
 

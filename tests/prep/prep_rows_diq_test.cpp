@@ -46,8 +46,9 @@ TEST_F(DiqTest, AirmilesAgainstPandas) {
             << n;
     }
     // Only the key and the group.
-    EXPECT_EQ(query("SELECT string_agg(column_name, ',' ORDER BY ordinal_position) FROM "
-                    "information_schema.columns WHERE table_schema = 'ZYRTEST' AND table_name = "
+    EXPECT_EQ(query("SELECT string_agg(\"column_name\", ',' ORDER BY \"ordinal_position\") FROM "
+                    "\"information_schema\".\"columns\" WHERE \"table_schema\" = 'ZYRTEST' AND "
+                    "\"table_name\" = "
                     "'Q1'"),
               "year,Q\n");
     // Without the key every input column is copied.

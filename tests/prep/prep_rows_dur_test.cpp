@@ -60,8 +60,9 @@ TEST_F(DurTest, FaithfulAgainstPandas) {
                   csvText(std::string("peer/expected_rows/rows_dur_faithful_") +
                           (strict ? "lt" : "le") + ".csv"));
     }
-    EXPECT_EQ(query("SELECT string_agg(column_name, ',' ORDER BY ordinal_position) FROM "
-                    "information_schema.columns WHERE table_schema = 'ZYRTEST' AND table_name = "
+    EXPECT_EQ(query("SELECT string_agg(\"column_name\", ',' ORDER BY \"ordinal_position\") FROM "
+                    "\"information_schema\".\"columns\" WHERE \"table_schema\" = 'ZYRTEST' AND "
+                    "\"table_name\" = "
                     "'D1'"),
               "ID,v\n");
     drop("D1");
@@ -168,8 +169,9 @@ TEST_F(DurTest, RefusalsAndNames) {
     o = run(ranges("XV", "D", "x", "R4", ""));
     ASSERT_EQ(o.rc, 0) << o.messages;
     EXPECT_EQ(query("SELECT * FROM \"ZYRTEST\".\"D\" ORDER BY 1"), "1 1 A\n2 5 B\n");
-    EXPECT_EQ(query("SELECT string_agg(column_name, ',' ORDER BY ordinal_position) FROM "
-                    "information_schema.columns WHERE table_schema = 'ZYRTEST' AND table_name = "
+    EXPECT_EQ(query("SELECT string_agg(\"column_name\", ',' ORDER BY \"ordinal_position\") FROM "
+                    "\"information_schema\".\"columns\" WHERE \"table_schema\" = 'ZYRTEST' AND "
+                    "\"table_name\" = "
                     "'D'"),
               "v,x,v_1\n");
     drop("D");

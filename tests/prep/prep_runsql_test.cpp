@@ -70,7 +70,7 @@ TEST_F(PrepRunSql, RunsTheStatementAndReportsIt) {
     db.commit();
     ParamFile p(dir, "CREATE TABLE \"ZYRTEST\".\"RS1\" (\n\"A\" INTEGER)");
     EXPECT_EQ(run(p, "sql"), 0) << readFile(dir + "/out") << readFile(dir + "/msg");
-    EXPECT_EQ(db.exec("select count(*) from pg_tables where tablename='RS1'").text(), "1\n");
+    EXPECT_EQ(db.exec("SELECT COUNT(*) FROM SYSKOV.SYSTABLES WHERE NAME = 'RS1'").text(), "1\n");
     std::string status = readFile(dir + "/status");
     EXPECT_NE(status.find("4872"), std::string::npos) << status;
     EXPECT_NE(status.find("4883"), std::string::npos) << status;
@@ -92,7 +92,7 @@ TEST_F(PrepRunSql, RunsTheStatementAndReportsIt) {
     ParamFile two(dir, "SELECT 1; DROP TABLE \"ZYRTEST\".\"KEEP\"");
     EXPECT_EQ(run(two), 254);
     EXPECT_NE(readFile(dir + "/last").find("42601"), std::string::npos);
-    EXPECT_EQ(db.exec("select count(*) from pg_tables where tablename='KEEP'").text(), "1\n");
+    EXPECT_EQ(db.exec("SELECT COUNT(*) FROM SYSKOV.SYSTABLES WHERE NAME = 'KEEP'").text(), "1\n");
 }
 
 TEST_F(PrepRunSql, StatementLines) {
@@ -217,9 +217,7 @@ TEST_F(PrepRunSql, ImplicitConnectionUsesTheOwnSchema) {
     own.commit();
     ParamFile p(dir, "CREATE TABLE \"RS2\" (\"A\" INTEGER)", 1);
     EXPECT_EQ(run(p), 0) << readFile(dir + "/msg");
-    EXPECT_EQ(db.exec("select n.nspname from pg_class c join pg_namespace n on n.oid = "
-                      "c.relnamespace where c.relname = 'RS2'")
-                  .text(),
+    EXPECT_EQ(db.exec("SELECT CREATOR FROM SYSKOV.SYSTABLES WHERE NAME = 'RS2'").text(),
               schema + "\n");
     own.exec("DROP TABLE IF EXISTS \"RS2\"");
     own.commit();
@@ -240,9 +238,8 @@ TEST_F(PrepRunSql, CleanUpDataSources) {
         db.commit();
     };
     auto exists = [&](const char* name) {
-        return db.exec(std::string("select count(*) from pg_class c join pg_namespace n on "
-                                   "n.oid = c.relnamespace where n.nspname = 'ZYRTEST' and "
-                                   "c.relname = '") +
+        return db.exec(std::string("SELECT COUNT(*) FROM SYSKOV.SYSTABLES WHERE CREATOR = "
+                                   "'ZYRTEST' AND NAME = '") +
                        name + "'")
                    .text() == "1\n";
     };

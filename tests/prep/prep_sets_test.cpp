@@ -163,9 +163,9 @@ TEST_F(PrepSets, JoinDataSources) {
 
 // The key column of a ZYRTEST table as the catalog records it.
 std::string keyOf(const std::string& table) {
-    return superuser("SELECT string_agg(colname, ',' ORDER BY partkeyseq) FROM syscat.columns "
-                     "WHERE tabschema = 'ZYRTEST' AND tabname = '" +
-                     table + "' AND partkeyseq > 0");
+    return superuser("SELECT string_agg(\"COLNAME\", ',' ORDER BY \"PARTKEYSEQ\") FROM "
+                     "\"SYSCAT\".\"COLUMNS\" WHERE \"TABSCHEMA\" = 'ZYRTEST' AND \"TABNAME\" = '" +
+                     table + "' AND \"PARTKEYSEQ\" > 0");
 }
 
 TEST_F(PrepSets, GroupRecords) {

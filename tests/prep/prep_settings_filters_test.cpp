@@ -54,7 +54,7 @@ TEST_F(PrepSettingsFilters, FilterRecordsAndFields) {
     mtcars("S2_MTCARS");
     uses({"S2_FRD", "S2_FFK", "S2_FFO"});
     // R: rownames(subset(mtcars, cyl == 6 & mpg > 19))
-    run<ZYRFilterRecords>("S2_MTCARS", "S2_FRD", "cyl = 6\nAND mpg > 19");
+    run<ZYRFilterRecords>("S2_MTCARS", "S2_FRD", "\"cyl\" = 6\nAND \"mpg\" > 19");
     EXPECT_EQ(sorted(rows("S2_FRD", "\"name\"")), sorted({{"Mazda RX4"},
                                                           {"Mazda RX4 Wag"},
                                                           {"Hornet 4 Drive"},

@@ -17,7 +17,8 @@ fi
 counts=$("$vdb" psql -At -c "SELECT s.table_schema, s.table_name, s.n, k.n FROM
     (SELECT table_schema, table_name, count(*) AS n FROM information_schema.columns
      WHERE table_schema IN ('ZYRCAT', 'O''B') GROUP BY 1, 2) s
-    JOIN (SELECT tbcreator, tbname, count(*) AS n FROM syskov.syscolumns GROUP BY 1, 2) k
-      ON k.tbcreator = s.table_schema AND k.tbname = s.table_name WHERE s.n <> k.n")
+    JOIN (SELECT \"TBCREATOR\", \"TBNAME\", count(*) AS n FROM \"SYSKOV\".\"SYSCOLUMNS\"
+          GROUP BY 1, 2) k
+      ON k.\"TBCREATOR\" = s.table_schema AND k.\"TBNAME\" = s.table_name WHERE s.n <> k.n")
 [ -z "$counts" ] || { echo "column counts differ: $counts"; exit 1; }
 echo "catalog rows as expected"

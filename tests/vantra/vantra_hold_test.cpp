@@ -227,6 +227,48 @@ TEST_F(VantraHold, CharactersAreBytes) {
 
 namespace {
 
+// Unquoted names fold to upper case as the dialect's do: they meet the
+// upper-case delimited names, and the catalogs answer to upper-case names.
+TEST_F(VantraHold, UnquotedNamesMeetUpperCaseDelimitedOnes) {
+    table("HOLDF", "CREATE TABLE \"ZYRTEST\".\"HOLDF\" (\"K\" INTEGER, \"k\" INTEGER)");
+    ASSERT_TRUE(db.exec("INSERT INTO ZYRTEST.HOLDF (K, \"k\") VALUES (5, 500)").ok());
+    ASSERT_TRUE(db.exec("insert into zyrtest.holdf (k, \"k\") values (200, 1)").ok());
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec("SELECT K, \"k\" FROM ZYRTEST.HOLDF WHERE (K<=100)").text(), "5 500\n");
+    EXPECT_EQ(db.exec("select f.k from Zyrtest.Holdf f where f.K > 100").text(), "200\n");
+    EXPECT_EQ(db.exec("SELECT \"K\" FROM \"ZYRTEST\".\"HOLDF\" WHERE k = 5").text(), "5\n");
+    // A delimited name keeps its case.
+    EXPECT_EQ(db.exec("SELECT \"K\" FROM \"zyrtest\".\"HOLDF\"").state, "42P01");
+    db.rollback();
+
+    // A table made with unquoted names, some of them keywords elsewhere,
+    // lists them in upper case in every catalog.
+    table("HOLDG", "create table zyrtest.holdG (Name varchar(8), Type integer, Value integer, "
+                   "Part integer)");
+    ASSERT_TRUE(db.exec("INSERT INTO \"ZYRTEST\".\"HOLDG\" (\"NAME\", \"TYPE\", \"VALUE\", "
+                        "\"PART\") VALUES ('a', 1, 2, 3)")
+                    .ok());
+    EXPECT_EQ(db.exec("SELECT NAME, TYPE, VALUE, PART FROM ZYRTEST.HOLDG").text(), "a 1 2 3\n");
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.exec("SELECT NAME FROM SYSKOV.SYSCOLUMNS WHERE TBNAME = 'HOLDG' AND "
+                      "TBCREATOR = 'ZYRTEST' ORDER BY COLNO")
+                  .text(),
+              "NAME\nTYPE\nVALUE\nPART\n");
+    EXPECT_EQ(db.exec("SELECT \"COLNAME\" FROM \"SYSCAT\".\"COLUMNS\" WHERE \"TABNAME\" = "
+                      "'HOLDG' AND \"TABSCHEMA\" = 'ZYRTEST' ORDER BY \"COLNO\"")
+                  .text(),
+              "NAME\nTYPE\nVALUE\nPART\n");
+    EXPECT_EQ(db.exec("select count(*) from xcat2.syscolumns where tbname = 'HOLDG' and "
+                      "sys_dname = 'ZYRTEST'")
+                  .text(),
+              "4\n");
+    EXPECT_EQ(db.exec("SELECT \"name\" FROM \"SYSKOV\".\"SYSTABLES\"").state, "42703");
+    db.rollback();
+    db.exec("DROP TABLE ZYRTEST.HOLDF");
+    db.exec("DROP TABLE ZYRTEST.HOLDG");
+    db.commit();
+}
+
 TEST_F(VantraHold, ADroppedColumnKeepsTheTablesPlacement) {
     table("DCOL", "CREATE TABLE \"ZYRTEST\".\"DCOL\" (\"A\" INTEGER, \"B\" INTEGER, \"C\" INTEGER) "
                   "IN \"ZYRTS\" PARTITIONING KEY(\"A\", \"C\")");
@@ -348,9 +390,12 @@ TEST_F(VantraHold, ACatalogQueryAboutOneTableReadsOnlyItsColumns) {
         pg.exec("CREATE TABLE \"ZYRTEST\".\"HOLDONE\" (\"A\" INTEGER, \"B\" CHAR(3))").ok());
     ASSERT_TRUE(pg.commit().ok());
     for (const char* query :
-         {"SELECT * FROM syskov.syscolumns WHERE tbname = 'HOLDONE' AND tbcreator = 'ZYRTEST'",
-          "SELECT * FROM syscat.columns WHERE tabname = 'HOLDONE' AND tabschema = 'ZYRTEST'",
-          "SELECT * FROM xcat2.syscolumns WHERE tbname = 'HOLDONE' AND sys_dname = 'ZYRTEST'"}) {
+         {"SELECT * FROM \"SYSKOV\".\"SYSCOLUMNS\" WHERE \"TBNAME\" = 'HOLDONE' AND "
+          "\"TBCREATOR\" = 'ZYRTEST'",
+          "SELECT * FROM \"SYSCAT\".\"COLUMNS\" WHERE \"TABNAME\" = 'HOLDONE' AND "
+          "\"TABSCHEMA\" = 'ZYRTEST'",
+          "SELECT * FROM \"XCAT2\".\"SYSCOLUMNS\" WHERE \"TBNAME\" = 'HOLDONE' AND "
+          "\"SYS_DNAME\" = 'ZYRTEST'"}) {
         VantraResult plan =
             pg.exec(std::string("EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) ") + query);
         ASSERT_TRUE(plan.ok()) << plan.message;

@@ -46,10 +46,10 @@ protected:
         ok("CREATE TABLESPACE \"TSP\" IN \"DBX\" NUMPARTS 3 ( PART 1 USING STOGROUP \"ZYRSG1\" "
            "PRIQTY 720 SECQTY 360, PART 2 USING STOGROUP \"ZYRSG2\" PRIQTY 720 SECQTY 360, PART 3 "
            "USING STOGROUP \"ZYRSG3\" PRIQTY 720 SECQTY 360) CLOSE YES");
-        // The key column is lower case: the limit-key terms name it unquoted.
-        ok("CREATE TABLE \"ZYRTEST\".\"MFT\" (\"k\" INTEGER NOT NULL, \"D\" DATE, \"I\" INTEGER, "
+        // The limit-key terms name the key column unquoted: "K" is found.
+        ok("CREATE TABLE \"ZYRTEST\".\"MFT\" (\"K\" INTEGER NOT NULL, \"D\" DATE, \"I\" INTEGER, "
            "\"T\" TIME, \"DC\" DECIMAL(7, 2)) IN \"DBX\".\"TSP\"");
-        ok("CREATE INDEX \"ZYRTEST\".\"MFX\" ON \"ZYRTEST\".\"MFT\" (\"k\" ASC) CLUSTER ( PART 1 "
+        ok("CREATE INDEX \"ZYRTEST\".\"MFX\" ON \"ZYRTEST\".\"MFT\" (\"K\" ASC) CLUSTER ( PART 1 "
            "VALUES (100) USING STOGROUP \"ZYRSG3\" PRIQTY 720 SECQTY 360, PART 2 VALUES (200) "
            "USING "
            "STOGROUP \"ZYRSG2\" PRIQTY 720 SECQTY 360, PART 3 VALUES (300) USING STOGROUP "
@@ -92,7 +92,7 @@ TEST_F(VantraMainframe, PartitionsAndLimitKeys) {
            "AND  I.CREATOR   = IP.IXCREATOR AND  I.NAME      = IP.IXNAME  AND (IP.PARTITION = "
            "0 OR IP.PARTITION = 1) ORDER BY I.CREATOR, I.NAME, K.COLSEQ FOR FETCH ONLY")
             .text(),
-        "MFX ZYRTEST 1 D k 1 A BP0 1 Y\n");
+        "MFX ZYRTEST 1 D K 1 A BP0 1 Y\n");
     EXPECT_EQ(ok("SELECT NAME FROM SYSKOV.SYSSTOGROUP WHERE NAME LIKE 'ZYRSG%' AND NAME NOT LIKE "
                  "'ZYRSG   ' ORDER BY 1 FOR FETCH ONLY")
                   .text(),
@@ -101,9 +101,9 @@ TEST_F(VantraMainframe, PartitionsAndLimitKeys) {
     // The limit-key clauses for three partitions and three tasks.
     std::multiset<std::string> seen;
     for (const char* clause :
-         {" WHERE  (k<=100 ) ", " WHERE  ((k>100) AND (k<=200 )) ", " WHERE  (k>200 ) "}) {
+         {" WHERE  (K<=100 ) ", " WHERE  ((K>100) AND (K<=200 )) ", " WHERE  (K>200 ) "}) {
         VantraResult r =
-            ok(std::string("SELECT \"k\" FROM \"ZYRTEST\".\"MFT\"") + clause + " FOR FETCH ONLY");
+            ok(std::string("SELECT \"K\" FROM \"ZYRTEST\".\"MFT\"") + clause + " FOR FETCH ONLY");
         for (const auto& row : r.rows) {
             seen.insert(row[0]);
         }
@@ -115,7 +115,7 @@ TEST_F(VantraMainframe, PartitionsAndLimitKeys) {
     EXPECT_EQ(
         ok("SELECT CHAR (\"D\"), DIGITS (\"I\"), FLOAT ( HOUR (\"T\") * 3600 + MINUTE "
            "(\"T\") * 60 + SECOND (\"T\")), FLOAT(DAYS (\"D\")), CHAR (\"DC\"), FLOAT (\"DC\") "
-           "FROM \"ZYRTEST\".\"MFT\" WHERE \"k\" = 61 FOR FETCH ONLY")
+           "FROM \"ZYRTEST\".\"MFT\" WHERE \"K\" = 61 FOR FETCH ONLY")
             .text(),
         "2000-03-01 0000000239 3660 730180 15.25 15.25\n");
 
@@ -147,8 +147,8 @@ TEST_F(VantraMainframe, RefusedTableSpaceStatements) {
     ASSERT_TRUE(other.connectImplicit("ZYRDBORV").ok());
     EXPECT_EQ(other.exec("DROP TABLESPACE \"DBX\".\"TSP\"").state, "42501");
     EXPECT_EQ(other
-                  .exec("SELECT zyrvantra.record_table((SELECT c.oid FROM pg_class c WHERE "
-                        "c.relname = 'MFT'), 'ZYRTS', NULL, NULL, NULL, NULL)")
+                  .exec("SELECT zyrvantra.record_table('\"ZYRTEST\".\"MFT\"'::regclass, 'ZYRTS', "
+                        "NULL, NULL, NULL, NULL)")
                   .state,
               "42501");
     other.commit();

@@ -184,10 +184,12 @@ TEST_F(VantraSql, DataPreparationShapes) {
        "CHAR(UCASE(\"S\"), 40) FROM \"ZYRTEST\".\"PS\"");
     ok("COMMENT ON TABLE \"ZYRTEST\".\"CLUV\" IS 'upper case'");
     ok("COMMIT");
-    EXPECT_EQ(ok("SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a WHERE "
-                 "a.attrelid = '\"ZYRTEST\".\"CLUV\"'::regclass AND a.attname = 'SU'")
-                  .text(),
-              "character(40)\n");
+    EXPECT_EQ(
+        ok("SELECT format_type(\"a\".\"atttypid\", \"a\".\"atttypmod\") FROM "
+           "\"pg_attribute\" \"a\" WHERE \"a\".\"attrelid\" = '\"ZYRTEST\".\"CLUV\"'::regclass "
+           "AND \"a\".\"attname\" = 'SU'")
+            .text(),
+        "character(40)\n");
     EXPECT_EQ(ok("SELECT obj_description('\"ZYRTEST\".\"CLUV\"'::regclass)").text(),
               "upper case\n");
     EXPECT_EQ(ok("SELECT \"SU\" FROM \"ZYRTEST\".\"CLUV\" WHERE \"K\" = 2").rows[0][0],

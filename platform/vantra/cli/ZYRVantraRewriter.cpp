@@ -8,8 +8,11 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -60,6 +63,60 @@ bool isVantraFunction(const std::string& w) {
                                                       "VARCHAR",    "DATE",
                                                       "TIME",       "TIMESTAMP"};
     return std::find(names.begin(), names.end(), w) != names.end();
+}
+
+// Words that PostgreSQL reads as keywords wherever they stand (its reserved,
+// type-and-function and column-name keywords), the statement words of its
+// other keywords that the system's SQL and its tests use, and the type names
+// that are no keywords. An unquoted word outside these lists is a name.
+bool isKeywordWord(std::string_view w) {
+    static constexpr std::string_view words[] = {
+        // reserved
+        "ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC", "BOTH",
+        "CASE", "CAST", "CHECK", "COLLATE", "COLUMN", "CONSTRAINT", "CREATE", "CURRENT_CATALOG",
+        "CURRENT_DATE", "CURRENT_ROLE", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER",
+        "DEFAULT", "DEFERRABLE", "DESC", "DISTINCT", "DO", "ELSE", "END", "EXCEPT", "FALSE",
+        "FETCH", "FOR", "FOREIGN", "FROM", "GRANT", "GROUP", "HAVING", "IN", "INITIALLY",
+        "INTERSECT", "INTO", "LATERAL", "LEADING", "LIMIT", "LOCALTIME", "LOCALTIMESTAMP", "NOT",
+        "NULL", "OFFSET", "ON", "ONLY", "OR", "ORDER", "PLACING", "PRIMARY", "REFERENCES",
+        "RETURNING", "SELECT", "SESSION_USER", "SOME", "SYMMETRIC", "TABLE", "THEN", "TO",
+        "TRAILING", "TRUE", "UNION", "UNIQUE", "USER", "USING", "VARIADIC", "WHEN", "WHERE",
+        "WINDOW", "WITH",
+        // type and function names
+        "AUTHORIZATION", "BINARY", "COLLATION", "CONCURRENTLY", "CROSS", "CURRENT_SCHEMA", "FREEZE",
+        "FULL", "ILIKE", "INNER", "IS", "ISNULL", "JOIN", "LEFT", "LIKE", "NATURAL", "NOTNULL",
+        "OUTER", "OVERLAPS", "RIGHT", "SIMILAR", "TABLESAMPLE", "VERBOSE",
+        // column names
+        "BETWEEN", "BIGINT", "BIT", "BOOLEAN", "CHAR", "CHARACTER", "COALESCE", "DEC", "DECIMAL",
+        "EXISTS", "EXTRACT", "FLOAT", "GREATEST", "GROUPING", "INOUT", "INT", "INTEGER", "INTERVAL",
+        "LEAST", "NATIONAL", "NCHAR", "NONE", "NORMALIZE", "NULLIF", "NUMERIC", "OUT", "OVERLAY",
+        "POSITION", "PRECISION", "REAL", "ROW", "SETOF", "SMALLINT", "SUBSTRING", "TIME",
+        "TIMESTAMP", "TREAT", "TRIM", "VALUES", "VARCHAR",
+        // statement words
+        "ABORT", "ABSOLUTE", "ADD", "AFTER", "AGGREGATE", "ALSO", "ALTER", "ALWAYS", "AT", "ATTACH",
+        "BACKWARD", "BEFORE", "BEGIN", "BY", "CACHE", "CALL", "CALLED", "CASCADE", "CASCADED",
+        "CHAIN", "CHECKPOINT", "CLOSE", "CLUSTER", "COMMIT", "COMMITTED", "CONFLICT", "CONSTRAINTS",
+        "CONTINUE", "COPY", "CUBE", "CURRENT", "CURSOR", "CYCLE", "DATABASE", "DEALLOCATE",
+        "DECLARE", "DEFAULTS", "DEFERRED", "DEFINER", "DELETE", "DETACH", "DISABLE", "DISCARD",
+        "DOMAIN", "DOUBLE", "DROP", "EACH", "ENABLE", "ESCAPE", "EXCLUDE", "EXCLUDING", "EXECUTE",
+        "EXPLAIN", "EXTENSION", "FOLLOWING", "FORWARD", "FUNCTION", "GENERATED", "GLOBAL",
+        "GRANTED", "GROUPS", "HOLD", "IDENTITY", "IF", "IMMEDIATE", "IMMUTABLE", "INCLUDE",
+        "INCLUDING", "INCREMENT", "INDEX", "INHERIT", "INHERITS", "INSENSITIVE", "INSERT",
+        "INSTEAD", "INVOKER", "ISOLATION", "LANGUAGE", "LEAKPROOF", "LOCAL", "LOCK", "LOCKED",
+        "LOGGED", "MATCH", "MATCHED", "MATERIALIZED", "MAXVALUE", "MERGE", "MINVALUE", "MOVE", "NO",
+        "NOTHING", "NOWAIT", "OF", "OFF", "OIDS", "OPTION", "ORDINALITY", "OTHERS", "OVER",
+        "OVERRIDING", "OWNED", "PARTIAL", "PRECEDING", "PREPARE", "PREPARED", "PRESERVE", "PRIOR",
+        "PRIVILEGES", "PROCEDURE", "RECURSIVE", "REFERENCING", "REFRESH", "REINDEX", "RELATIVE",
+        "RELEASE", "RENAME", "REPEATABLE", "REPLACE", "RESET", "RESTART", "RESTRICT", "RETURN",
+        "RETURNS", "REVOKE", "ROLLBACK", "ROLLUP", "SAVEPOINT", "SCROLL", "SECURITY", "SEQUENCE",
+        "SERIALIZABLE", "SESSION", "SET", "SETS", "SHOW", "SIMPLE", "SKIP", "STABLE", "START",
+        "STRICT", "TABLESPACE", "TEMP", "TEMPORARY", "TIES", "TRANSACTION", "TRIGGER", "TRUNCATE",
+        "UNBOUNDED", "UNCOMMITTED", "UNKNOWN", "UNLOGGED", "UNTIL", "UPDATE", "VACUUM", "VARYING",
+        "VIEW", "VOLATILE", "WITHIN", "WITHOUT", "WORK", "WRITE", "YES", "ZONE",
+        // type names that are no keywords
+        "TEXT", "DATE", "LONG", "BOOL", "BYTEA", "INT2", "INT4", "INT8", "FLOAT4", "FLOAT8",
+        "SERIAL", "BIGSERIAL", "VOID", "TIMESTAMPTZ", "TIMETZ", "OID", "REGCLASS", "CLOB", "BLOB"};
+    return std::find(std::begin(words), std::end(words), w) != std::end(words);
 }
 
 std::string arrayLiteral(const std::vector<std::optional<std::string>>& items) {
@@ -135,11 +192,11 @@ private:
         return isKind(k, ZYRVantraTokenKind::Word) || isKind(k, ZYRVantraTokenKind::QuotedIdent);
     }
 
-    // The name an identifier token stands for: unquoted names fold to lower case.
+    // The name an identifier token stands for: unquoted names fold to upper case.
     std::string identValue(std::size_t k) const {
         std::string_view s = text(k);
         if (tok(k).kind == ZYRVantraTokenKind::Word) {
-            return lower(s);
+            return upper(s);
         }
         std::size_t open = s.find('"');
         std::string v;
@@ -186,6 +243,31 @@ private:
         return std::string(t_.substr(tok(first).begin, tok(last).end - tok(first).begin));
     }
 
+    // A qualified name as PostgreSQL must read it: every part delimited.
+    std::string nameText(const std::vector<std::size_t>& parts) const {
+        std::string out;
+        for (std::size_t k : parts) {
+            if (!out.empty()) {
+                out += '.';
+            }
+            out += delimited(identValue(k));
+        }
+        return out;
+    }
+    static std::string delimited(const std::string& name) {
+        std::string out = "\"";
+        for (char c : name) {
+            out += c;
+            if (c == '"') {
+                out += '"';
+            }
+        }
+        return out + "\"";
+    }
+    std::string wordAt(std::size_t k) const {
+        return isKind(k, ZYRVantraTokenKind::Word) ? upper(text(k)) : std::string();
+    }
+
     // Removes tokens first..last with the blanks and comments before them.
     void remove(std::size_t first, std::size_t last) {
         std::size_t begin = first > 0 ? tok(first - 1).end : tok(first).begin;
@@ -198,6 +280,9 @@ private:
 
     bool expressionPosition(std::size_t k) const;
     bool typePosition(std::size_t k) const;
+    bool callPosition(std::size_t k) const;
+    bool keywordHere(std::size_t k) const;
+    bool standsForName(std::size_t k) const;
     void rewriteTokens();
     std::string applied() const;
 
@@ -223,6 +308,8 @@ private:
     std::vector<std::size_t> sig_;
     std::vector<Edit> edits_;
     bool inView_ = false;
+    // Settings statements name parameters, not objects.
+    bool foldNames_ = true;
 };
 
 bool Statement::expressionPosition(std::size_t k) const {
@@ -335,8 +422,130 @@ void Statement::rewriteTokens() {
     }
 }
 
+bool Statement::callPosition(std::size_t k) const {
+    if (!expressionPosition(k)) {
+        return false;
+    }
+    // "CREATE INDEX i ON t (...)": t is the table, not a call.
+    if (k > 0 && isWord(k - 1, "ON")) {
+        return !(isWord(0, "CREATE") && (isWord(1, "INDEX") || isWord(2, "INDEX")));
+    }
+    return true;
+}
+
+// Whether the unquoted word at k is a keyword here. Most keywords are so
+// wherever they stand; the few that are also common column names are
+// keywords only in the clauses that use them.
+bool Statement::keywordHere(std::size_t k) const {
+    const std::string w = upper(text(k));
+    const std::string prev = k > 0 ? wordAt(k - 1) : std::string();
+    const std::string next = wordAt(k + 1);
+    const std::string first = wordAt(0);
+    auto in = [](const std::string& x, std::initializer_list<const char*> set) {
+        for (const char* s : set) {
+            if (x == s) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A function's language and an index's access method are no names.
+    if (prev == "LANGUAGE" ||
+        (prev == "USING" && first == "CREATE" && (isWord(1, "INDEX") || isWord(2, "INDEX")))) {
+        return true;
+    }
+    if (isKeywordWord(w)) {
+        return true;
+    }
+    if (w == "KEY") {
+        return in(prev, {"PRIMARY", "FOREIGN", "PARTITIONING"});
+    }
+    if (w == "DATA") {
+        return in(prev, {"BIT", "MIXED", "SBCS", "WITH", "NO"}) || next == "TYPE";
+    }
+    if (w == "TYPE") {
+        return in(prev, {"DATA", "CREATE", "DROP", "ALTER"}) || (k >= 2 && isWord(k - 2, "COLUMN"));
+    }
+    if (w == "SCHEMA") {
+        return in(prev, {"CREATE", "DROP", "ALTER", "ON", "IN", "SET", "CURRENT"});
+    }
+    if (in(w, {"TABLES", "SEQUENCES", "FUNCTIONS", "PROCEDURES", "ROUTINES"})) {
+        return prev == "ALL";
+    }
+    if (w == "NULLS") {
+        return in(next, {"FIRST", "LAST"});
+    }
+    if (w == "FIRST" || w == "LAST" || w == "NEXT") {
+        return in(prev, {"NULLS", "FETCH"}) || in(next, {"ROW", "ROWS"});
+    }
+    if (w == "ROWS") {
+        return isKind(k - 1, ZYRVantraTokenKind::Number) ||
+               isKind(k - 1, ZYRVantraTokenKind::Param) ||
+               in(prev, {"FIRST", "NEXT", "DELETE", "PRESERVE"}) ||
+               in(next, {"ONLY", "BETWEEN", "UNBOUNDED"});
+    }
+    if (w == "PARTITION") {
+        return next == "BY";
+    }
+    if (w == "LEVEL") {
+        return prev == "ISOLATION";
+    }
+    if (in(w, {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"})) {
+        return isKind(k - 1, ZYRVantraTokenKind::String) || prev == "TO" ||
+               in(next, {"TO", "FROM"});
+    }
+    if (w == "COMMENT") {
+        return k == 0;
+    }
+    if (w == "VALUE") {
+        return (first == "CREATE" || first == "ALTER") && isWord(1, "DOMAIN");
+    }
+    if (w == "PUBLIC") {
+        return first == "GRANT" || first == "REVOKE" || first == "ALTER";
+    }
+    if (in(w, {"ACCESS", "EXCLUSIVE", "SHARE", "MODE"})) {
+        return first == "LOCK";
+    }
+    return false;
+}
+
+// Whether the unquoted word at k names an object, column, alias or
+// correlation, which the dialect folds to upper case. Function names in a
+// call stay as they are, with the schema before them.
+bool Statement::standsForName(std::size_t k) const {
+    if (isPunct(k + 1, '.') || (k > 0 && isPunct(k - 1, '.'))) {
+        std::size_t start = k;
+        while (start >= 2 && isPunct(start - 1, '.') && isIdent(start - 2)) {
+            start -= 2;
+        }
+        std::size_t end = k;
+        while (isPunct(end + 1, '.') && isIdent(end + 2)) {
+            end += 2;
+        }
+        return !(isPunct(end + 1, '(') && callPosition(start));
+    }
+    if (isPunct(k + 1, '(') && callPosition(k)) {
+        return false;
+    }
+    return !keywordHere(k);
+}
+
 std::string Statement::applied() const {
     std::vector<Edit> edits = edits_;
+    if (foldNames_) {
+        for (std::size_t k = 0; k < count(); ++k) {
+            if (!isKind(k, ZYRVantraTokenKind::Word) || !standsForName(k)) {
+                continue;
+            }
+            const ZYRVantraToken& t = tok(k);
+            const bool edited = std::any_of(edits_.begin(), edits_.end(), [&](const Edit& e) {
+                return e.begin < t.end && t.begin < e.end;
+            });
+            if (!edited) {
+                edits.push_back({t.begin, t.end, delimited(identValue(k))});
+            }
+        }
+    }
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
         if (a.begin != b.begin) {
             return a.begin < b.begin;
@@ -475,13 +684,8 @@ bool Statement::createTable(ZYRVantraPlan& plan) {
     }
     plan.kind = ZYRVantraPlan::Kind::Call;
     plan.text = "CALL zyrvantra.create_table(?, ?, ?::boolean, ?, ?, ?, ?::text[])";
-    plan.params = {applied(),
-                   source(name.front(), name.back()),
-                   mainframe_ ? "true" : "false",
-                   in1,
-                   in2,
-                   inDatabase,
-                   arrayLiteral(key)};
+    plan.params = {applied(),  nameText(name),   mainframe_ ? "true" : "false", in1, in2,
+                   inDatabase, arrayLiteral(key)};
     return true;
 }
 
@@ -620,7 +824,7 @@ bool Statement::createIndex(ZYRVantraPlan& plan) {
         return partitioned ? std::optional<std::string>(arrayLiteral(v)) : std::nullopt;
     };
     plan.params = {applied(),
-                   source(table.front(), table.back()),
+                   nameText(table),
                    idxSchema,
                    idxName,
                    clustered ? "true" : "false",
@@ -716,6 +920,7 @@ bool Statement::dropTablespace(ZYRVantraPlan& plan) {
 
 ZYRVantraPlan Statement::plan() {
     ZYRVantraPlan plan;
+    foldNames_ = !(isWord(0, "SET") || isWord(0, "RESET") || isWord(0, "SHOW"));
     const bool create = isWord(0, "CREATE");
     if (create &&
         (isWord(1, "VIEW") || (isWord(1, "OR") && isWord(2, "REPLACE") && isWord(3, "VIEW")))) {
@@ -760,7 +965,7 @@ ZYRVantraPlan Statement::plan() {
         std::size_t k;
         if (qualifiedName(3, name, k) && isWord(k, "IS")) {
             plan.kind = ZYRVantraPlan::Kind::CommentOn;
-            plan.objectName = source(name.front(), name.back());
+            plan.objectName = nameText(name);
             plan.text = applied();
             replace(2, "VIEW");
             plan.viewText = applied();

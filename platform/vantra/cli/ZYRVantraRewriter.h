@@ -6,9 +6,11 @@
 // FOR FETCH ONLY becomes FOR READ ONLY, column types and subtype clauses
 // PostgreSQL lacks are mapped or removed, the placement tails of CREATE
 // TABLE, the clustering and storage tails of CREATE INDEX and the table
-// space statements become procedure calls that record them. It works on
-// tokens, so literals, delimited identifiers and comments stay as written;
-// whatever the rules do not know passes unchanged.
+// space statements become procedure calls that record them, and unquoted
+// names fold to upper case as the dialect folds them (sent delimited, so
+// that PostgreSQL keeps the case). It works on tokens, so literals,
+// delimited identifiers and comments stay as written; keywords and the
+// names of called functions stay unquoted.
 #pragma once
 
 #include "platform/vantra/cli/ZYRVantraPlan.h"

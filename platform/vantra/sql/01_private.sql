@@ -181,7 +181,7 @@ SELECT c.oid,
 FROM pg_catalog.pg_class c
 JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
 WHERE c.relkind IN ('r', 'p', 'v')
-  AND n.nspname NOT IN ('pg_catalog', 'information_schema', 'zyrvantra', 'syskov', 'syscat', 'xcat2')
+  AND n.nspname NOT IN ('pg_catalog', 'information_schema', 'zyrvantra', 'SYSKOV', 'SYSCAT', 'XCAT2')
   AND n.nspname NOT LIKE 'pg\_toast%'
   AND n.nspname NOT LIKE 'pg\_temp\_%';
 
@@ -249,7 +249,7 @@ JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace
 CROSS JOIN LATERAL zyrvantra.basetype(t.oid, -1) b
 CROSS JOIN LATERAL zyrvantra.typemap(b.btyp, b.btypmod) m
 WHERE t.typtype = 'd'
-  AND n.nspname NOT IN ('pg_catalog', 'information_schema', 'zyrvantra', 'syskov', 'syscat', 'xcat2')
+  AND n.nspname NOT IN ('pg_catalog', 'information_schema', 'zyrvantra', 'SYSKOV', 'SYSCAT', 'XCAT2')
   AND n.nspname NOT LIKE 'pg\_toast%'
   AND n.nspname NOT LIKE 'pg\_temp\_%';
 

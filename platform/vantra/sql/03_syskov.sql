@@ -1,8 +1,8 @@
 -- Catalog views of the schema SYSKOV: the workstation editions' catalog
 -- (SYSTABLES, SYSCOLUMNS, SYSDATATYPES, SYSINDEXES, SYSTABLESPACES,
 -- SYSNODEGROUPDEF) and the mainframe edition's (SYSTABLESPACE, SYSKEYS,
--- SYSINDEXPART, SYSTABLEPART, SYSSTOGROUP). Names are lower case so that
--- the system's unquoted upper-case references find them.
+-- SYSINDEXPART, SYSTABLEPART, SYSSTOGROUP). Names are written in lower case
+-- here; 08_names.sql gives them the upper-case names of the dialect.
 
 CREATE SCHEMA syskov;
 GRANT USAGE ON SCHEMA syskov TO PUBLIC;

@@ -89,10 +89,10 @@ protected:
     bool visible(const std::string& name) {
         PDbConnection other;
         EXPECT_TRUE(other.open("ZYRDB"));
-        return trimmed(other.query(
-                   "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '" +
-                   schema + "' AND table_name = '" + name + "' AND table_type = 'BASE TABLE'")) ==
-               "1";
+        return trimmed(other.query("SELECT COUNT(*) FROM \"information_schema\".\"tables\" WHERE "
+                                   "\"table_schema\" = '" +
+                                   schema + "' AND \"table_name\" = '" + name +
+                                   "' AND \"table_type\" = 'BASE TABLE'")) == "1";
     }
     PDbConnection db;
     std::string schema;
@@ -341,12 +341,12 @@ TEST_F(PDbOutput, DescribedResultColumns) {
     for (std::size_t i = 0; i < cols.size(); ++i)
         create += (i == 0 ? "" : ", ") + cols[i].definition;
     db.run(create + ")");
-    EXPECT_EQ(
-        trimmed(db.query("SELECT data_type, is_nullable FROM information_schema.columns WHERE "
-                         "table_schema = '" +
-                         schema + "' AND table_name = '" + copy + "' ORDER BY ordinal_position")),
-        "integer NO\ncharacter varying YES\ndouble precision YES\ntext YES\nnumeric "
-        "YES\nreal YES");
+    EXPECT_EQ(trimmed(db.query(
+                  "SELECT \"data_type\", \"is_nullable\" FROM \"information_schema\".\"columns\" "
+                  "WHERE \"table_schema\" = '" +
+                  schema + "' AND \"table_name\" = '" + copy + "' ORDER BY \"ordinal_position\"")),
+              "integer NO\ncharacter varying YES\ndouble precision YES\ntext YES\nnumeric "
+              "YES\nreal YES");
     // The 40,000-character text fits the copy.
     db.run("INSERT INTO " + pdbQualified(copy) + " SELECT * FROM " + pdbQualified(m));
     EXPECT_EQ(trimmed(db.query("SELECT length(\"D\") FROM " + pdbQualified(copy))), "40000");
@@ -460,10 +460,11 @@ TEST_F(PDbOutput, ReplaceIntoATableSpaceWithAKeyAndARemark) {
                                 "LOGGED INITIALLY",
                             "COMMENT ON TABLE " + q + " IS 'it''s'"}));
     EXPECT_TRUE(visible(t));
-    EXPECT_EQ(
-        trimmed(db.query("SELECT data_type FROM information_schema.columns WHERE table_schema = '" +
-                         schema + "' AND table_name = '" + t + "' ORDER BY ordinal_position")),
-        "integer\ncharacter varying\ndouble precision\ntext");
+    EXPECT_EQ(trimmed(db.query("SELECT \"data_type\" FROM \"information_schema\".\"columns\" WHERE "
+                               "\"table_schema\" = '" +
+                               schema + "' AND \"table_name\" = '" + t +
+                               "' ORDER BY \"ordinal_position\"")),
+              "integer\ncharacter varying\ndouble precision\ntext");
     EXPECT_EQ(trimmed(db.query("SELECT obj_description('" + q + "'::regclass, 'pg_class')")),
               "it's");
     EXPECT_EQ(trimmed(db.query(
