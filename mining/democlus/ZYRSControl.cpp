@@ -67,7 +67,67 @@ short ZYRSControl::buildSegmentation() {
         }
         return rc;
     }
-    return notice("Ctl::buildSegmentation - training on more than one task is not available");
+    if (ZYRSMpiTask::thisIsTheMaster) {
+        rc = buildInitModelForMaster(model.get());
+        if (rc >= 0) {
+            rc = model->doMasterSegmentation();
+        }
+        if (rc >= 0) {
+            short crc = model->copyRestInResult();
+            rc = crc < 0 ? crc : rc;
+        }
+        return rc;
+    }
+    rc = buildInitModelForSlave(model.get());
+    if (rc >= 0) {
+        rc = model->doSlaveSegmentation();
+    }
+    return rc;
+}
+
+short ZYRSControl::buildInitModelForMaster(ZYRSSegmentationModel* model) {
+    ZYRPSendTriggerPartitionMsg partition;
+    if (checkPMsg(&partition, "(Control)notifySlaves - bad trigger send") < 0 ||
+        partition.Send() < 0) {
+        return -2;
+    }
+    short rc = model->getPartitionData();
+    if (rc >= 0) {
+        rc = model->setInitModelInfo();
+    }
+    if (rc < 0) {
+        return rc;
+    }
+    // Several tasks always read at least two records at a time.
+    ZYRPSendTriggerInitModelMsg init;
+    if (checkPMsg(&init, "(Control)notifySlaves - bad trigger send") < 0 || init.Send() < 0) {
+        return -2;
+    }
+    return model->doMasterInitModel();
+}
+
+short ZYRSControl::buildInitModelForSlave(ZYRSSegmentationModel* model) {
+    {
+        ZYRPRecvTriggerPartitionMsg partition(0);
+        if (checkPMsg(&partition, "Control::buildInitModelForSlave - bad trigger recv") < 0 ||
+            partition.Receive() < 0) {
+            return -2;
+        }
+    }
+    short rc = model->acceptPartitionData();
+    if (rc < 0) {
+        return rc;
+    }
+    ZYRPRecvTriggerInitModelMsg init(0);
+    if (checkPMsg(&init, "Control::buildInitModelForSlave - bad trigger recv") < 0 ||
+        init.Receive() < 0) {
+        return -2;
+    }
+    rc = model->setInitModelInfo();
+    if (rc >= 0) {
+        rc = model->doSlaveInitModel();
+    }
+    return rc;
 }
 
 short ZYRSControl::useSegmentation() {
@@ -126,6 +186,10 @@ void ZYRSControl::terminateSegmentation(short status) {
 }
 
 short ZYRSControl::run(int argc, char** argv) {
+    // The tasks share the launcher's output: each line goes out whole, in
+    // one write, so that lines of different tasks do not run into each
+    // other.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     ZYRMsg::setNewHandler();
     if (ZYRSMpiTask::startTask(int(argc), argv) != 0) {
         ZYRMsg::exception(-2, 2, cvTaskStartFailed);

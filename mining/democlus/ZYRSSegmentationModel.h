@@ -22,8 +22,10 @@
 
 class ZYRSSegment;
 class ZYRSSegmentationModel;
+struct ZYRSParallelState;
 class ZYRDataInput;
 class ZYRDataSourceInput;
+class ZYRPRecvRecordMsg;
 class ZYRDValueMapping;
 class ZYRInStatisticsFilter;
 class ZYRLookasideBuffer;
@@ -183,6 +185,25 @@ public:
     // returns that segment.
     long getRogueFromList(const RogueRecord& rogue);
     int getSegmentLeftOut() const { return ivSegmentLeftOut; }
+
+    // Training on several MPI tasks (the MPI build only). The start-up
+    // exchange: every task's record count, the global record numbering and
+    // the initial model from a sample of all tasks' records in global order.
+    short getPartitionData();
+    short acceptPartitionData();
+    short setInitModelInfo();
+    short doMasterInitModel();
+    short doSlaveInitModel();
+    // The passes: the master keeps the model; the slaves score their records
+    // against the last broadcast segments and send accumulators and the
+    // records that fit no segment. Both end after the output pass.
+    short doMasterSegmentation();
+    short doSlaveSegmentation();
+    short updateAccumulators();
+    short distributeGlobalSegments(int empty);
+    short acceptGlobalSegments();
+    // The record count of this task's input.
+    long getLocalRecordCount() const;
     ZYRNumericField* getSegmentIndexField() const { return pivSegmentIndexField.get(); }
     // Field weights per kind, used when on is not 0.
     void setFieldWeights(int on, const ZYRArray<double>& cont, const ZYRArray<double>& discNum,
@@ -340,6 +361,22 @@ private:
 
     std::vector<std::unique_ptr<ZYRSSegment>> ivSegments2;
     int ivList2Separate = 0;
+    // Set while the current record is another task's (a record message): its
+    // segment index is not this task's to store.
+    int ivRecordFromMessage = 0;
+    std::shared_ptr<ZYRSParallelState> pivParallel;
+    short readParallelRecords(long limit, long& read, int& ended,
+                              std::vector<std::unique_ptr<char[]>>* rogues);
+    short getOneRecord(short& rc, std::unique_ptr<char[]>& buffer);
+    short processOneRecordMessage(ZYRPRecvRecordMsg* msg);
+    short doMasterParallelScoring();
+    short doSlaveParallelScoring(int& ended);
+    short doMasterOutputPass();
+    short doSlaveOutputPass();
+    short removeStoredRogues(std::vector<RogueRecord>& rogues);
+    short openOutput();
+    short packAccumulators(int empty, std::unique_ptr<char[]>& buffer, long& length);
+    void reportPassQuality();
     long ivActNumPasses = 0;
     long ivRecordCounter = 0;
     long ivInvalidRecords = 0;
