@@ -52,6 +52,7 @@ short ZYRSControl::buildSegmentation() {
     short rc = 0;
     auto model = std::make_unique<ZYRSSegmentationModel>(rc);
     if (rc < 0) {
+        svFailureKnownToAll = model->getInputAgreement() < 0;
         return rc;
     }
     if (ZYRSMpiTask::Ntasks == 1) {
@@ -134,6 +135,7 @@ short ZYRSControl::useSegmentation() {
     short rc = 0;
     auto model = std::make_unique<ZYRSSegmentationModel>(rc);
     if (rc < 0) {
+        svFailureKnownToAll = model->getInputAgreement() < 0;
         return rc;
     }
     if (ZYRSMpiTask::Ntasks == 1) {

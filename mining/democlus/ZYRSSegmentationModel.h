@@ -138,6 +138,9 @@ public:
     double getBestPro() const { return ivBestPro; }
     long getInvalidRecords() const { return ivInvalidRecords; }
     bool hasOutputFields() const { return !ivOutputNames.empty(); }
+    // On MPI: -1 when the tasks agreed on a failure to open their inputs
+    // (every task knows it), 1 after they agreed on success, 0 before.
+    int getInputAgreement() const { return ivInputAgreed; }
     // The record message of a parallel run: the index word (big-endian
     // int32), then per field a valid flag and the value (a real for numeric
     // fields, the dictionary index for categorical ones), in the order
@@ -364,6 +367,7 @@ private:
     // Set while the current record is another task's (a record message): its
     // segment index is not this task's to store.
     int ivRecordFromMessage = 0;
+    int ivInputAgreed = 0;
     std::shared_ptr<ZYRSParallelState> pivParallel;
     short readParallelRecords(long limit, long& read, int& ended,
                               std::vector<std::unique_ptr<char[]>>* rogues);

@@ -275,6 +275,18 @@ def refusals(c, prog, serial, tool):
     c("use mode 1: 3148 on every task", all("3148" in read(MPI + f) for f in files),
       " | ".join(read(MPI + f) for f in files))
     c("use mode 1 stop lines", stop_lines(p, 3, -2), p.stdout[-2000:])
+    # Task 2's partition missing in training: every task learns it when the
+    # inputs are open and ends in order.
+    split(3)
+    os.remove(MPI + "vote.dat.I2")
+    remove_outputs("vote_train_mpi")
+    p = mpirun(3, prog, "vote_train_mpi")
+    c("training: missing partition exit 254", p.returncode == 254, str(p.returncode))
+    c("training: missing partition, every task's stop line", stop_lines(p, 3, -2),
+      p.stdout[-2000:])
+    c("training: missing partition, task 2 names the file",
+      "vote.dat.I2" in read(MPI + "vote_train_mpi.lst.I2"), read(MPI + "vote_train_mpi.lst.I2"))
+    c("training: missing partition, abnormal end text", abnormal in p.stderr, p.stderr[-1000:])
     # Task 2 cannot create its output file during training: the job ends
     # non-zero and writes no result.
     split(3)
