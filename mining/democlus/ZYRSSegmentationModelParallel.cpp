@@ -31,6 +31,7 @@
 #include "mining/pmsg/ZYRPWire.h"
 #include "mining/pmsg/ZYRSMpiTask.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -236,6 +237,9 @@ short ZYRSSegmentationModel::setInitModelInfo() {
         pivParallel = std::make_shared<ZYRSParallelState>();
     }
     ZYRSParallelState& p = *pivParallel;
+    // The stripe width is the run's "nstripe" (0: records task after task).
+    const long stripe = ZYRDemoClusteringParameters::cvNStripe;
+    PS::Nstripe = static_cast<int32_t>(std::clamp<long>(stripe, 0, INT32_MAX));
     p.layout.set(PS::partition, PS::Nstripe, ZYRSMpiTask::taskID);
     PS::Nstripe = static_cast<int32_t>(p.layout.stripe());
     PS::dataStoredLocally = 1;
@@ -347,6 +351,11 @@ short ZYRSSegmentationModel::doMasterInitModel() {
         return rc;
     }
     p.collector->initialise();
+    // The local number of the last sampled record of each task: the next one
+    // a task sends must be its next sampled record.
+    std::vector<long> last(static_cast<size_t>(ZYRSMpiTask::Ntasks), 0);
+    const long span = ZYRSParallelSettings::Nspan;
+    const long step = p.layout.stripe() > 0 ? span : span + 1;
     for (;;) {
         rc = p.collector->fillVacancies();
         if (rc < 0) {
@@ -361,6 +370,16 @@ short ZYRSSegmentationModel::doMasterInitModel() {
         if (rc < 0) {
             return rc;
         }
+        long expected = last[static_cast<size_t>(task)] + 1;
+        while (span > 0 && expected <= ZYRSParallelSettings::partition[static_cast<size_t>(task)] &&
+               (p.layout.globalNumber(static_cast<int>(task), expected) - 1) % step != 0) {
+            ++expected;
+        }
+        if (msg->getRecordIndex() != expected) {
+            return ZYRMsg::exception(-2, 2, 3139, "initial model: index word",
+                                     std::to_string(task).c_str());
+        }
+        last[static_cast<size_t>(task)] = expected;
         rc = processOneRecordMessage(msg);
         if (rc < 0) {
             return rc;

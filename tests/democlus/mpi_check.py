@@ -232,21 +232,29 @@ def train(c, prog, serial, tool):
 def chunks(c, prog, serial, tool):
     skipped = False
     rows = open(HERE + "vote.dat").read().splitlines(True)
-    # (what, tasks, parameter file, partition cuts, empty tasks, Npara shown)
+    # (what, tasks, parameter file, partition cuts, empty tasks, Npara shown,
+    # stripe width used)
     cases = [
         # No "npara": a tenth of the largest task's count; task 3 holds 5.
-        ("5 records on task 3", 4, "vote_train_mpi", [0, 143, 287, 430, 435], (), 14),
+        ("5 records on task 3", 4, "vote_train_mpi", [0, 143, 287, 430, 435], (), 14, 0),
         # "npara 1" on three tasks: at least two records per task and read.
-        ("npara 1 -n 3", 3, "vote_train_mpi_npara1", None, (), 2),
+        ("npara 1 -n 3", 3, "vote_train_mpi_npara1", None, (), 2, 0),
         # Task 2 without records: one-word accumulators, no rogue, marker -1.
-        ("empty task 2", 4, "vote_train_mpi", None, (2,), 14),
+        ("empty task 2", 4, "vote_train_mpi", None, (2,), 14, 0),
+        # The initial model from every fifth record in global order, striped
+        # by 5 (145 records on each of 3 tasks) and contiguous (109, 109, 109,
+        # 108 do not fit stripes of 5).
+        ("sampled, striped -n 3", 3, "vote_train_mpi_sampled", None, (), 14, 5),
+        ("sampled, contiguous -n 4", 4, "vote_train_mpi_sampled", None, (), 10, 0),
     ]
-    for what, n, name, cuts, empty, npara in cases:
+    for what, n, name, cuts, empty, npara, stripe in cases:
         split(n, rows, empty=empty, cuts=cuts)
         p = train_run(c, prog, tool, n, name, what)
         shown = [l.strip() for l in p.stdout.splitlines() if l.strip().startswith("Npara = ")]
         c(what + ": show prints the Npara used on every task",
           len(shown) == n and set(shown) == {"Npara = %d" % npara}, str(shown))
+        c(what + ": stripe width %d on every task" % stripe,
+          p.stdout.count("\t\tnStripe=%d\n" % stripe) == n)
         for k in empty:
             c(what + ": no output records on task %d" % k,
               read(MPI + name + ".out.I%d" % k) == "")
