@@ -147,8 +147,10 @@ short ZYRSControl::useSegmentation() {
         return ZYRSMpiTask::thisIsTheMaster ? notice("Application mode but no output fields!") : -2;
     }
     // Every task built the same segments from the result; each assigns its
-    // own records and writes its own output files.
-    rc = model->doSegmentation();
+    // own records and writes its own output files (a task without records
+    // an empty one).
+    rc = ZYRSMpiTask::Ntasks > 1 && model->inputKnownEmpty() ? model->writeNoOutputRecords()
+                                                             : model->doSegmentation();
     if (rc < 0) {
         return rc;
     }

@@ -207,6 +207,11 @@ public:
     short acceptGlobalSegments();
     // The record count of this task's input.
     long getLocalRecordCount() const;
+    // The input says it holds no record.
+    bool inputKnownEmpty() const;
+    // A task without records in an application: its (empty) output is
+    // opened and closed with the other tasks'.
+    short writeNoOutputRecords();
     ZYRNumericField* getSegmentIndexField() const { return pivSegmentIndexField.get(); }
     // Field weights per kind, used when on is not 0.
     void setFieldWeights(int on, const ZYRArray<double>& cont, const ZYRArray<double>& discNum,
@@ -368,6 +373,7 @@ private:
     // segment index is not this task's to store.
     int ivRecordFromMessage = 0;
     int ivInputAgreed = 0;
+    long ivLocalRecords = -1;
     std::shared_ptr<ZYRSParallelState> pivParallel;
     short readParallelRecords(long limit, long& read, int& ended,
                               std::vector<std::unique_ptr<char[]>>* rogues);

@@ -419,6 +419,9 @@ short ZYRSSegmentationModel::statisticsPrePass() {
     S::pivStatFilter = nullptr;
     S::pivStatFldNames = nullptr;
     ivRecordTotal = S::ivTotalRecordsAllNodes;
+    // The records this task read: exact where the input cannot tell its
+    // size beforehand.
+    ivLocalRecords = S::ivRecNumber;
     return rc;
 }
 

@@ -97,6 +97,11 @@ struct ZYRSParallelState {
 };
 
 long ZYRSSegmentationModel::getLocalRecordCount() const {
+    // The statistics pre-pass counted them; after an input result (no
+    // pre-pass) the base input's size.
+    if (ivLocalRecords >= 0) {
+        return ivLocalRecords;
+    }
     long n = pivBaseInput != nullptr ? pivBaseInput->getInputSize() : -1;
     return n > 0 ? n : 0;
 }
@@ -113,6 +118,19 @@ short ZYRSSegmentationModel::openOutput() {
     }
     ivOutputOpened = 1;
     return 0;
+}
+
+bool ZYRSSegmentationModel::inputKnownEmpty() const {
+    return pivBaseInput != nullptr && pivBaseInput->getInputSize() == 0;
+}
+
+short ZYRSSegmentationModel::writeNoOutputRecords() {
+    short rc = openOutput();
+    if (rc >= 0 && ivOutputOpened && pivOutputCursor != nullptr) {
+        rc = pivOutputCursor->close();
+    }
+    pivCurrentInput->close();
+    return rc;
 }
 
 short ZYRSSegmentationModel::updateAccumulators() {

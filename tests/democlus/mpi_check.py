@@ -103,6 +103,14 @@ def apply(c, prog, serial, tool):
         c("apply -n %d equals serial" % n, got == want and len(want.splitlines()) == 435,
           "%d of %d lines" % (len(got.splitlines()), len(want.splitlines())))
         c("apply -n %d writes no result" % n, not os.path.exists(MPI + "vote_apply_mpi_none.res"))
+    # A task without records writes an empty output, the others all records.
+    split(3, empty=(1,))
+    remove_outputs("vote_apply_mpi")
+    p = mpirun(3, prog, "vote_apply_mpi")
+    c("apply, empty task 1: exit 0", p.returncode == 0, p.stdout[-2000:] + p.stderr[-2000:])
+    c("apply, empty task 1: stop lines", stop_lines(p, 3, 0), p.stdout[-2000:])
+    c("apply, empty task 1: equals serial", outputs("vote_apply_mpi", 3) == want
+      and read(MPI + "vote_apply_mpi.out.I1") == "")
     # Eleven records without a value on each slave, and a value the result
     # does not know on task 2 only.
     rows = open(HERE + "vote.dat").read().splitlines(True)
