@@ -52,6 +52,7 @@ short ZYRSControl::buildSegmentation() {
     short rc = 0;
     auto model = std::make_unique<ZYRSSegmentationModel>(rc);
     if (rc < 0) {
+        svFailureKnownToAll = model->getInputAgreement() < 0;
         return rc;
     }
     if (ZYRSMpiTask::Ntasks == 1) {
@@ -67,13 +68,74 @@ short ZYRSControl::buildSegmentation() {
         }
         return rc;
     }
-    return notice("Ctl::buildSegmentation - training on more than one task is not available");
+    if (ZYRSMpiTask::thisIsTheMaster) {
+        rc = buildInitModelForMaster(model.get());
+        if (rc >= 0) {
+            rc = model->doMasterSegmentation();
+        }
+        if (rc >= 0) {
+            short crc = model->copyRestInResult();
+            rc = crc < 0 ? crc : rc;
+        }
+        return rc;
+    }
+    rc = buildInitModelForSlave(model.get());
+    if (rc >= 0) {
+        rc = model->doSlaveSegmentation();
+    }
+    return rc;
+}
+
+short ZYRSControl::buildInitModelForMaster(ZYRSSegmentationModel* model) {
+    ZYRPSendTriggerPartitionMsg partition;
+    if (checkPMsg(&partition, "(Control)notifySlaves - bad trigger send") < 0 ||
+        partition.Send() < 0) {
+        return -2;
+    }
+    short rc = model->getPartitionData();
+    if (rc >= 0) {
+        rc = model->setInitModelInfo();
+    }
+    if (rc < 0) {
+        return rc;
+    }
+    // Several tasks always read at least two records at a time.
+    ZYRPSendTriggerInitModelMsg init;
+    if (checkPMsg(&init, "(Control)notifySlaves - bad trigger send") < 0 || init.Send() < 0) {
+        return -2;
+    }
+    return model->doMasterInitModel();
+}
+
+short ZYRSControl::buildInitModelForSlave(ZYRSSegmentationModel* model) {
+    {
+        ZYRPRecvTriggerPartitionMsg partition(0);
+        if (checkPMsg(&partition, "Control::buildInitModelForSlave - bad trigger recv") < 0 ||
+            partition.Receive() < 0) {
+            return -2;
+        }
+    }
+    short rc = model->acceptPartitionData();
+    if (rc < 0) {
+        return rc;
+    }
+    ZYRPRecvTriggerInitModelMsg init(0);
+    if (checkPMsg(&init, "Control::buildInitModelForSlave - bad trigger recv") < 0 ||
+        init.Receive() < 0) {
+        return -2;
+    }
+    rc = model->setInitModelInfo();
+    if (rc >= 0) {
+        rc = model->doSlaveInitModel();
+    }
+    return rc;
 }
 
 short ZYRSControl::useSegmentation() {
     short rc = 0;
     auto model = std::make_unique<ZYRSSegmentationModel>(rc);
     if (rc < 0) {
+        svFailureKnownToAll = model->getInputAgreement() < 0;
         return rc;
     }
     if (ZYRSMpiTask::Ntasks == 1) {
@@ -85,8 +147,10 @@ short ZYRSControl::useSegmentation() {
         return ZYRSMpiTask::thisIsTheMaster ? notice("Application mode but no output fields!") : -2;
     }
     // Every task built the same segments from the result; each assigns its
-    // own records and writes its own output files.
-    rc = model->doSegmentation();
+    // own records and writes its own output files (a task without records
+    // an empty one).
+    rc = ZYRSMpiTask::Ntasks > 1 && model->inputKnownEmpty() ? model->writeNoOutputRecords()
+                                                             : model->doSegmentation();
     if (rc < 0) {
         return rc;
     }
@@ -126,6 +190,10 @@ void ZYRSControl::terminateSegmentation(short status) {
 }
 
 short ZYRSControl::run(int argc, char** argv) {
+    // The tasks share the launcher's output: each line goes out whole, in
+    // one write, so that lines of different tasks do not run into each
+    // other.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     ZYRMsg::setNewHandler();
     if (ZYRSMpiTask::startTask(int(argc), argv) != 0) {
         ZYRMsg::exception(-2, 2, cvTaskStartFailed);

@@ -4,6 +4,8 @@
 #ifndef ZYR_MINING_DEMOCLUS_ZYRSCONTROL_H
 #define ZYR_MINING_DEMOCLUS_ZYRSCONTROL_H
 
+class ZYRSSegmentationModel;
+
 class ZYRSControl {
 public:
     ZYRSControl() = delete;
@@ -17,6 +19,10 @@ public:
     // Ends the job: a status that is not negative finalises and exits 0,
     // a negative one aborts every task with the status as the code.
     [[noreturn]] static void terminateSegmentation(short status);
+    // The start-up exchange of a training run on several tasks: the record
+    // counts, the global numbering and the initial model.
+    static short buildInitModelForMaster(ZYRSSegmentationModel* model);
+    static short buildInitModelForSlave(ZYRSSegmentationModel* model);
 #endif
 };
 

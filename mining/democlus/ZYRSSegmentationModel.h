@@ -22,8 +22,10 @@
 
 class ZYRSSegment;
 class ZYRSSegmentationModel;
+struct ZYRSParallelState;
 class ZYRDataInput;
 class ZYRDataSourceInput;
+class ZYRPRecvRecordMsg;
 class ZYRDValueMapping;
 class ZYRInStatisticsFilter;
 class ZYRLookasideBuffer;
@@ -136,6 +138,9 @@ public:
     double getBestPro() const { return ivBestPro; }
     long getInvalidRecords() const { return ivInvalidRecords; }
     bool hasOutputFields() const { return !ivOutputNames.empty(); }
+    // On MPI: -1 when the tasks agreed on a failure to open their inputs
+    // (every task knows it), 1 after they agreed on success, 0 before.
+    int getInputAgreement() const { return ivInputAgreed; }
     // The record message of a parallel run: the index word (big-endian
     // int32), then per field a valid flag and the value (a real for numeric
     // fields, the dictionary index for categorical ones), in the order
@@ -183,6 +188,30 @@ public:
     // returns that segment.
     long getRogueFromList(const RogueRecord& rogue);
     int getSegmentLeftOut() const { return ivSegmentLeftOut; }
+
+    // Training on several MPI tasks (the MPI build only). The start-up
+    // exchange: every task's record count, the global record numbering and
+    // the initial model from a sample of all tasks' records in global order.
+    short getPartitionData();
+    short acceptPartitionData();
+    short setInitModelInfo();
+    short doMasterInitModel();
+    short doSlaveInitModel();
+    // The passes: the master keeps the model; the slaves score their records
+    // against the last broadcast segments and send accumulators and the
+    // records that fit no segment. Both end after the output pass.
+    short doMasterSegmentation();
+    short doSlaveSegmentation();
+    short updateAccumulators();
+    short distributeGlobalSegments(int empty);
+    short acceptGlobalSegments();
+    // The record count of this task's input.
+    long getLocalRecordCount() const;
+    // The input says it holds no record.
+    bool inputKnownEmpty() const;
+    // A task without records in an application: its (empty) output is
+    // opened and closed with the other tasks'.
+    short writeNoOutputRecords();
     ZYRNumericField* getSegmentIndexField() const { return pivSegmentIndexField.get(); }
     // Field weights per kind, used when on is not 0.
     void setFieldWeights(int on, const ZYRArray<double>& cont, const ZYRArray<double>& discNum,
@@ -340,6 +369,24 @@ private:
 
     std::vector<std::unique_ptr<ZYRSSegment>> ivSegments2;
     int ivList2Separate = 0;
+    // Set while the current record is another task's (a record message): its
+    // segment index is not this task's to store.
+    int ivRecordFromMessage = 0;
+    int ivInputAgreed = 0;
+    long ivLocalRecords = -1;
+    std::shared_ptr<ZYRSParallelState> pivParallel;
+    short readParallelRecords(long limit, long& read, int& ended,
+                              std::vector<std::unique_ptr<char[]>>* rogues);
+    short getOneRecord(short& rc, std::unique_ptr<char[]>& buffer);
+    short processOneRecordMessage(ZYRPRecvRecordMsg* msg);
+    short doMasterParallelScoring();
+    short doSlaveParallelScoring(int& ended);
+    short doMasterOutputPass();
+    short doSlaveOutputPass();
+    short removeStoredRogues(std::vector<RogueRecord>& rogues);
+    short openOutput();
+    short packAccumulators(int empty, std::unique_ptr<char[]>& buffer, long& length);
+    void reportPassQuality();
     long ivActNumPasses = 0;
     long ivRecordCounter = 0;
     long ivInvalidRecords = 0;

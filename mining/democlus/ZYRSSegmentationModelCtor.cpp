@@ -99,6 +99,12 @@ ZYRSSegmentationModel::ZYRSSegmentationModel(short& rc) {
     if (rc >= 0) {
         rc = pivCurrentInput->open();
     }
+    if (ZYRDMPI::isParallelBuild() && ZYRDMPI::isRunning()) {
+        // A task that cannot open its partition ends the run on every task
+        // alike, before the first step they take together.
+        rc = ZYRDMPI::agreeStatus(rc);
+        ivInputAgreed = rc < 0 ? -1 : 1;
+    }
     if (rc < 0) {
         return;
     }
@@ -413,6 +419,9 @@ short ZYRSSegmentationModel::statisticsPrePass() {
     S::pivStatFilter = nullptr;
     S::pivStatFldNames = nullptr;
     ivRecordTotal = S::ivTotalRecordsAllNodes;
+    // The records this task read: exact where the input cannot tell its
+    // size beforehand.
+    ivLocalRecords = S::ivRecNumber;
     return rc;
 }
 

@@ -345,8 +345,8 @@ short ZYRSSegmentationModel::doSegmentation() {
     return rc;
 }
 
-short ZYRSSegmentationModel::processOneRecord(std::vector<std::unique_ptr<ZYRSSegment>>*, long mode,
-                                              int& noRoom) {
+short ZYRSSegmentationModel::processOneRecord(std::vector<std::unique_ptr<ZYRSSegment>>* list,
+                                              long mode, int& noRoom) {
     // 1.
     noRoom = 0;
     short rc = 0;
@@ -396,7 +396,7 @@ short ZYRSSegmentationModel::processOneRecord(std::vector<std::unique_ptr<ZYRSSe
                     ZYRMsg::exception(1, 2, cvInvalidRecord);
                 }
             }
-            if (ivScoreMode == 2) {
+            if (ivScoreMode == 2 && !ivRecordFromMessage) {
                 if (ivActNumPasses == 1) {
                     // Pass 1 appends a record for it: it belongs to no segment.
                     pivSegmentIndexField->setValue(-2.0, 1);
@@ -433,12 +433,14 @@ short ZYRSSegmentationModel::processOneRecord(std::vector<std::unique_ptr<ZYRSSe
         return rc;
     }
     // 6. No scored candidate counts as a best score of 0.
-    auto& l2 = list2();
+    // A given list (the accumulators of a parallel run) takes the new
+    // segments, subtractions and additions; list 1 stays the scoring list.
+    auto& l2 = list != nullptr ? *list : list2();
     const long count = static_cast<long>(ivSegments.size());
     if (!(ivBestScore > 0.0) && count != ivMaxNumberOfSegments) {
         if (mode == 1) {
             l2.push_back(newSegment());
-            if (ivList2Separate) {
+            if (&l2 != &ivSegments) {
                 ivSegments.push_back(newSegment());
             }
             ivBestScore = ivHalf;
@@ -509,8 +511,10 @@ short ZYRSSegmentationModel::processOneRecord(std::vector<std::unique_ptr<ZYRSSe
         if (rc < 0) {
             return rc;
         }
-        s2->getBestRecords().addRecord(ivBestScore, ivActDiscNonFields, ivActDiscNumFields,
-                                       ivActContFields);
+        if (list == nullptr || list == &ivSegments) {
+            s2->getBestRecords().addRecord(ivBestScore, ivActDiscNonFields, ivActDiscNumFields,
+                                           ivActContFields);
+        }
         if (ivList2Separate && !ivFinalPass) {
             rc = ivSegments[static_cast<size_t>(ivBestIndex)]->addMember(
                 ivActContFields, ivActDiscNumFields, ivActDiscNonFields, ivSupplContFields,
@@ -527,7 +531,7 @@ short ZYRSSegmentationModel::processOneRecord(std::vector<std::unique_ptr<ZYRSSe
             ivJoinedCounts.replaceAtPosition(ivBestIndex, ivJoinedCounts.get(ivBestIndex) + 1);
         }
         pivSegmentIndexField->setValue(noRoom ? -2.0 : static_cast<double>(ivBestIndex), 1);
-        return pivLookAside->writeRecordToUpdatableBuffer();
+        return ivRecordFromMessage ? rc : pivLookAside->writeRecordToUpdatableBuffer();
     }
     return rc;
 }

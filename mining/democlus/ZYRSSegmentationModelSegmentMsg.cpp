@@ -163,33 +163,36 @@ void putCont(ZYRPWireWriter& w, const ContPart& p) {
     }
 }
 
-bool getDisc(ZYRPWireReader& r, DiscPart& p, long v, int withReal) {
+// Accumulators (signed) carry the changes of a pass: in score mode 2 a record
+// that moves leaves its former segment, so their counts may be negative; the
+// merged segment may not.
+bool getDisc(ZYRPWireReader& r, DiscPart& p, long v, int withReal, int signedCounts) {
     if (withReal && r.getDouble(p.anti) < 0) {
         return false;
     }
     for (long j = 0; j < v; ++j) {
         int32_t f = 0;
-        if (r.getInt32(f) < 0 || f < 0) {
+        if (r.getInt32(f) < 0 || (f < 0 && !signedCounts)) {
             return false;
         }
         p.freq.push_back(f);
     }
     int32_t o = 0;
-    if (r.getInt32(o) < 0 || o < 0) {
+    if (r.getInt32(o) < 0 || (o < 0 && !signedCounts)) {
         return false;
     }
     p.outOfRange = o;
     return true;
 }
 
-bool getCont(ZYRPWireReader& r, ContPart& p, long k) {
+bool getCont(ZYRPWireReader& r, ContPart& p, long k, int signedCounts) {
     if (r.getDouble(p.anti) < 0 || r.getDouble(p.minimum) < 0 || r.getDouble(p.maximum) < 0 ||
         r.getDouble(p.sum) < 0 || r.getDouble(p.squares) < 0) {
         return false;
     }
     for (long b = 0; b < k; ++b) {
         int32_t f = 0;
-        if (r.getInt32(f) < 0 || f < 0) {
+        if (r.getInt32(f) < 0 || (f < 0 && !signedCounts)) {
             return false;
         }
         p.freq.push_back(f);
@@ -203,6 +206,15 @@ bool getCont(ZYRPWireReader& r, ContPart& p, long k) {
         p.bucketSquares.push_back(q);
     }
     return true;
+}
+
+bool nonNegative(const DiscPart& p) {
+    return p.outOfRange >= 0 &&
+           std::all_of(p.freq.begin(), p.freq.end(), [](long f) { return f >= 0; });
+}
+
+bool nonNegative(const ContPart& p) {
+    return std::all_of(p.freq.begin(), p.freq.end(), [](long f) { return f >= 0; });
 }
 
 void addDisc(DiscPart& to, const DiscPart& from) {
@@ -504,27 +516,27 @@ short ZYRSSegmentationModel::unpackSegmentMsg(const char* data, long length, int
         b.population = pop;
         for (long v : vNum) {
             b.actNum.emplace_back();
-            ok = ok && getDisc(r, b.actNum.back(), v, 1);
+            ok = ok && getDisc(r, b.actNum.back(), v, 1, !replace);
         }
         for (long v : vCat) {
             b.actCat.emplace_back();
-            ok = ok && getDisc(r, b.actCat.back(), v, 0);
+            ok = ok && getDisc(r, b.actCat.back(), v, 0, !replace);
         }
         for (long i = 0; i < ivActContFields.numberOfElements(); ++i) {
             b.actCont.emplace_back();
-            ok = ok && getCont(r, b.actCont.back(), l.kCont[static_cast<size_t>(i)]);
+            ok = ok && getCont(r, b.actCont.back(), l.kCont[static_cast<size_t>(i)], !replace);
         }
         for (long v : vSNum) {
             b.supNum.emplace_back();
-            ok = ok && getDisc(r, b.supNum.back(), v, 1);
+            ok = ok && getDisc(r, b.supNum.back(), v, 1, !replace);
         }
         for (long v : vSCat) {
             b.supCat.emplace_back();
-            ok = ok && getDisc(r, b.supCat.back(), v, 0);
+            ok = ok && getDisc(r, b.supCat.back(), v, 0, !replace);
         }
         for (long i = 0; i < ivSupplContFields.numberOfElements(); ++i) {
             b.supCont.emplace_back();
-            ok = ok && getCont(r, b.supCont.back(), l.kSCont[static_cast<size_t>(i)]);
+            ok = ok && getCont(r, b.supCont.back(), l.kSCont[static_cast<size_t>(i)], !replace);
         }
     }
     if (!ok) {
@@ -580,6 +592,21 @@ short ZYRSSegmentationModel::unpackSegmentMsg(const char* data, long length, int
         for (long i = 0; i < c2->numberOfElements(); ++i) {
             sum.supCont.push_back(contFrom(*c2->get(i), l.kSCont[static_cast<size_t>(i)]));
             addCont(sum.supCont.back(), blocks[k].supCont[static_cast<size_t>(i)]);
+        }
+        bool counts = sum.population >= 0;
+        for (const auto* parts : {&sum.actNum, &sum.actCat, &sum.supNum, &sum.supCat}) {
+            for (const DiscPart& p : *parts) {
+                counts = counts && nonNegative(p);
+            }
+        }
+        for (const auto* parts : {&sum.actCont, &sum.supCont}) {
+            for (const ContPart& p : *parts) {
+                counts = counts && nonNegative(p);
+            }
+        }
+        if (!counts) {
+            return ZYRMsg::exception(-2, 2, cvBadPeerData, "segment message: frequency",
+                                     from.c_str());
         }
         short rc = 0;
         auto s = segmentFromBlock(rc, &sum);

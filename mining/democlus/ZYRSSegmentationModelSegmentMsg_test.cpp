@@ -423,3 +423,57 @@ TEST(ZYRSSegmentationModelRogues, StoredRecordComesBackWithItsSegment) {
         }
     }
 }
+
+TEST(ZYRSSegmentationModelSegmentMsg, MovedRecordsTravelAsChanges) {
+    Messages log;
+    Model m;
+    auto take = [&](ZYRSSegment& s, const Member& r) {
+        m.set(r.c, r.n, r.x, r.y);
+        ASSERT_EQ(s.subMember(m.model.ivActContFields, m.model.ivActDiscNumFields,
+                              m.model.ivActDiscNonFields, m.model.ivSupplContFields,
+                              m.model.ivSupplDiscNumFields, m.model.ivSupplDiscNonFields),
+                  0);
+    };
+    auto catFrequency = [&](long segment, long value) {
+        ZYRArray<ZYRSContinuousNumericDistribution*>*c1, *c2;
+        ZYRArray<ZYRSDiscreteNumericDistribution*>*n1, *n2;
+        ZYRArray<ZYRSDiscreteNonNumericDistribution*>*d1, *d2;
+        m.model.getSegment(segment)->getDistributions(c1, n1, d1, c2, n2, d2);
+        return d1->get(0)->getFrequency(value);
+    };
+    auto g0 = m.segment();
+    for (const Member& r : cvFirst) {
+        m.add(*g0, r.c, r.n, r.x, r.y);
+    }
+    auto g1 = m.segment();
+    m.add(*g1, "c", 3, 5.5, 2.0);
+    m.model.addSegment(std::move(g0));
+    m.model.addSegment(std::move(g1));
+    // The first record moves from segment 0 to segment 1 on a slave: its
+    // accumulators take it out of 0 (counts -1) and add it to 1.
+    Segments moved;
+    moved.push_back(m.segment());
+    moved.push_back(m.segment());
+    take(*moved[0], cvFirst[0]);
+    m.add(*moved[1], cvFirst[0].c, cvFirst[0].n, cvFirst[0].x, cvFirst[0].y);
+    std::vector<char> p = m.pack(moved);
+    ASSERT_EQ(m.model.unpackSegmentMsg(p.data(), static_cast<long>(p.size()), 1, 0), 0);
+    EXPECT_EQ(m.model.getSegment(0)->getPopulation(), 2);
+    EXPECT_EQ(m.model.getSegment(1)->getPopulation(), 2);
+    EXPECT_EQ(catFrequency(0, 0), 1); // "a" once more in segment 0
+    EXPECT_EQ(catFrequency(1, 0), 1); // and now in segment 1
+    // Taking out two more "a" records than segment 0 holds would leave a
+    // negative count: refused, nothing changes.
+    const std::vector<char> before = m.packModel();
+    Segments tooMany;
+    tooMany.push_back(m.segment());
+    take(*tooMany[0], cvFirst[0]);
+    take(*tooMany[0], cvFirst[1]);
+    std::vector<char> q = m.pack(tooMany);
+    EXPECT_EQ(m.model.unpackSegmentMsg(q.data(), static_cast<long>(q.size()), 2, 0), -2);
+    EXPECT_EQ(log.last(), 3139);
+    EXPECT_EQ(m.packModel(), before);
+    // A broadcast never carries negative counts.
+    EXPECT_EQ(m.model.unpackSegmentMsg(q.data(), static_cast<long>(q.size()), 0, 1), -2);
+    EXPECT_EQ(m.model.getNumberOfSegments(), 2);
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Recomputes a categorical clustering run from its own outputs with pandas.
 
-    check_clusters.py PARFILE DUMP
+    check_clusters.py PARFILE DUMP [--data FILE] [--output FILE] [--skip-empty]
 
 PARFILE is the run's parameter file (its data, fields, active fields,
 threshold 0.5, no weights, output file); DUMP is what zyrdclus_dump printed
@@ -11,6 +11,11 @@ record, s = n_c(f, v) and d = N_c(f) - s; S = sum(s - d), P = sum(s); the
 largest S wins, a later position on ties. Checked: the output's cluster,
 scores and confidence; the final clusters (use mode 1) hold exactly the
 records so assigned; their Condorcet values and the global one.
+--data and --output read the records and the output records from other
+files than the parameter file names (an MPI run's partitions and per-task
+outputs, joined in task order). --skip-empty: a trained cluster of
+population 0 takes no part in the assignment, as in a run that keeps score
+mode 2 in its output pass.
 Exit 0 when all agree, 1 otherwise, 77 without pandas."""
 import sys
 
@@ -57,7 +62,7 @@ def read_fixed(path, fields):
     return pd.DataFrame(rows)
 
 
-def read_output(par):
+def read_output(par, path=None):
     opar = open(par["out"].replace(".out", ".opar")).read().split("\n")
     k = opar.index(next(x for x in opar if x.startswith("datafields")))
     n = int(opar[k].split()[1])
@@ -65,7 +70,7 @@ def read_output(par):
     for j in range(n):
         spec = opar[k + 2 + 2 * j].split()
         fields.append((opar[k + 1 + 2 * j], int(spec[3]), int(spec[4])))
-    return read_fixed(par["out"], fields), fields
+    return read_fixed(path or par["out"], fields), fields
 
 
 def read_dump(path):
@@ -99,14 +104,21 @@ def scores(record, cluster, active):
 def main():
     par = read_par(sys.argv[1])
     global_cond, clusters = read_dump(sys.argv[2])
-    data = read_fixed(par["data"], par["fields"])
+    options = sys.argv[3:]
+
+    def option(name):
+        return options[options.index(name) + 1] if name in options else None
+
+    data = read_fixed(option("--data") or par["data"], par["fields"])
     active = par["active"]
-    out, ofields = read_output(par)
+    out, ofields = read_output(par, option("--output"))
     names = [f[0] for f in ofields]
     cl, sc, cl2, sc2, conf = names[-5:]
     trained = {int(c["name"]): c for c in clusters[2]}
     empty = {"freq": {}}
     positions = range(max(trained) + 1)
+    if "--skip-empty" in options:
+        positions = [p for p in positions if trained.get(p, {"pop": 0})["pop"] > 0]
     failures = 0
     assigned = []
     for i, rec in data.iterrows():

@@ -25,7 +25,8 @@ def par(name, active, suppl=(), data="vote", use="training", workdir=True, outpu
         cluster="Cluster", score="Score", second="Second", second_score="SecondScore",
         confidence="Confidence", output_part=None, clusters=9, passes=0, accuracy=2,
         threshold=0.5, weights=None, types=None, inres=None, result=None, datafile=None,
-        options=None, fields=None, pardir=HERE, outdir=OUT):
+        options=None, fields=None, pardir=HERE, outdir=OUT, npara=None, nstripe=None,
+        nspan=None):
     OUT = outdir
     head = ""
     if workdir:
@@ -65,6 +66,9 @@ def par(name, active, suppl=(), data="vote", use="training", workdir=True, outpu
     s += "distance-units 0\nwidth-units 0\n"
     s += "similarity-matrix-vmps %d\n" % len(active) + "\n" * len(active)
     s += "similarity-functions 0\n"
+    for key, v in (("npara", npara), ("nstripe", nstripe), ("nspan", nspan)):
+        if v is not None:
+            s += "%s %d\n" % (key, v)
     with open(pardir + name + ".par", "w") as f:
         f.write(s)
     return pardir + name + ".par"
@@ -110,10 +114,23 @@ def main():
     par("mpi_apply_nooutput", votes, [], use="application", inres="vote_serial_train",
         result="mpi_apply_nooutput_none", datafile=part, outdir=mpi)
     par("mpi_testmode", votes, ["Class"], use="test", datafile=part, outdir=mpi)
+    # Training on several tasks: one record per task and read, and without a
+    # working directory (score mode 1).
+    par("vote_train_mpi_npara1", votes, ["Class"], output=out, datafile=part, npara=1,
+        outdir=mpi)
+    # A sampled initial model (every fifth record) in stripes of 5 records.
+    par("vote_train_mpi_sampled", votes, ["Class"], output=out, datafile=part, nstripe=5,
+        nspan=100, outdir=mpi)
+    par("vote_train_mpi_nowd", votes, ["Class"], output=out, datafile=part, workdir=False,
+        outdir=mpi)
     # The known segments of peer/make_segments.py.
     par("segments_train", ["F%d" % i for i in range(8)] + ["X0", "X1"], output=["X0"],
         second=None, second_score=None, confidence=None, data="segments",
         datafile=HERE + "peer/segments.dat")
+    # The same on four tasks (segments_check.py --mpi cuts the partitions).
+    par("segments_train_mpi", ["F%d" % i for i in range(8)] + ["X0", "X1"], output=["X0"],
+        second=None, second_score=None, confidence=None, data="segments",
+        datafile=mpi + "segments.dat", outdir=mpi)
 
 
 def bench(directory):

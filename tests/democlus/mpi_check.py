@@ -103,6 +103,14 @@ def apply(c, prog, serial, tool):
         c("apply -n %d equals serial" % n, got == want and len(want.splitlines()) == 435,
           "%d of %d lines" % (len(got.splitlines()), len(want.splitlines())))
         c("apply -n %d writes no result" % n, not os.path.exists(MPI + "vote_apply_mpi_none.res"))
+    # A task without records writes an empty output, the others all records.
+    split(3, empty=(1,))
+    remove_outputs("vote_apply_mpi")
+    p = mpirun(3, prog, "vote_apply_mpi")
+    c("apply, empty task 1: exit 0", p.returncode == 0, p.stdout[-2000:] + p.stderr[-2000:])
+    c("apply, empty task 1: stop lines", stop_lines(p, 3, 0), p.stdout[-2000:])
+    c("apply, empty task 1: equals serial", outputs("vote_apply_mpi", 3) == want
+      and read(MPI + "vote_apply_mpi.out.I1") == "")
     # Eleven records without a value on each slave, and a value the result
     # does not know on task 2 only.
     rows = open(HERE + "vote.dat").read().splitlines(True)
@@ -157,6 +165,114 @@ def train1(c, prog, serial, tool):
     c("one pass stored", d.returncode == 0 and row and row[0][2] == "1", str(row))
 
 
+class Skipped(Exception):
+    pass
+
+
+def checker(c, what, n, name, tool, empty=()):
+    """check_clusters.py over the partitions and the per-task outputs in
+    task order, trained clusters of population 0 left out (the output pass
+    keeps score mode 2). Raises Skipped without pandas."""
+    data = "".join(read(MPI + "vote.dat.I%d" % k) for k in range(n))
+    with open(MPI + name + ".data.all", "w") as f:
+        f.write(data)
+    with open(MPI + name + ".out.all", "w") as f:
+        f.write(outputs(name, n))
+    d = run(tool, MPI + name + ".res")
+    with open(MPI + name + ".dump", "w") as f:
+        f.write(d.stdout)
+    p = run("/usr/bin/python3", HERE + "check_clusters.py", HERE + name + ".par",
+            MPI + name + ".dump", "--data", MPI + name + ".data.all", "--output",
+            MPI + name + ".out.all", "--skip-empty")
+    if p.returncode == 77:
+        raise Skipped()
+    c(what + ": check_clusters.py", p.returncode == 0, p.stdout[-2000:])
+
+
+def passes_stored(tool, name):
+    d = run(tool, MPI + name + ".res")
+    row = [l.split("\t") for l in d.stdout.splitlines() if l.startswith("result\t")]
+    return row[0][2] if d.returncode == 0 and row else None
+
+
+def train_run(c, prog, tool, n, name, what, records=435):
+    remove_outputs(name)
+    p = mpirun(n, prog, name)
+    c(what + " exit 0", p.returncode == 0, p.stdout[-2000:] + p.stderr[-2000:])
+    c(what + " stop lines", stop_lines(p, n, 0), p.stdout[-2000:])
+    d = run(tool, MPI + name + ".res")
+    c(what + " result loads", d.returncode == 0 and d.stdout.startswith("result"), d.stderr)
+    got = outputs(name, n)
+    c(what + " output records", len(got.splitlines()) == records,
+      "%d records" % len(got.splitlines()))
+    return p
+
+
+def train(c, prog, serial, tool):
+    skipped = False
+    for n in (2, 4):
+        split(n)
+        train_run(c, prog, tool, n, "vote_train_mpi", "train -n %d" % n)
+        first = open(MPI + "vote_train_mpi.res", "rb").read()
+        try:
+            checker(c, "train -n %d" % n, n, "vote_train_mpi", tool)
+        except Skipped:
+            skipped = True
+        remove_outputs("vote_train_mpi")
+        mpirun(n, prog, "vote_train_mpi")
+        c("train -n %d: a second run gives the same result file" % n,
+          read(MPI + "vote_train_mpi.res") != "" and
+          open(MPI + "vote_train_mpi.res", "rb").read() == first)
+    # Without a working directory (score mode 1) records join again in every
+    # pass: the run ends in order with a result and every output record.
+    split(3)
+    train_run(c, prog, tool, 3, "vote_train_mpi_nowd", "score mode 1 -n 3")
+    split(2)
+    train_run(c, prog, tool, 2, "vote_train_mpi_1pass", "one pass -n 2")
+    c("one pass -n 2 stores 1 pass", passes_stored(tool, "vote_train_mpi_1pass") == "1")
+    try:
+        checker(c, "one pass -n 2", 2, "vote_train_mpi_1pass", tool)
+    except Skipped:
+        skipped = True
+    return 77 if skipped else 0
+
+
+def chunks(c, prog, serial, tool):
+    skipped = False
+    rows = open(HERE + "vote.dat").read().splitlines(True)
+    # (what, tasks, parameter file, partition cuts, empty tasks, Npara shown,
+    # stripe width used)
+    cases = [
+        # No "npara": a tenth of the largest task's count; task 3 holds 5.
+        ("5 records on task 3", 4, "vote_train_mpi", [0, 143, 287, 430, 435], (), 14, 0),
+        # "npara 1" on three tasks: at least two records per task and read.
+        ("npara 1 -n 3", 3, "vote_train_mpi_npara1", None, (), 2, 0),
+        # Task 2 without records: one-word accumulators, no rogue, marker -1.
+        ("empty task 2", 4, "vote_train_mpi", None, (2,), 14, 0),
+        # The initial model from every fifth record in global order, striped
+        # by 5 (145 records on each of 3 tasks) and contiguous (109, 109, 109,
+        # 108 do not fit stripes of 5).
+        ("sampled, striped -n 3", 3, "vote_train_mpi_sampled", None, (), 14, 5),
+        ("sampled, contiguous -n 4", 4, "vote_train_mpi_sampled", None, (), 10, 0),
+    ]
+    for what, n, name, cuts, empty, npara, stripe in cases:
+        split(n, rows, empty=empty, cuts=cuts)
+        p = train_run(c, prog, tool, n, name, what)
+        shown = [l.strip() for l in p.stdout.splitlines() if l.strip().startswith("Npara = ")]
+        c(what + ": show prints the Npara used on every task",
+          len(shown) == n and set(shown) == {"Npara = %d" % npara}, str(shown))
+        c(what + ": stripe width %d on every task" % stripe,
+          p.stdout.count("\t\tnStripe=%d\n" % stripe) == n)
+        for k in empty:
+            c(what + ": no output records on task %d" % k,
+              read(MPI + name + ".out.I%d" % k) == "")
+        try:
+            checker(c, what, n, name, tool)
+        except Skipped:
+            skipped = True
+    return 77 if skipped else 0
+
+
 def refusals(c, prog, serial, tool):
     serial_train(c, serial)
     abnormal = "This segmentation has terminated abnormally:\n\tThe status code was -2"
@@ -175,13 +291,31 @@ def refusals(c, prog, serial, tool):
     c("use mode 1: 3148 on every task", all("3148" in read(MPI + f) for f in files),
       " | ".join(read(MPI + f) for f in files))
     c("use mode 1 stop lines", stop_lines(p, 3, -2), p.stdout[-2000:])
-    # Training on several tasks is not built yet: it ends the job, never
-    # passes for a success.
+    # Task 2's partition missing in training: every task learns it when the
+    # inputs are open and ends in order.
     split(3)
+    os.remove(MPI + "vote.dat.I2")
     remove_outputs("vote_train_mpi")
     p = mpirun(3, prog, "vote_train_mpi")
-    c("training -n 3 exit 254", p.returncode == 254, str(p.returncode))
-    c("training -n 3 no result", not os.path.exists(MPI + "vote_train_mpi.res"))
+    c("training: missing partition exit 254", p.returncode == 254, str(p.returncode))
+    c("training: missing partition, every task's stop line", stop_lines(p, 3, -2),
+      p.stdout[-2000:])
+    c("training: missing partition, task 2 names the file",
+      "vote.dat.I2" in read(MPI + "vote_train_mpi.lst.I2"), read(MPI + "vote_train_mpi.lst.I2"))
+    c("training: missing partition, abnormal end text", abnormal in p.stderr, p.stderr[-1000:])
+    # Task 2 cannot create its output file during training: the job ends
+    # non-zero and writes no result.
+    split(3)
+    remove_outputs("vote_train_mpi")
+    os.mkdir(MPI + "vote_train_mpi.out.I2")
+    p = mpirun(3, prog, "vote_train_mpi")
+    c("training: output file impossible exit 254", p.returncode == 254, str(p.returncode))
+    c("training: output file impossible, no result",
+      not os.path.exists(MPI + "vote_train_mpi.res"))
+    last = read(MPI + "vote_train_mpi.lst.I2")
+    c("training: output file impossible, task 2's last message",
+      "vote_train_mpi.out.I2" in last, last)
+    remove_outputs("vote_train_mpi")
     # Task 2 cannot create its output file: a failure that task meets alone.
     split(3)
     remove_outputs("vote_apply_mpi")
@@ -208,9 +342,15 @@ def main():
     # The programs write their message and status files there from the first run.
     os.makedirs(MPI, exist_ok=True)
     c = Check()
-    {"apply": apply, "train1": train1, "refusals": refusals}[group](c, prog, serial, tool)
+    groups = {"apply": apply, "train1": train1, "refusals": refusals, "train": train,
+              "chunks": chunks}
+    status = groups[group](c, prog, serial, tool)
     print("%d passed, %d failed" % (c.passed, c.failed))
-    sys.exit(1 if c.failed else 0)
+    if c.failed:
+        sys.exit(1)
+    if status == 77:
+        print("check_clusters.py skipped: pandas is missing")
+    sys.exit(status or 0)
 
 
 if __name__ == "__main__":

@@ -2,15 +2,18 @@
 """Recovery of known segments by the clustering program (standard library).
 
     segments_check.py ZYRDCLUS [--kmeans-rerun]
+    segments_check.py ZYRDCLUSP --mpi
 
 Runs tests/democlus/segments_train.par from the repository root and reads
 the output's cluster column against tests/democlus/peer/segments.labels:
 each known segment must have at least 90 % of its records in one cluster,
 those four clusters must differ, and the adjusted Rand index must reach
 0.9. Prints it beside the committed KMeans index (segments-kmeans.expected).
-With --kmeans-rerun it runs kmeans_segments.py again instead and compares
+With --mpi the MPI program trains on four tasks instead, each on a
+contiguous quarter of the records. With --kmeans-rerun it runs kmeans_segments.py again instead and compares
 with the committed file (exit 77 without scikit-learn)."""
 import math
+import os
 import subprocess
 import sys
 from collections import Counter
@@ -58,15 +61,30 @@ def rerun():
 def main():
     if "--kmeans-rerun" in sys.argv:
         return rerun()
-    p = subprocess.run([sys.argv[1], "tests/democlus/segments_train.par"], capture_output=True,
-                       text=True)
+    truth = [int(l) for l in open(PEER + "segments.labels")]
+    if "--mpi" in sys.argv:
+        # Four tasks, each on a contiguous quarter of the records; the
+        # output records are read from the per-task files in task order.
+        tasks = 4
+        rows = open(PEER + "segments.dat").read().splitlines(True)
+        os.makedirs(OUT + "mpi", exist_ok=True)
+        for k in range(tasks):
+            with open(OUT + "mpi/segments.dat.I%d" % k, "w") as f:
+                f.writelines(rows[len(rows) * k // tasks:len(rows) * (k + 1) // tasks])
+        p = subprocess.run(["mpiexec.mpich", "-n", str(tasks), sys.argv[1],
+                            "tests/democlus/segments_train_mpi.par"], capture_output=True,
+                           text=True, timeout=240)
+        outputs = [OUT + "mpi/segments_train_mpi.out.I%d" % k for k in range(tasks)]
+    else:
+        p = subprocess.run([sys.argv[1], "tests/democlus/segments_train.par"],
+                           capture_output=True, text=True)
+        outputs = [OUT + "segments_train.out"]
     failed = 0
     if p.returncode != 0:
-        print("zyrdclus exited %d: %s" % (p.returncode, p.stderr))
+        print("%s exited %d: %s" % (sys.argv[1], p.returncode, p.stderr))
         return 1
-    truth = [int(l) for l in open(PEER + "segments.labels")]
     # Output: X0 (7 characters), then the cluster text (5).
-    found = [l[7:12].strip() for l in open(OUT + "segments_train.out") if l.strip()]
+    found = [l[7:12].strip() for path in outputs for l in open(path) if l.strip()]
     if len(found) != len(truth):
         print("%d output records for %d records" % (len(found), len(truth)))
         return 1
