@@ -140,16 +140,7 @@ short ZYRClassifySettings::storeAndRegister(
 }
 
 ZYRClassifySettings::~ZYRClassifySettings() {
-    // A failed parameter-set setter leaves the registered object invalid;
-    // it must still leave the mining base, or the base keeps a dangling
-    // pointer.
-    if (ivRc < 0 && pivMiningBase != nullptr && pcvOriginalPtr == nullptr) {
-        KeepException keep;
-        ZYRClassifySettings* registered = nullptr;
-        Pattern::getElement(pivMiningBase, ivName, registered);
-        if (registered == this)
-            Pattern::deleteElement(pivMiningBase, this);
-    }
+    leaveBaseIfInvalid();
     Pattern::destroy(*this);
     // A copy keeps its own relation to the table until here.
     delete pivErrorWeightTable;
@@ -218,10 +209,7 @@ short ZYRClassifySettings::update(ZYR_ClassificationType type, std::string name,
     }
     if (rc < 0)
         return rc;
-    const short saved = ivRc;
-    ivRc = 0;
-    const short renamed = setName(name);
-    ivRc = saved;
+    const short renamed = renameAsValid(name);
     if (renamed < 0)
         return renamed;
     short stored = setInputData(input);
@@ -246,33 +234,12 @@ short ZYRClassifySettings::update(ZYR_ClassificationType type, std::string name,
     return renamed != 0 ? renamed : rc;
 }
 
-short ZYRClassifySettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
 short ZYRClassifySettings::deleteObject() {
     if (ivRc < 0)
         return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
     if (pivJob != nullptr)
         return assignException(pcvException, -2, cvRunning, ivName);
     return Pattern::deleteObject(*this);
-}
-
-short ZYRClassifySettings::originalPtr(ZYRClassifySettings*& registered, ZYRException*& slot,
-                                       int mustExist) const {
-    return Pattern::originalPtr(*this, registered, slot, mustExist);
-}
-
-short ZYRClassifySettings::getElement(ZYRMiningBase* base, ZYRClassifySettings*& out) const {
-    return Pattern::getElement(base, ivName, out);
-}
-
-short ZYRClassifySettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRClassifySettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 // --- checks ---

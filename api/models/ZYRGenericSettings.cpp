@@ -197,10 +197,7 @@ short ZYRGenericSettings::update(std::string name, std::string type, std::string
                                    outputFieldParameters, input, output);
         if (rc < 0)
             return rc;
-        const short held = ivRc;
-        ivRc = 0;
-        const short renamed = setName(name);
-        ivRc = held;
+        const short renamed = renameAsValid(name);
         if (renamed < 0)
             return renamed;
         if ((rc = setInputData(input)) < 0 || (rc = setOutputData(output)) < 0)
@@ -221,33 +218,12 @@ short ZYRGenericSettings::update(std::string name, std::string type, std::string
     }
 }
 
-short ZYRGenericSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
 short ZYRGenericSettings::deleteObject() {
     if (ivRc < 0)
         return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
     if (pivJob != nullptr)
         return assignException(pcvException, -2, cvRunningMsg, ivName);
     return Pattern::deleteObject(*this);
-}
-
-short ZYRGenericSettings::originalPtr(ZYRGenericSettings*& registered, ZYRException*& slot,
-                                      int mustExist) const {
-    return Pattern::originalPtr(*this, registered, slot, mustExist);
-}
-
-short ZYRGenericSettings::getElement(ZYRMiningBase* base, ZYRGenericSettings*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-short ZYRGenericSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRGenericSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 // --- run ---

@@ -174,16 +174,7 @@ short ZYRPredictionSettings::storeAndRegister(
 }
 
 ZYRPredictionSettings::~ZYRPredictionSettings() {
-    // A failed parameter-set setter leaves the registered object invalid;
-    // it must still leave the mining base, or the base keeps a dangling
-    // pointer.
-    if (ivRc < 0 && pivMiningBase != nullptr && pcvOriginalPtr == nullptr) {
-        KeepException keep;
-        ZYRPredictionSettings* registered = nullptr;
-        Pattern::getElement(pivMiningBase, ivName, registered);
-        if (registered == this)
-            Pattern::deleteElement(pivMiningBase, this);
-    }
+    leaveBaseIfInvalid();
     Pattern::destroy(*this);
 }
 
@@ -266,10 +257,7 @@ short ZYRPredictionSettings::update(ZYR_PredictionType type, std::string name, Z
     }
     if (rc < 0)
         return rc;
-    const short saved = ivRc;
-    ivRc = 0;
-    const short renamed = setName(name);
-    ivRc = saved;
+    const short renamed = renameAsValid(name);
     if (renamed < 0)
         return renamed;
     short stored = setInputData(input);
@@ -301,10 +289,6 @@ short ZYRPredictionSettings::update(ZYR_PredictionType type, std::string name, Z
     return renamed != 0 ? renamed : rc;
 }
 
-short ZYRPredictionSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
 short ZYRPredictionSettings::deleteObject() {
     if (ivRc < 0)
         return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
@@ -313,23 +297,6 @@ short ZYRPredictionSettings::deleteObject() {
     // The settings' own result goes with the registered object, whose
     // destructor removes its files.
     return Pattern::deleteObject(*this);
-}
-
-short ZYRPredictionSettings::originalPtr(ZYRPredictionSettings*& registered, ZYRException*& slot,
-                                         int mustExist) const {
-    return Pattern::originalPtr(*this, registered, slot, mustExist);
-}
-
-short ZYRPredictionSettings::getElement(ZYRMiningBase* base, ZYRPredictionSettings*& out) const {
-    return Pattern::getElement(base, ivName, out);
-}
-
-short ZYRPredictionSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRPredictionSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 // --- checks ---

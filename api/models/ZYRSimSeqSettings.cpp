@@ -248,23 +248,6 @@ short ZYRSimSeqSettings::checkRc() {
     return assignException(pcvException, -2, cvSpsInvalid, ivName);
 }
 
-short ZYRSimSeqSettings::originalPtr(ZYRSimSeqSettings*& registered, ZYRException*& holder,
-                                     int mustExist) const {
-    return Pattern::originalPtr(*this, registered, holder, mustExist);
-}
-
-short ZYRSimSeqSettings::getElement(ZYRMiningBase* base, ZYRSimSeqSettings*& settings) const {
-    return Pattern::getElement(base, ivName, settings);
-}
-
-short ZYRSimSeqSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRSimSeqSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
-}
-
 // --- run preparation ---
 
 short ZYRSimSeqSettings::prepareRun(std::string& kernelCall, std::string& copyCall,

@@ -176,27 +176,6 @@ short ZYRAssocSettings::deleteObject() {
     return Pattern::deleteObject(*this);
 }
 
-short ZYRAssocSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRAssocSettings::originalPtr(ZYRAssocSettings*& registered, ZYRException*& holder,
-                                    int mustExist) const {
-    return Pattern::originalPtr(*this, registered, holder, mustExist);
-}
-
-short ZYRAssocSettings::getElement(ZYRMiningBase* base, ZYRAssocSettings*& settings) const {
-    return Pattern::getElement(base, ivName, settings);
-}
-
-short ZYRAssocSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRAssocSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
-}
-
 short ZYRAssocSettings::prepareRun(std::string& kernelCall, std::string& copyCall,
                                    ZYROutputInfoSet& outputInfo, long requested, long traceLevel,
                                    const std::vector<std::string>& callStack,

@@ -194,28 +194,6 @@ short ZYRSeqPatternSettings::deleteObject() {
     return Pattern::deleteObject(*this);
 }
 
-short ZYRSeqPatternSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRSeqPatternSettings::originalPtr(ZYRSeqPatternSettings*& registered, ZYRException*& holder,
-                                         int mustExist) const {
-    return Pattern::originalPtr(*this, registered, holder, mustExist);
-}
-
-short ZYRSeqPatternSettings::getElement(ZYRMiningBase* base,
-                                        ZYRSeqPatternSettings*& settings) const {
-    return Pattern::getElement(base, ivName, settings);
-}
-
-short ZYRSeqPatternSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRSeqPatternSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
-}
-
 short ZYRSeqPatternSettings::prepareRun(std::string& kernelCall, std::string& copyCall,
                                         ZYROutputInfoSet& outputInfo, long requested,
                                         long traceLevel, const std::vector<std::string>& callStack,

@@ -1,0 +1,64 @@
+// ZYRRegisteredSettingsT: the typed element functions, the return-code check
+// and the guarded rename that every settings class registered in a mining
+// base repeats, written once over the class's object pattern. A settings
+// class T derives from ZYRRegisteredSettingsT<T, Base> in place of Base
+// (ZYRSettings or ZYRMiningSettings) and keeps its own refusals elsewhere.
+#ifndef ZYR_API_RULES_ZYRREGISTEREDSETTINGST_H
+#define ZYR_API_RULES_ZYRREGISTEREDSETTINGST_H
+
+#include "api/core/ZYRException.h"
+#include "api/core/ZYRObjectPatternT.h"
+
+#include <string>
+
+template <class T, class Base> class ZYRRegisteredSettingsT : public Base {
+public:
+    using Base::Base;
+
+    short checkRc() override { return ZYRObjectPatternT<T>::checkRc(self()); }
+    short originalPtr(T*& registered, ZYRException*& slot, int mustExist) const {
+        return ZYRObjectPatternT<T>::originalPtr(self(), registered, slot, mustExist);
+    }
+    short getElement(ZYRMiningBase* base, T*& object) const {
+        return ZYRObjectPatternT<T>::getElement(base, this->ivName, object);
+    }
+    short createElement(ZYRMiningBase* base) {
+        return ZYRObjectPatternT<T>::createElement(base, &self());
+    }
+    short deleteElement(ZYRMiningBase* base) {
+        return ZYRObjectPatternT<T>::deleteElement(base, &self());
+    }
+
+protected:
+    // The new name of an update, set as if the object were valid: an update
+    // also repairs an object that a refused setter made invalid.
+    short renameAsValid(const std::string& name) {
+        const short saved = this->ivRc;
+        this->ivRc = 0;
+        const short renamed = this->setName(name);
+        this->ivRc = saved;
+        return renamed;
+    }
+
+    // For the destructor: a registered object that a refused setter made
+    // invalid still leaves the mining base, or the base keeps a dangling
+    // pointer. The session's exception stays as it was.
+    void leaveBaseIfInvalid() {
+        if (this->ivRc >= 0 || this->pivMiningBase == nullptr || T::pcvOriginalPtr != nullptr)
+            return;
+        ZYRException* saved = ZYRBase::pcvException;
+        ZYRBase::pcvException = nullptr;
+        T* registered = nullptr;
+        ZYRObjectPatternT<T>::getElement(this->pivMiningBase, this->ivName, registered);
+        if (registered == &self())
+            ZYRObjectPatternT<T>::deleteElement(this->pivMiningBase, &self());
+        ZYRException::clear(ZYRBase::pcvException);
+        ZYRBase::pcvException = saved;
+    }
+
+private:
+    T& self() { return static_cast<T&>(*this); }
+    const T& self() const { return static_cast<const T&>(*this); }
+};
+
+#endif
