@@ -211,70 +211,43 @@ TEST_F(ClassifySettings, ChecksAndRunRefuseWithTheirMessages) {
         return s.setNeuralClfParameters(ZYR_DEFAULT_MODEL, avg, worst, 0, 1, in, outF, passes, 0, h,
                                         1, rate, momentum);
     };
-    // Creation refusals.
-    struct Create {
-        Refusal r;
-        std::function<ZYRClassifySettings*(short&)> make;
+    // Creation refusals: the arguments of create() and what they give.
+    struct Args {
+        ZYR_ClassificationType type;
+        ZYR_UseMode mode;
+        Strings inputs;
+        std::string classField, inputResult;
+        ZYRData* output = nullptr;
+        Strings outputs = {};
+        std::string classOutput = "", name = "S";
     };
-    const std::vector<Create> creations = {
-        {{"type 0", 1815, -1, "S"},
-         [&](short& rc) {
-             return create(static_cast<ZYR_ClassificationType>(0), ZYR_USE_TRAINING, {"A"}, "K", "",
-                           nullptr, {}, "", "S", &rc);
-         }},
-        {{"no class field", 1805, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A"}, "", "", nullptr, {}, "",
-                           "S", &rc);
-         }},
-        {{"test without input result", 1806, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A"}, "K", "", nullptr, {}, "",
-                           "S", &rc);
-         }},
-        {{"missing input result", 1811, -1, "X"},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A"}, "K", "X", nullptr, {}, "",
-                           "S", &rc);
-         }},
-        {{"tree naming a neural result", 1817, -1, "N"},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A"}, "K", "N", nullptr, {}, "",
-                           "S", &rc);
-         }},
-        {{"application without output", 1812, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_APPLICATION, {"A"}, "", "T", nullptr,
-                           {}, "", "S", &rc);
-         }},
+    const auto tree = ZYR_TREE_CLASSIFICATION;
+    const auto type0 = static_cast<ZYR_ClassificationType>(0);
+    const auto train = ZYR_USE_TRAINING, test = ZYR_USE_TEST, apply = ZYR_USE_APPLICATION;
+    const std::vector<std::pair<Refusal, Args>> creations = {
+        {{"type 0", 1815, -1, "S"}, {type0, train, {"A"}, "K", ""}},
+        {{"no class field", 1805, -1, ""}, {tree, test, {"A"}, "", ""}},
+        {{"test without input result", 1806, -1, ""}, {tree, test, {"A"}, "K", ""}},
+        {{"missing input result", 1811, -1, "X"}, {tree, test, {"A"}, "K", "X"}},
+        {{"tree naming a neural result", 1817, -1, "N"}, {tree, test, {"A"}, "K", "N"}},
+        {{"application without output", 1812, -1, ""}, {tree, apply, {"A"}, "", "T"}},
         {{"no class output field", 1813, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_APPLICATION, {"A"}, "", "T", out, {"A"},
-                           "", "S", &rc);
-         }},
+         {tree, apply, {"A"}, "", "T", out, {"A"}, "", "S"}},
         {{"class output field among outputs", 1814, -1, "A"},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_APPLICATION, {"A"}, "", "T", out, {"A"},
-                           "A", "S", &rc);
-         }},
-        {{"empty name", 1001, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TRAINING, {"A"}, "K", "", nullptr, {},
-                           "", "", &rc);
-         }},
-        {{"field with a line feed", 1017, -1, "A\nB"},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TRAINING, {"A\nB"}, "K", "", nullptr,
-                           {}, "", "S", &rc);
-         }},
+         {tree, apply, {"A"}, "", "T", out, {"A"}, "A", "S"}},
+        {{"empty name", 1001, -1, ""}, {tree, train, {"A"}, "K", "", nullptr, {}, "", ""}},
+        {{"field with a line feed", 1017, -1, "A\nB"}, {tree, train, {"A\nB"}, "K", ""}},
     };
-    for (const Create& c : creations) {
+    for (const auto& [r, c] : creations) {
         short rc = 0;
         ZYRException::clear(ZYRBase::pcvException);
-        EXPECT_EQ(c.make(rc), nullptr) << c.r.what;
-        EXPECT_EQ(rc, c.r.severity) << c.r.what;
-        EXPECT_EQ(number(), c.r.number) << c.r.what;
-        EXPECT_EQ(insert(1), c.r.insert1) << c.r.what;
+        EXPECT_EQ(create(c.type, c.mode, c.inputs, c.classField, c.inputResult, c.output, c.outputs,
+                         c.classOutput, c.name, &rc),
+                  nullptr)
+            << r.what;
+        EXPECT_EQ(rc, r.severity) << r.what;
+        EXPECT_EQ(number(), r.number) << r.what;
+        EXPECT_EQ(insert(1), r.insert1) << r.what;
     }
     // Output fields without output data: a warning and a valid object.
     short rc = 0;
@@ -286,32 +259,32 @@ TEST_F(ClassifySettings, ChecksAndRunRefuseWithTheirMessages) {
     EXPECT_EQ(warned->checkRc(), 0);
 
     // Neural ranges; each refusal leaves the object invalid until update.
-    const std::vector<std::pair<Refusal, std::function<short(ZYRClassifySettings&)>>> ranges = {
-        {{"average error 100.5", 1803, -1, "100.5"},
-         [&](ZYRClassifySettings& s) { return neural(s, 100.5, 0, 0, 0, 0, 0, 0, 0); }},
-        {{"average error NaN", 1803, -1, "nan"},
-         [&](ZYRClassifySettings& s) { return neural(s, nan, 0, 0, 0, 0, 0, 0, 0); }},
-        {{"worst error 100.5", 1804, -1, "100.5"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 100.5, 0, 0, 0, 0, 0, 0); }},
-        {{"in-fraction", 1819, -1, "-1"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, -1, 0, 0, 0, 0, 0); }},
-        {{"out-fraction", 1820, -1, "-2"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, -2, 0, 0, 0, 0); }},
-        {{"passes", 1928, -1, "-3"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, -3, 0, 0, 0); }},
-        {{"hidden units", 1821, -1, "-4"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, 0, -4, 0, 0); }},
-        {{"learning rate 100.5", 1822, -1, "100.5"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, 0, 0, 100.5, 0); }},
-        {{"momentum below 0", 1823, -1, "-0.5"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, 0, 0, 0, -0.5); }},
-        {{"momentum infinite", 1823, -1, "inf"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, 0, 0, 0, inf); }},
+    struct Range {
+        Refusal r;
+        double avg, worst;
+        long in, outF, passes, hidden;
+        double rate, momentum;
+    };
+    const std::vector<Range> ranges = {
+        {{"average error 100.5", 1803, -1, "100.5"}, 100.5, 0, 0, 0, 0, 0, 0, 0},
+        {{"average error NaN", 1803, -1, "nan"}, nan, 0, 0, 0, 0, 0, 0, 0},
+        {{"worst error 100.5", 1804, -1, "100.5"}, 0, 100.5, 0, 0, 0, 0, 0, 0},
+        {{"in-fraction", 1819, -1, "-1"}, 0, 0, -1, 0, 0, 0, 0, 0},
+        {{"out-fraction", 1820, -1, "-2"}, 0, 0, 0, -2, 0, 0, 0, 0},
+        {{"passes", 1928, -1, "-3"}, 0, 0, 0, 0, -3, 0, 0, 0},
+        {{"hidden units", 1821, -1, "-4"}, 0, 0, 0, 0, 0, -4, 0, 0},
+        {{"learning rate 100.5", 1822, -1, "100.5"}, 0, 0, 0, 0, 0, 0, 100.5, 0},
+        {{"momentum below 0", 1823, -1, "-0.5"}, 0, 0, 0, 0, 0, 0, 0, -0.5},
+        {{"momentum infinite", 1823, -1, "inf"}, 0, 0, 0, 0, 0, 0, 0, inf},
     };
     Strings inputs{"A"}, none;
-    for (const auto& [r, set] : ranges) {
+    for (const Range& g : ranges) {
+        const Refusal& r = g.r;
         ZYRException::clear(ZYRBase::pcvException);
-        EXPECT_EQ(set(*warned), r.severity) << r.what;
+        EXPECT_EQ(
+            neural(*warned, g.avg, g.worst, g.in, g.outF, g.passes, g.hidden, g.rate, g.momentum),
+            r.severity)
+            << r.what;
         EXPECT_EQ(number(), r.number) << r.what;
         EXPECT_EQ(insert(1), r.insert1) << r.what;
         EXPECT_EQ(warned->checkRc(), -2) << r.what;
