@@ -35,7 +35,7 @@ ZYRSimSeqSettings::ZYRSimSeqSettings(short& rc, const std::string& name, ZYRMini
                                      const std::string& timeFormat, double epsilon, long gap,
                                      double windowSize, double matchingFraction) {
     ivClassType = cvMiningClass;
-    try {
+    constructWith(rc, [&]() -> short {
         ZYRData* registered = nullptr;
         short result =
             simCheckParameters(name, data, selections, sequenceIdField, timeField, valueField,
@@ -55,22 +55,18 @@ ZYRSimSeqSettings::ZYRSimSeqSettings(short& rc, const std::string& name, ZYRMini
             if (result >= 0)
                 result = setUpdateMarks();
         }
-        rc = ivRc = result;
-    } catch (const std::exception& e) {
-        rc = ivRc = assignException(pcvException, -2, &e);
-    }
+        return result;
+    });
 }
 
 ZYRSimSeqSettings::ZYRSimSeqSettings(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
+    constructWith(rc, [&]() -> short {
         ZYRData* data = nullptr;
         ZYRTaxonomy* ignored = nullptr;
         const short warning = loadCommonMis(in, base, data, ignored);
-        if (warning < 0) {
-            rc = ivRc = warning;
-            return;
-        }
+        if (warning < 0)
+            return warning;
         ivEpsilon = readReal(readLine(in));
         ivGap = readNumber(in);
         ivWindowSize = readReal(readLine(in));
@@ -81,19 +77,12 @@ ZYRSimSeqSettings::ZYRSimSeqSettings(short& rc, ZYRMiningBase* base, std::istrea
             ivTimeFormat, ivEpsilon, ivGap, ivWindowSize, ivMatchingFraction, registered);
         if (result >= 0)
             result = registerRead(base, registered, nullptr, warning);
-        rc = ivRc = result;
-    } catch (const std::exception& e) {
-        rc = ivRc = assignException(pcvException, -2, &e);
-    }
+        return result;
+    });
 }
 
 ZYRSimSeqSettings::~ZYRSimSeqSettings() {
     Pattern::destroy(*this);
-}
-
-void ZYRSimSeqSettings::deleteUseRelations() {
-    setInputData(nullptr);
-    deleteMisUseRelations();
 }
 
 short ZYRSimSeqSettings::createObject(const std::string& name, ZYRMiningBase* base, ZYRData* data,
@@ -384,13 +373,7 @@ short ZYRSimSeqSettings::save(std::ostream& out) {
 }
 
 short ZYRSimSeqSettings::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* settings = new (std::nothrow) ZYRSimSeqSettings(rc, base, in);
-    if (settings == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete settings;
-    return rc;
+    return zyrruleset::loadSettings<ZYRSimSeqSettings>(in, base);
 }
 
 short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {

@@ -88,7 +88,6 @@ public:
     static short load(std::istream& in, ZYRMiningBase* base);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
 
-    void deleteUseRelations();
     // The mining base's readers of class 10 and the typed-pointer deleter
     // of type 3 (done when the library loads).
     static void registerLoaders();

@@ -65,8 +65,6 @@ public:
     static short load(std::istream& in, ZYRMiningBase* base);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
 
-    // For the object pattern.
-    void deleteUseRelations();
     // The mining base's readers of class 8 and the typed-pointer deleter of
     // type 0 (done when the library loads).
     static void registerLoaders();

@@ -70,7 +70,6 @@ public:
 
     int getExtraValue() const { return ivExtraValue; }
 
-    void deleteUseRelations();
     // The mining base's readers of class 9 and the typed-pointer deleter of
     // type 1 (done when the library loads).
     static void registerLoaders();
