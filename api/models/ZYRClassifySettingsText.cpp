@@ -164,19 +164,7 @@ ZYRClassifySettings::ZYRClassifySettings(short& rc, ZYRMiningBase* base, std::is
     }
     pivMiningBase = base;
     ivResult.setMiningBase(base);
-    short inserted = setInputData(registeredInput);
-    if (inserted >= 0)
-        inserted = setOutputData(registeredOutput);
-    if (inserted >= 0) {
-        ZYR_PortState port = ZYR_PortNormal;
-        ZYRQueryPortState(base, port);
-        if (port == ZYR_PortImport) {
-            ivImported = 1;
-            ivImportName = ivName;
-        }
-        ivRc = 0;
-        inserted = ZYRCreateElementWithName(base, *this, port);
-    }
+    const short inserted = relateAndRegister(base, registeredInput, registeredOutput);
     rc = inserted != 0 ? inserted : check;
     if (rc == 0 && warning != 0) {
         rc = warning;
@@ -188,17 +176,7 @@ ZYRClassifySettings::ZYRClassifySettings(short& rc, ZYRMiningBase* base, std::is
 }
 
 short ZYRClassifySettings::load(std::istream& in, ZYRMiningBase* base, const std::string& version) {
-    try {
-        short rc = 0;
-        auto* settings = new (std::nothrow) ZYRClassifySettings(rc, base, in, version);
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (rc < 0)
-            delete settings;
-        return rc;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadObject(in, base, version);
 }
 
 short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {

@@ -156,19 +156,7 @@ ZYRPredictionSettings::ZYRPredictionSettings(short& rc, ZYRMiningBase* base, std
     if (rc >= 0) {
         pivMiningBase = base;
         ivResult.setMiningBase(base);
-        rc = setInputData(registeredInput);
-        if (rc >= 0)
-            rc = setOutputData(registeredOutput);
-        if (rc >= 0) {
-            ZYR_PortState port = ZYR_PortNormal;
-            ZYRQueryPortState(base, port);
-            if (port == ZYR_PortImport) {
-                ivImported = 1;
-                ivImportName = ivName;
-            }
-            ivRc = 0;
-            rc = ZYRCreateElementWithName(base, *this, port);
-        }
+        rc = relateAndRegister(base, registeredInput, registeredOutput);
         if (rc == 0)
             rc = checked;
     }
@@ -179,17 +167,7 @@ ZYRPredictionSettings::ZYRPredictionSettings(short& rc, ZYRMiningBase* base, std
 
 short ZYRPredictionSettings::load(std::istream& in, ZYRMiningBase* base,
                                   const std::string& version) {
-    try {
-        short rc = 0;
-        auto* settings = new (std::nothrow) ZYRPredictionSettings(rc, base, in, version);
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (rc < 0)
-            delete settings;
-        return rc;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadObject(in, base, version);
 }
 
 short ZYRPredictionSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {

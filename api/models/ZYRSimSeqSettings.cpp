@@ -373,7 +373,7 @@ short ZYRSimSeqSettings::save(std::ostream& out) {
 }
 
 short ZYRSimSeqSettings::load(std::istream& in, ZYRMiningBase* base) {
-    return zyrruleset::loadSettings<ZYRSimSeqSettings>(in, base);
+    return loadObject(in, base);
 }
 
 short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {

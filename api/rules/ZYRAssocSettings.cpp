@@ -180,7 +180,7 @@ short ZYRAssocSettings::save(std::ostream& out) {
 }
 
 short ZYRAssocSettings::load(std::istream& in, ZYRMiningBase* base) {
-    return zyrruleset::loadSettings<ZYRAssocSettings>(in, base);
+    return loadObject(in, base);
 }
 
 short ZYRAssocSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {

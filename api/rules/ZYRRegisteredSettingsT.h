@@ -1,6 +1,7 @@
-// ZYRRegisteredSettingsT: the typed element functions, the return-code check
-// and the guarded rename that every settings class registered in a mining
-// base repeats, written once over the class's object pattern. A settings
+// ZYRRegisteredSettingsT: the typed element functions, the return-code check,
+// the guarded rename and the reading from the mining-base text that every
+// settings class registered in a mining base repeats, written once over the
+// class's object pattern. A settings
 // class T derives from ZYRRegisteredSettingsT<T, Base> in place of Base
 // (ZYRSettings or ZYRMiningSettings) and keeps its own refusals elsewhere.
 #ifndef ZYR_API_RULES_ZYRREGISTEREDSETTINGST_H
@@ -9,6 +10,9 @@
 #include "api/core/ZYRException.h"
 #include "api/core/ZYRObjectPatternT.h"
 
+#include <exception>
+#include <istream>
+#include <new>
 #include <string>
 
 template <class T, class Base> class ZYRRegisteredSettingsT : public Base {
@@ -30,6 +34,43 @@ public:
     }
 
 protected:
+    // One object from its mining-base text (with the section's version where
+    // T reads several); one that its checks refuse is not kept.
+    template <class... Version>
+    static short loadObject(std::istream& in, ZYRMiningBase* base, const Version&... version) {
+        try {
+            short rc = 0;
+            T* object = new (std::nothrow) T(rc, base, in, version...);
+            if (object == nullptr)
+                return assignException(ZYRBase::pcvException, -3, ZYR_OUT_OF_MEMORY);
+            if (rc < 0)
+                delete object;
+            return rc;
+        } catch (const std::exception& e) {
+            return assignException(ZYRBase::pcvException, -2, &e);
+        }
+    }
+
+    // The end of a constructor from the mining-base text: the checked input
+    // and output data, the import marks and the registration under the
+    // object's name. The first failure, else the registration's result.
+    short relateAndRegister(ZYRMiningBase* base, ZYRData* input, ZYRData* output) {
+        short rc = this->setInputData(input);
+        if (rc >= 0)
+            rc = this->setOutputData(output);
+        if (rc < 0)
+            return rc;
+        ZYR_PortState port = ZYR_PortNormal;
+        if (base != nullptr)
+            ZYRQueryPortState(base, port);
+        if (port == ZYR_PortImport) {
+            this->ivImported = 1;
+            this->ivImportName = this->ivName;
+        }
+        this->ivRc = 0;
+        return ZYRCreateElementWithName(base, self(), port);
+    }
+
     // The new name of an update, set as if the object were valid: an update
     // also repairs an object that a refused setter made invalid.
     short renameAsValid(const std::string& name) {

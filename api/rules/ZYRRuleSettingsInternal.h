@@ -1,19 +1,15 @@
 // What the rule-mining settings classes (association, sequential patterns,
 // similar sequences) share inside the library: their message numbers, the
-// look-up of the registered data object and taxonomy, the reading of one
-// object from the mining-base text, and the registration of their readers
-// and typed-pointer deleter.
+// look-up of the registered data object and taxonomy, and the registration
+// of their readers and typed-pointer deleter.
 #ifndef ZYR_API_RULES_ZYRRULESETTINGSINTERNAL_H
 #define ZYR_API_RULES_ZYRRULESETTINGSINTERNAL_H
 
-#include "api/core/ZYRAssignException.h"
-#include "api/core/ZYRBase.h"
 #include "api/core/ZYRTypedPointer.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/rules/ZYRRulesInternal.h"
 
 #include <istream>
-#include <new>
 #include <string>
 
 class ZYRData;
@@ -84,18 +80,6 @@ template <class T> void registerSettingsClass() {
     ZYRRegisterOldSectionLoader(T::cvMiningClass, T::loadV1);
     ZYRTypedPointer::registerDeleter(ZYRTypedPointerType<T>::value,
                                      [](void* object) { ZYRDelete(static_cast<T*>(object)); });
-}
-
-// One object of class T from its mining-base text; one that its checks
-// refuse is not kept.
-template <class T> short loadSettings(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    T* settings = new (std::nothrow) T(rc, base, in);
-    if (settings == nullptr)
-        return assignException(ZYRBase::pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete settings;
-    return rc;
 }
 
 // Calls T::registerLoaders when the library is loaded.

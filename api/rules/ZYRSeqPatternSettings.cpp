@@ -201,7 +201,7 @@ short ZYRSeqPatternSettings::save(std::ostream& out) {
 }
 
 short ZYRSeqPatternSettings::load(std::istream& in, ZYRMiningBase* base) {
-    return zyrruleset::loadSettings<ZYRSeqPatternSettings>(in, base);
+    return loadObject(in, base);
 }
 
 short ZYRSeqPatternSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
