@@ -1,24 +1,29 @@
 // What the classification and prediction settings share in their sources:
 // the reading of positional mining-base lines, the real-number text, the
 // line-break and finite-value checks, the field filter of the run, the
-// frame of the kernel parameter file and the registration of their readers
-// and typed-pointer deleters.
+// frame of the kernel parameter file, the common part of the old form and
+// the registration of their readers and typed-pointer deleters.
 #ifndef ZYR_API_MODELS_ZYRMODELSETTINGSSUPPORT_H
 #define ZYR_API_MODELS_ZYRMODELSETTINGSSUPPORT_H
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
+#include "api/core/ZYRIFStream.h"
 #include "api/core/ZYROFStream.h"
 #include "api/core/ZYROutputInfo.h"
+#include "api/core/ZYRSettings.h"
 #include "api/core/ZYRTypedPointer.h"
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
+#include "api/results/ZYRResult.h"
+#include "api/rpc/ZYRRemoteJob.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -162,6 +167,44 @@ short writeParameterFile(ZYROFStream* stream, ZYRData* output, const std::string
     }
     return 0;
 }
+
+// The common part of one object of the old form, read with a reader object
+// of T that belongs to no mining base and leaves nothing behind; handed is
+// the line the common part reads past its own.
+struct OldCommon {
+    ZYRData* input = nullptr;
+    ZYRData* output = nullptr;
+    ZYRSettings::Selections selections;
+    int outputDataUpdated = 0;
+    std::unique_ptr<ZYRResult> result;
+    std::unique_ptr<ZYRRemoteJob> job;
+    std::string handed;
+
+    template <class T> short read(ZYRIFStream& in, ZYRMiningBase* base) {
+        ZYRResult* readResult = nullptr;
+        ZYRRemoteJob* readJob = nullptr;
+        short rc = 0;
+        {
+            T reader;
+            rc = reader.loadCommonV1(in, base, input, selections, output, outputDataUpdated,
+                                     readResult, readJob, handed, ZYRBase::pcvException);
+        }
+        result.reset(readResult);
+        job.reset(readJob);
+        return rc;
+    }
+    // The first field list, whose count is the handed line.
+    std::vector<std::string> firstList(std::istream& in) const {
+        std::vector<std::string> list;
+        const std::vector<std::string> words = zyrWords(handed);
+        long n = 0;
+        if (!words.empty())
+            zyrParseLong(words[0], n);
+        for (long i = 0; i < n && in; ++i)
+            list.push_back(line(in));
+        return list;
+    }
+};
 
 // The mining base's readers of T: the current section (with its version)
 // and the old one, both under T::cvMiningClass.

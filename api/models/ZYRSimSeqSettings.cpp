@@ -10,6 +10,7 @@
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
+#include "api/models/ZYRModelSettingsSupport.h"
 #include "api/rpc/ZYRRemoteJob.h"
 #include "api/rules/ZYRRuleSettingsInternal.h"
 #include "api/rules/ZYRTaxonomy.h"
@@ -381,20 +382,11 @@ short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
     short last = 0;
     for (long i = 0; i < count; ++i) {
         const std::string name = readLine(in);
-        ZYRSimSeqSettings reader;
-        ZYRData* data = nullptr;
-        ZYRData* output = nullptr;
-        Selections selections;
-        int outputUpdated = 0;
-        ZYRResult* read = nullptr;
-        ZYRRemoteJob* job = nullptr;
-        std::string valueField;
-        short rc = reader.loadCommonV1(in, base, data, selections, output, outputUpdated, read, job,
-                                       valueField, pcvException);
-        std::unique_ptr<ZYRResult> result(read);
-        std::unique_ptr<ZYRRemoteJob> remoteJob(job);
+        zyrmodels::OldCommon old;
+        short rc = old.read<ZYRSimSeqSettings>(in, base);
         if (rc < 0)
             return rc;
+        const std::string& valueField = old.handed;
         const std::string sequenceIdField = readLine(in);
         const std::string timeField = readLine(in);
         const std::string timeFormat = readLine(in);
@@ -406,7 +398,7 @@ short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
         readLine(in);
         readLine(in);
         auto* settings = new (std::nothrow)
-            ZYRSimSeqSettings(rc, name, base, data, selections, sequenceIdField, timeField,
+            ZYRSimSeqSettings(rc, name, base, old.input, old.selections, sequenceIdField, timeField,
                               valueField, timeFormat, epsilon, gap, windowSize, matchingFraction);
         if (settings == nullptr)
             return assignException(pcvException, -3, cvNoMemory);
@@ -414,7 +406,7 @@ short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             delete settings;
             return rc;
         }
-        settings->adoptOldRead(sortInput, result.get(), base, remoteJob.release());
+        settings->adoptOldRead(sortInput, old.result.get(), base, old.job.release());
         last = rc;
     }
     return last;
