@@ -17,7 +17,6 @@ using namespace zyrmodels;
 
 namespace {
 constexpr long cvEmptyName = 1001;
-constexpr long cvNoMiningBase = 1102;
 constexpr long cvNoInputData = 1200;
 constexpr long cvOutputFieldsWithoutData = 1568;
 constexpr long cvRunning = 1574;
@@ -255,14 +254,9 @@ short ZYRClassifySettings::clfCheckCommonParameters(
     try {
         if (type == 0)
             return assignException(pcvException, -1, cvTypeZero, name);
-        short rc = 0;
-        if (inputData != nullptr &&
-            (rc = inputData->originalPtr(registeredInput, pcvException)) < 0)
+        short rc = registeredData(inputData, outputData, registeredInput, registeredOutput);
+        if (rc < 0)
             return rc;
-        if (outputData != nullptr &&
-            (rc = outputData->originalPtr(registeredOutput, pcvException)) < 0)
-            return rc;
-        ZYRException::clear(pcvException);
         if (name.empty())
             return assignException(pcvException, -1, cvEmptyName);
         if (registeredInput == nullptr || registeredInput->getRc() < 0)
@@ -273,22 +267,11 @@ short ZYRClassifySettings::clfCheckCommonParameters(
         }
         if ((useMode == ZYR_USE_TEST || useMode == ZYR_USE_APPLICATION) && inputResultName.empty())
             return assignException(pcvException, -1, cvNoInputResult);
-        int loading = 0;
-        ZYR_PortState port = ZYR_PortNormal;
-        if (ZYRQueryLoadState(base, loading) != 0 || ZYRQueryPortState(base, port) != 0)
-            return assignException(pcvException, -2, cvNoMiningBase);
-        if (loading == 0 && port != ZYR_PortImport && useMode != ZYR_USE_TRAINING) {
-            ZYRResult* result = nullptr;
-            rc = ZYRResult::getElement(base, inputResultName, result);
-            if (rc < 0)
-                return rc;
-            if (result == nullptr)
-                return assignException(pcvException, -1, cvInputResultMissing, inputResultName);
-            const ZYR_ResultType wanted =
-                type == ZYR_TREE_CLASSIFICATION ? ZYR_CLF_TREE_RESULT : ZYR_CLF_NEURAL_RESULT;
-            if (result->getResultType() != wanted)
-                return assignException(pcvException, -1, cvWrongResultType, inputResultName, name);
-        }
+        const ZYR_ResultType wanted =
+            type == ZYR_TREE_CLASSIFICATION ? ZYR_CLF_TREE_RESULT : ZYR_CLF_NEURAL_RESULT;
+        if ((rc = checkInputResult(base, useMode, inputResultName, name, wanted,
+                                   cvInputResultMissing, cvWrongResultType)) < 0)
+            return rc;
         if (useMode == ZYR_USE_APPLICATION && registeredOutput == nullptr)
             return assignException(pcvException, -1, cvNoOutputData);
         if (registeredOutput != nullptr) {

@@ -1,6 +1,7 @@
 // What the classification and prediction settings share in their sources:
 // the reading of positional mining-base lines, the real-number text, the
-// line-break and finite-value checks, the field filter of the run, the
+// line-break and finite-value checks, the look-up of the data objects and
+// the input result, the field filter of the run, the
 // frame of the kernel parameter file, the common part of the old form and
 // the registration of their readers and typed-pointer deleters.
 #ifndef ZYR_API_MODELS_ZYRMODELSETTINGSSUPPORT_H
@@ -19,6 +20,7 @@
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/results/ZYRResult.h"
 #include "api/rpc/ZYRRemoteJob.h"
+#include "kernel/params/ZYRUseMode.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -131,6 +133,46 @@ inline long numberOf(const ZYRException* e) {
     long number = 0;
     e->get(type, number);
     return number;
+}
+
+// The registered objects of the input and output data (null stays null);
+// the look-up's error is the result, and a successful one clears the
+// session's exception.
+inline short registeredData(ZYRData* input, ZYRData* output, ZYRData*& registeredInput,
+                            ZYRData*& registeredOutput) {
+    short rc = 0;
+    if (input != nullptr && (rc = input->originalPtr(registeredInput, ZYRBase::pcvException)) < 0)
+        return rc;
+    if (output != nullptr &&
+        (rc = output->originalPtr(registeredOutput, ZYRBase::pcvException)) < 0)
+        return rc;
+    ZYRException::clear(ZYRBase::pcvException);
+    return 0;
+}
+
+// Outside a load or an import, a run other than training reads the named
+// result: it must be there (else missing, -1, with its name) and of the
+// wanted type (else wrongType, -1, with its name and the settings' name).
+// 1102 (-2) when the mining base cannot be asked.
+inline short checkInputResult(ZYRMiningBase* base, int useMode, const std::string& resultName,
+                              const std::string& name, ZYR_ResultType wanted, long missing,
+                              long wrongType) {
+    constexpr long cvNoMiningBase = 1102;
+    int loading = 0;
+    ZYR_PortState port = ZYR_PortNormal;
+    if (ZYRQueryLoadState(base, loading) != 0 || ZYRQueryPortState(base, port) != 0)
+        return assignException(ZYRBase::pcvException, -2, cvNoMiningBase);
+    if (loading != 0 || port == ZYR_PortImport || useMode == ZYR_USE_TRAINING)
+        return 0;
+    ZYRResult* result = nullptr;
+    const short rc = ZYRResult::getElement(base, resultName, result);
+    if (rc < 0)
+        return rc;
+    if (result == nullptr)
+        return assignException(ZYRBase::pcvException, -1, missing, resultName);
+    if (result->getResultType() != wanted)
+        return assignException(ZYRBase::pcvException, -1, wrongType, resultName, name);
+    return 0;
 }
 
 // Writes and closes the opened parameter file stream (taken over): the

@@ -17,7 +17,6 @@ using namespace zyrmodels;
 
 namespace {
 constexpr long cvEmptyName = 1001;
-constexpr long cvNoMiningBase = 1102;
 constexpr long cvNoInputData = 1200;
 constexpr long cvOutputFieldsWithoutData = 1568;
 constexpr long cvRunning = 1574;
@@ -314,14 +313,9 @@ short ZYRPredictionSettings::checkCommonParameters(
     try {
         if (type == 0)
             return assignException(pcvException, -2, cvTypeZero, name);
-        short rc = 0;
-        if (inputData != nullptr &&
-            (rc = inputData->originalPtr(registeredInput, pcvException)) < 0)
+        short rc = registeredData(inputData, outputData, registeredInput, registeredOutput);
+        if (rc < 0)
             return rc;
-        if (outputData != nullptr &&
-            (rc = outputData->originalPtr(registeredOutput, pcvException)) < 0)
-            return rc;
-        ZYRException::clear(pcvException);
         if (name.empty())
             return assignException(pcvException, -1, cvEmptyName);
         if (registeredInput == nullptr || registeredInput->getRc() < 0)
@@ -348,21 +342,11 @@ short ZYRPredictionSettings::checkCommonParameters(
         }
         if (useMode != ZYR_USE_APPLICATION && predictedField.empty())
             return assignException(pcvException, -1, cvNoPredictedField);
-        int loading = 0;
-        ZYR_PortState port = ZYR_PortNormal;
-        if (ZYRQueryLoadState(base, loading) != 0 || ZYRQueryPortState(base, port) != 0)
-            return assignException(pcvException, -2, cvNoMiningBase);
-        if (loading == 0 && port != ZYR_PortImport && useMode != ZYR_USE_TRAINING) {
-            ZYRResult* result = nullptr;
-            if ((rc = ZYRResult::getElement(base, inputResultName, result)) < 0)
-                return rc;
-            if (result == nullptr)
-                return assignException(pcvException, -1, cvInputResultMissing, inputResultName);
-            const ZYR_ResultType wanted =
-                type == ZYR_VALUE_PREDICTION ? ZYR_PRE_RESULT : ZYR_PRE_NEURAL_RESULT;
-            if (result->getResultType() != wanted)
-                return assignException(pcvException, -1, cvWrongResultType, inputResultName, name);
-        }
+        const ZYR_ResultType wanted =
+            type == ZYR_VALUE_PREDICTION ? ZYR_PRE_RESULT : ZYR_PRE_NEURAL_RESULT;
+        if ((rc = checkInputResult(base, useMode, inputResultName, name, wanted,
+                                   cvInputResultMissing, cvWrongResultType)) < 0)
+            return rc;
         // Each of these names is a line of the parameter file and of the
         // mining-base text.
         if ((rc = noLineBreaks(activeFields)) < 0 || (rc = noLineBreaks(supplementaryFields)) < 0 ||
