@@ -32,16 +32,6 @@ protected:
             *rc = made;
         return s;
     }
-    short prepare(ZYRClassifySettings& s, std::string& call, long processes = 0) {
-        std::string copy = "unchanged";
-        ZYROutputInfoSet info;
-        ZYRException::clear(ZYRBase::pcvException);
-        const short rc = s.prepareRun(call, copy, info, processes, 0, {}, "", "", "", 0);
-        if (rc >= 0) {
-            EXPECT_EQ(copy, "");
-        }
-        return rc;
-    }
 };
 
 TEST_F(ClassifySettings, TreeTestRunOnFourProcessesWritesThePartTheReaderTakes) {
