@@ -19,7 +19,6 @@ namespace {
 constexpr long cvEmptyName = 1001;
 constexpr long cvNoInputData = 1200;
 constexpr long cvOutputFieldsWithoutData = 1568;
-constexpr long cvRunning = 1574;
 constexpr long cvAverageError = 1803;
 constexpr long cvWorstError = 1804;
 constexpr long cvNoClassField = 1805;
@@ -231,14 +230,6 @@ short ZYRClassifySettings::update(ZYR_ClassificationType type, std::string name,
     }
     ivRc = 0;
     return renamed != 0 ? renamed : rc;
-}
-
-short ZYRClassifySettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunning, ivName);
-    return Pattern::deleteObject(*this);
 }
 
 // --- checks ---

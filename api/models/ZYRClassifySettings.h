@@ -72,7 +72,6 @@ public:
                  ZYR_UseMode useMode, std::string inputResultName, ZYRData* outputData,
                  std::string classOutputField);
 
-    short deleteObject() override;
     short save(std::ostream& out) override;
 
     // --- parameter sets ---

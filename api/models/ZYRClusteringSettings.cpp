@@ -367,14 +367,6 @@ short ZYRClusteringSettings::update(
     }
 }
 
-short ZYRClusteringSettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunningMsg, ivName);
-    return Pattern::deleteObject(*this);
-}
-
 // --- parameter sets ---
 
 short ZYRClusteringSettings::setDemoClusParameters(double similarityThreshold, double accuracy) {

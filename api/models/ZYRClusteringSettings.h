@@ -92,7 +92,6 @@ public:
                  const ZYRClusFieldParamsSet& fieldParams, long maxNbOfPasses, long maxNbOfClusters,
                  ZYR_OutlierTreatment outlierTreatment, std::string inputResultName);
 
-    short deleteObject() override;
     short save(std::ostream& out) override;
 
     // Parameter sets. The setters leave the return code alone when they

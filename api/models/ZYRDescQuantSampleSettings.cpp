@@ -271,14 +271,6 @@ short ZYRDescQuantSampleSettings::update(std::string name, ZYRData* inputData,
     }
 }
 
-short ZYRDescQuantSampleSettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunningMsg, ivName);
-    return Pattern::deleteObject(*this);
-}
-
 short ZYRDescQuantSampleSettings::getSortSpec(std::vector<ZYRSortSpec>& sorts) const {
     sorts = ivSortSpec;
     return 0;

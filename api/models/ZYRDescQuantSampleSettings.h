@@ -71,7 +71,6 @@ public:
                  long nbExtremeValues, ZYRData* outputData, const Strings& outputFields,
                  const Strings& sampleFields, long sampleSize, ZYR_SampleType sampleType);
 
-    short deleteObject() override;
     short save(std::ostream& out) override;
     short getSortSpec(std::vector<ZYRSortSpec>& sorts) const;
     short setSortSpec(const std::vector<ZYRSortSpec>& sorts);

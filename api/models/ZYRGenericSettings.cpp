@@ -218,14 +218,6 @@ short ZYRGenericSettings::update(std::string name, std::string type, std::string
     }
 }
 
-short ZYRGenericSettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunningMsg, ivName);
-    return Pattern::deleteObject(*this);
-}
-
 // --- run ---
 
 bool ZYRGenericSettings::inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const {

@@ -68,7 +68,6 @@ public:
                                  const ZYROutputFieldParameterSet& outputFieldParameters,
                                  ZYRData*& registeredInput, ZYRData*& registeredOutput);
 
-    short deleteObject() override;
     short save(std::ostream& out) override;
     static short load(std::istream& in, ZYRMiningBase* miningBase);
 

@@ -19,7 +19,6 @@ namespace {
 constexpr long cvEmptyName = 1001;
 constexpr long cvNoInputData = 1200;
 constexpr long cvOutputFieldsWithoutData = 1568;
-constexpr long cvRunning = 1574;
 constexpr long cvBadSelection = 1600;
 constexpr long cvHiddenUnits = 1821;
 constexpr long cvLearnRate = 1822;
@@ -286,16 +285,6 @@ short ZYRPredictionSettings::update(ZYR_PredictionType type, std::string name, Z
     }
     ivRc = 0;
     return renamed != 0 ? renamed : rc;
-}
-
-short ZYRPredictionSettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunning, ivName);
-    // The settings' own result goes with the registered object, whose
-    // destructor removes its files.
-    return Pattern::deleteObject(*this);
 }
 
 // --- checks ---

@@ -85,7 +85,6 @@ public:
                  int computeQuantiles, std::string lowerQuantileField,
                  std::string upperQuantileField);
 
-    short deleteObject() override;
     short save(std::ostream& out) override;
 
     // --- parameter sets ---

@@ -1,5 +1,5 @@
 // ZYRRegisteredSettingsT: the typed element functions, the return-code check,
-// the guarded rename and the reading from the mining-base text that every
+// the deletion, the guarded rename and the reading from the mining-base text that every
 // settings class registered in a mining base repeats, written once over the
 // class's object pattern. A settings
 // class T derives from ZYRRegisteredSettingsT<T, Base> in place of Base
@@ -20,6 +20,16 @@ public:
     using Base::Base;
 
     short checkRc() override { return ZYRObjectPatternT<T>::checkRc(self()); }
+    // Refused for an invalid object and while a job runs; the registered
+    // object's destructor removes the files of its result. The rule-mining
+    // classes refuse with their own messages.
+    short deleteObject() override {
+        if (this->ivRc < 0)
+            return assignException(ZYRBase::pcvException, -2, T::cvInvalidObjectMsg, this->ivName);
+        if (this->pivJob != nullptr)
+            return assignException(ZYRBase::pcvException, -2, cvRunningMsg, this->ivName);
+        return ZYRObjectPatternT<T>::deleteObject(self());
+    }
     short originalPtr(T*& registered, ZYRException*& slot, int mustExist) const {
         return ZYRObjectPatternT<T>::originalPtr(self(), registered, slot, mustExist);
     }
@@ -98,6 +108,8 @@ protected:
     }
 
 private:
+    static constexpr long cvRunningMsg = 1574;
+
     T& self() { return static_cast<T&>(*this); }
     const T& self() const { return static_cast<const T&>(*this); }
 };
