@@ -32,6 +32,37 @@ protected:
             *rc = made;
         return s;
     }
+    // The tree and neural parameters as the getters give them back; the
+    // starting values are none that they give.
+    struct Tree {
+        ZYR_TreeType type = static_cast<ZYR_TreeType>(-1);
+        int unpruned = -1, distributions = -1;
+        ZYRValueMapping* table = nullptr;
+        long depth = -1, minimum = -1;
+        double purity = -1;
+        std::vector<double> weights{-1};
+        short of(const ZYRClassifySettings& s) {
+            return s.getTreeClfParameters(type, unpruned, distributions, table, depth, purity,
+                                          minimum, weights);
+        }
+        std::vector<long> numbers() const {
+            return {type, unpruned, distributions, depth, minimum};
+        }
+    };
+    struct Neural {
+        ZYR_NetworkModel model = ZYR_DEFAULT_MODEL;
+        double avg = -1, worst = -1, rate = -1, momentum = -1;
+        int sensitivity = -1, normalize = -1;
+        long in = -1, out = -1, passes = -1, h1 = -1, h2 = -1, h3 = -1;
+        short of(const ZYRClassifySettings& s) {
+            return s.getNeuralClfParameters(model, avg, worst, sensitivity, normalize, in, out,
+                                            passes, h1, h2, h3, rate, momentum);
+        }
+        std::vector<long> numbers() const {
+            return {model, sensitivity, normalize, in, out, passes, h1, h2, h3};
+        }
+        std::vector<double> reals() const { return {avg, worst, rate, momentum}; }
+    };
 };
 
 TEST_F(ClassifySettings, TreeTestRunOnFourProcessesWritesThePartTheReaderTakes) {
@@ -39,20 +70,12 @@ TEST_F(ClassifySettings, TreeTestRunOnFourProcessesWritesThePartTheReaderTakes) 
     ZYRClassifySettings* s = create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A", "B"}, "K", "T");
     ASSERT_NE(s, nullptr) << number();
     // A fresh object's tree and neural defaults.
-    ZYR_TreeType tree;
-    int unpruned = 0, distributions = 0;
-    ZYRValueMapping* ew = nullptr;
-    long depth = -1, minimum = 0;
-    double purity = 0;
-    std::vector<double> weights{1};
-    ASSERT_EQ(
-        s->getTreeClfParameters(tree, unpruned, distributions, ew, depth, purity, minimum, weights),
-        0);
-    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
-              std::vector<long>({0, 1, 1, 0, 5}));
-    EXPECT_EQ(purity, 100.0);
-    EXPECT_TRUE(weights.empty());
-    EXPECT_EQ(ew, nullptr);
+    Tree fresh;
+    ASSERT_EQ(fresh.of(*s), 0);
+    EXPECT_EQ(fresh.numbers(), std::vector<long>({0, 1, 1, 0, 5}));
+    EXPECT_EQ(fresh.purity, 100.0);
+    EXPECT_TRUE(fresh.weights.empty());
+    EXPECT_EQ(fresh.table, nullptr);
 
     std::string call;
     ASSERT_EQ(prepare(*s, call, 4), 0) << number();
@@ -169,11 +192,7 @@ TEST_F(ClassifySettings, AttributeWeightsFollowTheirFieldsAndTheErrorWeightTable
     EXPECT_EQ(s->getErrorWeightTable(), ew);
     EXPECT_EQ(s->checkRc(), -2);
     EXPECT_EQ(number(), 1800);
-    ZYR_NetworkModel model;
-    double d = 0;
-    int i = 0;
-    long l = 0;
-    EXPECT_EQ(s->getNeuralClfParameters(model, d, d, i, i, l, l, l, l, l, l, d, d), -2);
+    EXPECT_EQ(Neural().of(*s), -2);
     EXPECT_EQ(s->update(ZYR_TREE_CLASSIFICATION, "S", data_, {}, fields, none, "K",
                         ZYR_USE_TRAINING, "", nullptr, ""),
               0);
@@ -382,28 +401,16 @@ TEST_F(ClassifySettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
     ZYRClassifySettings* back = nullptr;
     ASSERT_EQ(ZYRGetElement(base_, "S", back), 0);
     ASSERT_NE(back, nullptr);
-    ZYR_NetworkModel model;
-    double avg = 0, worst = 0, rate = 0, momentum = 0, purity = 0;
-    int sensitivity = 0, normalize = 0, unpruned = 0, distributions = 0;
-    long in1 = 0, out1 = 0, passes = 0, h1 = 0, h2 = 0, h3 = 0, depth = 0, minimum = 0;
-    ASSERT_EQ(back->getNeuralClfParameters(model, avg, worst, sensitivity, normalize, in1, out1,
-                                           passes, h1, h2, h3, rate, momentum),
-              0);
-    EXPECT_EQ(std::vector<long>({model, sensitivity, normalize, in1, out1, passes, h1, h2, h3}),
-              std::vector<long>({1, 1, 0, 70, 30, 20, 4, 3, 2}));
-    EXPECT_EQ(std::vector<double>({avg, worst, rate, momentum}),
-              std::vector<double>({1.5, 2.5, 0.1234567, 0.2}));
-    ZYR_TreeType tree;
-    ZYRValueMapping* table = nullptr;
-    std::vector<double> weights;
-    ASSERT_EQ(back->getTreeClfParameters(tree, unpruned, distributions, table, depth, purity,
-                                         minimum, weights),
-              0);
-    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
-              std::vector<long>({1, 0, 0, 7, 5}));
-    EXPECT_EQ(purity, 100.0);
-    EXPECT_EQ(weights, std::vector<double>({0.5, 2}));
-    EXPECT_EQ(table, ew);
+    Neural neural;
+    ASSERT_EQ(neural.of(*back), 0);
+    EXPECT_EQ(neural.numbers(), std::vector<long>({1, 1, 0, 70, 30, 20, 4, 3, 2}));
+    EXPECT_EQ(neural.reals(), std::vector<double>({1.5, 2.5, 0.1234567, 0.2}));
+    Tree tree;
+    ASSERT_EQ(tree.of(*back), 0);
+    EXPECT_EQ(tree.numbers(), std::vector<long>({1, 0, 0, 7, 5}));
+    EXPECT_EQ(tree.purity, 100.0);
+    EXPECT_EQ(tree.weights, std::vector<double>({0.5, 2}));
+    EXPECT_EQ(tree.table, ew);
     EXPECT_EQ(back->getClassStrengthField(), "Strength");
     EXPECT_EQ(back->getClassifyAlg(), ZYR_NEURAL_CLASSIFICATION);
 
@@ -440,23 +447,15 @@ TEST_F(ClassifySettings, TheMiningBaseSavesAndReloadsTheSettingsBeforeTheirResul
     ASSERT_EQ(ZYRGetElement(base_, "S", back), 0);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getInputResultName(), "T");
-    ZYR_TreeType tree;
-    int unpruned = 0, distributions = 1;
-    ZYRValueMapping* table = nullptr;
-    long depth = 0, minimum = 0;
-    double purity = 0;
-    std::vector<double> weights;
-    ASSERT_EQ(back->getTreeClfParameters(tree, unpruned, distributions, table, depth, purity,
-                                         minimum, weights),
-              0);
-    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
-              std::vector<long>({1, 1, 0, 3, 7}));
-    EXPECT_EQ(purity, 0.1234567);
-    EXPECT_EQ(weights, std::vector<double>({1, 2}));
+    Tree tree;
+    ASSERT_EQ(tree.of(*back), 0);
+    EXPECT_EQ(tree.numbers(), std::vector<long>({1, 1, 0, 3, 7}));
+    EXPECT_EQ(tree.purity, 0.1234567);
+    EXPECT_EQ(tree.weights, std::vector<double>({1, 2}));
     ZYRValueMapping* stored = nullptr;
     ASSERT_EQ(ZYRGetElement(base_, "EW", stored), 0);
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(table, stored);
+    EXPECT_EQ(tree.table, stored);
     std::string call;
     ASSERT_EQ(prepare(*back, call), 0) << number();
     readBack("tree-classification", parameterFileOf(call));
@@ -512,29 +511,14 @@ TEST_F(ClassifySettings, AnOldSectionGivesOneObjectForEachEntry) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->getClassifyAlg(), ZYR_NEURAL_CLASSIFICATION);
     EXPECT_EQ(second->getClassifyAlg(), ZYR_TREE_CLASSIFICATION);
-    ZYR_NetworkModel model;
-    double avg = 0, worst = 0, rate = 1, momentum = 1;
-    int sensitivity = 0, normalize = 1;
-    long in1 = 0, out1 = 0, passes = 1, h1 = 1, h2 = 1, h3 = 0;
-    ASSERT_EQ(first->getNeuralClfParameters(model, avg, worst, sensitivity, normalize, in1, out1,
-                                            passes, h1, h2, h3, rate, momentum),
-              0);
-    EXPECT_EQ(std::vector<long>({model, sensitivity, normalize, in1, out1, passes, h1, h2, h3}),
-              std::vector<long>({2, 1, 0, 70, 30, 0, 0, 0, 1}));
-    EXPECT_EQ(std::vector<double>({avg, worst, rate, momentum}),
-              std::vector<double>({1.5, 2.5, 0, 0}));
-    ZYR_TreeType tree;
-    int unpruned = 0, distributions = 0;
-    ZYRValueMapping* table = nullptr;
-    long depth = 1, minimum = 0;
-    double purity = 0;
-    std::vector<double> weights;
-    ASSERT_EQ(second->getTreeClfParameters(tree, unpruned, distributions, table, depth, purity,
-                                           minimum, weights),
-              0);
-    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
-              std::vector<long>({0, 1, 1, 0, 5}));
-    EXPECT_EQ(purity, 100.0);
+    Neural neural;
+    ASSERT_EQ(neural.of(*first), 0);
+    EXPECT_EQ(neural.numbers(), std::vector<long>({2, 1, 0, 70, 30, 0, 0, 0, 1}));
+    EXPECT_EQ(neural.reals(), std::vector<double>({1.5, 2.5, 0, 0}));
+    Tree tree;
+    ASSERT_EQ(tree.of(*second), 0);
+    EXPECT_EQ(tree.numbers(), std::vector<long>({0, 1, 1, 0, 5}));
+    EXPECT_EQ(tree.purity, 100.0);
 }
 
 TEST_F(ClassifySettings, UnknownWordsAreRefusedBeforeTheFileIsOpened) {
