@@ -76,25 +76,6 @@ public:
                         double& minConfidence, double& minSupport, long& maxRuleSize,
                         std::string& lastLine, ZYRRemoteJob*& job);
 
-    // What one old-format association or sequential-pattern object holds
-    // in common.
-    struct OldObject {
-        std::string name, itemField, customerField, transactionField, timeFormat, lastLine;
-        ZYRData* data = nullptr;
-        ZYRTaxonomy* taxonomy = nullptr;
-        Selections selections;
-        int sortInput = 0;
-        double minConfidence = 0.0, minSupport = 0.0;
-        long maxRuleSize = 0;
-    };
-    // An old-format section: the count, then each object's common part,
-    // from which make builds the object (null: out of memory; rc its
-    // construction's result). A valid object takes over the sort mark,
-    // result and job read with it. The last object's result.
-    static short
-    loadOldObjects(ZYRIFStream& in, ZYRMiningBase* base,
-                   const std::function<ZYRMiningSettings*(const OldObject& old, short& rc)>& make);
-
     // The settings and every object they depend on as mining-base text, for
     // the run's settings file; flag 0 association, 1 sequential patterns.
     short saveSettingsInString(int sequentialPatterns);
@@ -124,6 +105,24 @@ public:
     void deleteUseRelations();
 
 protected:
+    // What one old-format association or sequential-pattern object holds
+    // in common.
+    struct OldObject {
+        std::string name, itemField, customerField, transactionField, timeFormat, lastLine;
+        ZYRData* data = nullptr;
+        ZYRTaxonomy* taxonomy = nullptr;
+        Selections selections;
+        int sortInput = 0;
+        double minConfidence = 0.0, minSupport = 0.0;
+        long maxRuleSize = 0;
+    };
+    // An old-format section: the count, then each object's common part,
+    // from which make builds the object (null: out of memory; rc its
+    // construction's result). A valid object takes over the sort mark,
+    // result and job read with it. The last object's result.
+    static short
+    loadOldObjects(ZYRIFStream& in, ZYRMiningBase* base,
+                   const std::function<ZYRMiningSettings*(const OldObject& old, short& rc)>& make);
     // A constructor's body: its result, or the error of an exception it
     // throws (-2), becomes the object's return code and rc.
     template <class Body> void constructWith(short& rc, Body body) {

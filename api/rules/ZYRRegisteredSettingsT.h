@@ -1,9 +1,9 @@
-// ZYRRegisteredSettingsT: the typed element functions, the return-code check,
-// the deletion, the guarded rename and the reading from the mining-base text that every
-// settings class registered in a mining base repeats, written once over the
-// class's object pattern. A settings
-// class T derives from ZYRRegisteredSettingsT<T, Base> in place of Base
-// (ZYRSettings or ZYRMiningSettings) and keeps its own refusals elsewhere.
+// ZYRRegisteredSettingsT: what every settings class registered in a mining
+// base repeats, written once over the class's object pattern: the typed
+// element functions, the return-code check, the deletion, the guarded
+// rename and the reading from the mining-base text. A settings class T
+// derives from ZYRRegisteredSettingsT<T, Base> in place of Base (ZYRSettings
+// or ZYRMiningSettings) and keeps its own refusals.
 #ifndef ZYR_API_RULES_ZYRREGISTEREDSETTINGST_H
 #define ZYR_API_RULES_ZYRREGISTEREDSETTINGST_H
 
