@@ -17,10 +17,8 @@ using namespace zyrmodels;
 
 namespace {
 constexpr long cvEmptyName = 1001;
-constexpr long cvNoMiningBase = 1102;
 constexpr long cvNoInputData = 1200;
 constexpr long cvOutputFieldsWithoutData = 1568;
-constexpr long cvRunning = 1574;
 constexpr long cvAverageError = 1803;
 constexpr long cvWorstError = 1804;
 constexpr long cvNoClassField = 1805;
@@ -140,16 +138,7 @@ short ZYRClassifySettings::storeAndRegister(
 }
 
 ZYRClassifySettings::~ZYRClassifySettings() {
-    // A failed parameter-set setter leaves the registered object invalid;
-    // it must still leave the mining base, or the base keeps a dangling
-    // pointer.
-    if (ivRc < 0 && pivMiningBase != nullptr && pcvOriginalPtr == nullptr) {
-        KeepException keep;
-        ZYRClassifySettings* registered = nullptr;
-        Pattern::getElement(pivMiningBase, ivName, registered);
-        if (registered == this)
-            Pattern::deleteElement(pivMiningBase, this);
-    }
+    leaveBaseIfInvalid();
     Pattern::destroy(*this);
     // A copy keeps its own relation to the table until here.
     delete pivErrorWeightTable;
@@ -218,10 +207,7 @@ short ZYRClassifySettings::update(ZYR_ClassificationType type, std::string name,
     }
     if (rc < 0)
         return rc;
-    const short saved = ivRc;
-    ivRc = 0;
-    const short renamed = setName(name);
-    ivRc = saved;
+    const short renamed = renameAsValid(name);
     if (renamed < 0)
         return renamed;
     short stored = setInputData(input);
@@ -246,35 +232,6 @@ short ZYRClassifySettings::update(ZYR_ClassificationType type, std::string name,
     return renamed != 0 ? renamed : rc;
 }
 
-short ZYRClassifySettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRClassifySettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunning, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRClassifySettings::originalPtr(ZYRClassifySettings*& registered, ZYRException*& slot,
-                                       int mustExist) const {
-    return Pattern::originalPtr(*this, registered, slot, mustExist);
-}
-
-short ZYRClassifySettings::getElement(ZYRMiningBase* base, ZYRClassifySettings*& out) const {
-    return Pattern::getElement(base, ivName, out);
-}
-
-short ZYRClassifySettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRClassifySettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
-}
-
 // --- checks ---
 
 short ZYRClassifySettings::clfCheckCommonParameters(
@@ -288,14 +245,9 @@ short ZYRClassifySettings::clfCheckCommonParameters(
     try {
         if (type == 0)
             return assignException(pcvException, -1, cvTypeZero, name);
-        short rc = 0;
-        if (inputData != nullptr &&
-            (rc = inputData->originalPtr(registeredInput, pcvException)) < 0)
+        short rc = registeredData(inputData, outputData, registeredInput, registeredOutput);
+        if (rc < 0)
             return rc;
-        if (outputData != nullptr &&
-            (rc = outputData->originalPtr(registeredOutput, pcvException)) < 0)
-            return rc;
-        ZYRException::clear(pcvException);
         if (name.empty())
             return assignException(pcvException, -1, cvEmptyName);
         if (registeredInput == nullptr || registeredInput->getRc() < 0)
@@ -306,22 +258,11 @@ short ZYRClassifySettings::clfCheckCommonParameters(
         }
         if ((useMode == ZYR_USE_TEST || useMode == ZYR_USE_APPLICATION) && inputResultName.empty())
             return assignException(pcvException, -1, cvNoInputResult);
-        int loading = 0;
-        ZYR_PortState port = ZYR_PortNormal;
-        if (ZYRQueryLoadState(base, loading) != 0 || ZYRQueryPortState(base, port) != 0)
-            return assignException(pcvException, -2, cvNoMiningBase);
-        if (loading == 0 && port != ZYR_PortImport && useMode != ZYR_USE_TRAINING) {
-            ZYRResult* result = nullptr;
-            rc = ZYRResult::getElement(base, inputResultName, result);
-            if (rc < 0)
-                return rc;
-            if (result == nullptr)
-                return assignException(pcvException, -1, cvInputResultMissing, inputResultName);
-            const ZYR_ResultType wanted =
-                type == ZYR_TREE_CLASSIFICATION ? ZYR_CLF_TREE_RESULT : ZYR_CLF_NEURAL_RESULT;
-            if (result->getResultType() != wanted)
-                return assignException(pcvException, -1, cvWrongResultType, inputResultName, name);
-        }
+        const ZYR_ResultType wanted =
+            type == ZYR_TREE_CLASSIFICATION ? ZYR_CLF_TREE_RESULT : ZYR_CLF_NEURAL_RESULT;
+        if ((rc = checkInputResult(base, useMode, inputResultName, name, wanted,
+                                   cvInputResultMissing, cvWrongResultType)) < 0)
+            return rc;
         if (useMode == ZYR_USE_APPLICATION && registeredOutput == nullptr)
             return assignException(pcvException, -1, cvNoOutputData);
         if (registeredOutput != nullptr) {

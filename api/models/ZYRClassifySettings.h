@@ -16,6 +16,7 @@
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/core/ZYRSettings.h"
 #include "api/models/ZYRModelWords.h"
+#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <iosfwd>
 #include <set>
@@ -32,7 +33,7 @@ class ZYRValueMapping;
 enum ZYR_ClassificationType : int { ZYR_TREE_CLASSIFICATION = 1, ZYR_NEURAL_CLASSIFICATION = 2 };
 enum ZYR_TreeType : int { ZYR_PRUNED_TREE = 0, ZYR_UNPRUNED_TREE = 1 };
 
-class ZYRClassifySettings : public ZYRSettings {
+class ZYRClassifySettings : public ZYRRegisteredSettingsT<ZYRClassifySettings, ZYRSettings> {
 public:
     using Pattern = ZYRObjectPatternT<ZYRClassifySettings>;
     static constexpr ZYR_MiningClass cvMiningClass = 11;
@@ -71,13 +72,7 @@ public:
                  ZYR_UseMode useMode, std::string inputResultName, ZYRData* outputData,
                  std::string classOutputField);
 
-    short checkRc() override;
-    short deleteObject() override;
     short save(std::ostream& out) override;
-    short originalPtr(ZYRClassifySettings*& registered, ZYRException*& slot, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRClassifySettings*& out) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
 
     // --- parameter sets ---
     short setTreeClfParameters(ZYR_TreeType treeType, int produceUnprunedTree,

@@ -164,19 +164,7 @@ ZYRClassifySettings::ZYRClassifySettings(short& rc, ZYRMiningBase* base, std::is
     }
     pivMiningBase = base;
     ivResult.setMiningBase(base);
-    short inserted = setInputData(registeredInput);
-    if (inserted >= 0)
-        inserted = setOutputData(registeredOutput);
-    if (inserted >= 0) {
-        ZYR_PortState port = ZYR_PortNormal;
-        ZYRQueryPortState(base, port);
-        if (port == ZYR_PortImport) {
-            ivImported = 1;
-            ivImportName = ivName;
-        }
-        ivRc = 0;
-        inserted = ZYRCreateElementWithName(base, *this, port);
-    }
+    const short inserted = relateAndRegister(base, registeredInput, registeredOutput);
     rc = inserted != 0 ? inserted : check;
     if (rc == 0 && warning != 0) {
         rc = warning;
@@ -188,53 +176,19 @@ ZYRClassifySettings::ZYRClassifySettings(short& rc, ZYRMiningBase* base, std::is
 }
 
 short ZYRClassifySettings::load(std::istream& in, ZYRMiningBase* base, const std::string& version) {
-    try {
-        short rc = 0;
-        auto* settings = new (std::nothrow) ZYRClassifySettings(rc, base, in, version);
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (rc < 0)
-            delete settings;
-        return rc;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadObject(in, base, version);
 }
 
 short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
     const long count = longLine(in);
     for (long k = 0; k < count; ++k) {
         const std::string name = line(in);
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        Selections selections;
-        int outputDataUpdated = 0;
-        ZYRResult* result = nullptr;
-        ZYRRemoteJob* job = nullptr;
-        std::string handed;
-        short rc = 0;
-        {
-            // The common part's reader needs an object; this one belongs to
-            // no mining base and leaves nothing behind.
-            ZYRClassifySettings reader;
-            rc = reader.loadCommonV1(in, base, input, selections, output, outputDataUpdated, result,
-                                     job, handed, pcvException);
-        }
-        std::unique_ptr<ZYRResult> readResult(result);
-        std::unique_ptr<ZYRRemoteJob> readJob(job);
+        OldCommon old;
+        const short rc = old.read<ZYRClassifySettings>(in, base);
         if (rc < 0)
             return rc;
-
-        std::vector<std::string> inputFields;
+        std::vector<std::string> inputFields = old.firstList(in);
         std::vector<std::string> outputFields;
-        {
-            const std::vector<std::string> words = zyrWords(handed);
-            long n = 0;
-            if (!words.empty())
-                zyrParseLong(words[0], n);
-            for (long i = 0; i < n && in; ++i)
-                inputFields.push_back(line(in));
-        }
         stringList(in, outputFields);
         const long useMode = longLine(in);
         const std::string classField = line(in);
@@ -253,10 +207,10 @@ short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
 
         short made = 0;
         auto* settings = new (std::nothrow) ZYRClassifySettings(
-            made, static_cast<ZYR_ClassificationType>(type), name, base, input, selections,
+            made, static_cast<ZYR_ClassificationType>(type), name, base, old.input, old.selections,
             inputFields, outputFields, classField,
             static_cast<ZYR_UseMode>(useMode >= 0 && useMode <= 2 ? useMode : 0), inputResultName,
-            output, classOutputField);
+            old.output, classOutputField);
         if (settings == nullptr)
             return assignException(pcvException, -3, cvNoMemory);
         if (made < 0) {
@@ -264,7 +218,7 @@ short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             return made;
         }
         settings->ivUseMode = static_cast<int>(useMode);
-        settings->ivOutputDataUpdated = outputDataUpdated;
+        settings->ivOutputDataUpdated = old.outputDataUpdated;
         settings->ivNetworkModel = static_cast<int>(networkModel);
         settings->ivAverageClassifError = averageError;
         settings->ivWorstCaseClassifError = worstError;
@@ -272,11 +226,11 @@ short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
         settings->ivNormalizeData = static_cast<int>(normalizeData);
         settings->ivInFraction = inFraction;
         settings->ivOutFraction = outFraction;
-        if (readResult) {
-            settings->ivResult = *readResult;
+        if (old.result) {
+            settings->ivResult = *old.result;
             settings->ivResult.setMiningBase(base);
         }
-        settings->pivJob = readJob.release();
+        settings->pivJob = old.job.release();
     }
     return 0;
 }

@@ -32,16 +32,37 @@ protected:
             *rc = made;
         return s;
     }
-    short prepare(ZYRClassifySettings& s, std::string& call, long processes = 0) {
-        std::string copy = "unchanged";
-        ZYROutputInfoSet info;
-        ZYRException::clear(ZYRBase::pcvException);
-        const short rc = s.prepareRun(call, copy, info, processes, 0, {}, "", "", "", 0);
-        if (rc >= 0) {
-            EXPECT_EQ(copy, "");
+    // The tree and neural parameters as the getters give them back; the
+    // starting values are none that they give.
+    struct Tree {
+        ZYR_TreeType type = static_cast<ZYR_TreeType>(-1);
+        int unpruned = -1, distributions = -1;
+        ZYRValueMapping* table = nullptr;
+        long depth = -1, minimum = -1;
+        double purity = -1;
+        std::vector<double> weights{-1};
+        short of(const ZYRClassifySettings& s) {
+            return s.getTreeClfParameters(type, unpruned, distributions, table, depth, purity,
+                                          minimum, weights);
         }
-        return rc;
-    }
+        std::vector<long> numbers() const {
+            return {type, unpruned, distributions, depth, minimum};
+        }
+    };
+    struct Neural {
+        ZYR_NetworkModel model = ZYR_DEFAULT_MODEL;
+        double avg = -1, worst = -1, rate = -1, momentum = -1;
+        int sensitivity = -1, normalize = -1;
+        long in = -1, out = -1, passes = -1, h1 = -1, h2 = -1, h3 = -1;
+        short of(const ZYRClassifySettings& s) {
+            return s.getNeuralClfParameters(model, avg, worst, sensitivity, normalize, in, out,
+                                            passes, h1, h2, h3, rate, momentum);
+        }
+        std::vector<long> numbers() const {
+            return {model, sensitivity, normalize, in, out, passes, h1, h2, h3};
+        }
+        std::vector<double> reals() const { return {avg, worst, rate, momentum}; }
+    };
 };
 
 TEST_F(ClassifySettings, TreeTestRunOnFourProcessesWritesThePartTheReaderTakes) {
@@ -49,20 +70,12 @@ TEST_F(ClassifySettings, TreeTestRunOnFourProcessesWritesThePartTheReaderTakes) 
     ZYRClassifySettings* s = create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A", "B"}, "K", "T");
     ASSERT_NE(s, nullptr) << number();
     // A fresh object's tree and neural defaults.
-    ZYR_TreeType tree;
-    int unpruned = 0, distributions = 0;
-    ZYRValueMapping* ew = nullptr;
-    long depth = -1, minimum = 0;
-    double purity = 0;
-    std::vector<double> weights{1};
-    ASSERT_EQ(
-        s->getTreeClfParameters(tree, unpruned, distributions, ew, depth, purity, minimum, weights),
-        0);
-    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
-              std::vector<long>({0, 1, 1, 0, 5}));
-    EXPECT_EQ(purity, 100.0);
-    EXPECT_TRUE(weights.empty());
-    EXPECT_EQ(ew, nullptr);
+    Tree fresh;
+    ASSERT_EQ(fresh.of(*s), 0);
+    EXPECT_EQ(fresh.numbers(), std::vector<long>({0, 1, 1, 0, 5}));
+    EXPECT_EQ(fresh.purity, 100.0);
+    EXPECT_TRUE(fresh.weights.empty());
+    EXPECT_EQ(fresh.table, nullptr);
 
     std::string call;
     ASSERT_EQ(prepare(*s, call, 4), 0) << number();
@@ -179,11 +192,7 @@ TEST_F(ClassifySettings, AttributeWeightsFollowTheirFieldsAndTheErrorWeightTable
     EXPECT_EQ(s->getErrorWeightTable(), ew);
     EXPECT_EQ(s->checkRc(), -2);
     EXPECT_EQ(number(), 1800);
-    ZYR_NetworkModel model;
-    double d = 0;
-    int i = 0;
-    long l = 0;
-    EXPECT_EQ(s->getNeuralClfParameters(model, d, d, i, i, l, l, l, l, l, l, d, d), -2);
+    EXPECT_EQ(Neural().of(*s), -2);
     EXPECT_EQ(s->update(ZYR_TREE_CLASSIFICATION, "S", data_, {}, fields, none, "K",
                         ZYR_USE_TRAINING, "", nullptr, ""),
               0);
@@ -211,70 +220,43 @@ TEST_F(ClassifySettings, ChecksAndRunRefuseWithTheirMessages) {
         return s.setNeuralClfParameters(ZYR_DEFAULT_MODEL, avg, worst, 0, 1, in, outF, passes, 0, h,
                                         1, rate, momentum);
     };
-    // Creation refusals.
-    struct Create {
-        Refusal r;
-        std::function<ZYRClassifySettings*(short&)> make;
+    // Creation refusals: the arguments of create() and what they give.
+    struct Args {
+        ZYR_ClassificationType type;
+        ZYR_UseMode mode;
+        Strings inputs;
+        std::string classField, inputResult;
+        ZYRData* output = nullptr;
+        Strings outputs = {};
+        std::string classOutput = "", name = "S";
     };
-    const std::vector<Create> creations = {
-        {{"type 0", 1815, -1, "S"},
-         [&](short& rc) {
-             return create(static_cast<ZYR_ClassificationType>(0), ZYR_USE_TRAINING, {"A"}, "K", "",
-                           nullptr, {}, "", "S", &rc);
-         }},
-        {{"no class field", 1805, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A"}, "", "", nullptr, {}, "",
-                           "S", &rc);
-         }},
-        {{"test without input result", 1806, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A"}, "K", "", nullptr, {}, "",
-                           "S", &rc);
-         }},
-        {{"missing input result", 1811, -1, "X"},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A"}, "K", "X", nullptr, {}, "",
-                           "S", &rc);
-         }},
-        {{"tree naming a neural result", 1817, -1, "N"},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TEST, {"A"}, "K", "N", nullptr, {}, "",
-                           "S", &rc);
-         }},
-        {{"application without output", 1812, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_APPLICATION, {"A"}, "", "T", nullptr,
-                           {}, "", "S", &rc);
-         }},
+    const auto tree = ZYR_TREE_CLASSIFICATION;
+    const auto type0 = static_cast<ZYR_ClassificationType>(0);
+    const auto train = ZYR_USE_TRAINING, test = ZYR_USE_TEST, apply = ZYR_USE_APPLICATION;
+    const std::vector<std::pair<Refusal, Args>> creations = {
+        {{"type 0", 1815, -1, "S"}, {type0, train, {"A"}, "K", ""}},
+        {{"no class field", 1805, -1, ""}, {tree, test, {"A"}, "", ""}},
+        {{"test without input result", 1806, -1, ""}, {tree, test, {"A"}, "K", ""}},
+        {{"missing input result", 1811, -1, "X"}, {tree, test, {"A"}, "K", "X"}},
+        {{"tree naming a neural result", 1817, -1, "N"}, {tree, test, {"A"}, "K", "N"}},
+        {{"application without output", 1812, -1, ""}, {tree, apply, {"A"}, "", "T"}},
         {{"no class output field", 1813, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_APPLICATION, {"A"}, "", "T", out, {"A"},
-                           "", "S", &rc);
-         }},
+         {tree, apply, {"A"}, "", "T", out, {"A"}, "", "S"}},
         {{"class output field among outputs", 1814, -1, "A"},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_APPLICATION, {"A"}, "", "T", out, {"A"},
-                           "A", "S", &rc);
-         }},
-        {{"empty name", 1001, -1, ""},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TRAINING, {"A"}, "K", "", nullptr, {},
-                           "", "", &rc);
-         }},
-        {{"field with a line feed", 1017, -1, "A\nB"},
-         [&](short& rc) {
-             return create(ZYR_TREE_CLASSIFICATION, ZYR_USE_TRAINING, {"A\nB"}, "K", "", nullptr,
-                           {}, "", "S", &rc);
-         }},
+         {tree, apply, {"A"}, "", "T", out, {"A"}, "A", "S"}},
+        {{"empty name", 1001, -1, ""}, {tree, train, {"A"}, "K", "", nullptr, {}, "", ""}},
+        {{"field with a line feed", 1017, -1, "A\nB"}, {tree, train, {"A\nB"}, "K", ""}},
     };
-    for (const Create& c : creations) {
+    for (const auto& [r, c] : creations) {
         short rc = 0;
         ZYRException::clear(ZYRBase::pcvException);
-        EXPECT_EQ(c.make(rc), nullptr) << c.r.what;
-        EXPECT_EQ(rc, c.r.severity) << c.r.what;
-        EXPECT_EQ(number(), c.r.number) << c.r.what;
-        EXPECT_EQ(insert(1), c.r.insert1) << c.r.what;
+        EXPECT_EQ(create(c.type, c.mode, c.inputs, c.classField, c.inputResult, c.output, c.outputs,
+                         c.classOutput, c.name, &rc),
+                  nullptr)
+            << r.what;
+        EXPECT_EQ(rc, r.severity) << r.what;
+        EXPECT_EQ(number(), r.number) << r.what;
+        EXPECT_EQ(insert(1), r.insert1) << r.what;
     }
     // Output fields without output data: a warning and a valid object.
     short rc = 0;
@@ -286,32 +268,32 @@ TEST_F(ClassifySettings, ChecksAndRunRefuseWithTheirMessages) {
     EXPECT_EQ(warned->checkRc(), 0);
 
     // Neural ranges; each refusal leaves the object invalid until update.
-    const std::vector<std::pair<Refusal, std::function<short(ZYRClassifySettings&)>>> ranges = {
-        {{"average error 100.5", 1803, -1, "100.5"},
-         [&](ZYRClassifySettings& s) { return neural(s, 100.5, 0, 0, 0, 0, 0, 0, 0); }},
-        {{"average error NaN", 1803, -1, "nan"},
-         [&](ZYRClassifySettings& s) { return neural(s, nan, 0, 0, 0, 0, 0, 0, 0); }},
-        {{"worst error 100.5", 1804, -1, "100.5"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 100.5, 0, 0, 0, 0, 0, 0); }},
-        {{"in-fraction", 1819, -1, "-1"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, -1, 0, 0, 0, 0, 0); }},
-        {{"out-fraction", 1820, -1, "-2"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, -2, 0, 0, 0, 0); }},
-        {{"passes", 1928, -1, "-3"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, -3, 0, 0, 0); }},
-        {{"hidden units", 1821, -1, "-4"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, 0, -4, 0, 0); }},
-        {{"learning rate 100.5", 1822, -1, "100.5"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, 0, 0, 100.5, 0); }},
-        {{"momentum below 0", 1823, -1, "-0.5"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, 0, 0, 0, -0.5); }},
-        {{"momentum infinite", 1823, -1, "inf"},
-         [&](ZYRClassifySettings& s) { return neural(s, 0, 0, 0, 0, 0, 0, 0, inf); }},
+    struct Range {
+        Refusal r;
+        double avg, worst;
+        long in, outF, passes, hidden;
+        double rate, momentum;
+    };
+    const std::vector<Range> ranges = {
+        {{"average error 100.5", 1803, -1, "100.5"}, 100.5, 0, 0, 0, 0, 0, 0, 0},
+        {{"average error NaN", 1803, -1, "nan"}, nan, 0, 0, 0, 0, 0, 0, 0},
+        {{"worst error 100.5", 1804, -1, "100.5"}, 0, 100.5, 0, 0, 0, 0, 0, 0},
+        {{"in-fraction", 1819, -1, "-1"}, 0, 0, -1, 0, 0, 0, 0, 0},
+        {{"out-fraction", 1820, -1, "-2"}, 0, 0, 0, -2, 0, 0, 0, 0},
+        {{"passes", 1928, -1, "-3"}, 0, 0, 0, 0, -3, 0, 0, 0},
+        {{"hidden units", 1821, -1, "-4"}, 0, 0, 0, 0, 0, -4, 0, 0},
+        {{"learning rate 100.5", 1822, -1, "100.5"}, 0, 0, 0, 0, 0, 0, 100.5, 0},
+        {{"momentum below 0", 1823, -1, "-0.5"}, 0, 0, 0, 0, 0, 0, 0, -0.5},
+        {{"momentum infinite", 1823, -1, "inf"}, 0, 0, 0, 0, 0, 0, 0, inf},
     };
     Strings inputs{"A"}, none;
-    for (const auto& [r, set] : ranges) {
+    for (const Range& g : ranges) {
+        const Refusal& r = g.r;
         ZYRException::clear(ZYRBase::pcvException);
-        EXPECT_EQ(set(*warned), r.severity) << r.what;
+        EXPECT_EQ(
+            neural(*warned, g.avg, g.worst, g.in, g.outF, g.passes, g.hidden, g.rate, g.momentum),
+            r.severity)
+            << r.what;
         EXPECT_EQ(number(), r.number) << r.what;
         EXPECT_EQ(insert(1), r.insert1) << r.what;
         EXPECT_EQ(warned->checkRc(), -2) << r.what;
@@ -419,28 +401,16 @@ TEST_F(ClassifySettings, TheTextKeepsEveryMemberAndReadsTheOlderForms) {
     ZYRClassifySettings* back = nullptr;
     ASSERT_EQ(ZYRGetElement(base_, "S", back), 0);
     ASSERT_NE(back, nullptr);
-    ZYR_NetworkModel model;
-    double avg = 0, worst = 0, rate = 0, momentum = 0, purity = 0;
-    int sensitivity = 0, normalize = 0, unpruned = 0, distributions = 0;
-    long in1 = 0, out1 = 0, passes = 0, h1 = 0, h2 = 0, h3 = 0, depth = 0, minimum = 0;
-    ASSERT_EQ(back->getNeuralClfParameters(model, avg, worst, sensitivity, normalize, in1, out1,
-                                           passes, h1, h2, h3, rate, momentum),
-              0);
-    EXPECT_EQ(std::vector<long>({model, sensitivity, normalize, in1, out1, passes, h1, h2, h3}),
-              std::vector<long>({1, 1, 0, 70, 30, 20, 4, 3, 2}));
-    EXPECT_EQ(std::vector<double>({avg, worst, rate, momentum}),
-              std::vector<double>({1.5, 2.5, 0.1234567, 0.2}));
-    ZYR_TreeType tree;
-    ZYRValueMapping* table = nullptr;
-    std::vector<double> weights;
-    ASSERT_EQ(back->getTreeClfParameters(tree, unpruned, distributions, table, depth, purity,
-                                         minimum, weights),
-              0);
-    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
-              std::vector<long>({1, 0, 0, 7, 5}));
-    EXPECT_EQ(purity, 100.0);
-    EXPECT_EQ(weights, std::vector<double>({0.5, 2}));
-    EXPECT_EQ(table, ew);
+    Neural neural;
+    ASSERT_EQ(neural.of(*back), 0);
+    EXPECT_EQ(neural.numbers(), std::vector<long>({1, 1, 0, 70, 30, 20, 4, 3, 2}));
+    EXPECT_EQ(neural.reals(), std::vector<double>({1.5, 2.5, 0.1234567, 0.2}));
+    Tree tree;
+    ASSERT_EQ(tree.of(*back), 0);
+    EXPECT_EQ(tree.numbers(), std::vector<long>({1, 0, 0, 7, 5}));
+    EXPECT_EQ(tree.purity, 100.0);
+    EXPECT_EQ(tree.weights, std::vector<double>({0.5, 2}));
+    EXPECT_EQ(tree.table, ew);
     EXPECT_EQ(back->getClassStrengthField(), "Strength");
     EXPECT_EQ(back->getClassifyAlg(), ZYR_NEURAL_CLASSIFICATION);
 
@@ -477,23 +447,15 @@ TEST_F(ClassifySettings, TheMiningBaseSavesAndReloadsTheSettingsBeforeTheirResul
     ASSERT_EQ(ZYRGetElement(base_, "S", back), 0);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getInputResultName(), "T");
-    ZYR_TreeType tree;
-    int unpruned = 0, distributions = 1;
-    ZYRValueMapping* table = nullptr;
-    long depth = 0, minimum = 0;
-    double purity = 0;
-    std::vector<double> weights;
-    ASSERT_EQ(back->getTreeClfParameters(tree, unpruned, distributions, table, depth, purity,
-                                         minimum, weights),
-              0);
-    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
-              std::vector<long>({1, 1, 0, 3, 7}));
-    EXPECT_EQ(purity, 0.1234567);
-    EXPECT_EQ(weights, std::vector<double>({1, 2}));
+    Tree tree;
+    ASSERT_EQ(tree.of(*back), 0);
+    EXPECT_EQ(tree.numbers(), std::vector<long>({1, 1, 0, 3, 7}));
+    EXPECT_EQ(tree.purity, 0.1234567);
+    EXPECT_EQ(tree.weights, std::vector<double>({1, 2}));
     ZYRValueMapping* stored = nullptr;
     ASSERT_EQ(ZYRGetElement(base_, "EW", stored), 0);
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(table, stored);
+    EXPECT_EQ(tree.table, stored);
     std::string call;
     ASSERT_EQ(prepare(*back, call), 0) << number();
     readBack("tree-classification", parameterFileOf(call));
@@ -549,29 +511,14 @@ TEST_F(ClassifySettings, AnOldSectionGivesOneObjectForEachEntry) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->getClassifyAlg(), ZYR_NEURAL_CLASSIFICATION);
     EXPECT_EQ(second->getClassifyAlg(), ZYR_TREE_CLASSIFICATION);
-    ZYR_NetworkModel model;
-    double avg = 0, worst = 0, rate = 1, momentum = 1;
-    int sensitivity = 0, normalize = 1;
-    long in1 = 0, out1 = 0, passes = 1, h1 = 1, h2 = 1, h3 = 0;
-    ASSERT_EQ(first->getNeuralClfParameters(model, avg, worst, sensitivity, normalize, in1, out1,
-                                            passes, h1, h2, h3, rate, momentum),
-              0);
-    EXPECT_EQ(std::vector<long>({model, sensitivity, normalize, in1, out1, passes, h1, h2, h3}),
-              std::vector<long>({2, 1, 0, 70, 30, 0, 0, 0, 1}));
-    EXPECT_EQ(std::vector<double>({avg, worst, rate, momentum}),
-              std::vector<double>({1.5, 2.5, 0, 0}));
-    ZYR_TreeType tree;
-    int unpruned = 0, distributions = 0;
-    ZYRValueMapping* table = nullptr;
-    long depth = 1, minimum = 0;
-    double purity = 0;
-    std::vector<double> weights;
-    ASSERT_EQ(second->getTreeClfParameters(tree, unpruned, distributions, table, depth, purity,
-                                           minimum, weights),
-              0);
-    EXPECT_EQ(std::vector<long>({tree, unpruned, distributions, depth, minimum}),
-              std::vector<long>({0, 1, 1, 0, 5}));
-    EXPECT_EQ(purity, 100.0);
+    Neural neural;
+    ASSERT_EQ(neural.of(*first), 0);
+    EXPECT_EQ(neural.numbers(), std::vector<long>({2, 1, 0, 70, 30, 0, 0, 0, 1}));
+    EXPECT_EQ(neural.reals(), std::vector<double>({1.5, 2.5, 0, 0}));
+    Tree tree;
+    ASSERT_EQ(tree.of(*second), 0);
+    EXPECT_EQ(tree.numbers(), std::vector<long>({0, 1, 1, 0, 5}));
+    EXPECT_EQ(tree.purity, 100.0);
 }
 
 TEST_F(ClassifySettings, UnknownWordsAreRefusedBeforeTheFileIsOpened) {

@@ -349,10 +349,7 @@ short ZYRClusteringSettings::update(
         }
         if (checked < 0)
             return checked;
-        const short held = ivRc;
-        ivRc = 0;
-        const short renamed = setName(name);
-        ivRc = held;
+        const short renamed = renameAsValid(name);
         if (renamed < 0)
             return renamed;
         const short stored =
@@ -368,35 +365,6 @@ short ZYRClusteringSettings::update(
     } catch (const std::exception& e) {
         return assignException(pcvException, -3, &e);
     }
-}
-
-short ZYRClusteringSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRClusteringSettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunningMsg, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRClusteringSettings::originalPtr(ZYRClusteringSettings*& registered, ZYRException*& slot,
-                                         int mustExist) const {
-    return Pattern::originalPtr(*this, registered, slot, mustExist);
-}
-
-short ZYRClusteringSettings::getElement(ZYRMiningBase* base, ZYRClusteringSettings*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-short ZYRClusteringSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRClusteringSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 // --- parameter sets ---

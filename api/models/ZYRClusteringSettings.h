@@ -14,6 +14,7 @@
 #include "api/core/ZYRSettings.h"
 #include "api/models/ZYRClusFieldParams.h"
 #include "api/models/ZYRModelWords.h"
+#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <iosfwd>
 #include <memory>
@@ -31,7 +32,7 @@ typedef int ZYR_ClusteringType;
 constexpr ZYR_ClusteringType ZYR_DEMOGRAPHIC_CLUSTERING = 1;
 constexpr ZYR_ClusteringType ZYR_NEURAL_CLUSTERING = 2;
 
-class ZYRClusteringSettings : public ZYRSettings {
+class ZYRClusteringSettings : public ZYRRegisteredSettingsT<ZYRClusteringSettings, ZYRSettings> {
 public:
     using Pattern = ZYRObjectPatternT<ZYRClusteringSettings>;
     using Strings = std::vector<std::string>;
@@ -91,13 +92,7 @@ public:
                  const ZYRClusFieldParamsSet& fieldParams, long maxNbOfPasses, long maxNbOfClusters,
                  ZYR_OutlierTreatment outlierTreatment, std::string inputResultName);
 
-    short checkRc() override;
-    short deleteObject() override;
     short save(std::ostream& out) override;
-    short originalPtr(ZYRClusteringSettings*& registered, ZYRException*& slot, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRClusteringSettings*& object) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
 
     // Parameter sets. The setters leave the return code alone when they
     // refuse a value.

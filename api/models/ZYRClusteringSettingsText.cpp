@@ -173,35 +173,12 @@ ZYRClusteringSettings::ZYRClusteringSettings(short& rc, ZYRMiningBase* miningBas
     note(checked);
     pivMiningBase = miningBase;
     ivResult.setMiningBase(miningBase);
-    short related = setInputData(registeredInput);
-    if (related >= 0)
-        related = setOutputData(registeredOutput);
-    if (related < 0) {
-        rc = ivRc = related;
-        return;
-    }
-    const ZYR_PortState port = portStateOf(miningBase);
-    if (port == ZYR_PortImport) {
-        ivImported = 1;
-        ivImportName = ivName;
-    }
-    ivRc = 0;
-    const short inserted = ZYRCreateElementWithName(miningBase, *this, port);
+    const short inserted = relateAndRegister(miningBase, registeredInput, registeredOutput);
     rc = ivRc = inserted != 0 ? inserted : warning;
 }
 
 short ZYRClusteringSettings::load(std::istream& in, ZYRMiningBase* miningBase) {
-    try {
-        short rc = 0;
-        auto* object = new (std::nothrow) ZYRClusteringSettings(rc, miningBase, in);
-        if (object == nullptr)
-            return assignException(pcvException, -3, cvNoMemoryMsg);
-        if (rc < 0)
-            delete object;
-        return rc;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadObject(in, miningBase);
 }
 
 ZYRClusteringSettings::OldDescStatMaker ZYRClusteringSettings::pcvOldDescStatMaker = nullptr;

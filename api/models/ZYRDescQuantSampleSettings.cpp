@@ -255,10 +255,7 @@ short ZYRDescQuantSampleSettings::update(std::string name, ZYRData* inputData,
             sampleSize, sampleType, input, output);
         if (checked < 0)
             return checked;
-        const short held = ivRc;
-        ivRc = 0;
-        const short renamed = setName(name);
-        ivRc = held;
+        const short renamed = renameAsValid(name);
         if (renamed < 0)
             return renamed;
         const short stored = store(input, filter, statsFields, std::move(bivarStatField),
@@ -272,36 +269,6 @@ short ZYRDescQuantSampleSettings::update(std::string name, ZYRData* inputData,
     } catch (const std::exception& e) {
         return assignException(pcvException, -3, &e);
     }
-}
-
-short ZYRDescQuantSampleSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRDescQuantSampleSettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunningMsg, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRDescQuantSampleSettings::originalPtr(ZYRDescQuantSampleSettings*& registered,
-                                              ZYRException*& slot, int mustExist) const {
-    return Pattern::originalPtr(*this, registered, slot, mustExist);
-}
-
-short ZYRDescQuantSampleSettings::getElement(ZYRMiningBase* base,
-                                             ZYRDescQuantSampleSettings*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-short ZYRDescQuantSampleSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRDescQuantSampleSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 short ZYRDescQuantSampleSettings::getSortSpec(std::vector<ZYRSortSpec>& sorts) const {

@@ -13,6 +13,7 @@
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/core/ZYRSettings.h"
 #include "api/prep/ZYRSortSpec.h"
+#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <iosfwd>
 #include <memory>
@@ -25,7 +26,8 @@ class ZYRRemoteJob;
 // 0 "no-sampling" to 12 "explore-sample".
 typedef int ZYR_SampleType;
 
-class ZYRDescQuantSampleSettings : public ZYRSettings {
+class ZYRDescQuantSampleSettings
+    : public ZYRRegisteredSettingsT<ZYRDescQuantSampleSettings, ZYRSettings> {
 public:
     using Pattern = ZYRObjectPatternT<ZYRDescQuantSampleSettings>;
     using Strings = std::vector<std::string>;
@@ -69,14 +71,7 @@ public:
                  long nbExtremeValues, ZYRData* outputData, const Strings& outputFields,
                  const Strings& sampleFields, long sampleSize, ZYR_SampleType sampleType);
 
-    short checkRc() override;
-    short deleteObject() override;
     short save(std::ostream& out) override;
-    short originalPtr(ZYRDescQuantSampleSettings*& registered, ZYRException*& slot,
-                      int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRDescQuantSampleSettings*& object) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
     short getSortSpec(std::vector<ZYRSortSpec>& sorts) const;
     short setSortSpec(const std::vector<ZYRSortSpec>& sorts);
     // Set by the copy-records-to-file function only.

@@ -324,20 +324,7 @@ ZYRDescQuantSampleSettings::ZYRDescQuantSampleSettings(short& rc, ZYRMiningBase*
         }
         if (checked == 1)
             warning = 1;
-        short related = setInputData(registeredInput);
-        if (related >= 0)
-            related = setOutputData(registeredOutput);
-        if (related < 0) {
-            rc = ivRc = related;
-            return;
-        }
-        const ZYR_PortState port = portStateOf(miningBase);
-        if (port == ZYR_PortImport) {
-            ivImported = 1;
-            ivImportName = ivName;
-        }
-        ivRc = 0;
-        const short inserted = ZYRCreateElementWithName(miningBase, *this, port);
+        const short inserted = relateAndRegister(miningBase, registeredInput, registeredOutput);
         rc = ivRc = inserted != 0 ? inserted : warning;
     } catch (const std::exception& e) {
         rc = ivRc = assignException(pcvException, -2, &e);
@@ -345,15 +332,5 @@ ZYRDescQuantSampleSettings::ZYRDescQuantSampleSettings(short& rc, ZYRMiningBase*
 }
 
 short ZYRDescQuantSampleSettings::load(std::istream& in, ZYRMiningBase* miningBase) {
-    try {
-        short rc = 0;
-        auto* object = new (std::nothrow) ZYRDescQuantSampleSettings(rc, miningBase, in);
-        if (object == nullptr)
-            return assignException(pcvException, -3, cvNoMemoryMsg);
-        if (rc < 0)
-            delete object;
-        return rc;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadObject(in, miningBase);
 }

@@ -25,6 +25,24 @@ protected:
                                             {{"A", 0, 1, 2}, {"N", 1, 5, 7}});
         ASSERT_EQ(ZYRData::createObject("Num", base_, num, 0, num_), 0);
     }
+    // Everything get() gives back; name keeps its value where get() refuses.
+    struct Got {
+        explicit Got(std::string given = "") : name(std::move(given)) {}
+        std::string name;
+        ZYRMiningBase* base = nullptr;
+        ZYRData *in = nullptr, *out = nullptr;
+        ZYRSettings::Selections filter;
+        Strings stats, quantileFields, outputFields, sampleFields;
+        std::string bivar;
+        int ftest = 0;
+        std::vector<double> quantiles;
+        long extremes = 0, size = 0;
+        ZYR_SampleType type = 0;
+        short of(ZYRDescQuantSampleSettings& s) {
+            return s.get(name, base, in, filter, stats, bivar, ftest, quantileFields, quantiles,
+                         extremes, out, outputFields, sampleFields, size, type);
+        }
+    };
     ZYRDescQuantSampleSettings* make(const Strings& stats, const std::vector<double>& quantiles,
                                      const Strings& samples = {}, ZYR_SampleType type = 0,
                                      const std::string& name = "Stats") {
@@ -139,21 +157,10 @@ TEST_F(DescStat, QuantilesKeepTheirValueThroughFileAndText) {
     ZYRDescQuantSampleSettings* back = nullptr;
     ASSERT_EQ(ZYRGetElement(base_, "Stats", back), 0);
     ASSERT_NE(back, nullptr);
-    std::string name = "ignored";
-    ZYRMiningBase* mb = nullptr;
-    ZYRData *in = nullptr, *out = nullptr;
-    ZYRSettings::Selections filter;
-    Strings stats, quantileFields, outputFields, sampleFields;
-    std::string bivar;
-    int ftest = 0;
-    std::vector<double> quantiles;
-    long extremes = 0, size = 0;
-    ZYR_SampleType type = 0;
-    ASSERT_EQ(back->get(name, mb, in, filter, stats, bivar, ftest, quantileFields, quantiles,
-                        extremes, out, outputFields, sampleFields, size, type),
-              0);
-    EXPECT_EQ(quantiles, (std::vector<double>{50.0000001, 50.0000002}));
-    EXPECT_EQ(in->getName(), "Num");
+    Got got("ignored");
+    ASSERT_EQ(got.of(*back), 0);
+    EXPECT_EQ(got.quantiles, (std::vector<double>{50.0000001, 50.0000002}));
+    EXPECT_EQ(got.in->getName(), "Num");
     std::vector<ZYRSortSpec> sorts;
     back->getSortSpec(sorts);
     EXPECT_TRUE(sorts.empty());
@@ -215,18 +222,8 @@ TEST_F(DescStat, RefusalsOfTheChecks) {
     EXPECT_EQ(s->checkRc(), 0);
 
     ZYRDescQuantSampleSettings invalid;
-    std::string name = "asked";
-    ZYRMiningBase* mb = nullptr;
-    ZYRData *in = nullptr, *out = nullptr;
-    ZYRSettings::Selections filter;
-    Strings a, b, c, d;
-    std::string bivar;
-    int ftest = 0;
-    std::vector<double> q;
-    long e = 0, size = 0;
-    ZYR_SampleType type = 0;
-    EXPECT_EQ(invalid.get(name, mb, in, filter, a, bivar, ftest, b, q, e, out, c, d, size, type),
-              -2);
+    Got got("asked");
+    EXPECT_EQ(got.of(invalid), -2);
     EXPECT_EQ(number(), 1850);
     EXPECT_EQ(insert(1), "asked");
 }
@@ -270,21 +267,10 @@ TEST_F(DescStat, OlderClusteringOfUseModeTestBecomesDescriptiveStatistics) {
     ZYRDescQuantSampleSettings* stats = nullptr;
     ASSERT_EQ(ZYRGetElement(base_, "OldStats", stats), 0);
     ASSERT_NE(stats, nullptr);
-    std::string name;
-    ZYRMiningBase* mb = nullptr;
-    ZYRData *in = nullptr, *out = nullptr;
-    ZYRSettings::Selections filter;
-    Strings statsFields, b, c, d;
-    std::string bivar;
-    int ftest = 0;
-    std::vector<double> q;
-    long e = 0, size = 0;
-    ZYR_SampleType type = 0;
-    ASSERT_EQ(
-        stats->get(name, mb, in, filter, statsFields, bivar, ftest, b, q, e, out, c, d, size, type),
-        0);
-    EXPECT_EQ(statsFields, (Strings{"A", "N"}));
-    EXPECT_EQ(in, num_);
+    Got got;
+    ASSERT_EQ(got.of(*stats), 0);
+    EXPECT_EQ(got.stats, (Strings{"A", "N"}));
+    EXPECT_EQ(got.in, num_);
 }
 
 TEST_F(DescStat, DeletionOfUsedAndRunningSettings) {

@@ -197,10 +197,7 @@ short ZYRGenericSettings::update(std::string name, std::string type, std::string
                                    outputFieldParameters, input, output);
         if (rc < 0)
             return rc;
-        const short held = ivRc;
-        ivRc = 0;
-        const short renamed = setName(name);
-        ivRc = held;
+        const short renamed = renameAsValid(name);
         if (renamed < 0)
             return renamed;
         if ((rc = setInputData(input)) < 0 || (rc = setOutputData(output)) < 0)
@@ -219,35 +216,6 @@ short ZYRGenericSettings::update(std::string name, std::string type, std::string
     } catch (const std::exception& e) {
         return assignException(pcvException, -3, &e);
     }
-}
-
-short ZYRGenericSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRGenericSettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunningMsg, ivName);
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRGenericSettings::originalPtr(ZYRGenericSettings*& registered, ZYRException*& slot,
-                                      int mustExist) const {
-    return Pattern::originalPtr(*this, registered, slot, mustExist);
-}
-
-short ZYRGenericSettings::getElement(ZYRMiningBase* base, ZYRGenericSettings*& object) const {
-    return Pattern::getElement(base, ivName, object);
-}
-
-short ZYRGenericSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRGenericSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 // --- run ---
@@ -528,20 +496,7 @@ ZYRGenericSettings::ZYRGenericSettings(short& rc, ZYRMiningBase* miningBase, std
             rc = ivRc = checked;
             return;
         }
-        short related = setInputData(registeredInput);
-        if (related >= 0)
-            related = setOutputData(registeredOutput);
-        if (related < 0) {
-            rc = ivRc = related;
-            return;
-        }
-        const ZYR_PortState port = portStateOf(miningBase);
-        if (port == ZYR_PortImport) {
-            ivImported = 1;
-            ivImportName = ivName;
-        }
-        ivRc = 0;
-        const short inserted = ZYRCreateElementWithName(miningBase, *this, port);
+        const short inserted = relateAndRegister(miningBase, registeredInput, registeredOutput);
         rc = ivRc = inserted < 0 ? inserted : (warning != 0 ? warning : inserted);
     } catch (const std::exception& e) {
         rc = ivRc = assignException(pcvException, -2, &e);
@@ -549,17 +504,7 @@ ZYRGenericSettings::ZYRGenericSettings(short& rc, ZYRMiningBase* miningBase, std
 }
 
 short ZYRGenericSettings::load(std::istream& in, ZYRMiningBase* miningBase) {
-    try {
-        short rc = 0;
-        auto* object = new (std::nothrow) ZYRGenericSettings(rc, miningBase, in);
-        if (object == nullptr)
-            return assignException(pcvException, -3, cvNoMemoryMsg);
-        if (rc < 0)
-            delete object;
-        return rc;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadObject(in, miningBase);
 }
 
 void ZYRDelete(ZYRGenericSettings* settings) {

@@ -9,6 +9,7 @@
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/core/ZYRSettings.h"
 #include "api/models/ZYRGenericSettingsDecl.h"
+#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <iosfwd>
 #include <string>
@@ -16,7 +17,7 @@
 
 class ZYRData;
 
-class ZYRGenericSettings : public ZYRSettings {
+class ZYRGenericSettings : public ZYRRegisteredSettingsT<ZYRGenericSettings, ZYRSettings> {
 public:
     using Pattern = ZYRObjectPatternT<ZYRGenericSettings>;
     using Strings = std::vector<std::string>;
@@ -67,13 +68,7 @@ public:
                                  const ZYROutputFieldParameterSet& outputFieldParameters,
                                  ZYRData*& registeredInput, ZYRData*& registeredOutput);
 
-    short checkRc() override;
-    short deleteObject() override;
     short save(std::ostream& out) override;
-    short originalPtr(ZYRGenericSettings*& registered, ZYRException*& slot, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRGenericSettings*& object) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
     static short load(std::istream& in, ZYRMiningBase* miningBase);
 
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,

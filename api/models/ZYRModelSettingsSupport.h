@@ -1,24 +1,31 @@
 // What the classification and prediction settings share in their sources:
 // the reading of positional mining-base lines, the real-number text, the
-// line-break and finite-value checks, the field filter of the run, the
-// frame of the kernel parameter file and the registration of their readers
-// and typed-pointer deleters.
+// line-break and finite-value checks, the look-up of the data objects and
+// the input result, the field filter of the run, the
+// frame of the kernel parameter file, the common part of the old form and
+// the registration of their readers and typed-pointer deleters.
 #ifndef ZYR_API_MODELS_ZYRMODELSETTINGSSUPPORT_H
 #define ZYR_API_MODELS_ZYRMODELSETTINGSSUPPORT_H
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
+#include "api/core/ZYRIFStream.h"
 #include "api/core/ZYROFStream.h"
 #include "api/core/ZYROutputInfo.h"
+#include "api/core/ZYRSettings.h"
 #include "api/core/ZYRTypedPointer.h"
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
+#include "api/results/ZYRResult.h"
+#include "api/rpc/ZYRRemoteJob.h"
+#include "kernel/params/ZYRUseMode.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +135,46 @@ inline long numberOf(const ZYRException* e) {
     return number;
 }
 
+// The registered objects of the input and output data (null stays null);
+// the look-up's error is the result, and a successful one clears the
+// session's exception.
+inline short registeredData(ZYRData* input, ZYRData* output, ZYRData*& registeredInput,
+                            ZYRData*& registeredOutput) {
+    short rc = 0;
+    if (input != nullptr && (rc = input->originalPtr(registeredInput, ZYRBase::pcvException)) < 0)
+        return rc;
+    if (output != nullptr &&
+        (rc = output->originalPtr(registeredOutput, ZYRBase::pcvException)) < 0)
+        return rc;
+    ZYRException::clear(ZYRBase::pcvException);
+    return 0;
+}
+
+// Outside a load or an import, a run other than training reads the named
+// result: it must be there (else missing, -1, with its name) and of the
+// wanted type (else wrongType, -1, with its name and the settings' name).
+// 1102 (-2) when the mining base cannot be asked.
+inline short checkInputResult(ZYRMiningBase* base, int useMode, const std::string& resultName,
+                              const std::string& name, ZYR_ResultType wanted, long missing,
+                              long wrongType) {
+    constexpr long cvNoMiningBase = 1102;
+    int loading = 0;
+    ZYR_PortState port = ZYR_PortNormal;
+    if (ZYRQueryLoadState(base, loading) != 0 || ZYRQueryPortState(base, port) != 0)
+        return assignException(ZYRBase::pcvException, -2, cvNoMiningBase);
+    if (loading != 0 || port == ZYR_PortImport || useMode == ZYR_USE_TRAINING)
+        return 0;
+    ZYRResult* result = nullptr;
+    const short rc = ZYRResult::getElement(base, resultName, result);
+    if (rc < 0)
+        return rc;
+    if (result == nullptr)
+        return assignException(ZYRBase::pcvException, -1, missing, resultName);
+    if (result->getResultType() != wanted)
+        return assignException(ZYRBase::pcvException, -1, wrongType, resultName, name);
+    return 0;
+}
+
 // Writes and closes the opened parameter file stream (taken over): the
 // header, the output data's lines (noted in outputInfo as written to out),
 // then the function's own parts. A failed part discards the file; a failed
@@ -162,6 +209,44 @@ short writeParameterFile(ZYROFStream* stream, ZYRData* output, const std::string
     }
     return 0;
 }
+
+// The common part of one object of the old form, read with a reader object
+// of T that belongs to no mining base and leaves nothing behind; handed is
+// the line the common part reads past its own.
+struct OldCommon {
+    ZYRData* input = nullptr;
+    ZYRData* output = nullptr;
+    ZYRSettings::Selections selections;
+    int outputDataUpdated = 0;
+    std::unique_ptr<ZYRResult> result;
+    std::unique_ptr<ZYRRemoteJob> job;
+    std::string handed;
+
+    template <class T> short read(ZYRIFStream& in, ZYRMiningBase* base) {
+        ZYRResult* readResult = nullptr;
+        ZYRRemoteJob* readJob = nullptr;
+        short rc = 0;
+        {
+            T reader;
+            rc = reader.loadCommonV1(in, base, input, selections, output, outputDataUpdated,
+                                     readResult, readJob, handed, ZYRBase::pcvException);
+        }
+        result.reset(readResult);
+        job.reset(readJob);
+        return rc;
+    }
+    // The first field list, whose count is the handed line.
+    std::vector<std::string> firstList(std::istream& in) const {
+        std::vector<std::string> list;
+        const std::vector<std::string> words = zyrWords(handed);
+        long n = 0;
+        if (!words.empty())
+            zyrParseLong(words[0], n);
+        for (long i = 0; i < n && in; ++i)
+            list.push_back(line(in));
+        return list;
+    }
+};
 
 // The mining base's readers of T: the current section (with its version)
 // and the old one, both under T::cvMiningClass.

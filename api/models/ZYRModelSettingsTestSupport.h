@@ -52,6 +52,19 @@ protected:
         data_ = dataObject("D", root_ + "/d.dat");
         ZYRException::clear(ZYRBase::pcvException);
     }
+    // The run preparation of settings s on the given number of processes,
+    // with no trace, call stack or named message and status files; a
+    // prepared run copies nothing.
+    template <class S> short prepare(S& s, std::string& call, long processes = 0) {
+        std::string copy = "unchanged";
+        ZYROutputInfoSet info;
+        ZYRException::clear(ZYRBase::pcvException);
+        const short rc = s.prepareRun(call, copy, info, processes, 0, {}, "", "", "", 0);
+        if (rc >= 0) {
+            EXPECT_EQ(copy, "");
+        }
+        return rc;
+    }
     void TearDown() override {
         delete base_;
         ZYRException::clear(ZYRBase::pcvException);

@@ -17,10 +17,8 @@ using namespace zyrmodels;
 
 namespace {
 constexpr long cvEmptyName = 1001;
-constexpr long cvNoMiningBase = 1102;
 constexpr long cvNoInputData = 1200;
 constexpr long cvOutputFieldsWithoutData = 1568;
-constexpr long cvRunning = 1574;
 constexpr long cvBadSelection = 1600;
 constexpr long cvHiddenUnits = 1821;
 constexpr long cvLearnRate = 1822;
@@ -174,16 +172,7 @@ short ZYRPredictionSettings::storeAndRegister(
 }
 
 ZYRPredictionSettings::~ZYRPredictionSettings() {
-    // A failed parameter-set setter leaves the registered object invalid;
-    // it must still leave the mining base, or the base keeps a dangling
-    // pointer.
-    if (ivRc < 0 && pivMiningBase != nullptr && pcvOriginalPtr == nullptr) {
-        KeepException keep;
-        ZYRPredictionSettings* registered = nullptr;
-        Pattern::getElement(pivMiningBase, ivName, registered);
-        if (registered == this)
-            Pattern::deleteElement(pivMiningBase, this);
-    }
+    leaveBaseIfInvalid();
     Pattern::destroy(*this);
 }
 
@@ -266,10 +255,7 @@ short ZYRPredictionSettings::update(ZYR_PredictionType type, std::string name, Z
     }
     if (rc < 0)
         return rc;
-    const short saved = ivRc;
-    ivRc = 0;
-    const short renamed = setName(name);
-    ivRc = saved;
+    const short renamed = renameAsValid(name);
     if (renamed < 0)
         return renamed;
     short stored = setInputData(input);
@@ -301,37 +287,6 @@ short ZYRPredictionSettings::update(ZYR_PredictionType type, std::string name, Z
     return renamed != 0 ? renamed : rc;
 }
 
-short ZYRPredictionSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRPredictionSettings::deleteObject() {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    if (pivJob != nullptr)
-        return assignException(pcvException, -2, cvRunning, ivName);
-    // The settings' own result goes with the registered object, whose
-    // destructor removes its files.
-    return Pattern::deleteObject(*this);
-}
-
-short ZYRPredictionSettings::originalPtr(ZYRPredictionSettings*& registered, ZYRException*& slot,
-                                         int mustExist) const {
-    return Pattern::originalPtr(*this, registered, slot, mustExist);
-}
-
-short ZYRPredictionSettings::getElement(ZYRMiningBase* base, ZYRPredictionSettings*& out) const {
-    return Pattern::getElement(base, ivName, out);
-}
-
-short ZYRPredictionSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRPredictionSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
-}
-
 // --- checks ---
 
 short ZYRPredictionSettings::checkCommonParameters(
@@ -347,14 +302,9 @@ short ZYRPredictionSettings::checkCommonParameters(
     try {
         if (type == 0)
             return assignException(pcvException, -2, cvTypeZero, name);
-        short rc = 0;
-        if (inputData != nullptr &&
-            (rc = inputData->originalPtr(registeredInput, pcvException)) < 0)
+        short rc = registeredData(inputData, outputData, registeredInput, registeredOutput);
+        if (rc < 0)
             return rc;
-        if (outputData != nullptr &&
-            (rc = outputData->originalPtr(registeredOutput, pcvException)) < 0)
-            return rc;
-        ZYRException::clear(pcvException);
         if (name.empty())
             return assignException(pcvException, -1, cvEmptyName);
         if (registeredInput == nullptr || registeredInput->getRc() < 0)
@@ -381,21 +331,11 @@ short ZYRPredictionSettings::checkCommonParameters(
         }
         if (useMode != ZYR_USE_APPLICATION && predictedField.empty())
             return assignException(pcvException, -1, cvNoPredictedField);
-        int loading = 0;
-        ZYR_PortState port = ZYR_PortNormal;
-        if (ZYRQueryLoadState(base, loading) != 0 || ZYRQueryPortState(base, port) != 0)
-            return assignException(pcvException, -2, cvNoMiningBase);
-        if (loading == 0 && port != ZYR_PortImport && useMode != ZYR_USE_TRAINING) {
-            ZYRResult* result = nullptr;
-            if ((rc = ZYRResult::getElement(base, inputResultName, result)) < 0)
-                return rc;
-            if (result == nullptr)
-                return assignException(pcvException, -1, cvInputResultMissing, inputResultName);
-            const ZYR_ResultType wanted =
-                type == ZYR_VALUE_PREDICTION ? ZYR_PRE_RESULT : ZYR_PRE_NEURAL_RESULT;
-            if (result->getResultType() != wanted)
-                return assignException(pcvException, -1, cvWrongResultType, inputResultName, name);
-        }
+        const ZYR_ResultType wanted =
+            type == ZYR_VALUE_PREDICTION ? ZYR_PRE_RESULT : ZYR_PRE_NEURAL_RESULT;
+        if ((rc = checkInputResult(base, useMode, inputResultName, name, wanted,
+                                   cvInputResultMissing, cvWrongResultType)) < 0)
+            return rc;
         // Each of these names is a line of the parameter file and of the
         // mining-base text.
         if ((rc = noLineBreaks(activeFields)) < 0 || (rc = noLineBreaks(supplementaryFields)) < 0 ||

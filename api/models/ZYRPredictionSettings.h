@@ -17,6 +17,7 @@
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/core/ZYRSettings.h"
 #include "api/models/ZYRModelWords.h"
+#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <iosfwd>
 #include <set>
@@ -35,7 +36,7 @@ enum ZYR_FeedbackType : int {
     ZYR_FROM_OUTPUT_LAYER = 2
 };
 
-class ZYRPredictionSettings : public ZYRSettings {
+class ZYRPredictionSettings : public ZYRRegisteredSettingsT<ZYRPredictionSettings, ZYRSettings> {
 public:
     using Pattern = ZYRObjectPatternT<ZYRPredictionSettings>;
     using Strings = std::vector<std::string>;
@@ -84,13 +85,7 @@ public:
                  int computeQuantiles, std::string lowerQuantileField,
                  std::string upperQuantileField);
 
-    short checkRc() override;
-    short deleteObject() override;
     short save(std::ostream& out) override;
-    short originalPtr(ZYRPredictionSettings*& registered, ZYRException*& slot, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRPredictionSettings*& out) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
 
     // --- parameter sets ---
     short setValuePredParameters(std::string regionNbField, long minNbOfPasses, long maxNbOfCenters,

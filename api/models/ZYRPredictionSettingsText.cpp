@@ -156,19 +156,7 @@ ZYRPredictionSettings::ZYRPredictionSettings(short& rc, ZYRMiningBase* base, std
     if (rc >= 0) {
         pivMiningBase = base;
         ivResult.setMiningBase(base);
-        rc = setInputData(registeredInput);
-        if (rc >= 0)
-            rc = setOutputData(registeredOutput);
-        if (rc >= 0) {
-            ZYR_PortState port = ZYR_PortNormal;
-            ZYRQueryPortState(base, port);
-            if (port == ZYR_PortImport) {
-                ivImported = 1;
-                ivImportName = ivName;
-            }
-            ivRc = 0;
-            rc = ZYRCreateElementWithName(base, *this, port);
-        }
+        rc = relateAndRegister(base, registeredInput, registeredOutput);
         if (rc == 0)
             rc = checked;
     }
@@ -179,17 +167,7 @@ ZYRPredictionSettings::ZYRPredictionSettings(short& rc, ZYRMiningBase* base, std
 
 short ZYRPredictionSettings::load(std::istream& in, ZYRMiningBase* base,
                                   const std::string& version) {
-    try {
-        short rc = 0;
-        auto* settings = new (std::nothrow) ZYRPredictionSettings(rc, base, in, version);
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (rc < 0)
-            delete settings;
-        return rc;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadObject(in, base, version);
 }
 
 short ZYRPredictionSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
@@ -197,35 +175,11 @@ short ZYRPredictionSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
     short last = 0;
     for (long k = 0; k < count; ++k) {
         const std::string name = line(in);
-        ZYRData* input = nullptr;
-        ZYRData* output = nullptr;
-        Selections selections;
-        int outputDataUpdated = 0;
-        ZYRResult* result = nullptr;
-        ZYRRemoteJob* job = nullptr;
-        std::string handed;
-        short common = 0;
-        {
-            // The common part's reader needs an object; this one belongs to
-            // no mining base and leaves nothing behind.
-            ZYRPredictionSettings reader;
-            common = reader.loadCommonV1(in, base, input, selections, output, outputDataUpdated,
-                                         result, job, handed, pcvException);
-        }
-        std::unique_ptr<ZYRResult> readResult(result);
-        std::unique_ptr<ZYRRemoteJob> readJob(job);
+        OldCommon old;
+        const short common = old.read<ZYRPredictionSettings>(in, base);
         if (common < 0)
             return common;
-
-        Strings active;
-        {
-            const std::vector<std::string> words = zyrWords(handed);
-            long n = 0;
-            if (!words.empty())
-                zyrParseLong(words[0], n);
-            for (long i = 0; i < n && in; ++i)
-                active.push_back(line(in));
-        }
+        Strings active = old.firstList(in);
         Strings supplementary;
         Strings outputs;
         stringList(in, supplementary);
@@ -246,9 +200,9 @@ short ZYRPredictionSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
 
         short made = 0;
         auto* settings = new (std::nothrow) ZYRPredictionSettings(
-            made, ZYR_VALUE_PREDICTION, name, base, input, selections,
+            made, ZYR_VALUE_PREDICTION, name, base, old.input, old.selections,
             static_cast<ZYR_UseMode>(useMode >= 0 && useMode <= 2 ? useMode : 0), active,
-            supplementary, predictedField, output, outputs, valueField, maxPasses, inFraction,
+            supplementary, predictedField, old.output, outputs, valueField, maxPasses, inFraction,
             outFraction, inputResultName, 0, 0, "", "");
         if (settings == nullptr)
             return assignException(pcvException, -3, cvNoMemory);
@@ -257,17 +211,17 @@ short ZYRPredictionSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             return made;
         }
         settings->ivUseMode = static_cast<int>(useMode);
-        settings->ivOutputDataUpdated = outputDataUpdated;
+        settings->ivOutputDataUpdated = old.outputDataUpdated;
         settings->ivRegionNbField = regionNbField;
         settings->ivMinNbOfPasses = minPasses;
         settings->ivMaxNbOfCenters = maxCenters;
         settings->ivMinRegionSize = minRegionSize;
         settings->ivAccuracy = accuracy;
-        if (readResult) {
-            settings->ivResult = *readResult;
+        if (old.result) {
+            settings->ivResult = *old.result;
             settings->ivResult.setMiningBase(base);
         }
-        settings->pivJob = readJob.release();
+        settings->pivJob = old.job.release();
         last = made;
     }
     return last;

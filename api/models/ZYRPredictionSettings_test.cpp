@@ -42,16 +42,6 @@ protected:
             *rc = made;
         return s;
     }
-    short prepare(ZYRPredictionSettings& s, std::string& call, long processes = 0) {
-        std::string copy = "unchanged";
-        ZYROutputInfoSet info;
-        ZYRException::clear(ZYRBase::pcvException);
-        const short rc = s.prepareRun(call, copy, info, processes, 0, {}, "", "", "", 0);
-        if (rc >= 0) {
-            EXPECT_EQ(copy, "");
-        }
-        return rc;
-    }
 };
 
 TEST_F(PredictionSettings, ValuePredictionTrainsSeriallyAndWritesQuantilesAndValues) {

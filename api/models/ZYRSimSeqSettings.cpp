@@ -10,6 +10,7 @@
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
 #include "api/minbase/ZYRMiningBase.h"
+#include "api/models/ZYRModelSettingsSupport.h"
 #include "api/rpc/ZYRRemoteJob.h"
 #include "api/rules/ZYRRuleSettingsInternal.h"
 #include "api/rules/ZYRTaxonomy.h"
@@ -35,7 +36,7 @@ ZYRSimSeqSettings::ZYRSimSeqSettings(short& rc, const std::string& name, ZYRMini
                                      const std::string& timeFormat, double epsilon, long gap,
                                      double windowSize, double matchingFraction) {
     ivClassType = cvMiningClass;
-    try {
+    constructWith(rc, [&]() -> short {
         ZYRData* registered = nullptr;
         short result =
             simCheckParameters(name, data, selections, sequenceIdField, timeField, valueField,
@@ -55,22 +56,18 @@ ZYRSimSeqSettings::ZYRSimSeqSettings(short& rc, const std::string& name, ZYRMini
             if (result >= 0)
                 result = setUpdateMarks();
         }
-        rc = ivRc = result;
-    } catch (const std::exception& e) {
-        rc = ivRc = assignException(pcvException, -2, &e);
-    }
+        return result;
+    });
 }
 
 ZYRSimSeqSettings::ZYRSimSeqSettings(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
+    constructWith(rc, [&]() -> short {
         ZYRData* data = nullptr;
         ZYRTaxonomy* ignored = nullptr;
         const short warning = loadCommonMis(in, base, data, ignored);
-        if (warning < 0) {
-            rc = ivRc = warning;
-            return;
-        }
+        if (warning < 0)
+            return warning;
         ivEpsilon = readReal(readLine(in));
         ivGap = readNumber(in);
         ivWindowSize = readReal(readLine(in));
@@ -81,19 +78,12 @@ ZYRSimSeqSettings::ZYRSimSeqSettings(short& rc, ZYRMiningBase* base, std::istrea
             ivTimeFormat, ivEpsilon, ivGap, ivWindowSize, ivMatchingFraction, registered);
         if (result >= 0)
             result = registerRead(base, registered, nullptr, warning);
-        rc = ivRc = result;
-    } catch (const std::exception& e) {
-        rc = ivRc = assignException(pcvException, -2, &e);
-    }
+        return result;
+    });
 }
 
 ZYRSimSeqSettings::~ZYRSimSeqSettings() {
     Pattern::destroy(*this);
-}
-
-void ZYRSimSeqSettings::deleteUseRelations() {
-    setInputData(nullptr);
-    deleteMisUseRelations();
 }
 
 short ZYRSimSeqSettings::createObject(const std::string& name, ZYRMiningBase* base, ZYRData* data,
@@ -248,23 +238,6 @@ short ZYRSimSeqSettings::checkRc() {
     return assignException(pcvException, -2, cvSpsInvalid, ivName);
 }
 
-short ZYRSimSeqSettings::originalPtr(ZYRSimSeqSettings*& registered, ZYRException*& holder,
-                                     int mustExist) const {
-    return Pattern::originalPtr(*this, registered, holder, mustExist);
-}
-
-short ZYRSimSeqSettings::getElement(ZYRMiningBase* base, ZYRSimSeqSettings*& settings) const {
-    return Pattern::getElement(base, ivName, settings);
-}
-
-short ZYRSimSeqSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRSimSeqSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
-}
-
 // --- run preparation ---
 
 short ZYRSimSeqSettings::prepareRun(std::string& kernelCall, std::string& copyCall,
@@ -401,13 +374,7 @@ short ZYRSimSeqSettings::save(std::ostream& out) {
 }
 
 short ZYRSimSeqSettings::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* settings = new (std::nothrow) ZYRSimSeqSettings(rc, base, in);
-    if (settings == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete settings;
-    return rc;
+    return loadObject(in, base);
 }
 
 short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
@@ -415,20 +382,11 @@ short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
     short last = 0;
     for (long i = 0; i < count; ++i) {
         const std::string name = readLine(in);
-        ZYRSimSeqSettings reader;
-        ZYRData* data = nullptr;
-        ZYRData* output = nullptr;
-        Selections selections;
-        int outputUpdated = 0;
-        ZYRResult* read = nullptr;
-        ZYRRemoteJob* job = nullptr;
-        std::string valueField;
-        short rc = reader.loadCommonV1(in, base, data, selections, output, outputUpdated, read, job,
-                                       valueField, pcvException);
-        std::unique_ptr<ZYRResult> result(read);
-        std::unique_ptr<ZYRRemoteJob> remoteJob(job);
+        zyrmodels::OldCommon old;
+        short rc = old.read<ZYRSimSeqSettings>(in, base);
         if (rc < 0)
             return rc;
+        const std::string& valueField = old.handed;
         const std::string sequenceIdField = readLine(in);
         const std::string timeField = readLine(in);
         const std::string timeFormat = readLine(in);
@@ -440,7 +398,7 @@ short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
         readLine(in);
         readLine(in);
         auto* settings = new (std::nothrow)
-            ZYRSimSeqSettings(rc, name, base, data, selections, sequenceIdField, timeField,
+            ZYRSimSeqSettings(rc, name, base, old.input, old.selections, sequenceIdField, timeField,
                               valueField, timeFormat, epsilon, gap, windowSize, matchingFraction);
         if (settings == nullptr)
             return assignException(pcvException, -3, cvNoMemory);
@@ -448,7 +406,7 @@ short ZYRSimSeqSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             delete settings;
             return rc;
         }
-        settings->adoptOldRead(sortInput, result.get(), base, remoteJob.release());
+        settings->adoptOldRead(sortInput, old.result.get(), base, old.job.release());
         last = rc;
     }
     return last;

@@ -15,12 +15,13 @@
 
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/rules/ZYRMiningSettings.h"
+#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <istream>
 #include <ostream>
 #include <string>
 
-class ZYRSimSeqSettings : public ZYRMiningSettings {
+class ZYRSimSeqSettings : public ZYRRegisteredSettingsT<ZYRSimSeqSettings, ZYRMiningSettings> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 10;
     static constexpr ZYR_MiningClass cvPatternClass = 10;
@@ -70,10 +71,6 @@ public:
     short deleteObject() override;
     // An invalid object gives 1520, as the rule-mining settings do.
     short checkRc() override;
-    short originalPtr(ZYRSimSeqSettings*& registered, ZYRException*& holder, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRSimSeqSettings*& settings) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
 
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
@@ -91,7 +88,6 @@ public:
     static short load(std::istream& in, ZYRMiningBase* base);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
 
-    void deleteUseRelations();
     // The mining base's readers of class 10 and the typed-pointer deleter
     // of type 3 (done when the library loads).
     static void registerLoaders();

@@ -30,7 +30,7 @@ ZYRAssocSettings::ZYRAssocSettings(short& rc, const std::string& name, ZYRMining
                                    const std::string& transactionField, double minConfidence,
                                    double minSupport, long maxRuleSize) {
     ivClassType = cvMiningClass;
-    try {
+    constructWith(rc, [&]() -> short {
         ZYRData* registeredData = nullptr;
         ZYRTaxonomy* registeredTaxonomy = nullptr;
         short result = assCheckParameters(name, data, taxonomy, selections, constraints, itemField,
@@ -49,22 +49,18 @@ ZYRAssocSettings::ZYRAssocSettings(short& rc, const std::string& name, ZYRMining
             if (result >= 0)
                 result = setUpdateMarks();
         }
-        rc = ivRc = result;
-    } catch (const std::exception& e) {
-        rc = ivRc = assignException(pcvException, -2, &e);
-    }
+        return result;
+    });
 }
 
 ZYRAssocSettings::ZYRAssocSettings(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
+    constructWith(rc, [&]() -> short {
         ZYRData* data = nullptr;
         ZYRTaxonomy* taxonomy = nullptr;
         const short warning = loadCommonMis(in, base, data, taxonomy);
-        if (warning < 0) {
-            rc = ivRc = warning;
-            return;
-        }
+        if (warning < 0)
+            return warning;
         ZYRData* registeredData = nullptr;
         ZYRTaxonomy* registeredTaxonomy = nullptr;
         short result =
@@ -73,19 +69,12 @@ ZYRAssocSettings::ZYRAssocSettings(short& rc, ZYRMiningBase* base, std::istream&
                                ivMaxRuleSize, registeredData, registeredTaxonomy);
         if (result >= 0)
             result = registerRead(base, registeredData, registeredTaxonomy, warning);
-        rc = ivRc = result;
-    } catch (const std::exception& e) {
-        rc = ivRc = assignException(pcvException, -2, &e);
-    }
+        return result;
+    });
 }
 
 ZYRAssocSettings::~ZYRAssocSettings() {
     Pattern::destroy(*this);
-}
-
-void ZYRAssocSettings::deleteUseRelations() {
-    setInputData(nullptr);
-    deleteMisUseRelations();
 }
 
 short ZYRAssocSettings::createObject(const std::string& name, ZYRMiningBase* base, ZYRData* data,
@@ -176,27 +165,6 @@ short ZYRAssocSettings::deleteObject() {
     return Pattern::deleteObject(*this);
 }
 
-short ZYRAssocSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRAssocSettings::originalPtr(ZYRAssocSettings*& registered, ZYRException*& holder,
-                                    int mustExist) const {
-    return Pattern::originalPtr(*this, registered, holder, mustExist);
-}
-
-short ZYRAssocSettings::getElement(ZYRMiningBase* base, ZYRAssocSettings*& settings) const {
-    return Pattern::getElement(base, ivName, settings);
-}
-
-short ZYRAssocSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRAssocSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
-}
-
 short ZYRAssocSettings::prepareRun(std::string& kernelCall, std::string& copyCall,
                                    ZYROutputInfoSet& outputInfo, long requested, long traceLevel,
                                    const std::vector<std::string>& callStack,
@@ -212,50 +180,16 @@ short ZYRAssocSettings::save(std::ostream& out) {
 }
 
 short ZYRAssocSettings::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* settings = new (std::nothrow) ZYRAssocSettings(rc, base, in);
-    if (settings == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete settings;
-    return rc;
+    return loadObject(in, base);
 }
 
 short ZYRAssocSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
-    const long count = zyrrules::readNumber(in);
-    short last = 0;
-    for (long i = 0; i < count; ++i) {
-        std::string name, itemField, customerField, transactionField, timeFormat, lastLine;
-        ZYRData* data = nullptr;
-        ZYRTaxonomy* taxonomy = nullptr;
-        Selections selections;
-        ZYRResult* read = nullptr;
-        ZYRRemoteJob* job = nullptr;
-        int sortInput = 0;
-        double minConfidence = 0.0, minSupport = 0.0;
-        long maxRuleSize = 0;
-        short rc =
-            ZYRMiningSettings::loadV1(in, base, name, data, taxonomy, selections, read, itemField,
-                                      customerField, transactionField, timeFormat, sortInput,
-                                      minConfidence, minSupport, maxRuleSize, lastLine, job);
-        std::unique_ptr<ZYRResult> result(read);
-        std::unique_ptr<ZYRRemoteJob> remoteJob(job);
-        if (rc < 0)
-            return rc;
+    return loadOldObjects(in, base, [base](const OldObject& old, short& rc) {
         // Old objects carry no usable rule size.
-        auto* settings = new (std::nothrow)
-            ZYRAssocSettings(rc, name, base, data, taxonomy, selections, {}, itemField,
-                             transactionField, minConfidence, minSupport, 0);
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (rc < 0) {
-            delete settings;
-            return rc;
-        }
-        settings->adoptOldRead(sortInput, result.get(), base, remoteJob.release());
-        last = rc;
-    }
-    return last;
+        return new (std::nothrow) ZYRAssocSettings(
+            rc, old.name, base, old.data, old.taxonomy, old.selections, {}, old.itemField,
+            old.transactionField, old.minConfidence, old.minSupport, 0);
+    });
 }
 
 void ZYRAssocSettings::registerLoaders() {

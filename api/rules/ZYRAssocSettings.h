@@ -9,12 +9,13 @@
 
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/rules/ZYRMiningSettings.h"
+#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <istream>
 #include <ostream>
 #include <string>
 
-class ZYRAssocSettings : public ZYRMiningSettings {
+class ZYRAssocSettings : public ZYRRegisteredSettingsT<ZYRAssocSettings, ZYRMiningSettings> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 8;
     static constexpr ZYR_MiningClass cvPatternClass = 8;
@@ -55,11 +56,6 @@ public:
                  const std::string& itemField, const std::string& transactionField,
                  double minConfidence, double minSupport, long maxRuleSize);
     short deleteObject() override;
-    short checkRc() override;
-    short originalPtr(ZYRAssocSettings*& registered, ZYRException*& holder, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRAssocSettings*& settings) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
 
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
@@ -69,8 +65,6 @@ public:
     static short load(std::istream& in, ZYRMiningBase* base);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
 
-    // For the object pattern.
-    void deleteUseRelations();
     // The mining base's readers of class 8 and the typed-pointer deleter of
     // type 0 (done when the library loads).
     static void registerLoaders();

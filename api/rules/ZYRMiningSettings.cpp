@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <vector>
@@ -77,6 +78,11 @@ double ZYRMiningSettings::readReal(const std::string& line) {
 ZYRMiningSettings::ZYRMiningSettings() = default;
 
 ZYRMiningSettings::~ZYRMiningSettings() {
+    deleteMisUseRelations();
+}
+
+void ZYRMiningSettings::deleteUseRelations() {
+    setInputData(nullptr);
     deleteMisUseRelations();
 }
 
@@ -426,6 +432,36 @@ short ZYRMiningSettings::collectParamFields() {
     addParamField(ivTransactionIdField);
     addParamField(ivItemIdField);
     return 0;
+}
+
+short ZYRMiningSettings::loadOldObjects(
+    ZYRIFStream& in, ZYRMiningBase* base,
+    const std::function<ZYRMiningSettings*(const OldObject& old, short& rc)>& make) {
+    const long count = readNumber(in);
+    short last = 0;
+    for (long i = 0; i < count; ++i) {
+        OldObject old;
+        ZYRResult* read = nullptr;
+        ZYRRemoteJob* job = nullptr;
+        short rc =
+            loadV1(in, base, old.name, old.data, old.taxonomy, old.selections, read, old.itemField,
+                   old.customerField, old.transactionField, old.timeFormat, old.sortInput,
+                   old.minConfidence, old.minSupport, old.maxRuleSize, old.lastLine, job);
+        std::unique_ptr<ZYRResult> result(read);
+        std::unique_ptr<ZYRRemoteJob> remoteJob(job);
+        if (rc < 0)
+            return rc;
+        ZYRMiningSettings* settings = make(old, rc);
+        if (settings == nullptr)
+            return assignException(pcvException, -3, cvNoMemory);
+        if (rc < 0) {
+            delete settings;
+            return rc;
+        }
+        settings->adoptOldRead(old.sortInput, result.get(), base, remoteJob.release());
+        last = rc;
+    }
+    return last;
 }
 
 void ZYRMiningSettings::adoptOldRead(int sortInput, const ZYRResult* result, ZYRMiningBase* base,

@@ -16,9 +16,12 @@
 #ifndef ZYR_API_RULES_ZYRMININGSETTINGS_H
 #define ZYR_API_RULES_ZYRMININGSETTINGS_H
 
+#include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRAtomicConstraint.h"
 #include "api/core/ZYRSettings.h"
 
+#include <exception>
+#include <functional>
 #include <iosfwd>
 #include <ostream>
 #include <set>
@@ -97,7 +100,38 @@ public:
     // A real of a line in the C locale; a malformed one reads as 0.
     static double readReal(const std::string& line);
 
+    // For the object pattern of the concrete classes: drops the input data's
+    // and the taxonomy's use relations.
+    void deleteUseRelations();
+
 protected:
+    // What one old-format association or sequential-pattern object holds
+    // in common.
+    struct OldObject {
+        std::string name, itemField, customerField, transactionField, timeFormat, lastLine;
+        ZYRData* data = nullptr;
+        ZYRTaxonomy* taxonomy = nullptr;
+        Selections selections;
+        int sortInput = 0;
+        double minConfidence = 0.0, minSupport = 0.0;
+        long maxRuleSize = 0;
+    };
+    // An old-format section: the count, then each object's common part,
+    // from which make builds the object (null: out of memory; rc its
+    // construction's result). A valid object takes over the sort mark,
+    // result and job read with it. The last object's result.
+    static short
+    loadOldObjects(ZYRIFStream& in, ZYRMiningBase* base,
+                   const std::function<ZYRMiningSettings*(const OldObject& old, short& rc)>& make);
+    // A constructor's body: its result, or the error of an exception it
+    // throws (-2), becomes the object's return code and rc.
+    template <class Body> void constructWith(short& rc, Body body) {
+        try {
+            rc = ivRc = body();
+        } catch (const std::exception& e) {
+            rc = ivRc = assignException(pcvException, -2, &e);
+        }
+    }
     // The settings text with the settings in the slot of class cls.
     short saveSettingsText(ZYR_MiningClass cls);
     // True when the output information names this settings' input as

@@ -30,7 +30,7 @@ ZYRSeqPatternSettings::ZYRSeqPatternSettings(
     const std::string& transactionField, const std::string& timeFormat, double minSupport,
     long maxRuleSize) {
     ivClassType = cvMiningClass;
-    try {
+    constructWith(rc, [&]() -> short {
         ZYRData* registeredData = nullptr;
         ZYRTaxonomy* registeredTaxonomy = nullptr;
         short result = spsCheckParameters(name, data, taxonomy, selections, constraints, itemField,
@@ -51,22 +51,18 @@ ZYRSeqPatternSettings::ZYRSeqPatternSettings(
             if (result >= 0)
                 result = setUpdateMarks();
         }
-        rc = ivRc = result;
-    } catch (const std::exception& e) {
-        rc = ivRc = assignException(pcvException, -2, &e);
-    }
+        return result;
+    });
 }
 
 ZYRSeqPatternSettings::ZYRSeqPatternSettings(short& rc, ZYRMiningBase* base, std::istream& in) {
     ivClassType = cvMiningClass;
-    try {
+    constructWith(rc, [&]() -> short {
         ZYRData* data = nullptr;
         ZYRTaxonomy* taxonomy = nullptr;
         const short warning = loadCommonMis(in, base, data, taxonomy);
-        if (warning < 0) {
-            rc = ivRc = warning;
-            return;
-        }
+        if (warning < 0)
+            return warning;
         ivExtraValue = static_cast<int>(zyrrules::readNumber(in));
         ZYRData* registeredData = nullptr;
         ZYRTaxonomy* registeredTaxonomy = nullptr;
@@ -76,19 +72,12 @@ ZYRSeqPatternSettings::ZYRSeqPatternSettings(short& rc, ZYRMiningBase* base, std
                                ivMinSupport, ivMaxRuleSize, registeredData, registeredTaxonomy);
         if (result >= 0)
             result = registerRead(base, registeredData, registeredTaxonomy, warning);
-        rc = ivRc = result;
-    } catch (const std::exception& e) {
-        rc = ivRc = assignException(pcvException, -2, &e);
-    }
+        return result;
+    });
 }
 
 ZYRSeqPatternSettings::~ZYRSeqPatternSettings() {
     Pattern::destroy(*this);
-}
-
-void ZYRSeqPatternSettings::deleteUseRelations() {
-    setInputData(nullptr);
-    deleteMisUseRelations();
 }
 
 short ZYRSeqPatternSettings::createObject(
@@ -194,28 +183,6 @@ short ZYRSeqPatternSettings::deleteObject() {
     return Pattern::deleteObject(*this);
 }
 
-short ZYRSeqPatternSettings::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRSeqPatternSettings::originalPtr(ZYRSeqPatternSettings*& registered, ZYRException*& holder,
-                                         int mustExist) const {
-    return Pattern::originalPtr(*this, registered, holder, mustExist);
-}
-
-short ZYRSeqPatternSettings::getElement(ZYRMiningBase* base,
-                                        ZYRSeqPatternSettings*& settings) const {
-    return Pattern::getElement(base, ivName, settings);
-}
-
-short ZYRSeqPatternSettings::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRSeqPatternSettings::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
-}
-
 short ZYRSeqPatternSettings::prepareRun(std::string& kernelCall, std::string& copyCall,
                                         ZYROutputInfoSet& outputInfo, long requested,
                                         long traceLevel, const std::vector<std::string>& callStack,
@@ -234,51 +201,19 @@ short ZYRSeqPatternSettings::save(std::ostream& out) {
 }
 
 short ZYRSeqPatternSettings::load(std::istream& in, ZYRMiningBase* base) {
-    short rc = 0;
-    auto* settings = new (std::nothrow) ZYRSeqPatternSettings(rc, base, in);
-    if (settings == nullptr)
-        return assignException(pcvException, -3, cvNoMemory);
-    if (rc < 0)
-        delete settings;
-    return rc;
+    return loadObject(in, base);
 }
 
 short ZYRSeqPatternSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
-    const long count = zyrrules::readNumber(in);
-    short last = 0;
-    for (long i = 0; i < count; ++i) {
-        std::string name, itemField, customerField, transactionField, timeFormat, lastLine;
-        ZYRData* data = nullptr;
-        ZYRTaxonomy* taxonomy = nullptr;
-        Selections selections;
-        ZYRResult* read = nullptr;
-        ZYRRemoteJob* job = nullptr;
-        int sortInput = 0;
-        double minConfidence = 0.0, minSupport = 0.0;
-        long maxRuleSize = 0;
-        short rc =
-            ZYRMiningSettings::loadV1(in, base, name, data, taxonomy, selections, read, itemField,
-                                      customerField, transactionField, timeFormat, sortInput,
-                                      minConfidence, minSupport, maxRuleSize, lastLine, job);
-        std::unique_ptr<ZYRResult> result(read);
-        std::unique_ptr<ZYRRemoteJob> remoteJob(job);
-        if (rc < 0)
-            return rc;
+    return loadOldObjects(in, base, [&in, base](const OldObject& old, short& rc) {
         const int extra = static_cast<int>(zyrrules::readNumber(in));
-        auto* settings = new (std::nothrow)
-            ZYRSeqPatternSettings(rc, name, base, data, taxonomy, selections, {}, itemField,
-                                  customerField, transactionField, timeFormat, minSupport, 0);
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (rc < 0) {
-            delete settings;
-            return rc;
-        }
-        settings->ivExtraValue = extra;
-        settings->adoptOldRead(sortInput, result.get(), base, remoteJob.release());
-        last = rc;
-    }
-    return last;
+        auto* settings = new (std::nothrow) ZYRSeqPatternSettings(
+            rc, old.name, base, old.data, old.taxonomy, old.selections, {}, old.itemField,
+            old.customerField, old.transactionField, old.timeFormat, old.minSupport, 0);
+        if (settings != nullptr)
+            settings->ivExtraValue = extra;
+        return settings;
+    });
 }
 
 void ZYRSeqPatternSettings::registerLoaders() {

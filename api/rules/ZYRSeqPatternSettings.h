@@ -8,12 +8,14 @@
 
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/rules/ZYRMiningSettings.h"
+#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <istream>
 #include <ostream>
 #include <string>
 
-class ZYRSeqPatternSettings : public ZYRMiningSettings {
+class ZYRSeqPatternSettings
+    : public ZYRRegisteredSettingsT<ZYRSeqPatternSettings, ZYRMiningSettings> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 9;
     static constexpr ZYR_MiningClass cvPatternClass = 9;
@@ -57,12 +59,6 @@ public:
                  const std::string& transactionField, const std::string& timeFormat,
                  double minSupport, long maxRuleSize);
     short deleteObject() override;
-    short checkRc() override;
-    short originalPtr(ZYRSeqPatternSettings*& registered, ZYRException*& holder,
-                      int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRSeqPatternSettings*& settings) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
 
     short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
@@ -74,7 +70,6 @@ public:
 
     int getExtraValue() const { return ivExtraValue; }
 
-    void deleteUseRelations();
     // The mining base's readers of class 9 and the typed-pointer deleter of
     // type 1 (done when the library loads).
     static void registerLoaders();
