@@ -21,15 +21,10 @@ const ZYRStatRegistration<ZYRStatCorrMatrices> cvRegistration;
 ZYRStatCorrMatrices* ZYRStatCorrMatrices::pcvOriginalPtr = nullptr;
 const std::string ZYRStatCorrMatrices::cvKeyPrefix = "CMA";
 
-ZYRStatCorrMatrices::ZYRStatCorrMatrices() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, const std::string& name, ZYRMiningBase* base,
                                          ZYRData* input, const Selections& selections,
                                          const ZYRStringList& fields, int first, int second,
                                          int third) {
-    ivClassType = cvMiningClass;
     rc = createChecked(
         name, base, selections,
         [&](ZYRData*& ownInput, ZYRData*&) {
@@ -46,7 +41,6 @@ ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, const std::string& name, ZYR
 }
 
 ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
     rc = loadStored(base, in);
     ivRc = rc;
 }
@@ -141,19 +135,14 @@ short ZYRStatCorrMatrices::prepareRun(std::string& kernelCall, std::string& copy
     if (rc < 0)
         return rc;
     ivFieldsRun = ivFields;
-    if (!inputFromSequence(outputInfo)) {
-        try {
-            std::set<std::string> names;
-            rc = startFieldHandling(names);
-            if (rc < 0)
-                return rc;
-            ivFieldsRun = restrictList(ivFields, names);
-            if (ivFieldsRun.empty())
-                noteWarning(cvNoField);
-        } catch (const std::exception& e) {
-            return assignException(pcvException, -3, &e);
-        }
-    }
+    rc = handleFields(outputInfo, [this](const std::set<std::string>& names) -> short {
+        ivFieldsRun = restrictList(ivFields, names);
+        if (ivFieldsRun.empty())
+            noteWarning(cvNoField);
+        return 0;
+    });
+    if (rc < 0)
+        return rc;
     return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
                          statusFile, settingsName, cls, ZYR_STAT_CORR_MATRICES_RESULT, false, {},
                          "4", [this](std::string& text) { return writeParameters(text); });

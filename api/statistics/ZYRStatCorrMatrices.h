@@ -24,7 +24,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatCorrMatrices>;
 
-    ZYRStatCorrMatrices();
+    ZYRStatCorrMatrices() = default;
     ZYRStatCorrMatrices(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                         const Selections& selections, const ZYRStringList& fields, int first,
                         int second, int third);

@@ -20,7 +20,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatCrossCorrelation>;
 
-    ZYRStatCrossCorrelation();
+    ZYRStatCrossCorrelation() = default;
     ZYRStatCrossCorrelation(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                             const Selections& selections, const ZYRStringList& orderedBy,
                             const std::string& first, const std::string& second, long lag);

@@ -28,17 +28,12 @@ const ZYRStatRegistration<ZYRStatFactorAnalysis> cvRegistration;
 ZYRStatFactorAnalysis* ZYRStatFactorAnalysis::pcvOriginalPtr = nullptr;
 const std::string ZYRStatFactorAnalysis::cvKeyPrefix = "FAC";
 
-ZYRStatFactorAnalysis::ZYRStatFactorAnalysis() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(
     short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
     const Selections& selections, ZYR_UseMode mode, ZYRData* output,
     const ZYRStringList& additional, const ZYRStringList& selected, ZYR_StDiagonalChange diagonal,
     ZYR_StHowNumberOfFactor choice, double percentage, long count, ZYR_StFactorRotation rotation,
     int structure, const std::string& trainingResult, const std::string& prefix) {
-    ivClassType = cvMiningClass;
     rc = createChecked(
         name, base, selections,
         [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
@@ -63,7 +58,6 @@ ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(
 }
 
 ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
     rc = loadStored(base, in);
     ivRc = rc;
 }
@@ -245,24 +239,15 @@ short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& co
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    if (!inputFromSequence(outputInfo)) {
-        try {
-            std::set<std::string> names;
-            rc = startFieldHandling(names);
-            if (rc < 0)
-                return rc;
-            ivSelectedRun = restrictList(ivSelected, names);
-            if (ivSelectedRun.empty())
-                return assignException(pcvException, -2, cvNoSelected);
-            if (!ivAdditionalRun.empty()) {
-                ivAdditionalRun = restrictList(ivAdditional, names);
-                if (ivAdditionalRun.empty())
-                    noteWarning(cvNoAdditional);
-            }
-        } catch (const std::exception& e) {
-            return assignException(pcvException, -3, &e);
-        }
-    }
+    rc = handleFields(outputInfo, [this](const std::set<std::string>& names) -> short {
+        const short frc = restrictRequired(ivSelectedRun, names, cvNoSelected);
+        if (frc < 0)
+            return frc;
+        restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+        return 0;
+    });
+    if (rc < 0)
+        return rc;
     return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
                          statusFile, settingsName, cls, ZYR_STAT_FACTOR_ANALYSIS_RESULT, true, {},
                          "1", [this](std::string& text) { return writeParameters(text); });

@@ -27,7 +27,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatFactorAnalysis>;
 
-    ZYRStatFactorAnalysis();
+    ZYRStatFactorAnalysis() = default;
     ZYRStatFactorAnalysis(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                           const Selections& selections, ZYR_UseMode mode, ZYRData* output,
                           const ZYRStringList& additional, const ZYRStringList& selected,

@@ -34,17 +34,12 @@ const std::string ZYRStatLinearRegression::cvKeyPrefix = "LIN";
 const ZYRStatLinearRegression::OutputNames ZYRStatLinearRegression::cvDefaultNames = {
     "FITTED", "RESIDUAL", "STDRESIDUAL", "LOWMEAN", "UPPMEAN", "LOWINDIVIDUAL", "UPPINDIVIDUAL"};
 
-ZYRStatLinearRegression::ZYRStatLinearRegression() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRStatLinearRegression::ZYRStatLinearRegression(
     short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
     const Selections& selections, const ZYRStringList& orderedBy, ZYR_UseMode mode, ZYRData* output,
     const ZYRStringList& additional, const std::string& dependent, const ZYRStringList& independent,
     int throughOrigin, double level, long lag, const std::string& trainingResult,
     const OutputNames& names) {
-    ivClassType = cvMiningClass;
     rc = createChecked(
         name, base, selections,
         [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
@@ -68,7 +63,6 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(
 }
 
 ZYRStatLinearRegression::ZYRStatLinearRegression(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
     rc = loadStored(base, in);
     ivRc = rc;
 }
@@ -236,31 +230,21 @@ short ZYRStatLinearRegression::prepareRun(std::string& kernelCall, std::string& 
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    if (!inputFromSequence(outputInfo)) {
-        try {
-            std::set<std::string> names;
-            rc = startFieldHandling(names);
-            if (rc < 0)
-                return rc;
-            if (ivUseMode == ZYR_USE_TRAINING && !requireField(ivDependent, names))
-                return assignException(pcvException, -2, cvDependentMissing);
-            ivIndependentRun = restrictList(ivIndependent, names);
-            if (ivIndependentRun.empty())
-                return assignException(pcvException, -2, cvNoIndependent);
-            if (!ivOrderedBy.empty()) {
-                ivOrderedByRun = restrictList(ivOrderedBy, names);
-                if (ivOrderedByRun.empty())
-                    noteWarning(cvNoOrderedBy);
-            }
-            if (!ivAdditionalRun.empty()) {
-                ivAdditionalRun = restrictList(ivAdditional, names);
-                if (ivAdditionalRun.empty())
-                    noteWarning(cvNoAdditional);
-            }
-        } catch (const std::exception& e) {
-            return assignException(pcvException, -3, &e);
+    rc = handleFields(outputInfo, [this](const std::set<std::string>& names) -> short {
+        if (ivUseMode == ZYR_USE_TRAINING) {
+            const short frc = requireField(ivDependent, names, cvDependentMissing);
+            if (frc < 0)
+                return frc;
         }
-    }
+        const short frc = restrictRequired(ivIndependentRun, names, cvNoIndependent);
+        if (frc < 0)
+            return frc;
+        restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
+        restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+        return 0;
+    });
+    if (rc < 0)
+        return rc;
     return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
                          statusFile, settingsName, cls, ZYR_STAT_LINEAR_REGRESSION_RESULT, true,
                          ivOrderedByRun, "5",

@@ -35,7 +35,7 @@ public:
     using OutputNames = std::array<std::string, 7>;
     static const OutputNames cvDefaultNames;
 
-    ZYRStatLinearRegression();
+    ZYRStatLinearRegression() = default;
     ZYRStatLinearRegression(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                             const Selections& selections, const ZYRStringList& orderedBy,
                             ZYR_UseMode mode, ZYRData* output, const ZYRStringList& additional,

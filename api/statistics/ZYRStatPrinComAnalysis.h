@@ -24,7 +24,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatPrinComAnalysis>;
 
-    ZYRStatPrinComAnalysis();
+    ZYRStatPrinComAnalysis() = default;
     ZYRStatPrinComAnalysis(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                            const Selections& selections, ZYRData* output,
                            const ZYRStringList& additional, const ZYRStringList& selected,

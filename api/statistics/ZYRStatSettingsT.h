@@ -1,8 +1,9 @@
 // ZYRStatSettingsT: the object operations that the six statistics settings
 // classes share word for word, written once for the class T that derives
-// from it: deletion with the running-job refusal, the state check, the
-// frames of creating, updating, saving and loading, the section loader and
-// the registration of the loader and the deleter.
+// from it: the object's class in every constructor, deletion with the
+// running-job refusal, the state check, the frames of creating, updating,
+// saving and loading, the section loader and the registration of the loader
+// and the deleter.
 //
 // T supplies what ZYRObjectPatternT asks for (its Pattern type), its class
 // number cvMiningClass, the message cvCheckRcMsg of an invalid object, a
@@ -88,6 +89,9 @@ public:
     }
 
 protected:
+    // Every constructor of T starts with the object's class.
+    ZYRStatSettingsT() { ivClassType = T::cvMiningClass; }
+
     // The creating constructor's work: check(ownInput, ownOutput) the
     // values, store() them and register the object. The result is the
     // object's state.

@@ -25,7 +25,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatUnivariateCurve>;
 
-    ZYRStatUnivariateCurve();
+    ZYRStatUnivariateCurve() = default;
     ZYRStatUnivariateCurve(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                            const Selections& selections, const ZYRStringList& orderedBy,
                            ZYRData* output, const ZYRStringList& additional,
