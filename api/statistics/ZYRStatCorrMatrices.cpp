@@ -125,27 +125,16 @@ void ZYRStatCorrMatrices::saveValues(std::ostream& out) const {
         out << flag << '\n';
 }
 
-short ZYRStatCorrMatrices::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                      ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                      const std::vector<std::string>& callStack,
-                                      const std::string& lastMsgFile, const std::string& statusFile,
-                                      const std::string& settingsName, ZYR_MiningClass cls) {
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatCorrMatrices::startRun() {
     ivFieldsRun = ivFields;
-    rc = handleFields(outputInfo, [this](const std::set<std::string>& names) -> short {
-        ivFieldsRun = restrictList(ivFields, names);
-        if (ivFieldsRun.empty())
-            noteWarning(cvNoField);
-        return 0;
-    });
-    if (rc < 0)
-        return rc;
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_CORR_MATRICES_RESULT, false, {},
-                         "4", [this](std::string& text) { return writeParameters(text); });
+    return 0;
+}
+
+short ZYRStatCorrMatrices::restrictRun(const std::set<std::string>& names) {
+    ivFieldsRun = restrictList(ivFields, names);
+    if (ivFieldsRun.empty())
+        noteWarning(cvNoField);
+    return 0;
 }
 
 short ZYRStatCorrMatrices::writeParameters(std::string& text) {

@@ -141,33 +141,20 @@ void ZYRStatCrossCorrelation::saveValues(std::ostream& out) const {
     out << ivFirst << '\n' << ivSecond << '\n' << ivLag << '\n';
 }
 
-short ZYRStatCrossCorrelation::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                          ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                          const std::vector<std::string>& callStack,
-                                          const std::string& lastMsgFile,
-                                          const std::string& statusFile,
-                                          const std::string& settingsName, ZYR_MiningClass cls) {
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatCrossCorrelation::startRun() {
     ivOrderedByRun = ivOrderedBy;
-    rc = handleFields(outputInfo, [this](const std::set<std::string>& names) -> short {
-        short frc = requireField(ivFirst, names, cvFirstMissing);
-        if (frc < 0)
-            return frc;
-        frc = requireField(ivSecond, names, cvSecondMissing);
-        if (frc < 0)
-            return frc;
-        restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
-        return 0;
-    });
+    return 0;
+}
+
+short ZYRStatCrossCorrelation::restrictRun(const std::set<std::string>& names) {
+    short rc = requireField(ivFirst, names, cvFirstMissing);
     if (rc < 0)
         return rc;
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_CROSS_CORRELATION_RESULT, false,
-                         ivOrderedByRun, "3",
-                         [this](std::string& text) { return writeParameters(text); });
+    rc = requireField(ivSecond, names, cvSecondMissing);
+    if (rc < 0)
+        return rc;
+    restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
+    return 0;
 }
 
 short ZYRStatCrossCorrelation::writeParameters(std::string& text) {

@@ -219,19 +219,9 @@ void ZYRStatFactorAnalysis::saveValues(std::ostream& out) const {
     saveList(out, ivAdditional);
 }
 
-short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                        ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                        const std::vector<std::string>& callStack,
-                                        const std::string& lastMsgFile,
-                                        const std::string& statusFile,
-                                        const std::string& settingsName, ZYR_MiningClass cls) {
-    ivCreatesResult = ivUseMode == ZYR_USE_APPLICATION ? 0 : 1;
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatFactorAnalysis::startRun() {
     if (ivUseMode == ZYR_USE_TRAINING) {
-        rc = checkNumberOfFactors(ivSelected, ivChoice, ivPercentage, ivCount);
+        const short rc = checkNumberOfFactors(ivSelected, ivChoice, ivPercentage, ivCount);
         if (rc < 0)
             return rc;
     }
@@ -239,18 +229,15 @@ short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& co
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    rc = handleFields(outputInfo, [this](const std::set<std::string>& names) -> short {
-        const short frc = restrictRequired(ivSelectedRun, names, cvNoSelected);
-        if (frc < 0)
-            return frc;
-        restrictOptional(ivAdditionalRun, names, cvNoAdditional);
-        return 0;
-    });
+    return 0;
+}
+
+short ZYRStatFactorAnalysis::restrictRun(const std::set<std::string>& names) {
+    const short rc = restrictRequired(ivSelectedRun, names, cvNoSelected);
     if (rc < 0)
         return rc;
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_FACTOR_ANALYSIS_RESULT, true, {},
-                         "1", [this](std::string& text) { return writeParameters(text); });
+    restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+    return 0;
 }
 
 short ZYRStatFactorAnalysis::writeParameters(std::string& text) {

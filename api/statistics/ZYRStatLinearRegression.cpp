@@ -214,41 +214,27 @@ void ZYRStatLinearRegression::saveValues(std::ostream& out) const {
     saveList(out, ivAdditional);
 }
 
-short ZYRStatLinearRegression::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                          ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                          const std::vector<std::string>& callStack,
-                                          const std::string& lastMsgFile,
-                                          const std::string& statusFile,
-                                          const std::string& settingsName, ZYR_MiningClass cls) {
-    ivCreatesResult = ivUseMode == ZYR_USE_APPLICATION ? 0 : 1;
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatLinearRegression::startRun() {
     ivOrderedByRun = ivOrderedBy;
     ivIndependentRun = ivIndependent;
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    rc = handleFields(outputInfo, [this](const std::set<std::string>& names) -> short {
-        if (ivUseMode == ZYR_USE_TRAINING) {
-            const short frc = requireField(ivDependent, names, cvDependentMissing);
-            if (frc < 0)
-                return frc;
-        }
-        const short frc = restrictRequired(ivIndependentRun, names, cvNoIndependent);
-        if (frc < 0)
-            return frc;
-        restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
-        restrictOptional(ivAdditionalRun, names, cvNoAdditional);
-        return 0;
-    });
+    return 0;
+}
+
+short ZYRStatLinearRegression::restrictRun(const std::set<std::string>& names) {
+    if (ivUseMode == ZYR_USE_TRAINING) {
+        const short rc = requireField(ivDependent, names, cvDependentMissing);
+        if (rc < 0)
+            return rc;
+    }
+    const short rc = restrictRequired(ivIndependentRun, names, cvNoIndependent);
     if (rc < 0)
         return rc;
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_LINEAR_REGRESSION_RESULT, true,
-                         ivOrderedByRun, "5",
-                         [this](std::string& text) { return writeParameters(text); });
+    restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
+    restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+    return 0;
 }
 
 short ZYRStatLinearRegression::writeParameters(std::string& text) {

@@ -139,32 +139,20 @@ void ZYRStatPrinComAnalysis::saveValues(std::ostream& out) const {
     saveList(out, ivAdditional);
 }
 
-short ZYRStatPrinComAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                         ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                         const std::vector<std::string>& callStack,
-                                         const std::string& lastMsgFile,
-                                         const std::string& statusFile,
-                                         const std::string& settingsName, ZYR_MiningClass cls) {
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatPrinComAnalysis::startRun() {
     ivSelectedRun = ivSelected;
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    rc = handleFields(outputInfo, [this](const std::set<std::string>& names) -> short {
-        const short frc = restrictRequired(ivSelectedRun, names, cvNoSelected);
-        if (frc < 0)
-            return frc;
-        restrictOptional(ivAdditionalRun, names, cvNoAdditional);
-        return 0;
-    });
+    return 0;
+}
+
+short ZYRStatPrinComAnalysis::restrictRun(const std::set<std::string>& names) {
+    const short rc = restrictRequired(ivSelectedRun, names, cvNoSelected);
     if (rc < 0)
         return rc;
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_PRIN_COM_ANALYSIS_RESULT, true, {},
-                         "2", [this](std::string& text) { return writeParameters(text); });
+    restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+    return 0;
 }
 
 short ZYRStatPrinComAnalysis::writeParameters(std::string& text) {

@@ -187,34 +187,21 @@ void ZYRStatUnivariateCurve::saveValues(std::ostream& out) const {
     saveList(out, ivAdditional);
 }
 
-short ZYRStatUnivariateCurve::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                         ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                         const std::vector<std::string>& callStack,
-                                         const std::string& lastMsgFile,
-                                         const std::string& statusFile,
-                                         const std::string& settingsName, ZYR_MiningClass cls) {
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatUnivariateCurve::startRun() {
     ivOrderedByRun = ivOrderedBy;
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    rc = handleFields(outputInfo, [this](const std::set<std::string>& names) -> short {
-        const short frc = requireField(ivDependent, names, cvDependentMissing);
-        if (frc < 0)
-            return frc;
-        restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
-        restrictOptional(ivAdditionalRun, names, cvNoAdditional);
-        return 0;
-    });
+    return 0;
+}
+
+short ZYRStatUnivariateCurve::restrictRun(const std::set<std::string>& names) {
+    const short rc = requireField(ivDependent, names, cvDependentMissing);
     if (rc < 0)
         return rc;
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_UNIVARIATE_CURVE_RESULT, true,
-                         ivOrderedByRun, "6",
-                         [this](std::string& text) { return writeParameters(text); });
+    restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
+    restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+    return 0;
 }
 
 short ZYRStatUnivariateCurve::writeParameters(std::string& text) {
