@@ -6,35 +6,26 @@
 #ifndef ZYR_API_PREP_AGGREGATEVALUES_H
 #define ZYR_API_PREP_AGGREGATEVALUES_H
 
+#include "api/prep/ZYRExpressionPairMember.h"
 #include "api/prep/ZYRPairStructs.h"
-#include "api/prep/ZYRProcessingMember.h"
-
-#include <iosfwd>
-#include <string>
-#include <vector>
 
 class ZYRAggregateValues
-    : public ZYRProcessingMember<ZYRAggregateValues, std::vector<AggregationPairStruct>> {
+    : public ZYRExpressionPairMember<ZYRAggregateValues, AggregationPairStruct> {
 public:
-    using Own = std::vector<AggregationPairStruct>;
     static constexpr ZYR_MiningClass cvMiningClass = 16;
     static constexpr ZYR_MiningClass cvPatternClass = 16;
     static constexpr long cvInvalidObjectMsg = 4500;
     static constexpr long cvNotFoundMsg = 4500;
     static constexpr long cvCopyMsg = 4500;
+    static constexpr long cvEmptyListMsg = 4690;
+    static constexpr long cvEmptyExpressionMsg = 4691;
+    static constexpr const char* cvCountLabel = "# of (agg., field name) pairs:";
+    static constexpr const char* cvExpressionLabel = "aggregation expression:";
     static const char* const cvFunctionName;
     static const char* const cvKeyPrefix;
     static ZYRAggregateValues* pcvOriginalPtr;
 
-    using ZYRProcessingMember::ZYRProcessingMember;
-
-    static short checkParameters(const Own& list);
-    using ZYRProcessingSettings::checkParameters;
-
-    static void saveOwn(std::ostream& out, const Own& list);
-    static void readOwn(std::istream& in, Own& list);
-    static void writeParameters(std::ostream& out, const Own& list);
-    static void printOwn(std::ostream& out, const Own& list);
+    using ZYRExpressionPairMember::ZYRExpressionPairMember;
 
     // The mining base's reader of class 16, registered when the library is
     // loaded.

@@ -20,6 +20,7 @@
 #include "api/prep/ZYREncodeMissingValues.h"
 #include "api/prep/ZYREncodeNonvalidValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
+#include "api/prep/ZYRProcessingTestFixture.h"
 #include "api/prep/ZYRRunSQL.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
@@ -38,6 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace zyrprep_test;
 using AGG = ZYRAggregateValues;
 using CVL = ZYRCalculateValues;
 using CLU = ZYRConvertToLowercaseOrUppercase;
@@ -48,57 +50,11 @@ using CDS = ZYRCleanUpDataSources;
 using DIQ = ZYRDiscretizationIntoQuantiles;
 using ENV = ZYREncodeNonvalidValues;
 using DUR = ZYRDiscretizationUsingRanges;
-using Lines = std::vector<std::string>;
 
-Lines lines(const std::string& text) {
-    Lines all;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        all.push_back(line);
-    return all;
-}
-
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-long number() {
-    const ZYRException* e = ZYRBase::pcvException;
-    if (e == nullptr)
-        return 0;
-    ZYR_ExceptionType type;
-    long n = 0;
-    e->get(type, n);
-    return n;
-}
-
-std::string insert(int which = 1) {
-    std::string i[9];
-    if (ZYRBase::pcvException != nullptr)
-        ZYRBase::pcvException->getInfo(i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8]);
-    return i[which - 1];
-}
-
-std::string label(const std::string& text) {
-    return ZYRProcessingSettings::label(text);
-}
-
-class ProcessingMembers : public ::testing::Test {
+class ProcessingMembers : public ProcessingFixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zyrprocmXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        t_ = pattern;
-        ::setenv("ZYR_MNB_DIR", t_.c_str(), 1);
-        ZYRBase::cvMnbDir.clear();
-        zyrTestSetResultDirectory(t_);
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 0;
-        ZYRBase::setVantraServerUserPairs({});
-        zyrTestRegisterLoaders({42});
+    ProcessingMembers() : ProcessingFixture("zyrprocm") {}
+    void registerMembers() override {
         AGG::registerLoaders();
         CVL::registerLoaders();
         CLU::registerLoaders();
@@ -109,47 +65,7 @@ protected:
         DIQ::registerLoaders();
         ENV::registerLoaders();
         DUR::registerLoaders();
-        ZYRData::registerLoaders();
-        ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
-        ZYRException::clear(ZYRBase::pcvException);
     }
-    void TearDown() override {
-        delete base_;
-        ZYRException::clear(ZYRBase::pcvException);
-        fs::remove_all(t_);
-    }
-
-    template <class T>
-    T* make(const typename T::Own& own, short expect = 0, const std::string& name = "M") {
-        T* out = nullptr;
-        EXPECT_EQ(T::createObject(name, base_, "ZYRDB", "", "", "ZYRTEST", "IN", 0, "ZYRTEST",
-                                  "OUT", 0, "", own, out),
-                  expect);
-        return out;
-    }
-    // The member part of the parameter file: the lines after the common
-    // part (11 header lines and 16 common lines).
-    Lines memberPart(ZYRProcessingSettings& s) {
-        std::string call, copy;
-        ZYROutputInfoSet infos;
-        EXPECT_EQ(s.prepareRun(call, copy, infos, 0, 0, {}, "", "", "", 0), 0);
-        std::string file;
-        s.getParameterFile(file);
-        Lines all = lines(read(file));
-        EXPECT_GE(all.size(), 27u);
-        EXPECT_EQ(call.substr(0, 16), "zyrprepfn -f " + s.usesKey());
-        return Lines(all.begin() + 27, all.end());
-    }
-    // The member lines of the mining-base text: after the table-space line.
-    template <class T> std::string saved(T& s) {
-        std::ostringstream out;
-        EXPECT_EQ(s.save(out), 0);
-        return out.str();
-    }
-    long count(ZYR_MiningClass cls) { return static_cast<long>(base_->getExtend(cls).size()); }
-
-    std::string t_;
-    ZYRMiningBase* base_ = nullptr;
 };
 
 TEST_F(ProcessingMembers, ParameterFileLines) {

@@ -22,6 +22,7 @@
 #include "api/prep/ZYRGroupRecords.h"
 #include "api/prep/ZYRJoinDataSources.h"
 #include "api/prep/ZYRMapValues.h"
+#include "api/prep/ZYRProcessingTestFixture.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace zyrprep_test;
 using FRD = ZYRFilterRecords;
 using JDS = ZYRJoinDataSources;
 using GRP = ZYRGroupRecords;
@@ -47,47 +49,6 @@ using MVL = ZYRMapValues;
 using DRN = ZYRDiscardRecordsWithMissingValues;
 using GRS = ZYRGetRandomSample;
 using CRF = ZYRCopyRecordsToFile;
-using Lines = std::vector<std::string>;
-
-Lines lines(const std::string& text) {
-    Lines all;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        all.push_back(line);
-    return all;
-}
-
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-long number() {
-    const ZYRException* e = ZYRBase::pcvException;
-    if (e == nullptr)
-        return 0;
-    ZYR_ExceptionType type;
-    long n = 0;
-    e->get(type, n);
-    return n;
-}
-
-std::string insert() {
-    std::string i[9];
-    if (ZYRBase::pcvException != nullptr)
-        ZYRBase::pcvException->getInfo(i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8]);
-    return i[0];
-}
-
-std::string label(const std::string& text) {
-    return ZYRProcessingSettings::label(text);
-}
 
 // A data object over a database table whose catalog is not read.
 ZYRData* tableData(ZYRMiningBase* base, const std::string& name, const std::string& database,
@@ -100,19 +61,10 @@ ZYRData* tableData(ZYRMiningBase* base, const std::string& name, const std::stri
     return data;
 }
 
-class ProcessingSettings2 : public ::testing::Test {
+class ProcessingSettings2 : public ProcessingFixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zyrprocs2XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        t_ = pattern;
-        ::setenv("ZYR_MNB_DIR", t_.c_str(), 1);
-        ZYRBase::cvMnbDir.clear();
-        zyrTestSetResultDirectory(t_);
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 0;
-        ZYRBase::setVantraServerUserPairs({});
-        zyrTestRegisterLoaders({42});
+    ProcessingSettings2() : ProcessingFixture("zyrprocs2") {}
+    void registerMembers() override {
         FRD::registerLoaders();
         JDS::registerLoaders();
         GRP::registerLoaders();
@@ -122,64 +74,7 @@ protected:
         DRN::registerLoaders();
         GRS::registerLoaders();
         CRF::registerLoaders();
-        ZYRData::registerLoaders();
-        ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
-        ZYRException::clear(ZYRBase::pcvException);
     }
-    void TearDown() override {
-        delete base_;
-        ZYRException::clear(ZYRBase::pcvException);
-        fs::remove_all(t_);
-    }
-
-    template <class T>
-    T* make(const typename T::Own& own, short expect = 0, const std::string& name = "M",
-            ZYR_OutputOption option = 0) {
-        T* out = nullptr;
-        EXPECT_EQ(T::createObject(name, base_, "ZYRDB", "", "", "ZYRTEST", "IN", 0, "ZYRTEST",
-                                  "OUT", option, "", own, out),
-                  expect)
-            << name << " " << number();
-        return out;
-    }
-    // The member part of the parameter file: the lines after the common
-    // part (11 header lines and 16 common lines).
-    Lines memberPart(ZYRProcessingSettings& s) {
-        std::string call, copy;
-        ZYROutputInfoSet infos;
-        EXPECT_EQ(s.prepareRun(call, copy, infos, 0, 0, {}, "", "", "", 0), 0);
-        std::string file;
-        s.getParameterFile(file);
-        Lines all = lines(read(file));
-        EXPECT_GE(all.size(), 27u);
-        EXPECT_EQ(call.substr(0, 16), "zyrprepfn -f " + s.usesKey());
-        return Lines(all.begin() + 27, all.end());
-    }
-    template <class T> std::string saved(T& s) {
-        std::ostringstream out;
-        EXPECT_EQ(s.save(out), 0);
-        return out.str();
-    }
-    // Saves, deletes, loads and saves again; the second text must be the
-    // first.
-    template <class T> T* roundTrip(T*& s) {
-        const std::string name = s->getName();
-        const std::string text = saved(*s);
-        EXPECT_EQ(s->deleteObject(), 0);
-        s = nullptr;
-        std::istringstream in(text);
-        EXPECT_EQ(T::load(in, base_), 0) << number();
-        T* loaded = nullptr;
-        EXPECT_EQ(base_->getElement(name, loaded), 0);
-        if (loaded != nullptr) {
-            EXPECT_EQ(saved(*loaded), text);
-        }
-        return loaded;
-    }
-    long count(ZYR_MiningClass cls) { return static_cast<long>(base_->getExtend(cls).size()); }
-
-    std::string t_;
-    ZYRMiningBase* base_ = nullptr;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "api/prep/ZYRDiscardRecordsWithMissingValues.h"
 #include "api/prep/ZYRGetRandomSample.h"
 #include "api/prep/ZYRPairStructs.h"
+#include "api/prep/ZYRProcessingTestFixture.h"
 #include "kernel/base/ZYRUNLS.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
@@ -38,6 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace zyrprep_test;
 using DRN = ZYRDiscardRecordsWithMissingValues;
 using GRS = ZYRGetRandomSample;
 using Fields = std::vector<std::string>;
@@ -46,42 +48,6 @@ using Fields = std::vector<std::string>;
 struct Access : DRN {
     static constexpr auto outermostSequence = &Access::ivOutermostSequence;
 };
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> all;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        all.push_back(line);
-    return all;
-}
-
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-long number() {
-    const ZYRException* e = ZYRBase::pcvException;
-    if (e == nullptr)
-        return 0;
-    ZYR_ExceptionType type;
-    long n = 0;
-    e->get(type, n);
-    return n;
-}
-
-std::string insert(int which = 1) {
-    std::string i[9];
-    if (ZYRBase::pcvException != nullptr)
-        ZYRBase::pcvException->getInfo(i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8]);
-    return i[which - 1];
-}
 
 int mode(const std::string& path) {
     struct stat s;
@@ -103,43 +69,39 @@ struct Args {
     std::string comment;
 };
 
-class ProcessingSettings : public ::testing::Test {
+class ProcessingSettings : public ProcessingFixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zyrprocXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        t_ = pattern;
+    ProcessingSettings() : ProcessingFixture("zyrproc") {}
+    // Each test has its own binary directory, with the built catalogue in
+    // it, and no database user or password.
+    void setUpEnvironment() override {
         bin_ = t_ + "/bin";
         fs::create_directories(bin_);
         fs::create_symlink(std::string(std::getenv("ZYR_BIN_DIR")) + "/zyr.cat", bin_ + "/zyr.cat");
-        ::setenv("ZYR_MNB_DIR", t_.c_str(), 1);
         ::setenv("ZYR_BIN_DIR", bin_.c_str(), 1);
         ZYRBase::cvBinDir.clear();
-        ZYRBase::cvMnbDir.clear();
-        zyrTestSetResultDirectory(t_);
-        ZYRBase::cvHostName.clear();
-        ZYRBase::cvPlatform = 0;
         ZYRBase::setVantraUserId("");
         ZYRBase::setVantraPassword("");
-        ZYRBase::setVantraServerUserPairs({});
-        zyrTestRegisterLoaders({42});
+    }
+    void registerMembers() override {
         DRN::registerLoaders();
         GRS::registerLoaders();
-        ZYRData::registerLoaders();
-        ASSERT_EQ(ZYRMiningBase::createObject("B", "", base_), 0);
+    }
+    void SetUp() override {
+        ProcessingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(base_->save(), 0);
         ZYRException::clear(ZYRBase::pcvException);
     }
     void TearDown() override {
-        delete base_;
-        ZYRException::clear(ZYRBase::pcvException);
+        ProcessingFixture::TearDown();
         ZYRBase::setVantraUserId("");
         ZYRBase::setVantraPassword("");
         ZYRBase::setVantraServerUserPairs({});
         ZYRBase::cvPlatform = 0;
         ::setenv("ZYR_BIN_DIR", std::getenv("ZYR_BUILD_DIR"), 1);
         ZYRBase::cvBinDir.clear();
-        fs::remove_all(t_);
     }
 
     DRN* drn(const Args& a = Args(), const Fields& fields = {"Ozone", "Solar.R"},
@@ -159,7 +121,6 @@ protected:
                           a.comment, size, out);
         return out;
     }
-    long count(ZYR_MiningClass cls) { return static_cast<long>(base_->getExtend(cls).size()); }
     std::string res(const std::string& file) const { return t_ + "/zyrres/" + file; }
 
     // Runs prepareRun and returns the parameter file's lines.
@@ -214,8 +175,7 @@ protected:
         return data;
     }
 
-    std::string t_, bin_;
-    ZYRMiningBase* base_ = nullptr;
+    std::string bin_;
 };
 
 TEST_F(ProcessingSettings, ParameterFileAndCall) {

@@ -21,15 +21,10 @@ const ZYRStatRegistration<ZYRStatCorrMatrices> cvRegistration;
 ZYRStatCorrMatrices* ZYRStatCorrMatrices::pcvOriginalPtr = nullptr;
 const std::string ZYRStatCorrMatrices::cvKeyPrefix = "CMA";
 
-ZYRStatCorrMatrices::ZYRStatCorrMatrices() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, const std::string& name, ZYRMiningBase* base,
                                          ZYRData* input, const Selections& selections,
                                          const ZYRStringList& fields, int first, int second,
                                          int third) {
-    ivClassType = cvMiningClass;
     rc = createChecked(
         name, base, selections,
         [&](ZYRData*& ownInput, ZYRData*&) {
@@ -46,7 +41,6 @@ ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, const std::string& name, ZYR
 }
 
 ZYRStatCorrMatrices::ZYRStatCorrMatrices(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
     rc = loadStored(base, in);
     ivRc = rc;
 }
@@ -131,32 +125,16 @@ void ZYRStatCorrMatrices::saveValues(std::ostream& out) const {
         out << flag << '\n';
 }
 
-short ZYRStatCorrMatrices::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                      ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                      const std::vector<std::string>& callStack,
-                                      const std::string& lastMsgFile, const std::string& statusFile,
-                                      const std::string& settingsName, ZYR_MiningClass cls) {
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatCorrMatrices::startRun() {
     ivFieldsRun = ivFields;
-    if (!inputFromSequence(outputInfo)) {
-        try {
-            std::set<std::string> names;
-            rc = startFieldHandling(names);
-            if (rc < 0)
-                return rc;
-            ivFieldsRun = restrictList(ivFields, names);
-            if (ivFieldsRun.empty())
-                noteWarning(cvNoField);
-        } catch (const std::exception& e) {
-            return assignException(pcvException, -3, &e);
-        }
-    }
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_CORR_MATRICES_RESULT, false, {},
-                         "4", [this](std::string& text) { return writeParameters(text); });
+    return 0;
+}
+
+short ZYRStatCorrMatrices::restrictRun(const std::set<std::string>& names) {
+    ivFieldsRun = restrictList(ivFields, names);
+    if (ivFieldsRun.empty())
+        noteWarning(cvNoField);
+    return 0;
 }
 
 short ZYRStatCorrMatrices::writeParameters(std::string& text) {

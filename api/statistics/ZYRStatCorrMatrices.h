@@ -24,7 +24,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatCorrMatrices>;
 
-    ZYRStatCorrMatrices();
+    ZYRStatCorrMatrices() = default;
     ZYRStatCorrMatrices(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                         const Selections& selections, const ZYRStringList& fields, int first,
                         int second, int third);
@@ -43,10 +43,6 @@ public:
                                  int first, int second, int third, ZYRData*& ownInput);
 
     std::string usesKey() const override { return cvKeyPrefix; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
-                     long requested, long traceLevel, const std::vector<std::string>& callStack,
-                     const std::string& lastMsgFile, const std::string& statusFile,
-                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     const ZYRStringList& getFieldsRun() const { return ivFieldsRun; }
 
@@ -62,6 +58,13 @@ private:
     short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
                       ZYRData*& ownOutput);
     short writeParameters(std::string& text);
+    // The run's lists: from the stored ones, then narrowed to the input's
+    // fields; the frame of prepareRun is ZYRStatSettingsT's.
+    short startRun();
+    short restrictRun(const std::set<std::string>& names);
+    static constexpr ZYR_ResultType cvResultType = ZYR_STAT_CORR_MATRICES_RESULT;
+    static constexpr bool cvChecksOutput = false;
+    static constexpr const char* cvMethod = "4";
 
     ZYRStringList ivFields, ivFieldsRun;
     int ivFlags[3] = {0, 0, 0};

@@ -24,17 +24,12 @@ const ZYRStatRegistration<ZYRStatCrossCorrelation> cvRegistration;
 ZYRStatCrossCorrelation* ZYRStatCrossCorrelation::pcvOriginalPtr = nullptr;
 const std::string ZYRStatCrossCorrelation::cvKeyPrefix = "CRO";
 
-ZYRStatCrossCorrelation::ZYRStatCrossCorrelation() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, const std::string& name,
                                                  ZYRMiningBase* base, ZYRData* input,
                                                  const Selections& selections,
                                                  const ZYRStringList& orderedBy,
                                                  const std::string& first,
                                                  const std::string& second, long lag) {
-    ivClassType = cvMiningClass;
     rc = createChecked(
         name, base, selections,
         [&](ZYRData*& ownInput, ZYRData*&) {
@@ -51,7 +46,6 @@ ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, const std::string& n
 }
 
 ZYRStatCrossCorrelation::ZYRStatCrossCorrelation(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
     rc = loadStored(base, in);
     ivRc = rc;
 }
@@ -147,40 +141,20 @@ void ZYRStatCrossCorrelation::saveValues(std::ostream& out) const {
     out << ivFirst << '\n' << ivSecond << '\n' << ivLag << '\n';
 }
 
-short ZYRStatCrossCorrelation::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                          ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                          const std::vector<std::string>& callStack,
-                                          const std::string& lastMsgFile,
-                                          const std::string& statusFile,
-                                          const std::string& settingsName, ZYR_MiningClass cls) {
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
+short ZYRStatCrossCorrelation::startRun() {
+    ivOrderedByRun = ivOrderedBy;
+    return 0;
+}
+
+short ZYRStatCrossCorrelation::restrictRun(const std::set<std::string>& names) {
+    short rc = requireField(ivFirst, names, cvFirstMissing);
     if (rc < 0)
         return rc;
-    ivOrderedByRun = ivOrderedBy;
-    if (!inputFromSequence(outputInfo)) {
-        try {
-            std::set<std::string> names;
-            rc = startFieldHandling(names);
-            if (rc < 0)
-                return rc;
-            if (!requireField(ivFirst, names))
-                return assignException(pcvException, -2, cvFirstMissing);
-            if (!requireField(ivSecond, names))
-                return assignException(pcvException, -2, cvSecondMissing);
-            if (!ivOrderedBy.empty()) {
-                ivOrderedByRun = restrictList(ivOrderedBy, names);
-                if (ivOrderedByRun.empty())
-                    noteWarning(cvNoOrderedBy);
-            }
-        } catch (const std::exception& e) {
-            return assignException(pcvException, -3, &e);
-        }
-    }
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_CROSS_CORRELATION_RESULT, false,
-                         ivOrderedByRun, "3",
-                         [this](std::string& text) { return writeParameters(text); });
+    rc = requireField(ivSecond, names, cvSecondMissing);
+    if (rc < 0)
+        return rc;
+    restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
+    return 0;
 }
 
 short ZYRStatCrossCorrelation::writeParameters(std::string& text) {

@@ -20,7 +20,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatCrossCorrelation>;
 
-    ZYRStatCrossCorrelation();
+    ZYRStatCrossCorrelation() = default;
     ZYRStatCrossCorrelation(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                             const Selections& selections, const ZYRStringList& orderedBy,
                             const std::string& first, const std::string& second, long lag);
@@ -42,10 +42,6 @@ public:
                                  ZYRData*& ownInput);
 
     std::string usesKey() const override { return cvKeyPrefix; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
-                     long requested, long traceLevel, const std::vector<std::string>& callStack,
-                     const std::string& lastMsgFile, const std::string& statusFile,
-                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     const ZYRStringList& getOrderedByRun() const { return ivOrderedByRun; }
 
@@ -61,6 +57,14 @@ private:
     short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
                       ZYRData*& ownOutput);
     short writeParameters(std::string& text);
+    // The run's lists: from the stored ones, then narrowed to the input's
+    // fields; the frame of prepareRun is ZYRStatSettingsT's.
+    short startRun();
+    short restrictRun(const std::set<std::string>& names);
+    const ZYRStringList& orderedByRun() const { return ivOrderedByRun; }
+    static constexpr ZYR_ResultType cvResultType = ZYR_STAT_CROSS_CORRELATION_RESULT;
+    static constexpr bool cvChecksOutput = false;
+    static constexpr const char* cvMethod = "3";
 
     ZYRStringList ivOrderedBy, ivOrderedByRun;
     std::string ivFirst;

@@ -28,17 +28,12 @@ const ZYRStatRegistration<ZYRStatFactorAnalysis> cvRegistration;
 ZYRStatFactorAnalysis* ZYRStatFactorAnalysis::pcvOriginalPtr = nullptr;
 const std::string ZYRStatFactorAnalysis::cvKeyPrefix = "FAC";
 
-ZYRStatFactorAnalysis::ZYRStatFactorAnalysis() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(
     short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
     const Selections& selections, ZYR_UseMode mode, ZYRData* output,
     const ZYRStringList& additional, const ZYRStringList& selected, ZYR_StDiagonalChange diagonal,
     ZYR_StHowNumberOfFactor choice, double percentage, long count, ZYR_StFactorRotation rotation,
     int structure, const std::string& trainingResult, const std::string& prefix) {
-    ivClassType = cvMiningClass;
     rc = createChecked(
         name, base, selections,
         [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
@@ -63,7 +58,6 @@ ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(
 }
 
 ZYRStatFactorAnalysis::ZYRStatFactorAnalysis(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
     rc = loadStored(base, in);
     ivRc = rc;
 }
@@ -225,19 +219,9 @@ void ZYRStatFactorAnalysis::saveValues(std::ostream& out) const {
     saveList(out, ivAdditional);
 }
 
-short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                        ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                        const std::vector<std::string>& callStack,
-                                        const std::string& lastMsgFile,
-                                        const std::string& statusFile,
-                                        const std::string& settingsName, ZYR_MiningClass cls) {
-    ivCreatesResult = ivUseMode == ZYR_USE_APPLICATION ? 0 : 1;
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatFactorAnalysis::startRun() {
     if (ivUseMode == ZYR_USE_TRAINING) {
-        rc = checkNumberOfFactors(ivSelected, ivChoice, ivPercentage, ivCount);
+        const short rc = checkNumberOfFactors(ivSelected, ivChoice, ivPercentage, ivCount);
         if (rc < 0)
             return rc;
     }
@@ -245,27 +229,15 @@ short ZYRStatFactorAnalysis::prepareRun(std::string& kernelCall, std::string& co
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    if (!inputFromSequence(outputInfo)) {
-        try {
-            std::set<std::string> names;
-            rc = startFieldHandling(names);
-            if (rc < 0)
-                return rc;
-            ivSelectedRun = restrictList(ivSelected, names);
-            if (ivSelectedRun.empty())
-                return assignException(pcvException, -2, cvNoSelected);
-            if (!ivAdditionalRun.empty()) {
-                ivAdditionalRun = restrictList(ivAdditional, names);
-                if (ivAdditionalRun.empty())
-                    noteWarning(cvNoAdditional);
-            }
-        } catch (const std::exception& e) {
-            return assignException(pcvException, -3, &e);
-        }
-    }
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_FACTOR_ANALYSIS_RESULT, true, {},
-                         "1", [this](std::string& text) { return writeParameters(text); });
+    return 0;
+}
+
+short ZYRStatFactorAnalysis::restrictRun(const std::set<std::string>& names) {
+    const short rc = restrictRequired(ivSelectedRun, names, cvNoSelected);
+    if (rc < 0)
+        return rc;
+    restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+    return 0;
 }
 
 short ZYRStatFactorAnalysis::writeParameters(std::string& text) {

@@ -27,7 +27,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatFactorAnalysis>;
 
-    ZYRStatFactorAnalysis();
+    ZYRStatFactorAnalysis() = default;
     ZYRStatFactorAnalysis(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                           const Selections& selections, ZYR_UseMode mode, ZYRData* output,
                           const ZYRStringList& additional, const ZYRStringList& selected,
@@ -71,10 +71,6 @@ public:
 
     std::string usesKey() const override { return cvKeyPrefix; }
     std::string getInputResultName() const override { return ivTrainingResult; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
-                     long requested, long traceLevel, const std::vector<std::string>& callStack,
-                     const std::string& lastMsgFile, const std::string& statusFile,
-                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     const ZYRStringList& getSelectedRun() const { return ivSelectedRun; }
     const ZYRStringList& getAdditionalRun() const { return ivAdditionalRun; }
@@ -91,6 +87,14 @@ private:
     short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
                       ZYRData*& ownOutput);
     short writeParameters(std::string& text);
+    // The run's lists: from the stored ones, then narrowed to the input's
+    // fields; the frame of prepareRun is ZYRStatSettingsT's.
+    short startRun();
+    short restrictRun(const std::set<std::string>& names);
+    int createsResult() const { return ivUseMode == ZYR_USE_APPLICATION ? 0 : 1; }
+    static constexpr ZYR_ResultType cvResultType = ZYR_STAT_FACTOR_ANALYSIS_RESULT;
+    static constexpr bool cvChecksOutput = true;
+    static constexpr const char* cvMethod = "1";
 
     ZYR_UseMode ivUseMode = ZYR_USE_TRAINING;
     ZYRStringList ivSelected, ivSelectedRun;

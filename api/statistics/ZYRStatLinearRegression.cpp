@@ -34,17 +34,12 @@ const std::string ZYRStatLinearRegression::cvKeyPrefix = "LIN";
 const ZYRStatLinearRegression::OutputNames ZYRStatLinearRegression::cvDefaultNames = {
     "FITTED", "RESIDUAL", "STDRESIDUAL", "LOWMEAN", "UPPMEAN", "LOWINDIVIDUAL", "UPPINDIVIDUAL"};
 
-ZYRStatLinearRegression::ZYRStatLinearRegression() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRStatLinearRegression::ZYRStatLinearRegression(
     short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
     const Selections& selections, const ZYRStringList& orderedBy, ZYR_UseMode mode, ZYRData* output,
     const ZYRStringList& additional, const std::string& dependent, const ZYRStringList& independent,
     int throughOrigin, double level, long lag, const std::string& trainingResult,
     const OutputNames& names) {
-    ivClassType = cvMiningClass;
     rc = createChecked(
         name, base, selections,
         [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
@@ -68,7 +63,6 @@ ZYRStatLinearRegression::ZYRStatLinearRegression(
 }
 
 ZYRStatLinearRegression::ZYRStatLinearRegression(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
     rc = loadStored(base, in);
     ivRc = rc;
 }
@@ -220,51 +214,27 @@ void ZYRStatLinearRegression::saveValues(std::ostream& out) const {
     saveList(out, ivAdditional);
 }
 
-short ZYRStatLinearRegression::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                          ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                          const std::vector<std::string>& callStack,
-                                          const std::string& lastMsgFile,
-                                          const std::string& statusFile,
-                                          const std::string& settingsName, ZYR_MiningClass cls) {
-    ivCreatesResult = ivUseMode == ZYR_USE_APPLICATION ? 0 : 1;
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatLinearRegression::startRun() {
     ivOrderedByRun = ivOrderedBy;
     ivIndependentRun = ivIndependent;
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    if (!inputFromSequence(outputInfo)) {
-        try {
-            std::set<std::string> names;
-            rc = startFieldHandling(names);
-            if (rc < 0)
-                return rc;
-            if (ivUseMode == ZYR_USE_TRAINING && !requireField(ivDependent, names))
-                return assignException(pcvException, -2, cvDependentMissing);
-            ivIndependentRun = restrictList(ivIndependent, names);
-            if (ivIndependentRun.empty())
-                return assignException(pcvException, -2, cvNoIndependent);
-            if (!ivOrderedBy.empty()) {
-                ivOrderedByRun = restrictList(ivOrderedBy, names);
-                if (ivOrderedByRun.empty())
-                    noteWarning(cvNoOrderedBy);
-            }
-            if (!ivAdditionalRun.empty()) {
-                ivAdditionalRun = restrictList(ivAdditional, names);
-                if (ivAdditionalRun.empty())
-                    noteWarning(cvNoAdditional);
-            }
-        } catch (const std::exception& e) {
-            return assignException(pcvException, -3, &e);
-        }
+    return 0;
+}
+
+short ZYRStatLinearRegression::restrictRun(const std::set<std::string>& names) {
+    if (ivUseMode == ZYR_USE_TRAINING) {
+        const short rc = requireField(ivDependent, names, cvDependentMissing);
+        if (rc < 0)
+            return rc;
     }
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_LINEAR_REGRESSION_RESULT, true,
-                         ivOrderedByRun, "5",
-                         [this](std::string& text) { return writeParameters(text); });
+    const short rc = restrictRequired(ivIndependentRun, names, cvNoIndependent);
+    if (rc < 0)
+        return rc;
+    restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
+    restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+    return 0;
 }
 
 short ZYRStatLinearRegression::writeParameters(std::string& text) {

@@ -35,7 +35,7 @@ public:
     using OutputNames = std::array<std::string, 7>;
     static const OutputNames cvDefaultNames;
 
-    ZYRStatLinearRegression();
+    ZYRStatLinearRegression() = default;
     ZYRStatLinearRegression(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                             const Selections& selections, const ZYRStringList& orderedBy,
                             ZYR_UseMode mode, ZYRData* output, const ZYRStringList& additional,
@@ -73,10 +73,6 @@ public:
 
     std::string usesKey() const override { return cvKeyPrefix; }
     std::string getInputResultName() const override { return ivTrainingResult; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
-                     long requested, long traceLevel, const std::vector<std::string>& callStack,
-                     const std::string& lastMsgFile, const std::string& statusFile,
-                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     // The lists of the last prepareRun.
     const ZYRStringList& getOrderedByRun() const { return ivOrderedByRun; }
@@ -95,6 +91,15 @@ private:
     short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
                       ZYRData*& ownOutput);
     short writeParameters(std::string& text);
+    // The run's lists: from the stored ones, then narrowed to the input's
+    // fields; the frame of prepareRun is ZYRStatSettingsT's.
+    short startRun();
+    short restrictRun(const std::set<std::string>& names);
+    int createsResult() const { return ivUseMode == ZYR_USE_APPLICATION ? 0 : 1; }
+    const ZYRStringList& orderedByRun() const { return ivOrderedByRun; }
+    static constexpr ZYR_ResultType cvResultType = ZYR_STAT_LINEAR_REGRESSION_RESULT;
+    static constexpr bool cvChecksOutput = true;
+    static constexpr const char* cvMethod = "5";
 
     ZYR_UseMode ivUseMode = ZYR_USE_TRAINING;
     ZYRStringList ivOrderedBy, ivOrderedByRun;

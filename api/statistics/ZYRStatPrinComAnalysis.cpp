@@ -23,17 +23,12 @@ const ZYRStatRegistration<ZYRStatPrinComAnalysis> cvRegistration;
 ZYRStatPrinComAnalysis* ZYRStatPrinComAnalysis::pcvOriginalPtr = nullptr;
 const std::string ZYRStatPrinComAnalysis::cvKeyPrefix = "PRI";
 
-ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, const std::string& name,
                                                ZYRMiningBase* base, ZYRData* input,
                                                const Selections& selections, ZYRData* output,
                                                const ZYRStringList& additional,
                                                const ZYRStringList& selected,
                                                ZYR_StPrinComFrom from, const std::string& prefix) {
-    ivClassType = cvMiningClass;
     rc = createChecked(
         name, base, selections,
         [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
@@ -50,7 +45,6 @@ ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, const std::string& nam
 }
 
 ZYRStatPrinComAnalysis::ZYRStatPrinComAnalysis(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
     rc = loadStored(base, in);
     ivRc = rc;
 }
@@ -145,41 +139,20 @@ void ZYRStatPrinComAnalysis::saveValues(std::ostream& out) const {
     saveList(out, ivAdditional);
 }
 
-short ZYRStatPrinComAnalysis::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                         ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                         const std::vector<std::string>& callStack,
-                                         const std::string& lastMsgFile,
-                                         const std::string& statusFile,
-                                         const std::string& settingsName, ZYR_MiningClass cls) {
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatPrinComAnalysis::startRun() {
     ivSelectedRun = ivSelected;
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    if (!inputFromSequence(outputInfo)) {
-        try {
-            std::set<std::string> names;
-            rc = startFieldHandling(names);
-            if (rc < 0)
-                return rc;
-            ivSelectedRun = restrictList(ivSelected, names);
-            if (ivSelectedRun.empty())
-                return assignException(pcvException, -2, cvNoSelected);
-            if (!ivAdditionalRun.empty()) {
-                ivAdditionalRun = restrictList(ivAdditional, names);
-                if (ivAdditionalRun.empty())
-                    noteWarning(cvNoAdditional);
-            }
-        } catch (const std::exception& e) {
-            return assignException(pcvException, -3, &e);
-        }
-    }
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_PRIN_COM_ANALYSIS_RESULT, true, {},
-                         "2", [this](std::string& text) { return writeParameters(text); });
+    return 0;
+}
+
+short ZYRStatPrinComAnalysis::restrictRun(const std::set<std::string>& names) {
+    const short rc = restrictRequired(ivSelectedRun, names, cvNoSelected);
+    if (rc < 0)
+        return rc;
+    restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+    return 0;
 }
 
 short ZYRStatPrinComAnalysis::writeParameters(std::string& text) {

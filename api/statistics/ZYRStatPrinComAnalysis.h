@@ -24,7 +24,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatPrinComAnalysis>;
 
-    ZYRStatPrinComAnalysis();
+    ZYRStatPrinComAnalysis() = default;
     ZYRStatPrinComAnalysis(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                            const Selections& selections, ZYRData* output,
                            const ZYRStringList& additional, const ZYRStringList& selected,
@@ -50,10 +50,6 @@ public:
                                  ZYRData*& ownInput, ZYRData*& ownOutput);
 
     std::string usesKey() const override { return cvKeyPrefix; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
-                     long requested, long traceLevel, const std::vector<std::string>& callStack,
-                     const std::string& lastMsgFile, const std::string& statusFile,
-                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     const ZYRStringList& getSelectedRun() const { return ivSelectedRun; }
     const ZYRStringList& getAdditionalRun() const { return ivAdditionalRun; }
@@ -70,6 +66,13 @@ private:
     short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
                       ZYRData*& ownOutput);
     short writeParameters(std::string& text);
+    // The run's lists: from the stored ones, then narrowed to the input's
+    // fields; the frame of prepareRun is ZYRStatSettingsT's.
+    short startRun();
+    short restrictRun(const std::set<std::string>& names);
+    static constexpr ZYR_ResultType cvResultType = ZYR_STAT_PRIN_COM_ANALYSIS_RESULT;
+    static constexpr bool cvChecksOutput = true;
+    static constexpr const char* cvMethod = "2";
 
     ZYRStringList ivSelected, ivSelectedRun;
     ZYR_StPrinComFrom ivFrom = ZYR_StPrinComFrom(0);

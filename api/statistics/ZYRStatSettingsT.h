@@ -1,8 +1,9 @@
 // ZYRStatSettingsT: the object operations that the six statistics settings
 // classes share word for word, written once for the class T that derives
-// from it: deletion with the running-job refusal, the state check, the
-// frames of creating, updating, saving and loading, the section loader and
-// the registration of the loader and the deleter.
+// from it: the object's class in every constructor, deletion with the
+// running-job refusal, the state check, the frames of creating, updating,
+// saving, loading and preparing a run, the section loader and the
+// registration of the loader and the deleter.
 //
 // T supplies what ZYRObjectPatternT asks for (its Pattern type), its class
 // number cvMiningClass, the message cvCheckRcMsg of an invalid object, a
@@ -13,6 +14,17 @@
 //   short checkStored(ZYRMiningBase*, ZYRData* input, ZYRData* output,
 //                     ZYRData*& ownInput, ZYRData*& ownOutput);
 //                                           checks the values read
+// and of its runs:
+//   short startRun();                       the run lists from the stored
+//                                           ones, or a refusal
+//   short restrictRun(const std::set<std::string>& names);
+//                                           the run lists narrowed to the
+//                                           input's fields
+//   short writeParameters(std::string&);    the function part
+//   static constexpr ZYR_ResultType cvResultType;
+//   static constexpr bool cvChecksOutput;
+//   static constexpr const char* cvMethod;
+// and, where it has them, createsResult() and orderedByRun().
 #ifndef ZYR_API_STATISTICS_ZYRSTATSETTINGST_H
 #define ZYR_API_STATISTICS_ZYRSTATSETTINGST_H
 
@@ -24,7 +36,9 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 template <class T> class ZYRStatSettingsT : public ZYRStatisticsSettings {
 public:
@@ -40,6 +54,34 @@ public:
         if (ivRc >= 0)
             return 0;
         return assignException(pcvException, -2, T::cvCheckRcMsg, ivName);
+    }
+
+    // The frame of prepareRun: the common checks, T's run lists (startRun,
+    // which may refuse), the field handling with T's restrictRun, then the
+    // end with T's result type cvResultType, whether it checks its output
+    // (cvChecksOutput), its ordered-by fields of the run and its method
+    // number cvMethod.
+    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
+                     long, long traceLevel, const std::vector<std::string>& callStack,
+                     const std::string& lastMsgFile, const std::string& statusFile,
+                     const std::string& settingsName, ZYR_MiningClass cls) override {
+        ivCreatesResult = self().createsResult();
+        ivRunWarning = 0;
+        short rc = prepareRunChecks(callStack);
+        if (rc < 0)
+            return rc;
+        rc = self().startRun();
+        if (rc < 0)
+            return rc;
+        rc = handleFields(outputInfo, [this](const std::set<std::string>& names) {
+            return self().restrictRun(names);
+        });
+        if (rc < 0)
+            return rc;
+        return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
+                             statusFile, settingsName, cls, T::cvResultType, T::cvChecksOutput,
+                             self().orderedByRun(), T::cvMethod,
+                             [this](std::string& text) { return self().writeParameters(text); });
     }
 
     short save(std::ostream& out) override {
@@ -88,6 +130,9 @@ public:
     }
 
 protected:
+    // Every constructor of T starts with the object's class.
+    ZYRStatSettingsT() { ivClassType = T::cvMiningClass; }
+
     // The creating constructor's work: check(ownInput, ownOutput) the
     // values, store() them and register the object. The result is the
     // object's state.
@@ -158,6 +203,11 @@ protected:
             return assignException(pcvException, -2, &e);
         }
     }
+
+    // What T does not name: a run that makes a result as the object says,
+    // and no ordered-by fields.
+    int createsResult() const { return ivCreatesResult; }
+    ZYRStringList orderedByRun() const { return {}; }
 
 private:
     T& self() { return static_cast<T&>(*this); }

@@ -471,16 +471,21 @@ struct Refusal {
 
 class StatRefusals : public StatSettings {
 protected:
-    void run(const std::vector<Refusal>& table) {
-        for (const Refusal& r : table) {
+    // Each case's creation (make) must end with its code, its message and
+    // its first insert; a warning or error has the code's severity.
+    template <class Case, class Make> void run(const std::vector<Case>& cases, Make make) {
+        for (const Case& c : cases) {
             ZYRException::clear(ZYRBase::pcvException);
-            EXPECT_EQ(r.make(base_, in_, out_), r.rc) << r.what;
-            EXPECT_EQ(number(), r.message) << r.what;
-            if (r.message != 0) {
-                EXPECT_EQ(severity(), r.rc < 0 ? r.rc : 1) << r.what;
+            EXPECT_EQ(make(c), c.rc) << c.what;
+            EXPECT_EQ(number(), c.message) << c.what;
+            if (c.message != 0) {
+                EXPECT_EQ(severity(), c.rc < 0 ? c.rc : 1) << c.what;
             }
-            EXPECT_EQ(insert(), r.insert) << r.what;
+            EXPECT_EQ(insert(), c.insert) << c.what;
         }
+    }
+    void run(const std::vector<Refusal>& table) {
+        run(table, [this](const Refusal& r) { return r.make(base_, in_, out_); });
     }
 };
 
@@ -499,6 +504,25 @@ short lin(
     return rc;
 }
 
+// One creation of linear-regression settings: the values a case sets.
+struct LinCase {
+    const char* what;
+    ZYR_UseMode mode;
+    bool output;
+    ZYRStringList additional;
+    std::string dependent;
+    ZYRStringList independent;
+    double level;
+    long lag;
+    std::string training;
+    short rc;
+    long message;
+    const char* insert;
+    ZYRStatLinearRegression::OutputNames names = ZYRStatLinearRegression::cvDefaultNames;
+    std::string name = "L";
+    bool input = true;
+};
+
 TEST_F(StatRefusals, LinearRegression) {
     trainingResult("TR", ZYR_STAT_LINEAR_REGRESSION_RESULT);
     trainingResult("FR", ZYR_STAT_FACTOR_ANALYSIS_RESULT);
@@ -512,111 +536,47 @@ TEST_F(StatRefusals, LinearRegression) {
         names[6] = n;
         return names;
     };
-    run({
-        {"level 0.5",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.5, 0, "");
-         },
-         0, 0, ""},
-        {"level 0.9999",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.9999, 0, "");
-         },
-         0, 0, ""},
-        {"level 0.49",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.49, 0, "");
-         },
-         -1, 7242, ""},
-        {"level 0.99995",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.99995, 0, "");
-         },
-         -1, 7242, ""},
-        {"no independent field",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {}, 0.95, 0, "");
-         },
-         -1, 7212, ""},
-        {"no dependent field",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "", {"X1"}, 0.95, 0, "");
-         },
-         -1, 7247, ""},
-        {"negative lag",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.95, -1, "");
-         },
-         -1, 7241, ""},
-        {"level unchecked in test",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TEST, nullptr, {}, "", {"X1"}, 0, -1, "TR");
-         },
-         0, 0, ""},
-        {"application without output",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_APPLICATION, nullptr, {}, "Y", {"X1"}, 0, 0, "TR");
-         },
+    const auto TRAINING = ZYR_USE_TRAINING;
+    const auto TEST = ZYR_USE_TEST;
+    const auto DefaultNames = ZYRStatLinearRegression::cvDefaultNames;
+    // clang-format off
+    run(std::vector<LinCase>{
+        {"level 0.5", TRAINING, false, {}, "Y", {"X1"}, 0.5, 0, "", 0, 0, ""},
+        {"level 0.9999", TRAINING, false, {}, "Y", {"X1"}, 0.9999, 0, "", 0, 0, ""},
+        {"level 0.49", TRAINING, false, {}, "Y", {"X1"}, 0.49, 0, "", -1, 7242, ""},
+        {"level 0.99995", TRAINING, false, {}, "Y", {"X1"}, 0.99995, 0, "", -1, 7242, ""},
+        {"no independent field", TRAINING, false, {}, "Y", {}, 0.95, 0, "", -1, 7212, ""},
+        {"no dependent field", TRAINING, false, {}, "", {"X1"}, 0.95, 0, "", -1, 7247, ""},
+        {"negative lag", TRAINING, false, {}, "Y", {"X1"}, 0.95, -1, "", -1, 7241, ""},
+        {"level unchecked in test", TEST, false, {}, "", {"X1"}, 0, -1, "TR", 0, 0, ""},
+        {"application without output", ZYR_USE_APPLICATION, false, {}, "Y", {"X1"}, 0, 0, "TR",
          -1, 7244, ""},
-        {"factor result as training",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TEST, nullptr, {}, "Y", {"X1"}, 0, 0, "FR");
-         },
-         -1, 7245, "FR"},
-        {"missing training result",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TEST, nullptr, {}, "Y", {"X1"}, 0, 0, "NO");
-         },
-         -1, 7245, "NO"},
-        {"empty fitted name",
-         [fitted](auto b, auto in, auto out) {
-             return lin(b, in, ZYR_USE_TRAINING, out, {}, "Y", {"X1"}, 0.95, 0, "", fitted(""));
-         },
-         -1, 7248, ""},
-        {"fitted among additional",
-         [fitted](auto b, auto in, auto out) {
-             return lin(b, in, ZYR_USE_TRAINING, out, {"ID"}, "Y", {"X1"}, 0.95, 0, "",
-                        fitted("ID"));
-         },
-         -1, 7249, "ID"},
-        {"fitted among additional, no output",
-         [fitted](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {"ID"}, "Y", {"X1"}, 0.95, 0, "",
-                        fitted("ID"));
-         },
-         1, 1568, ""},
-        {"empty upper individual",
-         [upper](auto b, auto in, auto out) {
-             return lin(b, in, ZYR_USE_TRAINING, out, {}, "Y", {"X1"}, 0.95, 0, "", upper(""));
-         },
-         -1, 7260, ""},
-        {"upper individual among additional",
-         [upper](auto b, auto in, auto out) {
-             return lin(b, in, ZYR_USE_TRAINING, out, {"B"}, "Y", {"X1"}, 0.95, 0, "", upper("B"));
-         },
-         -1, 7261, "B"},
-        {"empty name",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.95, 0, "",
-                        ZYRStatLinearRegression::cvDefaultNames, "");
-         },
-         -1, 1001, ""},
-        {"no input",
-         [](auto b, auto, auto) {
-             return lin(b, nullptr, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.95, 0, "");
-         },
-         -1, 1200, ""},
-        {"line feed in a field",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1\nX2"}, 0.95, 0, "");
-         },
-         -1, 1017, "X1\nX2"},
-        {"line feed in the training name",
-         [](auto b, auto in, auto) {
-             return lin(b, in, ZYR_USE_TRAINING, nullptr, {}, "Y", {"X1"}, 0.95, 0, "T\rR");
-         },
-         -1, 1017, "T\rR"},
+        {"factor result as training", TEST, false, {}, "Y", {"X1"}, 0, 0, "FR", -1, 7245, "FR"},
+        {"missing training result", TEST, false, {}, "Y", {"X1"}, 0, 0, "NO", -1, 7245, "NO"},
+        {"empty fitted name", TRAINING, true, {}, "Y", {"X1"}, 0.95, 0, "", -1, 7248, "",
+         fitted("")},
+        {"fitted among additional", TRAINING, true, {"ID"}, "Y", {"X1"}, 0.95, 0, "", -1, 7249,
+         "ID", fitted("ID")},
+        {"fitted among additional, no output", TRAINING, false, {"ID"}, "Y", {"X1"}, 0.95, 0, "",
+         1, 1568, "", fitted("ID")},
+        {"empty upper individual", TRAINING, true, {}, "Y", {"X1"}, 0.95, 0, "", -1, 7260, "",
+         upper("")},
+        {"upper individual among additional", TRAINING, true, {"B"}, "Y", {"X1"}, 0.95, 0, "",
+         -1, 7261, "B", upper("B")},
+        {"empty name", TRAINING, false, {}, "Y", {"X1"}, 0.95, 0, "", -1, 1001, "", DefaultNames,
+         ""},
+        {"no input", TRAINING, false, {}, "Y", {"X1"}, 0.95, 0, "", -1, 1200, "", DefaultNames,
+         "L", false},
+        {"line feed in a field", TRAINING, false, {}, "Y", {"X1\nX2"}, 0.95, 0, "", -1, 1017,
+         "X1\nX2"},
+        {"line feed in the training name", TRAINING, false, {}, "Y", {"X1"}, 0.95, 0, "T\rR", -1,
+         1017, "T\rR"},
+    }, [this](const LinCase& c) {
+        return lin(base_, c.input ? in_ : nullptr, c.mode, c.output ? out_ : nullptr,
+                   c.additional, c.dependent, c.independent, c.level, c.lag, c.training, c.names,
+                   c.name);
     });
+    // clang-format on
     // The catalogue texts of the shared numbers are the statistics program's.
     EXPECT_EQ(lin(base_, in_, ZYR_USE_TRAINING, nullptr, {}, "Y", {}, 0.95, 0, ""), -1);
     std::string text;
@@ -641,82 +601,49 @@ short fac(ZYRMiningBase* b, ZYRData* in, ZYR_UseMode mode, ZYRData* out,
     return rc;
 }
 
+// One creation of factor-analysis settings: the values a case sets.
+struct FacCase {
+    const char* what;
+    ZYR_UseMode mode;
+    bool output;
+    ZYRStringList selected;
+    int choice;
+    double percentage;
+    long count;
+    std::string training;
+    short rc;
+    long message;
+    const char* insert;
+    std::string prefix = "FACT_";
+};
+
 TEST_F(StatRefusals, FactorAnalysis) {
     trainingResult("FR", ZYR_STAT_FACTOR_ANALYSIS_RESULT);
     trainingResult("LR", ZYR_STAT_LINEAR_REGRESSION_RESULT);
     const ZYRStringList ab{"A", "B"};
-    run({
-        {"one field",
-         [ab](auto b, auto in, auto) {
-             return fac(b, in, ZYR_USE_TRAINING, nullptr, {"A"}, 0, 0, 0, "");
-         },
-         -1, 7212, ""},
-        {"percentage 100",
-         [ab](auto b, auto in, auto out) {
-             return fac(b, in, ZYR_USE_APPLICATION, out, ab, 1, 100, 0, "FR");
-         },
-         0, 0, ""},
-        {"percentage 0",
-         [ab](auto b, auto in, auto out) {
-             return fac(b, in, ZYR_USE_APPLICATION, out, ab, 1, 0, 0, "FR");
-         },
-         -1, 7335, ""},
-        {"percentage 100.5",
-         [ab](auto b, auto in, auto out) {
-             return fac(b, in, ZYR_USE_APPLICATION, out, ab, 1, 100.5, 0, "FR");
-         },
-         -1, 7335, ""},
-        {"count of the fields",
-         [ab](auto b, auto in, auto out) {
-             return fac(b, in, ZYR_USE_APPLICATION, out, ab, 2, 0, 2, "FR");
-         },
-         0, 0, ""},
-        {"count above the fields",
-         [ab](auto b, auto in, auto out) {
-             return fac(b, in, ZYR_USE_APPLICATION, out, ab, 2, 0, 3, "FR");
-         },
-         -1, 7336, ""},
-        {"choice 3",
-         [ab](auto b, auto in, auto out) {
-             return fac(b, in, ZYR_USE_APPLICATION, out, ab, 3, 0, 0, "FR");
-         },
-         -1, 7217, ""},
-        {"training: created unchecked",
-         [ab](auto b, auto in, auto) {
-             return fac(b, in, ZYR_USE_TRAINING, nullptr, ab, 1, 0, 0, "");
-         },
-         0, 0, ""},
-        {"application without output",
-         [ab](auto b, auto in, auto) {
-             return fac(b, in, ZYR_USE_APPLICATION, nullptr, ab, 0, 0, 0, "FR");
-         },
-         -1, 7339, ""},
-        {"empty prefix with output",
-         [ab](auto b, auto in, auto out) {
-             return fac(b, in, ZYR_USE_TRAINING, out, ab, 0, 0, 0, "", "");
-         },
-         -1, 7340, ""},
-        {"empty prefix without output",
-         [ab](auto b, auto in, auto) {
-             return fac(b, in, ZYR_USE_TRAINING, nullptr, ab, 0, 0, 0, "", "");
-         },
-         0, 0, ""},
-        {"regression result as training",
-         [ab](auto b, auto in, auto out) {
-             return fac(b, in, ZYR_USE_APPLICATION, out, ab, 0, 0, 0, "LR");
-         },
-         -1, 7338, "LR"},
-        {"test mode accepted",
-         [ab](auto b, auto in, auto) {
-             return fac(b, in, ZYR_USE_TEST, nullptr, ab, 0, 0, 0, "FR");
-         },
-         0, 0, ""},
-        {"line feed in the prefix",
-         [ab](auto b, auto in, auto) {
-             return fac(b, in, ZYR_USE_TRAINING, nullptr, ab, 0, 0, 0, "", "F\n");
-         },
-         -1, 1017, "F\n"},
+    const auto TRAINING = ZYR_USE_TRAINING;
+    const auto APPLICATION = ZYR_USE_APPLICATION;
+    // clang-format off
+    run(std::vector<FacCase>{
+        {"one field", TRAINING, false, {"A"}, 0, 0, 0, "", -1, 7212, ""},
+        {"percentage 100", APPLICATION, true, ab, 1, 100, 0, "FR", 0, 0, ""},
+        {"percentage 0", APPLICATION, true, ab, 1, 0, 0, "FR", -1, 7335, ""},
+        {"percentage 100.5", APPLICATION, true, ab, 1, 100.5, 0, "FR", -1, 7335, ""},
+        {"count of the fields", APPLICATION, true, ab, 2, 0, 2, "FR", 0, 0, ""},
+        {"count above the fields", APPLICATION, true, ab, 2, 0, 3, "FR", -1, 7336, ""},
+        {"choice 3", APPLICATION, true, ab, 3, 0, 0, "FR", -1, 7217, ""},
+        {"training: created unchecked", TRAINING, false, ab, 1, 0, 0, "", 0, 0, ""},
+        {"application without output", APPLICATION, false, ab, 0, 0, 0, "FR", -1, 7339, ""},
+        {"empty prefix with output", TRAINING, true, ab, 0, 0, 0, "", -1, 7340, "", ""},
+        {"empty prefix without output", TRAINING, false, ab, 0, 0, 0, "", 0, 0, "", ""},
+        {"regression result as training", APPLICATION, true, ab, 0, 0, 0, "LR", -1, 7338, "LR"},
+        {"test mode accepted", ZYR_USE_TEST, false, ab, 0, 0, 0, "FR", 0, 0, ""},
+        {"line feed in the prefix", TRAINING, false, ab, 0, 0, 0, "", -1, 1017, "F\n", "F\n"},
+    }, [this](const FacCase& c) {
+        return fac(base_, in_, c.mode, c.output ? out_ : nullptr, c.selected, c.choice,
+                   c.percentage, c.count, c.training, c.prefix);
     });
+    // clang-format on
 }
 
 TEST_F(StatRefusals, PrincipalComponentsCurveMatricesCrossCorrelation) {

@@ -26,17 +26,12 @@ const ZYRStatRegistration<ZYRStatUnivariateCurve> cvRegistration;
 ZYRStatUnivariateCurve* ZYRStatUnivariateCurve::pcvOriginalPtr = nullptr;
 const std::string ZYRStatUnivariateCurve::cvKeyPrefix = "UNI";
 
-ZYRStatUnivariateCurve::ZYRStatUnivariateCurve() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(
     short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
     const Selections& selections, const ZYRStringList& orderedBy, ZYRData* output,
     const ZYRStringList& additional, const std::string& dependent, ZYR_StCurveType curve,
     long forecast, long seasonal, const std::string& periodName, const std::string& fittedName,
     const std::string& residualName) {
-    ivClassType = cvMiningClass;
     rc = createChecked(
         name, base, selections,
         [&](ZYRData*& ownInput, ZYRData*& ownOutput) {
@@ -59,7 +54,6 @@ ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(
 }
 
 ZYRStatUnivariateCurve::ZYRStatUnivariateCurve(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
     rc = loadStored(base, in);
     ivRc = rc;
 }
@@ -193,46 +187,21 @@ void ZYRStatUnivariateCurve::saveValues(std::ostream& out) const {
     saveList(out, ivAdditional);
 }
 
-short ZYRStatUnivariateCurve::prepareRun(std::string& kernelCall, std::string& copyCall,
-                                         ZYROutputInfoSet& outputInfo, long, long traceLevel,
-                                         const std::vector<std::string>& callStack,
-                                         const std::string& lastMsgFile,
-                                         const std::string& statusFile,
-                                         const std::string& settingsName, ZYR_MiningClass cls) {
-    ivRunWarning = 0;
-    short rc = prepareRunChecks(callStack);
-    if (rc < 0)
-        return rc;
+short ZYRStatUnivariateCurve::startRun() {
     ivOrderedByRun = ivOrderedBy;
     ivAdditionalRun.clear();
     if (getOutputData() != nullptr)
         ivAdditionalRun = ivAdditional;
-    if (!inputFromSequence(outputInfo)) {
-        try {
-            std::set<std::string> names;
-            rc = startFieldHandling(names);
-            if (rc < 0)
-                return rc;
-            if (!requireField(ivDependent, names))
-                return assignException(pcvException, -2, cvDependentMissing);
-            if (!ivOrderedBy.empty()) {
-                ivOrderedByRun = restrictList(ivOrderedBy, names);
-                if (ivOrderedByRun.empty())
-                    noteWarning(cvNoOrderedBy);
-            }
-            if (!ivAdditionalRun.empty()) {
-                ivAdditionalRun = restrictList(ivAdditional, names);
-                if (ivAdditionalRun.empty())
-                    noteWarning(cvNoAdditional);
-            }
-        } catch (const std::exception& e) {
-            return assignException(pcvException, -3, &e);
-        }
-    }
-    return finishPrepare(kernelCall, copyCall, outputInfo, traceLevel, callStack, lastMsgFile,
-                         statusFile, settingsName, cls, ZYR_STAT_UNIVARIATE_CURVE_RESULT, true,
-                         ivOrderedByRun, "6",
-                         [this](std::string& text) { return writeParameters(text); });
+    return 0;
+}
+
+short ZYRStatUnivariateCurve::restrictRun(const std::set<std::string>& names) {
+    const short rc = requireField(ivDependent, names, cvDependentMissing);
+    if (rc < 0)
+        return rc;
+    restrictOptional(ivOrderedByRun, names, cvNoOrderedBy);
+    restrictOptional(ivAdditionalRun, names, cvNoAdditional);
+    return 0;
 }
 
 short ZYRStatUnivariateCurve::writeParameters(std::string& text) {

@@ -25,7 +25,7 @@ public:
     static const std::string cvKeyPrefix;
     using Pattern = ZYRObjectPatternT<ZYRStatUnivariateCurve>;
 
-    ZYRStatUnivariateCurve();
+    ZYRStatUnivariateCurve() = default;
     ZYRStatUnivariateCurve(short& rc, const std::string& name, ZYRMiningBase* base, ZYRData* input,
                            const Selections& selections, const ZYRStringList& orderedBy,
                            ZYRData* output, const ZYRStringList& additional,
@@ -62,10 +62,6 @@ public:
                                  ZYRData*& ownInput, ZYRData*& ownOutput);
 
     std::string usesKey() const override { return cvKeyPrefix; }
-    short prepareRun(std::string& kernelCall, std::string& copyCall, ZYROutputInfoSet& outputInfo,
-                     long requested, long traceLevel, const std::vector<std::string>& callStack,
-                     const std::string& lastMsgFile, const std::string& statusFile,
-                     const std::string& settingsName, ZYR_MiningClass cls) override;
 
     const ZYRStringList& getOrderedByRun() const { return ivOrderedByRun; }
     const ZYRStringList& getAdditionalRun() const { return ivAdditionalRun; }
@@ -82,6 +78,14 @@ private:
     short checkStored(ZYRMiningBase* base, ZYRData* input, ZYRData* output, ZYRData*& ownInput,
                       ZYRData*& ownOutput);
     short writeParameters(std::string& text);
+    // The run's lists: from the stored ones, then narrowed to the input's
+    // fields; the frame of prepareRun is ZYRStatSettingsT's.
+    short startRun();
+    short restrictRun(const std::set<std::string>& names);
+    const ZYRStringList& orderedByRun() const { return ivOrderedByRun; }
+    static constexpr ZYR_ResultType cvResultType = ZYR_STAT_UNIVARIATE_CURVE_RESULT;
+    static constexpr bool cvChecksOutput = true;
+    static constexpr const char* cvMethod = "6";
 
     std::string ivDependent;
     ZYRStringList ivOrderedBy, ivOrderedByRun;

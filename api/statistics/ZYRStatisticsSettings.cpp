@@ -184,8 +184,9 @@ short ZYRStatisticsSettings::updateCommon(const std::string& name, ZYRData* inpu
 
 // --- run preparation ---
 
-bool ZYRStatisticsSettings::inputFromSequence(const ZYROutputInfoSet& outputInfo) const {
-    ZYRData* input = getInputData();
+namespace {
+// Whether the input is written by an earlier element of the same sequence.
+bool inputFromSequence(ZYRData* input, const ZYROutputInfoSet& outputInfo) {
     if (input == nullptr)
         return false;
     if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
@@ -193,20 +194,31 @@ bool ZYRStatisticsSettings::inputFromSequence(const ZYROutputInfoSet& outputInfo
     const std::string identity = input->getVantraInfoString();
     return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
 }
+} // namespace
 
-short ZYRStatisticsSettings::startFieldHandling(std::set<std::string>& names) {
-    names.clear();
-    std::set<std::string> used;
-    short rc = checkSelections(used);
-    if (rc < 0)
-        return rc;
-    ivParamFields.clear();
-    addParamFields(used);
+short ZYRStatisticsSettings::handleFields(
+    const ZYROutputInfoSet& outputInfo,
+    const std::function<short(const std::set<std::string>&)>& restrict) {
     ZYRData* input = getInputData();
-    if (input == nullptr)
+    if (inputFromSequence(input, outputInfo))
         return 0;
-    rc = input->getDataTable().getFieldNames(names);
-    return rc < 0 ? rc : 0;
+    try {
+        std::set<std::string> used;
+        short rc = checkSelections(used);
+        if (rc < 0)
+            return rc;
+        ivParamFields.clear();
+        addParamFields(used);
+        std::set<std::string> names;
+        if (input != nullptr) {
+            rc = input->getDataTable().getFieldNames(names);
+            if (rc < 0)
+                return rc;
+        }
+        return restrict(names);
+    } catch (const std::exception& e) {
+        return assignException(pcvException, -3, &e);
+    }
 }
 
 ZYRStringList ZYRStatisticsSettings::restrictList(const ZYRStringList& list,
@@ -219,12 +231,27 @@ ZYRStringList ZYRStatisticsSettings::restrictList(const ZYRStringList& list,
     return kept;
 }
 
-bool ZYRStatisticsSettings::requireField(const std::string& field,
-                                         const std::set<std::string>& names) {
+short ZYRStatisticsSettings::requireField(const std::string& field,
+                                          const std::set<std::string>& names, long message) {
     if (names.count(field) == 0)
-        return false;
+        return assignException(pcvException, -2, message);
     addParamField(field);
-    return true;
+    return 0;
+}
+
+short ZYRStatisticsSettings::restrictRequired(ZYRStringList& run,
+                                              const std::set<std::string>& names, long message) {
+    run = restrictList(run, names);
+    return run.empty() ? assignException(pcvException, -2, message) : 0;
+}
+
+void ZYRStatisticsSettings::restrictOptional(ZYRStringList& run, const std::set<std::string>& names,
+                                             long message) {
+    if (run.empty())
+        return;
+    run = restrictList(run, names);
+    if (run.empty())
+        noteWarning(message);
 }
 
 void ZYRStatisticsSettings::noteWarning(long message) {

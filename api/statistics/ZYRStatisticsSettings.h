@@ -86,19 +86,25 @@ protected:
                        ZYRData* output, bool hasOutput);
 
     // --- run preparation ---
-    // Whether the input is written by an earlier element of the same
-    // sequence (its "I" or "D" key is in the set): then the fields are not
-    // checked.
-    bool inputFromSequence(const ZYROutputInfoSet& outputInfo) const;
-    // The start of the field handling: the selections' fields become the
-    // parameter fields, names receives the input's field names.
-    short startFieldHandling(std::set<std::string>& names);
+    // The field handling of prepareRun: unless the input is written by an
+    // earlier element of the same sequence (its "I" or "D" key is in the
+    // set), the selections' fields become the parameter fields and restrict
+    // narrows the member's run lists to the input's field names with the
+    // three steps below. A failure reading the input is recorded (-3).
+    short handleFields(const ZYROutputInfoSet& outputInfo,
+                       const std::function<short(const std::set<std::string>&)>& restrict);
     // The list restricted to the existing names, in list order, added to
     // the parameter fields.
     ZYRStringList restrictList(const ZYRStringList& list, const std::set<std::string>& names);
-    // A required single field: added to the parameter fields when present;
-    // false when it is not among the names.
-    bool requireField(const std::string& field, const std::set<std::string>& names);
+    // A required single field: added to the parameter fields when present,
+    // else message (-2).
+    short requireField(const std::string& field, const std::set<std::string>& names, long message);
+    // A run list that must keep a field: restricted, and message (-2) when
+    // none is left.
+    short restrictRequired(ZYRStringList& run, const std::set<std::string>& names, long message);
+    // A run list that may lose all its fields: an empty one stays as it is,
+    // else it is restricted and warning message is noted when none is left.
+    void restrictOptional(ZYRStringList& run, const std::set<std::string>& names, long message);
     // Records a warning of the field handling; prepareRun goes on and the
     // warning stays the session's message when the preparation succeeds.
     void noteWarning(long message);
