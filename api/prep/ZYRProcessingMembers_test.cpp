@@ -20,7 +20,7 @@
 #include "api/prep/ZYREncodeMissingValues.h"
 #include "api/prep/ZYREncodeNonvalidValues.h"
 #include "api/prep/ZYRPivotFieldsToRecords.h"
-#include "api/prep/ZYRProcessingTestFixture.h"
+#include "api/prep/ZYRProcessingTestSupport.h"
 #include "api/prep/ZYRRunSQL.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 

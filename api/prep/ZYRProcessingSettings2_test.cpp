@@ -22,7 +22,7 @@
 #include "api/prep/ZYRGroupRecords.h"
 #include "api/prep/ZYRJoinDataSources.h"
 #include "api/prep/ZYRMapValues.h"
-#include "api/prep/ZYRProcessingTestFixture.h"
+#include "api/prep/ZYRProcessingTestSupport.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
 #include <gtest/gtest.h>

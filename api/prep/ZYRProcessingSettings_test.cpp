@@ -14,7 +14,7 @@
 #include "api/prep/ZYRDiscardRecordsWithMissingValues.h"
 #include "api/prep/ZYRGetRandomSample.h"
 #include "api/prep/ZYRPairStructs.h"
-#include "api/prep/ZYRProcessingTestFixture.h"
+#include "api/prep/ZYRProcessingTestSupport.h"
 #include "kernel/base/ZYRUNLS.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 

@@ -3,8 +3,8 @@
 // and a fixture that gives each test its own mining-base directory and an
 // empty mining base, with helpers that create a member, read its part of the
 // parameter file and its mining-base text, and save and load it again.
-#ifndef ZYR_API_PREP_ZYRPROCESSINGTESTFIXTURE_H
-#define ZYR_API_PREP_ZYRPROCESSINGTESTFIXTURE_H
+#ifndef ZYR_API_PREP_ZYRPROCESSINGTESTSUPPORT_H
+#define ZYR_API_PREP_ZYRPROCESSINGTESTSUPPORT_H
 
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
