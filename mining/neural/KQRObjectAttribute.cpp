@@ -90,11 +90,12 @@ long KQRObjectAttribute::restoreBasic(std::istream& in) {
     return (in >> one) ? 1 : 0;
 }
 
-KQRDiscreteParameter::KQRDiscreteParameter(const char* name, long v, long lo, long hi,
-                                           AccessModes access, long id, AccessModes2 persistence)
+template <class T>
+KQRRangeParameter<T>::KQRRangeParameter(const char* name, T v, T lo, T hi, AccessModes access,
+                                        long id, AccessModes2 persistence)
     : KQRObjectAttribute(name, access, id, persistence), value(v), minimum(lo), maximum(hi) {}
 
-long KQRDiscreteParameter::save(std::ostream& out) const {
+template <class T> long KQRRangeParameter<T>::save(std::ostream& out) const {
     if (saveBasic(out) == 0) {
         return 0;
     }
@@ -102,8 +103,8 @@ long KQRDiscreteParameter::save(std::ostream& out) const {
     return 1;
 }
 
-long KQRDiscreteParameter::restore(std::istream& in) {
-    long lo = 0, hi = 0, v = 0;
+template <class T> long KQRRangeParameter<T>::restore(std::istream& in) {
+    T lo = 0, hi = 0, v = 0;
     if (restoreBasic(in) == 0 || !(in >> lo >> hi >> v)) {
         return 0;
     }
@@ -113,29 +114,8 @@ long KQRDiscreteParameter::restore(std::istream& in) {
     return 1;
 }
 
-KQRContinuousParameter::KQRContinuousParameter(const char* name, double v, double lo, double hi,
-                                               AccessModes access, long id,
-                                               AccessModes2 persistence)
-    : KQRObjectAttribute(name, access, id, persistence), value(v), minimum(lo), maximum(hi) {}
-
-long KQRContinuousParameter::save(std::ostream& out) const {
-    if (saveBasic(out) == 0) {
-        return 0;
-    }
-    out << minimum << ' ' << maximum << ' ' << value << '\n';
-    return 1;
-}
-
-long KQRContinuousParameter::restore(std::istream& in) {
-    double lo = 0, hi = 0, v = 0;
-    if (restoreBasic(in) == 0 || !(in >> lo >> hi >> v)) {
-        return 0;
-    }
-    minimum = lo;
-    maximum = hi;
-    value = v;
-    return 1;
-}
+template class KQRRangeParameter<long>;
+template class KQRRangeParameter<double>;
 
 KQRStringParameter::KQRStringParameter(const char* name, const char* v, AccessModes access, long id,
                                        AccessModes2 persistence)
