@@ -93,6 +93,9 @@ protected:
     // Exception 4002 for a model that cannot serve; -2.
     short modelDamaged(const std::string& fileName) const;
 
+    // The network's model, hidden sizes, learning, normalization and the
+    // record split from the program's parameters P.
+    template <class P> void readNetworkParameters();
     void readFractions(long inFraction, long outFraction);
     // Trace level, work directory, options and the outlier treatment.
     void readRunOptions(ZYR_OutlierTreatment treatment);
@@ -169,6 +172,19 @@ protected:
     long ivInputRecords = 0;
     std::string ivTempFile;
 };
+
+template <class P> void ZYRRBackPropAgent::readNetworkParameters() {
+    ivNetworkModel = P::cvNetworkModel;
+    ivHidden1 = P::cvNbHiddenUnits1;
+    ivHidden2 = P::cvNbHiddenUnits2;
+    ivHidden3 = P::cvNbHiddenUnits3;
+    ivArchitectureSearch = hiddenUnitRule(ivHidden1, ivHidden2, ivHidden3);
+    ivLearnRate = P::cvLearnRate;
+    ivMomentum = P::cvMomentum;
+    ivAdaptiveLearning = ivLearnRate == 0.0 ? 1 : 0;
+    ivNormalizeData = P::cvNormalizeData != 0 ? 1 : 0;
+    readFractions(P::cvInFraction, P::cvOutFraction);
+}
 
 template <class Result>
 short ZYRRBackPropAgent::loadResult(std::ifstream& in, const char* file,

@@ -102,18 +102,9 @@ short ZYRRClassifyAgent::initParameters(int argc, char** argv) {
     if (checkUseMode() < 0) {
         return -2;
     }
-    ivNetworkModel = P::cvNetworkModel;
-    ivHidden1 = P::cvNbHiddenUnits1;
-    ivHidden2 = P::cvNbHiddenUnits2;
-    ivHidden3 = P::cvNbHiddenUnits3;
-    ivArchitectureSearch = hiddenUnitRule(ivHidden1, ivHidden2, ivHidden3);
-    ivLearnRate = P::cvLearnRate;
-    ivMomentum = P::cvMomentum;
-    ivAdaptiveLearning = ivLearnRate == 0.0 ? 1 : 0;
+    readNetworkParameters<P>();
     ivAccuracy = P::cvAverageClassifError < 0.0 ? 80.0 : P::cvAverageClassifError;
     ivErrorLimit = P::cvWorstCaseClassifError < 0.0 ? 20.0 : P::cvWorstCaseClassifError;
-    ivNormalizeData = P::cvNormalizeData != 0 ? 1 : 0;
-    readFractions(P::cvInFraction, P::cvOutFraction);
     ivMaxPasses = P::cvMaxNbOfPasses == 0 ? 500 : P::cvMaxNbOfPasses;
     readRunOptions(P::cvOutlierTreatment);
     ivRecsPerUpdate = 0;

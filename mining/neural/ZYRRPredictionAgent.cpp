@@ -83,21 +83,13 @@ short ZYRRPredictionAgent::initParameters(int argc, char** argv) {
     if (checkUseMode() < 0) {
         return -2;
     }
-    ivNetworkModel = P::cvNetworkModel;
-    ivHidden1 = P::cvNbHiddenUnits1;
-    ivHidden2 = P::cvNbHiddenUnits2;
-    ivHidden3 = P::cvNbHiddenUnits3;
-    ivArchitectureSearch = hiddenUnitRule(ivHidden1, ivHidden2, ivHidden3);
-    ivLearnRate = P::cvLearnRate;
-    ivMomentum = P::cvMomentum;
-    ivAdaptiveLearning = ivLearnRate == 0.0 ? 1 : 0;
+    readNetworkParameters<P>();
     ivMaxErrorRate = P::cvMaxErrorRate;
     ivAvgErrorRate = P::cvAvgErrorRate;
     ivWindowSize = std::max(1L, P::cvWindowsSize);
     ivHorizon = std::max(0L, P::cvForecastHorizon);
     ivDecayFactor = P::cvDecayFactor;
     ivFeedbackType = P::cvFeedbackType;
-    ivNormalizeData = P::cvNormalizeData != 0 ? 1 : 0;
     if (ivUseMode == ZYR_USE_APPLICATION) {
         ivHorizon = 0;
     }
@@ -106,7 +98,6 @@ short ZYRRPredictionAgent::initParameters(int argc, char** argv) {
     pivDataSourceInput = ZYRMiningParameters::pcvDataSourceInput;
     ivPredictedFieldName = P::pcvPredictedField != nullptr ? P::pcvPredictedField : "";
     ivValueFieldName = P::pcvValueField != nullptr ? P::pcvValueField : "";
-    readFractions(P::cvInFraction, P::cvOutFraction);
     ivMaxPasses = P::cvMaxNumberOfPasses == 0 ? 500 : P::cvMaxNumberOfPasses;
     ivLowerQuantileField = P::pcvLowerQuantileField != nullptr ? P::pcvLowerQuantileField : "";
     ivUpperQuantileField = P::pcvUpperQuantileField != nullptr ? P::pcvUpperQuantileField : "";
