@@ -37,6 +37,14 @@ template <class T> bool readValues(std::istream& in, long n, std::vector<T>& int
     return true;
 }
 
+// A buffer record behind its id: the 1, the count and the values.
+template <class T>
+bool readBufferRecord(KQRObjectAttribute& attribute, std::istream& in, std::vector<T>& into) {
+    long n = 0;
+    return attribute.restoreBasic(in) != 0 && (in >> n) && !countTooLarge(in, n, 2) &&
+           readValues(in, n, into);
+}
+
 template <class T> void writeValues(std::ostream& out, long n, const T* values) {
     out << n;
     if (n < 1) {
@@ -167,14 +175,11 @@ long KQRFloatBuffer::save(std::ostream& out) const {
 }
 
 long KQRFloatBuffer::restore(std::istream& in) {
-    long n = 0;
-    if (restoreBasic(in) == 0 || !(in >> n) || countTooLarge(in, n, 2)) {
-        return 0;
-    }
     std::vector<double> read;
-    if (!readValues(in, n, read)) {
+    if (!readBufferRecord(*this, in, read)) {
         return 0;
     }
+    const long n = static_cast<long>(read.size());
     link = 0;
     ivOwned = std::move(read);
     size = n;
@@ -216,16 +221,12 @@ long KQRIntBuffer::save(std::ostream& out) const {
 }
 
 long KQRIntBuffer::restore(std::istream& in) {
-    long n = 0;
-    if (restoreBasic(in) == 0 || !(in >> n) || countTooLarge(in, n, 2)) {
-        return 0;
-    }
     std::vector<long> read;
-    if (!readValues(in, n, read)) {
+    if (!readBufferRecord(*this, in, read)) {
         return 0;
     }
+    size = static_cast<long>(read.size());
     values = std::move(read);
-    size = n;
     return 1;
 }
 

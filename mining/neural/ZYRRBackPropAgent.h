@@ -39,6 +39,14 @@ public:
     ZYRRBackPropAgent(const char* name, const ZYRRBackPropStyle& style);
     ~ZYRRBackPropAgent() override;
 
+    // The program's steps, in the order the program runs them.
+    virtual short initParameters(int argc, char** argv) = 0;
+    virtual short train() = 0;
+    // Test mode restores the trained agent as application does.
+    virtual short test() { return application(); }
+    virtual short application() = 0;
+    virtual short finalPass() = 0;
+
     int trainSingleNetwork();
     int trainNetworks();
     // One pass over the current input with the n networks: not negative,

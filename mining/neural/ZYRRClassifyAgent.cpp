@@ -323,10 +323,6 @@ int ZYRRClassifyAgent::processPass(int n, BackPropNetwork** networks) {
     return failed || rc != 0 ? -1 : 0;
 }
 
-short ZYRRClassifyAgent::test() {
-    return application();
-}
-
 short ZYRRClassifyAgent::application() {
     ZYRMsg::writeStatus(4436, -1, 0.0, 4425, -1.0, 4436);
     pause(0);

@@ -23,11 +23,10 @@ public:
 
     // 0; the reader's negative code; -2 for a refused use mode, a missing
     // class field or a bad "-errorWeight".
-    virtual short initParameters(int argc, char** argv);
-    virtual short train();
-    virtual short test();
-    virtual short application();
-    virtual short finalPass();
+    short initParameters(int argc, char** argv) override;
+    short train() override;
+    short application() override;
+    short finalPass() override;
 
     int processPass(int n, BackPropNetwork** networks) override;
     // 1 when accuracy and error limit were reached, 0 when not, -1 when the

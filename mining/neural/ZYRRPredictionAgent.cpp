@@ -324,10 +324,6 @@ int ZYRRPredictionAgent::processPass(int n, BackPropNetwork** networks) {
     return failed || rc != 0 ? -1 : static_cast<int>(r);
 }
 
-short ZYRRPredictionAgent::test() {
-    return application();
-}
-
 short ZYRRPredictionAgent::application() {
     ZYRMsg::writeStatus(4436, -1, 0.0, 4427, -1.0, 0);
     pause(0);

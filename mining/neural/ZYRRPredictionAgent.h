@@ -29,13 +29,12 @@ public:
 
     // 0; the reader's negative code; -2 for a refused use mode or quantile
     // list; 1 when the predicted field is missing.
-    virtual short initParameters(int argc, char** argv);
+    short initParameters(int argc, char** argv) override;
     // 0 when a trained network is in the model; else non-zero.
-    virtual short train();
-    virtual short test();
+    short train() override;
     // Restores the agent from the input result and opens the input. 0.
-    virtual short application();
-    virtual short finalPass();
+    short application() override;
+    short finalPass() override;
 
     // One pass over the current input with the n networks: the records
     // read, or -1.
