@@ -174,7 +174,7 @@ int ZYRRBackPropAgent::trainSingleNetwork() {
     pivNet = new BackPropNetwork(ivStyle.networkName);
     long rc = 0;
     setUpNetwork(*pivNet, static_cast<int>(ivHidden1), static_cast<int>(ivHidden2),
-                 static_cast<int>(ivHidden3), networkTolerance(false), rc);
+                 static_cast<int>(ivHidden3), ivStyle.tolerance, rc);
     if (rc != 0) {
         delete pivNet;
         pivNet = nullptr;
@@ -204,7 +204,7 @@ int ZYRRBackPropAgent::trainNetworks() {
         nets.push_back(std::make_unique<BackPropNetwork>(name.c_str()));
         long rc = 0;
         setUpNetwork(*nets.back(), static_cast<int>(shapes[k][0]), static_cast<int>(shapes[k][1]),
-                     0, networkTolerance(true), rc);
+                     0, ivStyle.searchTolerance, rc);
         if (rc != 0) {
             return static_cast<int>(rc);
         }

@@ -32,6 +32,8 @@ struct ZYRRBackPropStyle {
     const char* networkName; // the trained network's name in the model
     const char* agentName;   // the agent named when a model is damaged
     const char* createdText; // the trace of a network of the given shape
+    double tolerance;        // of a network of the given shape
+    double searchTolerance;  // of the candidate shapes
 };
 
 class ZYRRBackPropAgent : public ZYRRAgent {
@@ -85,8 +87,6 @@ protected:
     virtual void linkInput(BackPropNetwork& net) = 0;
     // The program's own settings of a laid-out network.
     virtual void adjustNetwork(BackPropNetwork& net) = 0;
-    // The tolerance of a new network, of a candidate shape or not.
-    virtual double networkTolerance(bool candidate) const = 0;
     // Called before count networks are laid out.
     virtual void prepareNetworks(int count) { (void)count; }
     // The status quality after an epoch of the candidates.

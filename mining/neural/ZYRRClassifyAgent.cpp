@@ -86,7 +86,7 @@ int ZYRRClassifyAgent::WithTerminationDetection = 1;
 ZYRRClassifyAgent::ZYRRClassifyAgent(const char* name)
     : ZYRRBackPropAgent(name,
                         {kTraceMsg, 4425, 4422, "ClassificationNetwork", "ClassificationAgent",
-                         "Created BackProp Network with architecture: "}) {
+                         "Created BackProp Network with architecture: ", 0.2, 0.2}) {
     ivAdaptiveLearning = 1;
 }
 
@@ -197,10 +197,6 @@ void ZYRRClassifyAgent::adjustNetwork(BackPropNetwork& net) {
         }
     }
     net.ComputeSensitivity.value = ivComputeSensitivity;
-}
-
-double ZYRRClassifyAgent::networkTolerance(bool) const {
-    return 0.2;
 }
 
 double ZYRRClassifyAgent::candidateQuality(BackPropNetwork* const* candidates, int n) const {

@@ -53,7 +53,6 @@ public:
 protected:
     void linkInput(BackPropNetwork& net) override;
     void adjustNetwork(BackPropNetwork& net) override;
-    double networkTolerance(bool candidate) const override;
     double candidateQuality(BackPropNetwork* const* candidates, int n) const override;
     void traceCandidate(const BackPropNetwork& net) const override;
     void candidateChosen(double bestError) override;

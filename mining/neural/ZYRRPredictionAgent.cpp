@@ -43,8 +43,9 @@ short agreed(short rc) {
 } // namespace
 
 ZYRRPredictionAgent::ZYRRPredictionAgent(const char* name)
-    : ZYRRBackPropAgent(name, {kTraceMsg, 4427, 4421, "PredictionNetwork", "PredictionAgent",
-                               "Created Back Propagation Network with architecture: "}) {}
+    : ZYRRBackPropAgent(name,
+                        {kTraceMsg, 4427, 4421, "PredictionNetwork", "PredictionAgent",
+                         "Created Back Propagation Network with architecture: ", 0.001, 0.01}) {}
 
 ZYRRPredictionAgent::~ZYRRPredictionAgent() = default;
 
@@ -201,10 +202,6 @@ void ZYRRPredictionAgent::linkInput(BackPropNetwork& net) {
 void ZYRRPredictionAgent::adjustNetwork(BackPropNetwork& net) {
     net.DecayFactor.value = ivAdaptiveLearning != 0 ? 0.5 : ivDecayFactor;
     net.ComputeSensitivity.value = 0;
-}
-
-double ZYRRPredictionAgent::networkTolerance(bool candidate) const {
-    return candidate ? 0.01 : 0.001;
 }
 
 void ZYRRPredictionAgent::prepareNetworks(int count) {

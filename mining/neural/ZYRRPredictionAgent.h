@@ -70,7 +70,6 @@ public:
 protected:
     void linkInput(BackPropNetwork& net) override;
     void adjustNetwork(BackPropNetwork& net) override;
-    double networkTolerance(bool candidate) const override;
     void prepareNetworks(int count) override;
     double candidateQuality(BackPropNetwork* const* candidates, int n) const override;
     void traceCandidate(const BackPropNetwork& net) const override;
