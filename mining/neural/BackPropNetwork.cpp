@@ -589,13 +589,7 @@ long BackPropNetwork::endEpoch() {
         }
     }
     const std::int64_t N = KQRTaskExchange::sum(static_cast<std::int64_t>(RecordIndex.value));
-    double counts[4] = {ivNumCorrect, ivNumIncorrect, ivNumUnknown, ivSumRMSError};
-    KQRTaskExchange::sum(counts, 4);
-    ivNumCorrect = counts[0];
-    ivNumIncorrect = counts[1];
-    ivNumUnknown = counts[2];
-    ivSumRMSError = counts[3];
-    ivMaxRMSError = KQRTaskExchange::maximum(ivMaxRMSError);
+    mpi_cum_update();
 
     const double old = AveRMSError.value;
     if (N >= 1) {

@@ -37,6 +37,14 @@ template <class T> bool readValues(std::istream& in, long n, std::vector<T>& int
     return true;
 }
 
+// A buffer record behind its id: the 1, the count and the values.
+template <class T>
+bool readBufferRecord(KQRObjectAttribute& attribute, std::istream& in, std::vector<T>& into) {
+    long n = 0;
+    return attribute.restoreBasic(in) != 0 && (in >> n) && !countTooLarge(in, n, 2) &&
+           readValues(in, n, into);
+}
+
 template <class T> void writeValues(std::ostream& out, long n, const T* values) {
     out << n;
     if (n < 1) {
@@ -90,11 +98,12 @@ long KQRObjectAttribute::restoreBasic(std::istream& in) {
     return (in >> one) ? 1 : 0;
 }
 
-KQRDiscreteParameter::KQRDiscreteParameter(const char* name, long v, long lo, long hi,
-                                           AccessModes access, long id, AccessModes2 persistence)
+template <class T>
+KQRRangeParameter<T>::KQRRangeParameter(const char* name, T v, T lo, T hi, AccessModes access,
+                                        long id, AccessModes2 persistence)
     : KQRObjectAttribute(name, access, id, persistence), value(v), minimum(lo), maximum(hi) {}
 
-long KQRDiscreteParameter::save(std::ostream& out) const {
+template <class T> long KQRRangeParameter<T>::save(std::ostream& out) const {
     if (saveBasic(out) == 0) {
         return 0;
     }
@@ -102,8 +111,8 @@ long KQRDiscreteParameter::save(std::ostream& out) const {
     return 1;
 }
 
-long KQRDiscreteParameter::restore(std::istream& in) {
-    long lo = 0, hi = 0, v = 0;
+template <class T> long KQRRangeParameter<T>::restore(std::istream& in) {
+    T lo = 0, hi = 0, v = 0;
     if (restoreBasic(in) == 0 || !(in >> lo >> hi >> v)) {
         return 0;
     }
@@ -113,29 +122,8 @@ long KQRDiscreteParameter::restore(std::istream& in) {
     return 1;
 }
 
-KQRContinuousParameter::KQRContinuousParameter(const char* name, double v, double lo, double hi,
-                                               AccessModes access, long id,
-                                               AccessModes2 persistence)
-    : KQRObjectAttribute(name, access, id, persistence), value(v), minimum(lo), maximum(hi) {}
-
-long KQRContinuousParameter::save(std::ostream& out) const {
-    if (saveBasic(out) == 0) {
-        return 0;
-    }
-    out << minimum << ' ' << maximum << ' ' << value << '\n';
-    return 1;
-}
-
-long KQRContinuousParameter::restore(std::istream& in) {
-    double lo = 0, hi = 0, v = 0;
-    if (restoreBasic(in) == 0 || !(in >> lo >> hi >> v)) {
-        return 0;
-    }
-    minimum = lo;
-    maximum = hi;
-    value = v;
-    return 1;
-}
+template class KQRRangeParameter<long>;
+template class KQRRangeParameter<double>;
 
 KQRStringParameter::KQRStringParameter(const char* name, const char* v, AccessModes access, long id,
                                        AccessModes2 persistence)
@@ -187,14 +175,11 @@ long KQRFloatBuffer::save(std::ostream& out) const {
 }
 
 long KQRFloatBuffer::restore(std::istream& in) {
-    long n = 0;
-    if (restoreBasic(in) == 0 || !(in >> n) || countTooLarge(in, n, 2)) {
-        return 0;
-    }
     std::vector<double> read;
-    if (!readValues(in, n, read)) {
+    if (!readBufferRecord(*this, in, read)) {
         return 0;
     }
+    const long n = static_cast<long>(read.size());
     link = 0;
     ivOwned = std::move(read);
     size = n;
@@ -236,16 +221,12 @@ long KQRIntBuffer::save(std::ostream& out) const {
 }
 
 long KQRIntBuffer::restore(std::istream& in) {
-    long n = 0;
-    if (restoreBasic(in) == 0 || !(in >> n) || countTooLarge(in, n, 2)) {
-        return 0;
-    }
     std::vector<long> read;
-    if (!readValues(in, n, read)) {
+    if (!readBufferRecord(*this, in, read)) {
         return 0;
     }
+    size = static_cast<long>(read.size());
     values = std::move(read);
-    size = n;
     return 1;
 }
 

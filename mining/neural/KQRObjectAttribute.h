@@ -53,30 +53,32 @@ protected:
     AccessModes2 ivPersistence;
 };
 
-class KQRDiscreteParameter : public KQRObjectAttribute {
+// A parameter of one value in a range; its record holds the minimum, the
+// maximum and the value.
+template <class T> class KQRRangeParameter : public KQRObjectAttribute {
 public:
-    KQRDiscreteParameter(const char* name, long value, long minimum, long maximum,
-                         AccessModes access, long id, AccessModes2 persistence);
+    KQRRangeParameter(const char* name, T value, T minimum, T maximum, AccessModes access, long id,
+                      AccessModes2 persistence);
     long save(std::ostream& out) const override;
     long restore(std::istream& in) override;
-    long val() const { return value; }
+    T val() const { return value; }
 
-    long value;
-    long minimum;
-    long maximum;
+    T value;
+    T minimum;
+    T maximum;
 };
 
-class KQRContinuousParameter : public KQRObjectAttribute {
-public:
-    KQRContinuousParameter(const char* name, double value, double minimum, double maximum,
-                           AccessModes access, long id, AccessModes2 persistence);
-    long save(std::ostream& out) const override;
-    long restore(std::istream& in) override;
-    double val() const { return value; }
+extern template class KQRRangeParameter<long>;
+extern template class KQRRangeParameter<double>;
 
-    double value;
-    double minimum;
-    double maximum;
+class KQRDiscreteParameter : public KQRRangeParameter<long> {
+public:
+    using KQRRangeParameter<long>::KQRRangeParameter;
+};
+
+class KQRContinuousParameter : public KQRRangeParameter<double> {
+public:
+    using KQRRangeParameter<double>::KQRRangeParameter;
 };
 
 class KQRStringParameter : public KQRObjectAttribute {

@@ -205,6 +205,19 @@ ZYRArray<ZYRField*>* ZYRRAgent::concatContDiscr(ZYRArray<ZYRNumericField*>* cont
     return all;
 }
 
+short ZYRRAgent::takeApplicationFields(ZYRDBasicDescrStatsResult& result, ZYRArray<char*>* names,
+                                       std::unique_ptr<ZYRArray<ZYRNumericField*>>& continuous,
+                                       std::unique_ptr<ZYRArray<ZYRField*>>& discrete) {
+    std::unique_ptr<ZYRArray<ZYRField*>> fetched(pivDataSourceInput->getFields(*names));
+    ZYRArray<ZYRField*>* checkedDiscrete = nullptr;
+    ZYRArray<ZYRNumericField*>* checkedContinuous = nullptr;
+    const short rc =
+        result.checkFieldsForApplication(fetched.get(), checkedDiscrete, checkedContinuous, 1, 0);
+    discrete.reset(checkedDiscrete);
+    continuous.reset(checkedContinuous);
+    return rc;
+}
+
 short ZYRRAgent::initializeStatsResult(ZYRDBasicDescrStatsResult* result,
                                        ZYRArray<ZYRNumericField*>* activeContinuous,
                                        ZYRArray<ZYRField*>* activeDiscrete,

@@ -49,6 +49,11 @@ public:
                                        ZYRArray<ZYRField*>* activeDiscrete,
                                        ZYRArray<ZYRField*>* supplementary, ZYRField* predicted,
                                        long predictedIndicator);
+    // The named fields of the input checked against an earlier result; the
+    // checked active fields are taken. 0 or the check's negative code.
+    short takeApplicationFields(ZYRDBasicDescrStatsResult& result, ZYRArray<char*>* names,
+                                std::unique_ptr<ZYRArray<ZYRNumericField*>>& continuous,
+                                std::unique_ptr<ZYRArray<ZYRField*>>& discrete);
     void optionalOutlierTreatment(const char* options);
     // 0 for a use mode of 0 to 2; else error 4453, before any data is read.
     short checkUseMode() const;

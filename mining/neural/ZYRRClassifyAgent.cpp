@@ -6,13 +6,9 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRStringUtil.h"
-#include "kernel/base/ZYRUError.h"
-#include "kernel/base/ZYRUFile.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/fields/ZYRNumericField.h"
-#include "kernel/filters/ZYRInSampleFilter.h"
 #include "kernel/input/ZYRDataSourceInput.h"
-#include "kernel/input/ZYROutputCursor.h"
 #include "kernel/params/ZYRNeuralClassifParameters.h"
 #include "kernel/results/ZYRDClassificationResult.h"
 #include "kernel/stats/ZYRDiscreteStatistics.h"
@@ -23,11 +19,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 using zyrr::num;
@@ -36,10 +30,6 @@ namespace {
 
 constexpr ZYR_Component kKernel = 2;
 constexpr long kTraceMsg = 4401;
-
-void trace(const std::string& text) {
-    ZYRMsg::trace(kKernel, 1, kTraceMsg, text.c_str());
-}
 
 short agreed(short rc) {
     return ZYRDMPI::agreeStatus(rc);
@@ -93,7 +83,12 @@ struct Percentages {
 
 int ZYRRClassifyAgent::WithTerminationDetection = 1;
 
-ZYRRClassifyAgent::ZYRRClassifyAgent(const char* name) : ZYRRAgent(name) {}
+ZYRRClassifyAgent::ZYRRClassifyAgent(const char* name)
+    : ZYRRBackPropAgent(name,
+                        {kTraceMsg, 4425, 4422, "ClassificationNetwork", "ClassificationAgent",
+                         "Created BackProp Network with architecture: ", 0.2, 0.2}) {
+    ivAdaptiveLearning = 1;
+}
 
 ZYRRClassifyAgent::~ZYRRClassifyAgent() = default;
 
@@ -107,48 +102,11 @@ short ZYRRClassifyAgent::initParameters(int argc, char** argv) {
     if (checkUseMode() < 0) {
         return -2;
     }
-    ivNetworkModel = P::cvNetworkModel;
-    ivHidden1 = P::cvNbHiddenUnits1;
-    ivHidden2 = P::cvNbHiddenUnits2;
-    ivHidden3 = P::cvNbHiddenUnits3;
-    ivArchitectureSearch = 0;
-    if (ivHidden1 == 0 && ivHidden2 == 0 && ivHidden3 == 1) {
-        ivArchitectureSearch = 1;
-    } else {
-        if (ivHidden2 == 0) {
-            ivHidden2 = ivHidden3;
-            ivHidden3 = 0;
-        }
-        if (ivHidden1 == 0) {
-            ivHidden1 = ivHidden2;
-            ivHidden2 = ivHidden3;
-            ivHidden3 = 0;
-        } else if (ivHidden2 == 0) {
-            ivHidden2 = ivHidden3;
-            ivHidden3 = 0;
-        }
-    }
-    ivLearnRate = P::cvLearnRate;
-    ivMomentum = P::cvMomentum;
-    ivAdaptiveLearning = ivLearnRate == 0.0 ? 1 : 0;
+    readNetworkParameters<P>();
     ivAccuracy = P::cvAverageClassifError < 0.0 ? 80.0 : P::cvAverageClassifError;
     ivErrorLimit = P::cvWorstCaseClassifError < 0.0 ? 20.0 : P::cvWorstCaseClassifError;
-    ivNormalizeData = P::cvNormalizeData != 0 ? 1 : 0;
-    ivInFraction = P::cvInFraction;
-    ivOutFraction = P::cvOutFraction;
-    if (!(ivInFraction > 0 && ivOutFraction > 0)) {
-        ZYRMsg::exception(1, kKernel, 4412);
-        ivInFraction = 4;
-        ivOutFraction = 1;
-    }
     ivMaxPasses = P::cvMaxNbOfPasses == 0 ? 500 : P::cvMaxNbOfPasses;
-    ivTraceLevel = ZYRMiningParameters::pcvTraceLevel;
-    ivWorkDirectory = ZYRMiningParameters::pcvWorkingDirectory != nullptr
-                          ? ZYRMiningParameters::pcvWorkingDirectory
-                          : "";
-    ivOutlierTreatment = P::cvOutlierTreatment;
-    ivOptions = ZYRMiningParameters::pcvOptions != nullptr ? ZYRMiningParameters::pcvOptions : "";
-    optionalOutlierTreatment(ZYRMiningParameters::pcvOptions);
+    readRunOptions(P::cvOutlierTreatment);
     ivRecsPerUpdate = 0;
     ivSortSensitivities = 0;
     if (!ivOptions.empty()) {
@@ -220,204 +178,56 @@ short ZYRRClassifyAgent::train() {
         ZYRMsg::exception(-2, kKernel, 4440);
         return -2;
     }
-    pivActiveContinuous.reset(pivDataSourceInput->getContinuousFields(*pivInputFieldNames));
-    pivActiveDiscrete.reset(pivDataSourceInput->getDiscreteFields(*pivInputFieldNames));
-    pivAllInputs.reset(concatContDiscr(pivActiveContinuous.get(), pivActiveDiscrete.get()));
-    setInputOutputFields(pivAllInputs.get(), ivNormalizeData, pivClassField, 0);
-    pivImport->setSourceFields(pivAllInputs.get(), ivNormalizeData, pivClassField);
-    // Every negative open result fails training, not only -2.
-    if (agreed(openDataInput() < 0 ? -1 : 0) < 0) {
+    takeActiveFields(pivInputFieldNames);
+    connectInputs(pivClassField, 0);
+    if (!openInputs()) {
         return 1;
     }
-    ivNumInputs = pivImport->getInputSize();
-    ivNumOutputs = pivImport->getOutputSize();
-    std::int64_t R = KQRTaskExchange::sum(static_cast<std::int64_t>(records));
+    const std::int64_t R = KQRTaskExchange::sum(static_cast<std::int64_t>(records));
     const std::int64_t V = pivClassField->getDiscreteStatistics() != nullptr
                                ? pivClassField->getDiscreteStatistics()->getSumOfFrequencies()
                                : 0;
-    const double a = static_cast<double>(ivInFraction);
-    const double b = static_cast<double>(ivOutFraction);
-    const std::int64_t T = static_cast<std::int64_t>(static_cast<double>(R) * (a / (a + b)));
-    const std::int64_t E = R - T;
-    trace(std::to_string(R) + "-> Num Training recs = " + std::to_string(T) +
-          "  Num Test recs = " + std::to_string(E));
-    if (T < ivInFraction || E < ivOutFraction) {
-        const std::string t = std::to_string(T), e = std::to_string(E);
-        ZYRMsg::exception(-2, kKernel, 4411, t.c_str(), e.c_str());
-        return -2;
-    }
-    if (static_cast<float>(V) / static_cast<float>(R) < 0.01) {
-        ZYRMsg::exception(-2, kKernel, 4449);
-        return -2;
-    }
-    ivMaxArchEpochs = std::clamp<std::int64_t>(100000 / T, 1, 50);
-    ivMaxTrainEpochs = ivMaxPasses;
-    trace("Max arch epochs = " + std::to_string(ivMaxArchEpochs) +
-          " Max train epochs = " + std::to_string(ivMaxTrainEpochs));
-    const int rc = ivArchitectureSearch != 0 ? trainNetworks() : trainSingleNetwork();
-    if (rc != 0) {
-        // A network that is not in the model is the agent's to free.
-        delete pivNet;
-        pivNet = nullptr;
-        return -2;
-    }
-    ivObjects.add(pivNet);
-    return 0;
+    return splitAndTrain(R, V, 4449);
 }
-
-void ZYRRClassifyAgent::setUpNetwork(BackPropNetwork& net, int h1, int h2, int h3, long& rc) {
-    rc = net.setNetArchitecture(static_cast<int>(ivNumInputs), h1, h2, h3,
-                                static_cast<int>(ivNumOutputs), 0);
-    if (rc != 0) {
-        return;
-    }
-    // Laying out the network sizes its own input buffer: the link follows.
-    linkInput(net);
+void ZYRRClassifyAgent::adjustNetwork(BackPropNetwork& net) {
     if (!ivErrorWeightClass.empty()) {
         const long i = ZYRRImport::classValue(pivClassField, ivErrorWeightClass.c_str());
         if (i >= 0) {
             net.setErrorFactor(static_cast<int>(ivNumOutputs - 1 - i), ivErrorWeight);
         }
     }
-    if (ivAdaptiveLearning != 0) {
-        net.AdaptLearnRate.value = 1;
-        net.LearnRate.value = 0.02;
-        net.Momentum.value = 0.9;
-    } else {
-        net.AdaptLearnRate.value = 0;
-        net.LearnRate.value = ivLearnRate;
-        net.Momentum.value = ivMomentum;
-    }
-    net.Tolerance.value = 0.2;
-    if (KQRTaskExchange::parallelBuild()) {
-        net.EpochUpdates.value = 1;
-        if (ivRecsPerUpdate > 0) {
-            net.RecsPerUpdate.value =
-                std::max(1L, ivRecsPerUpdate / static_cast<long>(ZYRDMPI::numberOfTasks()));
-        }
-    } else {
-        net.EpochUpdates.value = 0;
-    }
     net.ComputeSensitivity.value = ivComputeSensitivity;
 }
 
-int ZYRRClassifyAgent::trainSingleNetwork() {
-    pivNet = new BackPropNetwork("ClassificationNetwork");
-    long rc = 0;
-    setUpNetwork(*pivNet, static_cast<int>(ivHidden1), static_cast<int>(ivHidden2),
-                 static_cast<int>(ivHidden3), rc);
-    if (rc != 0) {
-        delete pivNet;
-        pivNet = nullptr;
-        return static_cast<int>(rc);
+double ZYRRClassifyAgent::candidateQuality(BackPropNetwork* const* candidates, int n) const {
+    double best = candidates[0]->PercentCorrect.value;
+    for (int k = 0; k < n; ++k) {
+        best = std::max(best, candidates[k]->PercentCorrect.value);
     }
-    ZYRMsg::writeStatus(4421, 0, 0.0, 4425, 0.0, 4430, pivNet->Architecture.value.c_str());
-    trace("Created BackProp Network with architecture: " + pivNet->Architecture.value);
-    return fineTraining() < 0 ? -1 : 0;
+    return best / 100;
 }
 
-int ZYRRClassifyAgent::trainNetworks() {
-    ZYRMsg::writeStatus(4422, 0, 0.0, 4425, 0.0, 4422);
-    const long I = ivNumInputs, O = ivNumOutputs, S = I + O;
-    const long s = S < 100 ? 2 : (S < 200 ? 4 : 6);
-    const long shapes[5][2] = {{0, 0},
-                               {std::min(I, O), 0},
-                               {S < 15 ? S : S / (2 * s), 0},
-                               {S < 15 ? 2 * S : S / s, 0},
-                               {S < 15 ? S / s : S / (2 * s), O}};
-    std::vector<std::unique_ptr<BackPropNetwork>> nets;
-    BackPropNetwork* raw[5];
-    for (int k = 0; k < 5; ++k) {
-        const std::string name = "Network" + std::to_string(k + 1);
-        trace("Creating Back Propagation Network " + name);
-        nets.push_back(std::make_unique<BackPropNetwork>(name.c_str()));
-        long rc = 0;
-        setUpNetwork(*nets.back(), static_cast<int>(shapes[k][0]), static_cast<int>(shapes[k][1]),
-                     0, rc);
-        if (rc != 0) {
-            return static_cast<int>(rc);
-        }
-        trace("    Network Arch. " + nets.back()->Architecture.value);
-        raw[k] = nets.back().get();
-    }
-    ZYRInSampleFilter* sample = getSampleFilter();
-    sample->rewind();
-    sample->setComplementBehavior(0);
-    for (BackPropNetwork* n : raw) {
-        n->Mode.value = 0;
-    }
-    for (long e = 0; e < ivMaxArchEpochs; ++e) {
-        if (e > 0) {
-            sample->rewind();
-        }
-        processPass(5, raw);
-        ZYRMsg::updateStatusIteration(e,
-                                      static_cast<float>(e) / static_cast<float>(ivMaxArchEpochs));
-        double best = raw[0]->PercentCorrect.value;
-        for (BackPropNetwork* n : raw) {
-            best = std::max(best, n->PercentCorrect.value);
-        }
-        ZYRMsg::updateStatusQuality(4425, best / 100);
-    }
-    sample->rewind();
-    sample->setComplementBehavior(0);
-    for (BackPropNetwork* n : raw) {
-        n->Mode.value = 1;
-    }
-    processPass(5, raw);
-    double bestError = 100.0;
-    int chosen = 0;
-    for (int k = 0; k < 5; ++k) {
-        if (raw[k]->AveRMSError.value < bestError) {
-            chosen = k;
-            bestError = raw[k]->AveRMSError.value;
-        }
-        if (ivTraceLevel > 0) {
-            trace("Epoch " + std::to_string(raw[k]->EpochCount.value) + "  Arch <" +
-                  raw[k]->Architecture.value + " " + num(raw[k]->PercentCorrect.value) + "/" +
-                  num(raw[k]->PercentIncorrect.value) + "> = AvgRMSErr " +
-                  num(raw[k]->AveRMSError.value));
-        }
-    }
-    pivNet = nets[static_cast<size_t>(chosen)].release();
-    pivNet->setName("ClassificationNetwork");
-    nets.clear();
+void ZYRRClassifyAgent::traceCandidate(const BackPropNetwork& net) const {
+    trace("Epoch " + std::to_string(net.EpochCount.value) + "  Arch <" + net.Architecture.value +
+          " " + num(net.PercentCorrect.value) + "/" + num(net.PercentIncorrect.value) +
+          "> = AvgRMSErr " + num(net.AveRMSError.value));
+}
+
+void ZYRRClassifyAgent::candidateChosen(double) {
     ZYRMsg::writeStatus(4421, 0, 0.0, 4425, pivNet->PercentCorrect.value / 100, 4424,
                         pivNet->Architecture.value.c_str());
-    return fineTraining() < 0 ? -1 : 0;
 }
 
 int ZYRRClassifyAgent::fineTraining() {
-    const char* dir = ZYRMiningParameters::pcvTempDirectory;
-    char* name = ZYRUFile::newTempDirFileName(dir != nullptr ? dir : "", "zyrnet");
-    if (name == nullptr) {
-        // The temporary-file service records why; the caller reports it.
-        ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
-                          ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
-    }
-    if (agreed(name != nullptr ? 0 : -2) < 0) {
-        delete[] name;
+    if (!openBestFile()) {
         return -1;
     }
-    ivTempFile = name;
-    delete[] name;
-    ZYRUFile::onTriggerRemove(ivTempFile.c_str(), 1);
-    struct Remove {
-        std::string& file;
-        ~Remove() {
-            std::remove(file.c_str());
-            file.clear();
-        }
-    } removeAtEnd{ivTempFile};
-    trace("Temporary best network filename = " + ivTempFile);
+    BestFileGuard removeAtEnd{ivTempFile};
     Percentages saved;
     auto keep = [&]() {
-        const short rc = pivNet->saveToFile(ivTempFile.c_str()) == 1 ? 0 : -2;
-        if (rc < 0) {
-            ZYRMsg::exception(-2, kKernel, 4457, ivTempFile.c_str());
-        }
+        const bool kept = keepBest();
         saved.take(*pivNet);
-        return agreed(rc) == 0;
+        return kept;
     };
     if (!keep()) {
         return -1;
@@ -428,24 +238,10 @@ int ZYRRClassifyAgent::fineTraining() {
     double currentError = pivNet->PercentIncorrect.value;
     trace("Saving best net with score = " + num(best));
     long sinceImprovement = 0;
-    ZYRInSampleFilter* sample = getSampleFilter();
     long epochs = pivNet->EpochCount.value;
     bool stop = false;
-    BackPropNetwork* nets[1] = {pivNet};
     do {
-        sample->rewind();
-        sample->setComplementBehavior(0);
-        pivNet->Mode.value = 0;
-        for (int p = 0; p < 5; ++p) {
-            if (p > 0) {
-                sample->rewind();
-            }
-            processPass(1, nets);
-        }
-        sample->rewind();
-        sample->setComplementBehavior(1);
-        pivNet->Mode.value = 1;
-        processPass(1, nets);
+        trainCycle();
         epochs = pivNet->EpochCount.value;
         current = pivNet->PercentCorrect.value;
         currentError = pivNet->PercentIncorrect.value;
@@ -465,22 +261,11 @@ int ZYRRClassifyAgent::fineTraining() {
         }
         if (WithTerminationDetection != 0 && current < best && current <= 0.99 * previous &&
             sinceImprovement > 5 && 2 * current > ivAccuracy) {
-            const long count = pivNet->EpochCount.value;
-            const long ok = pivNet->restoreFromFile(ivTempFile.c_str());
-            if (agreed(ok == 1 ? 0 : -2) < 0) {
-                if (ok != 1) {
-                    ZYRMsg::exception(-2, kKernel, 4457, ivTempFile.c_str());
-                }
+            if (!restoreBest(current, previous, best)) {
                 return -1;
             }
-            // The stream holds neither the epoch count nor the figures the
-            // saved network had: both are put back.
-            pivNet->EpochCount.value = count;
+            // The stream does not hold the figures the saved network had either.
             saved.give(*pivNet);
-            linkInput(*pivNet);
-            trace("Current net accuracy = " + num(current));
-            trace("Previous net accuracy = " + num(previous));
-            trace("Restoring best net, with accuracy=" + num(best));
             current = best;
             currentError = pivNet->PercentIncorrect.value;
             epochs = pivNet->EpochCount.value;
@@ -499,9 +284,7 @@ int ZYRRClassifyAgent::fineTraining() {
     ZYRMsg::writeStatus(4421, epochs, progress, 4425, current / 100, success ? 4434 : 4429,
                         epochText.c_str());
     if (ivTraceLevel > 0) {
-        trace("Number of epochs = " + std::to_string(pivNet->EpochCount.value));
-        trace(success ? "Success - network converged to desired accuracy"
-                      : "Failure - network did not converge to desired accuracy");
+        traceOutcome(success);
         trace("Accuracy = " + num(pivNet->PercentCorrect.value) +
               "  %Error = " + num(pivNet->PercentIncorrect.value) +
               "  %Unknown = " + num(pivNet->PercentUnknown.value));
@@ -511,13 +294,8 @@ int ZYRRClassifyAgent::fineTraining() {
 
 int ZYRRClassifyAgent::processPass(int n, BackPropNetwork** networks) {
     ZYRDataInput* input = getTopInput();
-    if (pivImport->beginEpoch() != 0) {
+    if (!beginPass(n, networks)) {
         return -1;
-    }
-    for (int k = 0; k < n; ++k) {
-        if (networks[k]->beginEpoch() != 0) {
-            return -1;
-        }
     }
     bool failed = false;
     while (!failed && input->getNextRecord()) {
@@ -537,24 +315,8 @@ int ZYRRClassifyAgent::processPass(int n, BackPropNetwork** networks) {
         }
     }
     // The epoch ends are collective: they run even after a failed record.
-    long rc = pivImport->endEpoch();
-    bool again = true;
-    while (again) {
-        again = false;
-        for (int k = 0; k < n; ++k) {
-            const long e = networks[k]->endEpoch();
-            if (e == 99) {
-                again = true;
-            } else if (e != 0) {
-                rc = -1;
-            }
-        }
-    }
+    const long rc = endPass(n, networks);
     return failed || rc != 0 ? -1 : 0;
-}
-
-short ZYRRClassifyAgent::test() {
-    return application();
 }
 
 short ZYRRClassifyAgent::application() {
@@ -562,28 +324,11 @@ short ZYRRClassifyAgent::application() {
     pause(0);
     const char* file = ZYRClassificationParameters::pcvInputResultFile;
     const std::string fileName = file != nullptr ? file : "";
-    trace("Loading input results file: " + fileName);
     std::ifstream in;
-    short rc = 0;
     std::unique_ptr<ZYRDClassificationResult> result;
-    if (file != nullptr) {
-        result = std::make_unique<ZYRDClassificationResult>(rc, file, in);
-    }
-    if (result == nullptr || rc < 0) {
-        ZYRMsg::exception(-2, kKernel, 4405, fileName.c_str());
-        return -2;
-    }
-    {
-        std::unique_ptr<ZYRArray<ZYRField*>> fetched(
-            pivDataSourceInput->getFields(*pivInputFieldNames));
-        ZYRArray<ZYRField*>* discrete = nullptr;
-        ZYRArray<ZYRNumericField*>* continuous = nullptr;
-        rc = result->checkFieldsForApplication(fetched.get(), discrete, continuous, 1, 0);
-        pivActiveDiscrete.reset(discrete);
-        pivActiveContinuous.reset(continuous);
-        if (rc < 0) {
-            return rc;
-        }
+    short rc = loadResult(in, file, result, pivInputFieldNames);
+    if (rc < 0) {
+        return rc;
     }
     if (ivUseMode == 2) {
         ZYRField* recorded = result->findFieldByName(result->getClassFieldName());
@@ -592,43 +337,25 @@ short ZYRRClassifyAgent::application() {
             pivClassField = pivOwnedClassField.get();
         }
     }
-    if (pivClassField == nullptr) {
-        ZYRMsg::exception(-2, kKernel, 4407);
-        return -2;
-    }
-    rc = result->checkPredictedField(pivClassField, 1, 0);
+    rc = restoreFromResult(*result, pivClassField, in, fileName);
     if (rc < 0) {
         return rc;
     }
-    ivOutlierTreatment = result->getOutlierTreatment();
-    if (restore(in) != 1) {
-        ZYRMsg::exception(-2, kKernel, 4002, "", "ClassificationAgent", fileName.c_str());
-        return -2;
-    }
-    trace("KQRAgent restored from result file: " + fileName);
-    pivImport = dynamic_cast<ZYRRImport*>(getKQRObject("Import"));
-    pivNet = dynamic_cast<BackPropNetwork*>(getKQRObject("ClassificationNetwork"));
     ZYRMsg::writeStatus(4420, 0, 0.0, 4425, -1.0, 4420);
     if (pivImport == nullptr || pivNet == nullptr) {
-        ZYRMsg::exception(-2, kKernel, 4002, "", "ClassificationAgent", fileName.c_str());
-        return -2;
+        return modelDamaged(fileName);
     }
     pivImport->setInClassifier();
-    pivAllInputs.reset(concatContDiscr(pivActiveContinuous.get(), pivActiveDiscrete.get()));
-    setInputOutputFields(pivAllInputs.get(), ivNormalizeData, pivClassField, 0);
-    pivImport->setSourceFields(pivAllInputs.get(), ivNormalizeData, pivClassField);
+    connectInputs(pivClassField, 0);
     // A network laid out for other inputs would read past the import.
     if (pivImport->getInputSize() != pivNet->NumInputs.value ||
         pivImport->getOutputSize() != pivNet->NumOutputs.value) {
-        ZYRMsg::exception(-2, kKernel, 4002, "", "ClassificationAgent", fileName.c_str());
-        return -2;
+        return modelDamaged(fileName);
     }
     linkInput(*pivNet);
-    if (agreed(openDataInput() < 0 ? -1 : 0) < 0) {
+    if (!openInputs()) {
         return 1;
     }
-    ivNumInputs = pivImport->getInputSize();
-    ivNumOutputs = pivImport->getOutputSize();
     trace("KQRAgent restored from result file: " + fileName);
     ivInputRecords = getTopInput()->getInputSize();
     return 0;
@@ -686,9 +413,7 @@ void ZYRRClassifyAgent::updateSensitivity(const KQRFloatBuffer& sensitivity, ZYR
 }
 
 short ZYRRClassifyAgent::finalPass() {
-    ZYRDataInput* input = getNormalizeFilter() != nullptr
-                              ? static_cast<ZYRDataInput*>(getNormalizeFilter())
-                              : pivDataSourceInput;
+    ZYRDataInput* input = finalInput();
     const bool measure = ivUseMode != 2;
     ZYRMsg::writeStatus(4423, 0, 0.0, 4425, -1.0, 4423);
     std::unique_ptr<ZYRArray<char*>> labels(ZYRRImport::classLabels(pivClassField));
@@ -731,20 +456,9 @@ short ZYRRClassifyAgent::finalPass() {
         strength = std::make_unique<ZYRNumericField>(
             ZYRClassificationParameters::pcvClassStrengthField, 10, ZYR_FT_NUMERIC);
     }
-    std::unique_ptr<ZYRArray<ZYRField*>> outputRecord;
-    ZYROutputCursor* cursor = ZYRMiningParameters::pcvOutputCursor;
-    const bool writeOutput = pivOutputFieldNames != nullptr &&
-                             pivOutputFieldNames->numberOfElements() > 0 && cursor != nullptr;
-    if (writeOutput) {
-        outputRecord.reset(pivDataSourceInput->getFields(*pivOutputFieldNames));
-        outputRecord->addAsLast(classOut.get());
-        if (strength) {
-            outputRecord->addAsLast(strength.get());
-        }
-        cursor->initRecord(outputRecord.get());
-        if (agreed(cursor->open(ivInputRecords) < 0 ? -1 : 0) < 0) {
-            return 2;
-        }
+    OutputRecord output;
+    if (openOutput(output, {classOut.get(), strength.get()}) != 0) {
+        return 2;
     }
     const long k = pivImport->getOutputSize();
     std::vector<double> confusion(static_cast<size_t>(k * (k + 1)), 0.0);
@@ -752,9 +466,7 @@ short ZYRRClassifyAgent::finalPass() {
     if (ivUseMode == 0) {
         input->rewind();
     }
-    pivNet->Mode.value = 1;
-    pivImport->beginEpoch();
-    pivNet->beginEpoch();
+    beginRecordPass();
     const long records = ivInputRecords > 0 ? ivInputRecords : input->getInputSize();
     const long interval = records / 10;
     const int me = ZYRDMPI::myTaskId();
@@ -784,7 +496,7 @@ short ZYRRClassifyAgent::finalPass() {
             s = pivNet->Confidence.value;
             strength->setValue(s, 1);
         }
-        if (writeOutput && cursor->putRecord2() < 0) {
+        if (!output.put()) {
             failure = -2;
             break;
         }
@@ -797,13 +509,9 @@ short ZYRRClassifyAgent::finalPass() {
             ZYRMsg::trace(kKernel, 5, kTraceMsg, "Net Output = pivNet->getOutputBuffer()");
         }
     }
-    pivImport->endEpoch();
-    while (pivNet->endEpoch() == 99) {
-    }
+    endRecordPass();
     if (agreed(failure) < 0) {
-        if (writeOutput) {
-            cursor->close();
-        }
+        output.close();
         return -2;
     }
     if (measure) {
@@ -839,12 +547,7 @@ short ZYRRClassifyAgent::finalPass() {
     input->close();
     short saved = 0;
     if (measure && me == 0) {
-        // The model stream goes into the result as the text behind its
-        // body, so one save writes both or leaves the old file.
-        std::ostringstream stream;
-        save(stream);
-        std::istringstream rest(stream.str());
-        result->loadResultRest(rest);
+        embedModel(*result);
         saved = result->save(1);
         if (saved < 0) {
             const char* f = ZYRClassificationParameters::pcvResultFile;
@@ -852,9 +555,7 @@ short ZYRRClassifyAgent::finalPass() {
         }
     }
     saved = agreed(saved);
-    if (writeOutput) {
-        cursor->close();
-    }
+    output.close();
     if (saved < 0) {
         return saved;
     }

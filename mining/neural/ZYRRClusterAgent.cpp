@@ -244,17 +244,10 @@ short ZYRRClusterAgent::application() {
         ZYRMsg::exception(-2, kKernel, 4405, file.c_str());
         return -2;
     }
-    {
-        std::unique_ptr<ZYRArray<ZYRField*>> fetched(
-            pivDataSourceInput->getFields(*pivActiveFieldNames));
-        ZYRArray<ZYRField*>* discrete = nullptr;
-        ZYRArray<ZYRNumericField*>* continuous = nullptr;
-        rc = result->checkFieldsForApplication(fetched.get(), discrete, continuous, 1, 0);
-        pivDiscrInputFields.reset(discrete);
-        pivContInputFields.reset(continuous);
-        if (agreed(rc) < 0) {
-            return rc < 0 ? rc : static_cast<short>(-2);
-        }
+    rc = takeApplicationFields(*result, pivActiveFieldNames, pivContInputFields,
+                               pivDiscrInputFields);
+    if (agreed(rc) < 0) {
+        return rc < 0 ? rc : static_cast<short>(-2);
     }
     ivOutlierTreatment = result->getOutlierTreatment();
     const std::string agentName = getName();

@@ -6,14 +6,10 @@
 
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
-#include "kernel/base/ZYRUError.h"
-#include "kernel/base/ZYRUFile.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/fields/ZYRNumericField.h"
-#include "kernel/filters/ZYRInSampleFilter.h"
 #include "kernel/filters/ZYROutSortFilter.h"
 #include "kernel/input/ZYRDataSourceInput.h"
-#include "kernel/input/ZYROutputCursor.h"
 #include "kernel/params/ZYRNeuralPredictionParameters.h"
 #include "kernel/results/ZYRDPredictionResult.h"
 #include "kernel/results/ZYRDRegion.h"
@@ -40,38 +36,18 @@ namespace {
 constexpr ZYR_Component kKernel = 2;
 constexpr long kTraceMsg = 4410;
 
-void trace(const std::string& text) {
-    ZYRMsg::trace(kKernel, 1, kTraceMsg, text.c_str());
-}
-
 short agreed(short rc) {
     return ZYRDMPI::agreeStatus(rc);
 }
 
 } // namespace
 
-ZYRRPredictionAgent::ZYRRPredictionAgent(const char* name) : ZYRRAgent(name) {}
+ZYRRPredictionAgent::ZYRRPredictionAgent(const char* name)
+    : ZYRRBackPropAgent(name,
+                        {kTraceMsg, 4427, 4421, "PredictionNetwork", "PredictionAgent",
+                         "Created Back Propagation Network with architecture: ", 0.001, 0.01}) {}
 
 ZYRRPredictionAgent::~ZYRRPredictionAgent() = default;
-
-int ZYRRPredictionAgent::hiddenUnitRule(long& h1, long& h2, long& h3) {
-    if (h1 == 0 && h2 == 0 && h3 == 1) {
-        return 1;
-    }
-    if (h2 == 0) {
-        h2 = h3;
-        h3 = 0;
-    }
-    if (h1 == 0) {
-        h1 = h2;
-        h2 = h3;
-        h3 = 0;
-    } else if (h2 == 0) {
-        h2 = h3;
-        h3 = 0;
-    }
-    return 0;
-}
 
 short ZYRRPredictionAgent::checkLimits(const ZYRArray<double>* limits) {
     bool ok = true;
@@ -108,21 +84,13 @@ short ZYRRPredictionAgent::initParameters(int argc, char** argv) {
     if (checkUseMode() < 0) {
         return -2;
     }
-    ivNetworkModel = P::cvNetworkModel;
-    ivHidden1 = P::cvNbHiddenUnits1;
-    ivHidden2 = P::cvNbHiddenUnits2;
-    ivHidden3 = P::cvNbHiddenUnits3;
-    ivArchitectureSearch = hiddenUnitRule(ivHidden1, ivHidden2, ivHidden3);
-    ivLearnRate = P::cvLearnRate;
-    ivMomentum = P::cvMomentum;
-    ivAdaptiveLearning = ivLearnRate == 0.0 ? 1 : 0;
+    readNetworkParameters<P>();
     ivMaxErrorRate = P::cvMaxErrorRate;
     ivAvgErrorRate = P::cvAvgErrorRate;
     ivWindowSize = std::max(1L, P::cvWindowsSize);
     ivHorizon = std::max(0L, P::cvForecastHorizon);
     ivDecayFactor = P::cvDecayFactor;
     ivFeedbackType = P::cvFeedbackType;
-    ivNormalizeData = P::cvNormalizeData != 0 ? 1 : 0;
     if (ivUseMode == ZYR_USE_APPLICATION) {
         ivHorizon = 0;
     }
@@ -131,13 +99,6 @@ short ZYRRPredictionAgent::initParameters(int argc, char** argv) {
     pivDataSourceInput = ZYRMiningParameters::pcvDataSourceInput;
     ivPredictedFieldName = P::pcvPredictedField != nullptr ? P::pcvPredictedField : "";
     ivValueFieldName = P::pcvValueField != nullptr ? P::pcvValueField : "";
-    ivInFraction = P::cvInFraction;
-    ivOutFraction = P::cvOutFraction;
-    if (!(ivInFraction > 0 && ivOutFraction > 0)) {
-        ZYRMsg::exception(1, kKernel, 4412);
-        ivInFraction = 4;
-        ivOutFraction = 1;
-    }
     ivMaxPasses = P::cvMaxNumberOfPasses == 0 ? 500 : P::cvMaxNumberOfPasses;
     ivLowerQuantileField = P::pcvLowerQuantileField != nullptr ? P::pcvLowerQuantileField : "";
     ivUpperQuantileField = P::pcvUpperQuantileField != nullptr ? P::pcvUpperQuantileField : "";
@@ -154,13 +115,7 @@ short ZYRRPredictionAgent::initParameters(int argc, char** argv) {
     pivSortFields->addAsLast(pivSortValueField.get());
     pivSortFilter->setSortValueFields(pivSortFields.get());
 
-    ivTraceLevel = ZYRMiningParameters::pcvTraceLevel;
-    ivWorkDirectory = ZYRMiningParameters::pcvWorkingDirectory != nullptr
-                          ? ZYRMiningParameters::pcvWorkingDirectory
-                          : "";
-    ivOutlierTreatment = P::cvOutlierTreatment;
-    ivOptions = ZYRMiningParameters::pcvOptions != nullptr ? ZYRMiningParameters::pcvOptions : "";
-    optionalOutlierTreatment(ZYRMiningParameters::pcvOptions);
+    readRunOptions(P::cvOutlierTreatment);
     ivRecsPerUpdate = ivOptions.empty() ? 0 : std::strtol(ivOptions.c_str(), nullptr, 10);
 
     pivActiveFieldNames = ZYRClusPredParameters::pcvActiveFields;
@@ -218,17 +173,11 @@ short ZYRRPredictionAgent::train() {
         return 2;
     }
     ivRecordCount = records;
-    pivActiveContinuous.reset(pivDataSourceInput->getContinuousFields(*pivActiveFieldNames));
-    pivActiveDiscrete.reset(pivDataSourceInput->getDiscreteFields(*pivActiveFieldNames));
-    pivAllInputs.reset(concatContDiscr(pivActiveContinuous.get(), pivActiveDiscrete.get()));
-    setInputOutputFields(pivAllInputs.get(), ivNormalizeData, pivPredictedField, ivNormalizeData);
-    pivImport->setSourceFields(pivAllInputs.get(), ivNormalizeData, pivPredictedField);
-    // Every negative open result fails training, not only -2.
-    if (agreed(openDataInput() < 0 ? -1 : 0) < 0) {
+    takeActiveFields(pivActiveFieldNames);
+    connectInputs(pivPredictedField, ivNormalizeData);
+    if (!openInputs()) {
         return 1;
     }
-    ivNumInputs = pivImport->getInputSize();
-    ivNumOutputs = pivImport->getOutputSize();
 
     std::int64_t R = records;
     std::int64_t V = 0;
@@ -241,34 +190,7 @@ short ZYRRPredictionAgent::train() {
     // The statistics are merged already: only this task's record count is
     // summed; the valid count is global.
     R = KQRTaskExchange::sum(R);
-    const double a = static_cast<double>(ivInFraction);
-    const double b = static_cast<double>(ivOutFraction);
-    const std::int64_t T = static_cast<std::int64_t>(static_cast<double>(R) * (a / (a + b)));
-    const std::int64_t E = R - T;
-    trace(std::to_string(R) + "-> Num Training recs = " + std::to_string(T) +
-          "  Num Test recs = " + std::to_string(E));
-    if (T < ivInFraction || E < ivOutFraction) {
-        const std::string t = std::to_string(T), e = std::to_string(E);
-        ZYRMsg::exception(-2, kKernel, 4411, t.c_str(), e.c_str());
-        return -2;
-    }
-    if (static_cast<float>(V) / static_cast<float>(R) < 0.01) {
-        ZYRMsg::exception(-2, kKernel, 4450);
-        return -2;
-    }
-    ivMaxArchEpochs = std::clamp<std::int64_t>(100000 / T, 1, 50);
-    ivMaxTrainEpochs = ivMaxPasses;
-    trace("Max arch epochs = " + std::to_string(ivMaxArchEpochs) +
-          " Max train epochs = " + std::to_string(ivMaxTrainEpochs));
-    const int rc = ivArchitectureSearch != 0 ? trainNetworks() : trainSingleNetwork();
-    if (rc != 0) {
-        // A network that is not in the model is the agent's to free.
-        delete pivNet;
-        pivNet = nullptr;
-        return -2;
-    }
-    ivObjects.add(pivNet);
-    return 0;
+    return splitAndTrain(R, V, 4450);
 }
 
 void ZYRRPredictionAgent::linkInput(BackPropNetwork& net) {
@@ -277,219 +199,70 @@ void ZYRRPredictionAgent::linkInput(BackPropNetwork& net) {
     net.InputBufferLink.linkTo(source.values, source.size);
 }
 
-void ZYRRPredictionAgent::setUpNetwork(BackPropNetwork& net, int h1, int h2, int h3,
-                                       double tolerance, long& rc) {
-    rc = net.setNetArchitecture(static_cast<int>(ivNumInputs), h1, h2, h3,
-                                static_cast<int>(ivNumOutputs), static_cast<int>(ivFeedbackType));
-    if (rc != 0) {
-        return;
-    }
-    // Laying out the network sizes its own input buffer: the link follows.
-    linkInput(net);
-    if (ivAdaptiveLearning != 0) {
-        net.AdaptLearnRate.value = 1;
-        net.LearnRate.value = 0.02;
-        net.Momentum.value = 0.9;
-        net.DecayFactor.value = 0.5;
-    } else {
-        net.AdaptLearnRate.value = 0;
-        net.LearnRate.value = ivLearnRate;
-        net.Momentum.value = ivMomentum;
-        net.DecayFactor.value = ivDecayFactor;
-    }
-    net.Tolerance.value = tolerance;
-    if (KQRTaskExchange::parallelBuild()) {
-        net.EpochUpdates.value = 1;
-        if (ivRecsPerUpdate > 0) {
-            net.RecsPerUpdate.value =
-                std::max(1L, ivRecsPerUpdate / static_cast<long>(ZYRDMPI::numberOfTasks()));
-        }
-    } else {
-        net.EpochUpdates.value = 0;
-    }
+void ZYRRPredictionAgent::adjustNetwork(BackPropNetwork& net) {
+    net.DecayFactor.value = ivAdaptiveLearning != 0 ? 0.5 : ivDecayFactor;
     net.ComputeSensitivity.value = 0;
 }
 
-int ZYRRPredictionAgent::trainSingleNetwork() {
-    ivNumberOfNetworks = 1;
-    pivNet = new BackPropNetwork("PredictionNetwork");
+void ZYRRPredictionAgent::prepareNetworks(int count) {
+    ivNumberOfNetworks = count;
     if (hasTimeSeries()) {
         ivNumInputs *= ivWindowSize;
         setUpTimeSeries();
     }
-    long rc = 0;
-    setUpNetwork(*pivNet, static_cast<int>(ivHidden1), static_cast<int>(ivHidden2),
-                 static_cast<int>(ivHidden3), 0.001, rc);
-    if (rc != 0) {
-        delete pivNet;
-        pivNet = nullptr;
-        return static_cast<int>(rc);
-    }
-    ZYRMsg::writeStatus(4421, 0, 0.0, 4427, 0.0, 4430, pivNet->Architecture.value.c_str());
-    trace("Created Back Propagation Network with architecture: " + pivNet->Architecture.value);
-    return fineTraining() < 0 ? -1 : 0;
 }
 
-int ZYRRPredictionAgent::trainNetworks() {
-    ZYRMsg::writeStatus(4422, 0, 0.0, 4427, 0.0, 4421);
-    ivNumberOfNetworks = 5;
-    if (hasTimeSeries()) {
-        ivNumInputs *= ivWindowSize;
-        setUpTimeSeries();
+double ZYRRPredictionAgent::candidateQuality(BackPropNetwork* const* candidates, int n) const {
+    double best = candidates[0]->AveRMSError.value;
+    for (int k = 0; k < n; ++k) {
+        best = std::min(best, candidates[k]->AveRMSError.value);
     }
-    const long I = ivNumInputs, O = ivNumOutputs, S = I + O;
-    const long s = S < 100 ? 2 : (S < 200 ? 4 : 6);
-    const long shapes[5][2] = {{0, 0},
-                               {std::min(I, O), 0},
-                               {S < 15 ? S : S / (2 * s), 0},
-                               {S < 15 ? 2 * S : S / s, 0},
-                               {S < 15 ? S / s : S / (2 * s), O}};
-    std::vector<std::unique_ptr<BackPropNetwork>> nets;
-    for (int k = 0; k < 5; ++k) {
-        const std::string name = "Network" + std::to_string(k + 1);
-        trace("Creating Back Propagation Network " + name);
-        nets.push_back(std::make_unique<BackPropNetwork>(name.c_str()));
-        long rc = 0;
-        setUpNetwork(*nets.back(), static_cast<int>(shapes[k][0]), static_cast<int>(shapes[k][1]),
-                     0, 0.01, rc);
-        if (rc != 0) {
-            return static_cast<int>(rc);
-        }
-        trace("    Network Arch. " + nets.back()->Architecture.value);
-    }
-    BackPropNetwork* raw[5];
-    for (int k = 0; k < 5; ++k) {
-        raw[k] = nets[static_cast<size_t>(k)].get();
-    }
-    ZYRInSampleFilter* sample = getSampleFilter();
-    sample->rewind();
-    sample->setComplementBehavior(0);
-    for (BackPropNetwork* n : raw) {
-        n->Mode.value = 0;
-    }
-    for (long e = 0; e < ivMaxArchEpochs; ++e) {
-        if (e > 0) {
-            sample->rewind();
-        }
-        processPass(5, raw);
-        ZYRMsg::updateStatusIteration(e,
-                                      static_cast<float>(e) / static_cast<float>(ivMaxArchEpochs));
-        double best = raw[0]->AveRMSError.value;
-        for (BackPropNetwork* n : raw) {
-            best = std::min(best, n->AveRMSError.value);
-        }
-        ZYRMsg::updateStatusQuality(4427, best);
-    }
-    sample->rewind();
-    sample->setComplementBehavior(0);
-    for (BackPropNetwork* n : raw) {
-        n->Mode.value = 1;
-    }
-    processPass(5, raw);
-    double bestError = 100.0;
-    int chosen = 0;
-    for (int k = 0; k < 5; ++k) {
-        if (raw[k]->AveRMSError.value < bestError) {
-            chosen = k;
-            bestError = raw[k]->AveRMSError.value;
-        }
-        if (ivTraceLevel > 0) {
-            trace("Epoch " + std::to_string(raw[k]->EpochCount.value) + "   Arch <" +
-                  raw[k]->Architecture.value + ">  AvgRMSErr= " + num(raw[k]->AveRMSError.value));
-        }
-    }
-    pivNet = nets[static_cast<size_t>(chosen)].release();
-    pivNet->setName("PredictionNetwork");
-    nets.clear();
+    return best;
+}
+
+void ZYRRPredictionAgent::traceCandidate(const BackPropNetwork& net) const {
+    trace("Epoch " + std::to_string(net.EpochCount.value) + "   Arch <" + net.Architecture.value +
+          ">  AvgRMSErr= " + num(net.AveRMSError.value));
+}
+
+void ZYRRPredictionAgent::candidateChosen(double bestError) {
     ZYRMsg::writeStatus(4421, 0, 0.0, 4427, bestError, 4421);
     pivNet->Tolerance.value = 0.001;
     ivNumberOfNetworks = 1;
-    return fineTraining() < 0 ? -1 : 0;
 }
 
 int ZYRRPredictionAgent::fineTraining() {
-    const char* dir = ZYRMiningParameters::pcvTempDirectory;
-    char* name = ZYRUFile::newTempDirFileName(dir != nullptr ? dir : "", "zyrnet");
-    if (name == nullptr) {
-        // The temporary-file service records why; the caller reports it.
-        ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
-                          ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
-    }
-    if (agreed(name != nullptr ? 0 : -2) < 0) {
-        delete[] name;
+    if (!openBestFile()) {
         return -1;
     }
-    ivTempFile = name;
-    delete[] name;
-    ZYRUFile::onTriggerRemove(ivTempFile.c_str(), 1);
-    struct Remove {
-        std::string& file;
-        ~Remove() {
-            std::remove(file.c_str());
-            file.clear();
-        }
-    } removeAtEnd{ivTempFile};
-    trace("Temporary best network filename = " + ivTempFile);
-    auto keep = [&]() {
-        const short rc = pivNet->saveToFile(ivTempFile.c_str()) == 1 ? 0 : -2;
-        if (rc < 0) {
-            ZYRMsg::exception(-2, kKernel, 4457, ivTempFile.c_str());
-        }
-        return agreed(rc) == 0;
-    };
-    if (!keep()) {
+    BestFileGuard removeAtEnd{ivTempFile};
+    if (!keepBest()) {
         return -1;
     }
     double best = pivNet->AveRMSError.value;
     double previous = best;
     double current = best;
     trace("Saving best network with score = " + num(best));
-    ZYRInSampleFilter* sample = getSampleFilter();
     long epochs = pivNet->EpochCount.value;
     bool stop = false;
-    BackPropNetwork* nets[1] = {pivNet};
     do {
-        sample->rewind();
-        sample->setComplementBehavior(0);
-        pivNet->Mode.value = 0;
-        for (int p = 0; p < 5; ++p) {
-            if (p > 0) {
-                sample->rewind();
-            }
-            processPass(1, nets);
-        }
-        sample->rewind();
-        sample->setComplementBehavior(1);
-        pivNet->Mode.value = 1;
-        processPass(1, nets);
+        trainCycle();
         epochs = pivNet->EpochCount.value;
         current = pivNet->AveRMSError.value;
         ZYRMsg::updateStatusIteration(epochs, static_cast<float>(epochs) /
                                                   static_cast<float>(ivMaxTrainEpochs));
         ZYRMsg::updateStatusQuality(4427, current);
         if (current < best) {
-            if (!keep()) {
+            if (!keepBest()) {
                 return -1;
             }
             best = current;
             trace("Saving best network with score = " + num(best));
         }
         if (current > best && current > previous && previous - best > 0.1 * best) {
-            const long count = pivNet->EpochCount.value;
-            const long ok = pivNet->restoreFromFile(ivTempFile.c_str());
-            if (agreed(ok == 1 ? 0 : -2) < 0) {
-                if (ok != 1) {
-                    ZYRMsg::exception(-2, kKernel, 4457, ivTempFile.c_str());
-                }
+            if (!restoreBest(current, previous, best)) {
                 return -1;
             }
-            // The stream does not hold the epoch count; the network keeps
-            // its own, and its input link is laid out again.
-            pivNet->EpochCount.value = count;
-            linkInput(*pivNet);
-            trace("Current net accuracy = " + num(current));
-            trace("Previous net accuracy = " + num(previous));
-            trace("Restoring best net, with accuracy=" + num(best));
             current = best;
             epochs = pivNet->EpochCount.value;
             stop = true;
@@ -504,9 +277,7 @@ int ZYRRPredictionAgent::fineTraining() {
     const std::string epochText = std::to_string(epochs);
     ZYRMsg::writeStatus(4421, epochs, 1.0, 4427, current, success ? 4434 : 4429, epochText.c_str());
     if (ivTraceLevel > 0) {
-        trace("Number of epochs = " + std::to_string(pivNet->EpochCount.value));
-        trace(success ? "Success - network converged to desired accuracy"
-                      : "Failure - network did not converge to desired accuracy");
+        traceOutcome(success);
         trace(" AvgRMSErr = " + num(pivNet->AveRMSError.value) + " MaxRMSErr = " +
               num(pivNet->MaxRMSError.value) + " LRate = " + num(pivNet->LearnRate.value));
     }
@@ -515,14 +286,8 @@ int ZYRRPredictionAgent::fineTraining() {
 
 int ZYRRPredictionAgent::processPass(int n, BackPropNetwork** networks) {
     ZYRDataInput* input = getTopInput();
-    if (pivImport->beginEpoch() != 0 ||
-        (pivTimeSeries != nullptr && pivTimeSeries->beginEpoch() != 0)) {
+    if (!beginPass(n, networks)) {
         return -1;
-    }
-    for (int k = 0; k < n; ++k) {
-        if (networks[k]->beginEpoch() != 0) {
-            return -1;
-        }
     }
     long r = 0;
     bool failed = false;
@@ -552,27 +317,8 @@ int ZYRRPredictionAgent::processPass(int n, BackPropNetwork** networks) {
         }
     }
     // The epoch ends are collective: they run even after a failed record.
-    long rc = pivImport->endEpoch();
-    if (pivTimeSeries != nullptr && pivTimeSeries->endEpoch() != 0) {
-        rc = -1;
-    }
-    bool again = true;
-    while (again) {
-        again = false;
-        for (int k = 0; k < n; ++k) {
-            const long e = networks[k]->endEpoch();
-            if (e == 99) {
-                again = true;
-            } else if (e != 0) {
-                rc = -1;
-            }
-        }
-    }
+    const long rc = endPass(n, networks);
     return failed || rc != 0 ? -1 : static_cast<int>(r);
-}
-
-short ZYRRPredictionAgent::test() {
-    return application();
 }
 
 short ZYRRPredictionAgent::application() {
@@ -580,33 +326,16 @@ short ZYRRPredictionAgent::application() {
     pause(0);
     const char* file = ZYRPredictionParameters::pcvInputResultFile;
     const std::string fileName = file != nullptr ? file : "";
-    trace("Loading input results file: " + fileName);
     std::ifstream in;
-    short rc = 0;
     std::unique_ptr<ZYRDPredictionResult> result;
-    if (file != nullptr) {
-        result = std::make_unique<ZYRDPredictionResult>(rc, file, in);
+    short rc = loadResult(in, file, result, pivActiveFieldNames);
+    if (rc < 0) {
+        return rc;
     }
-    if (result == nullptr || rc < 0) {
-        ZYRMsg::exception(-2, kKernel, 4405, fileName.c_str());
-        return -2;
-    }
-    {
-        std::unique_ptr<ZYRArray<ZYRField*>> fetched(
-            pivDataSourceInput->getFields(*pivActiveFieldNames));
-        ZYRArray<ZYRField*>* discrete = nullptr;
-        ZYRArray<ZYRNumericField*>* continuous = nullptr;
-        rc = result->checkFieldsForApplication(fetched.get(), discrete, continuous, 1, 0);
-        pivActiveDiscrete.reset(discrete);
-        pivActiveContinuous.reset(continuous);
+    if (ivUseMode == ZYR_USE_TEST && pivSupplementary != nullptr) {
+        rc = result->checkFieldsForStatistic(pivSupplementary.get());
         if (rc < 0) {
             return rc;
-        }
-        if (ivUseMode == ZYR_USE_TEST && pivSupplementary != nullptr) {
-            rc = result->checkFieldsForStatistic(pivSupplementary.get());
-            if (rc < 0) {
-                return rc;
-            }
         }
     }
     if (ivUseMode == ZYR_USE_APPLICATION) {
@@ -617,49 +346,31 @@ short ZYRRPredictionAgent::application() {
             pivPredictedField = pivOwnedPredictedField.get();
         }
     }
-    if (pivPredictedField == nullptr) {
-        ZYRMsg::exception(-2, kKernel, 4407);
-        return -2;
-    }
-    rc = result->checkPredictedField(pivPredictedField, 1, 0);
+    rc = restoreFromResult(*result, pivPredictedField, in, fileName);
     if (rc < 0) {
         return rc;
     }
-    ivOutlierTreatment = result->getOutlierTreatment();
-    if (restore(in) != 1) {
-        ZYRMsg::exception(-2, kKernel, 4002, "", "PredictionAgent", fileName.c_str());
-        return -2;
-    }
-    trace("KQRAgent restored from result file: " + fileName);
-    pivImport = dynamic_cast<ZYRRImport*>(getKQRObject("Import"));
-    pivNet = dynamic_cast<BackPropNetwork*>(getKQRObject("PredictionNetwork"));
     pivTimeSeries = dynamic_cast<ZYRRTimeSeriesFilter*>(getKQRObject("TimeSeriesFilter"));
     ZYRMsg::writeStatus(4420, 0, 0.0, 4427, -1.0, 0);
     if (pivImport == nullptr || pivNet == nullptr ||
         (hasTimeSeries() && pivTimeSeries == nullptr)) {
-        ZYRMsg::exception(-2, kKernel, 4002, "", "PredictionAgent", fileName.c_str());
-        return -2;
+        return modelDamaged(fileName);
     }
-    pivAllInputs.reset(concatContDiscr(pivActiveContinuous.get(), pivActiveDiscrete.get()));
-    setInputOutputFields(pivAllInputs.get(), ivNormalizeData, pivPredictedField, ivNormalizeData);
-    pivImport->setSourceFields(pivAllInputs.get(), ivNormalizeData, pivPredictedField);
+    connectInputs(pivPredictedField, ivNormalizeData);
     // A network laid out for other inputs would read past the import.
     const long units = pivImport->getInputSize() * (hasTimeSeries() ? ivWindowSize : 1);
     if (units != pivNet->NumInputs.value ||
         pivImport->getOutputSize() != pivNet->NumOutputs.value) {
-        ZYRMsg::exception(-2, kKernel, 4002, "", "PredictionAgent", fileName.c_str());
-        return -2;
+        return modelDamaged(fileName);
     }
     if (!hasTimeSeries()) {
         pivTimeSeries = nullptr;
         pivNet->InputBufferLink.linkTo(pivImport->OutputBuffer.values,
                                        pivImport->OutputBuffer.size);
     }
-    if (agreed(openDataInput() < 0 ? -1 : 0) < 0) {
+    if (!openInputs()) {
         return 1;
     }
-    ivNumInputs = pivImport->getInputSize();
-    ivNumOutputs = pivImport->getOutputSize();
     if (hasTimeSeries()) {
         setUpTimeSeries();
         pivNet->InputBufferLink.linkTo(pivTimeSeries->OutputBuffer.values,
@@ -709,18 +420,11 @@ int ZYRRPredictionAgent::doQuantilePrePass(ZYRDPredictionResult* result) {
     ZYRMsg::writeStatus(4435, 0, 0.0, 4427, -1.0, 0);
     pause(0);
     pivSortFilter->open(0);
-    ZYRDataInput* input = getNormalizeFilter() != nullptr
-                              ? static_cast<ZYRDataInput*>(getNormalizeFilter())
-                              : pivDataSourceInput;
+    ZYRDataInput* input = finalInput();
     input->rewind();
     // A network restored from the file written before fine training's first
     // cycle may still be in training mode; the pre-pass must not learn.
-    pivNet->Mode.value = 1;
-    pivImport->beginEpoch();
-    if (pivTimeSeries != nullptr) {
-        pivTimeSeries->beginEpoch();
-    }
-    pivNet->beginEpoch();
+    beginRecordPass();
     std::vector<double> own;
     long r = 0;
     while (input->getNextRecord()) {
@@ -738,12 +442,7 @@ int ZYRRPredictionAgent::doQuantilePrePass(ZYRDPredictionResult* result) {
         pivSortFilter->putRecord();
         own.push_back(o);
     }
-    pivImport->endEpoch();
-    if (pivTimeSeries != nullptr) {
-        pivTimeSeries->endEpoch();
-    }
-    while (pivNet->endEpoch() == 99) {
-    }
+    endRecordPass();
     pivSortFilter->finish();
     completeLimits(pivLimits);
     pivQuantileValues = std::make_unique<ZYRArray<double>>(0.0, pivLimits->numberOfElements());
@@ -793,9 +492,7 @@ ZYRDRegion* ZYRRPredictionAgent::determineQuantile(double value, long& index) {
 }
 
 short ZYRRPredictionAgent::finalPass() {
-    ZYRDataInput* input = getNormalizeFilter() != nullptr
-                              ? static_cast<ZYRDataInput*>(getNormalizeFilter())
-                              : pivDataSourceInput;
+    ZYRDataInput* input = finalInput();
     const bool measure = ivUseMode != ZYR_USE_APPLICATION;
     ZYRDPredictionResult* result = ZYRPredictionParameters::pcvResult;
     ZYRDRegion* global = nullptr;
@@ -841,23 +538,9 @@ short ZYRRPredictionAgent::finalPass() {
         upperField->setAlwaysValid(0);
         upperField->setValue(0.0, 1);
     }
-    std::unique_ptr<ZYRArray<ZYRField*>> outputRecord;
-    ZYROutputCursor* cursor = ZYRMiningParameters::pcvOutputCursor;
-    const bool writeOutput = pivOutputFieldNames != nullptr &&
-                             pivOutputFieldNames->numberOfElements() > 0 && cursor != nullptr;
-    if (writeOutput) {
-        outputRecord.reset(pivDataSourceInput->getFields(*pivOutputFieldNames));
-        outputRecord->addAsLast(&valueField);
-        if (lowerField) {
-            outputRecord->addAsLast(lowerField.get());
-        }
-        if (upperField) {
-            outputRecord->addAsLast(upperField.get());
-        }
-        cursor->initRecord(outputRecord.get());
-        if (agreed(cursor->open(ivInputRecords) < 0 ? -1 : 0) < 0) {
-            return 2;
-        }
+    OutputRecord output;
+    if (openOutput(output, {&valueField, lowerField.get(), upperField.get()}) != 0) {
+        return 2;
     }
     const bool quantiles = measure;
     if (quantiles) {
@@ -871,12 +554,7 @@ short ZYRRPredictionAgent::finalPass() {
     if (measure) {
         input->rewind();
     }
-    pivNet->Mode.value = 1;
-    pivImport->beginEpoch();
-    if (pivTimeSeries != nullptr) {
-        pivTimeSeries->beginEpoch();
-    }
-    pivNet->beginEpoch();
+    beginRecordPass();
     const long records = ivInputRecords > 0 ? ivInputRecords : input->getInputSize();
     const long interval = records / 10;
     const int me = ZYRDMPI::myTaskId();
@@ -943,7 +621,7 @@ short ZYRRPredictionAgent::finalPass() {
                 upperField->setValue(0.0, 0);
             }
         }
-        if (writeOutput && cursor->putRecord2() < 0) {
+        if (!output.put()) {
             failure = -2;
             break;
         }
@@ -956,16 +634,9 @@ short ZYRRPredictionAgent::finalPass() {
                           ("Net Output = " + num(pivNet->OutputBuffer.values[0])).c_str());
         }
     }
-    pivImport->endEpoch();
-    if (pivTimeSeries != nullptr) {
-        pivTimeSeries->endEpoch();
-    }
-    while (pivNet->endEpoch() == 99) {
-    }
+    endRecordPass();
     if (agreed(failure) < 0) {
-        if (writeOutput) {
-            cursor->close();
-        }
+        output.close();
         return -2;
     }
     S2 = [&] {
@@ -984,9 +655,7 @@ short ZYRRPredictionAgent::finalPass() {
         e.mpiCollect();
     }
     if (quantiles && mergeRegionStatistics(result) < 0) {
-        if (writeOutput) {
-            cursor->close();
-        }
+        output.close();
         return -2;
     }
     const double n = c > 0 ? static_cast<double>(c) : 1.0;
@@ -1017,12 +686,7 @@ short ZYRRPredictionAgent::finalPass() {
             ivRegions[i]->setRegionMeasure(2, e.maxAbsError);
             ivRegions[i]->setRegionMeasure(3, e.count > 0 ? e.sumNetworkRMS / k : 0);
         }
-        // The model stream goes into the result as the text behind its
-        // body, so one save writes both or leaves the old file.
-        std::ostringstream stream;
-        save(stream);
-        std::istringstream rest(stream.str());
-        result->loadResultRest(rest);
+        embedModel(*result);
         saved = result->save();
         if (saved < 0) {
             trace(std::string(" Error writing result to ") +
@@ -1030,9 +694,7 @@ short ZYRRPredictionAgent::finalPass() {
         }
     }
     saved = agreed(saved);
-    if (writeOutput) {
-        cursor->close();
-    }
+    output.close();
     if (quantiles) {
         pivSortFilter->close();
     }

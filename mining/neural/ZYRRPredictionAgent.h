@@ -11,8 +11,7 @@
 #include "kernel/base/ZYRArray.h"
 #include "mining/neural/BackPropNetwork.h"
 #include "mining/neural/ErrorStats.h"
-#include "mining/neural/ZYRRAgent.h"
-#include "mining/neural/ZYRRImport.h"
+#include "mining/neural/ZYRRBackPropAgent.h"
 #include "mining/neural/ZYRRTimeSeriesFilter.h"
 
 #include <memory>
@@ -23,81 +22,63 @@ class ZYROutSortFilter;
 class ZYRDPredictionResult;
 class ZYRDRegion;
 
-class ZYRRPredictionAgent : public ZYRRAgent {
+class ZYRRPredictionAgent : public ZYRRBackPropAgent {
 public:
     explicit ZYRRPredictionAgent(const char* name);
     ~ZYRRPredictionAgent() override;
 
     // 0; the reader's negative code; -2 for a refused use mode or quantile
     // list; 1 when the predicted field is missing.
-    virtual short initParameters(int argc, char** argv);
+    short initParameters(int argc, char** argv) override;
     // 0 when a trained network is in the model; else non-zero.
-    virtual short train();
-    virtual short test();
+    short train() override;
     // Restores the agent from the input result and opens the input. 0.
-    virtual short application();
-    virtual short finalPass();
+    short application() override;
+    short finalPass() override;
 
     // One pass over the current input with the n networks: the records
     // read, or -1.
-    int processPass(int n, BackPropNetwork** networks);
-    int trainSingleNetwork();
-    int trainNetworks();
+    int processPass(int n, BackPropNetwork** networks) override;
     // 1 when the error goal was reached, 0 when not, -1 when the best
     // network cannot be kept in its file.
-    int fineTraining();
+    int fineTraining() override;
     int doQuantilePrePass(ZYRDPredictionResult* result);
     ZYRDRegion* determineQuantile(double value, long& index);
 
-    // Hidden-unit rule: (0, 0, 1) searches; otherwise zero sizes are
-    // squeezed out. Returns whether the search is on.
-    static int hiddenUnitRule(long& h1, long& h2, long& h3);
     // Quantile limits completed with 0 and 100 in place.
     static void completeLimits(ZYRArray<double>* limits);
     // 0 when the limits rise strictly within 0 to 100; else 4456.
     static short checkLimits(const ZYRArray<double>* limits);
 
-    ZYRRImport* pivImport = nullptr;
-    BackPropNetwork* pivNet = nullptr;
     ZYRRTimeSeriesFilter* pivTimeSeries = nullptr;
     long ivNumberOfNetworks = 1;
-    int ivArchitectureSearch = 0;
-    int ivAdaptiveLearning = 0;
-    long ivNumInputs = 0;
-    long ivNumOutputs = 0;
-    long ivMaxArchEpochs = 0;
-    long ivMaxTrainEpochs = 0;
-    long ivRecsPerUpdate = 0;
     long ivSkipRecords = 0;
     ZYRArray<char*>* pivActiveFieldNames = nullptr;
     ZYRArray<char*>* pivSupplementaryFieldNames = nullptr;
-    ZYRArray<char*>* pivOutputFieldNames = nullptr;
-    std::unique_ptr<ZYRArray<ZYRNumericField*>> pivActiveContinuous;
-    std::unique_ptr<ZYRArray<ZYRField*>> pivActiveDiscrete;
     std::unique_ptr<ZYRArray<ZYRField*>> pivSupplementary;
-    std::unique_ptr<ZYRArray<ZYRField*>> pivAllInputs;
     ZYRField* pivPredictedField = nullptr;
     std::unique_ptr<ZYRField> pivOwnedPredictedField;
     std::string ivPredictedFieldName;
     std::string ivValueFieldName;
-    long ivMaxPasses = 500;
     std::string ivLowerQuantileField;
     std::string ivUpperQuantileField;
-    long ivNetworkModel = 0;
-    long ivHidden1 = 0, ivHidden2 = 0, ivHidden3 = 0;
-    double ivLearnRate = 0, ivMomentum = 0;
     double ivMaxErrorRate = 0, ivAvgErrorRate = 0;
     long ivWindowSize = 1;
     long ivHorizon = 0;
     double ivDecayFactor = 0;
-    long ivFeedbackType = 0;
-    int ivNormalizeData = 0;
+
+protected:
+    void linkInput(BackPropNetwork& net) override;
+    void adjustNetwork(BackPropNetwork& net) override;
+    void prepareNetworks(int count) override;
+    double candidateQuality(BackPropNetwork* const* candidates, int n) const override;
+    void traceCandidate(const BackPropNetwork& net) const override;
+    void candidateChosen(double bestError) override;
+    KQRObject* middleStage() const override { return pivTimeSeries; }
 
 private:
-    void setUpNetwork(BackPropNetwork& net, int h1, int h2, int h3, double tolerance, long& rc);
     int hasTimeSeries() const { return ivWindowSize > 1 || ivHorizon > 0; }
     void setUpTimeSeries();
-    void linkInput(BackPropNetwork& net);
     // Every region's field statistics merged over the tasks; the agreed
     // outcome, 0 or -2.
     short mergeRegionStatistics(ZYRDPredictionResult* result);
@@ -114,8 +95,6 @@ private:
     std::vector<ZYRDRegion*> ivRegions;
     std::vector<ErrorStats> ivRegionErrors;
     long ivQuantileCount = -1;
-    long ivInputRecords = 0;
-    std::string ivTempFile;
 };
 
 #endif
