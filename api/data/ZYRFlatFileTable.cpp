@@ -134,26 +134,6 @@ ZYRFlatFileTable::ZYRFlatFileTable(short& rc, std::vector<std::string>& dataFile
     ivDataFiles = dataFiles;
 }
 
-ZYRFlatFileTable::ZYRFlatFileTable(const ZYRFlatFileTable& other)
-    : ZYRStaticTable(other), ivRecordLength(other.ivRecordLength), ivDataFiles(other.ivDataFiles) {
-    zyrCopyFields(other.ivFields, ivFields);
-}
-
-ZYRFlatFileTable& ZYRFlatFileTable::operator=(const ZYRFlatFileTable& other) {
-    if (this == &other)
-        return *this;
-    ZYRStaticTable::operator=(other);
-    ivRecordLength = other.ivRecordLength;
-    ivDataFiles = other.ivDataFiles;
-    zyrDeleteFields(ivFields);
-    zyrCopyFields(other.ivFields, ivFields);
-    return *this;
-}
-
-ZYRFlatFileTable::~ZYRFlatFileTable() {
-    zyrDeleteFields(ivFields);
-}
-
 bool ZYRFlatFileTable::isPipeName(const std::string& name) {
     return name.compare(0, 5, "pipe:") == 0;
 }
@@ -289,27 +269,6 @@ int ZYRFlatFileTable::referencesSameSource(const ZYRFlatFileTable& other) const 
         for (const std::string& theirs : other.ivDataFiles)
             if (mine == theirs)
                 return 1;
-    return 0;
-}
-
-ZYRDataField* ZYRFlatFileTable::getField(const std::string& name) const {
-    return zyrFieldNamed(ivFields, name);
-}
-
-short ZYRFlatFileTable::getFieldNames(std::set<std::string>& names) {
-    if (ivState < 0)
-        return assignException(pcvException, -2, cvInvalidTable);
-    zyrAddFieldNames(ivFields, names);
-    return 0;
-}
-
-short ZYRFlatFileTable::getNmpFTypes(std::set<ZYRNmpFType>& pairs,
-                                     const std::set<std::string>& fieldNames, ZYRException*&) {
-    return zyrNmpFTypes(ivFields, pairs, fieldNames);
-}
-
-short ZYRFlatFileTable::isUlvarnTable(const std::string&, int, int& onUlvarn, ZYRException*&) {
-    onUlvarn = 0;
     return 0;
 }
 

@@ -49,25 +49,6 @@ ZYRMatrixTable::ZYRMatrixTable(short& rc, const ZYRStringMatrix& matrix,
     }
 }
 
-ZYRMatrixTable::ZYRMatrixTable(const ZYRMatrixTable& other)
-    : ZYRStaticTable(other), ivMatrix(other.ivMatrix) {
-    zyrCopyFields(other.ivFields, ivFields);
-}
-
-ZYRMatrixTable& ZYRMatrixTable::operator=(const ZYRMatrixTable& other) {
-    if (this == &other)
-        return *this;
-    ZYRStaticTable::operator=(other);
-    ivMatrix = other.ivMatrix;
-    zyrDeleteFields(ivFields);
-    zyrCopyFields(other.ivFields, ivFields);
-    return *this;
-}
-
-ZYRMatrixTable::~ZYRMatrixTable() {
-    zyrDeleteFields(ivFields);
-}
-
 short ZYRMatrixTable::checkParameters(const ZYRStringMatrix& matrix,
                                       const ZYRMatrixFieldSet& fields) {
     const long n = matrix.getNbRows() * matrix.getNbColumns();
@@ -132,27 +113,6 @@ void ZYRMatrixTable::writeMatrixParamFile(std::ostream& os) const {
         os << ZYRAtomicSelection::removeStringDelimiters(ivMatrix.elementAt(k));
     }
     os << '\n';
-}
-
-ZYRDataField* ZYRMatrixTable::getField(const std::string& name) const {
-    return zyrFieldNamed(ivFields, name);
-}
-
-short ZYRMatrixTable::getFieldNames(std::set<std::string>& names) {
-    if (ivState < 0)
-        return assignException(pcvException, -2, cvInvalidTable);
-    zyrAddFieldNames(ivFields, names);
-    return 0;
-}
-
-short ZYRMatrixTable::getNmpFTypes(std::set<ZYRNmpFType>& pairs,
-                                   const std::set<std::string>& fieldNames, ZYRException*&) {
-    return zyrNmpFTypes(ivFields, pairs, fieldNames);
-}
-
-short ZYRMatrixTable::isUlvarnTable(const std::string&, int, int& onUlvarn, ZYRException*&) {
-    onUlvarn = 0;
-    return 0;
 }
 
 short ZYRMatrixTable::writeStaticTableParameters(std::ostream& os,

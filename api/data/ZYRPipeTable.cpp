@@ -53,26 +53,6 @@ ZYRPipeTable::ZYRPipeTable(short& rc, std::string command, long recordLength,
     }
 }
 
-ZYRPipeTable::ZYRPipeTable(const ZYRPipeTable& other)
-    : ZYRStaticTable(other), ivRecordLength(other.ivRecordLength), ivCommand(other.ivCommand) {
-    zyrCopyFields(other.ivFields, ivFields);
-}
-
-ZYRPipeTable& ZYRPipeTable::operator=(const ZYRPipeTable& other) {
-    if (this == &other)
-        return *this;
-    ZYRStaticTable::operator=(other);
-    ivRecordLength = other.ivRecordLength;
-    ivCommand = other.ivCommand;
-    zyrDeleteFields(ivFields);
-    zyrCopyFields(other.ivFields, ivFields);
-    return *this;
-}
-
-ZYRPipeTable::~ZYRPipeTable() {
-    zyrDeleteFields(ivFields);
-}
-
 short ZYRPipeTable::checkParameters(const std::string& command, const ZYRFlatFileFieldSet& fields,
                                     long recordLength) {
     const short rc = zyrCheckNoLineBreak(command);
@@ -114,27 +94,6 @@ short ZYRPipeTable::update(const std::string& command, long recordLength,
 
 int ZYRPipeTable::referencesSameSource(const ZYRPipeTable& other) const {
     return ivCommand == other.ivCommand ? 1 : 0;
-}
-
-ZYRDataField* ZYRPipeTable::getField(const std::string& name) const {
-    return zyrFieldNamed(ivFields, name);
-}
-
-short ZYRPipeTable::getFieldNames(std::set<std::string>& names) {
-    if (ivState < 0)
-        return assignException(pcvException, -2, cvInvalidTable);
-    zyrAddFieldNames(ivFields, names);
-    return 0;
-}
-
-short ZYRPipeTable::getNmpFTypes(std::set<ZYRNmpFType>& pairs,
-                                 const std::set<std::string>& fieldNames, ZYRException*&) {
-    return zyrNmpFTypes(ivFields, pairs, fieldNames);
-}
-
-short ZYRPipeTable::isUlvarnTable(const std::string&, int, int& onUlvarn, ZYRException*&) {
-    onUlvarn = 0;
-    return 0;
 }
 
 short ZYRPipeTable::writeStaticTableParameters(std::ostream& os,
