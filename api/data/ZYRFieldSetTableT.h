@@ -1,7 +1,8 @@
 // ZYRFieldSetTableT: the base of the tables that own their fields by name
 // (flat-file, pipe and matrix tables): the fields' copies and deletion with
-// the table, and the field look-ups that the data table asks of every
-// kind. None of these kinds lies on the relational database.
+// the table, the field look-ups that the data table asks of every kind
+// (none of these kinds lies on the relational database), and the frames of
+// their mining-base text with its export description.
 #ifndef ZYR_API_DATA_ZYRFIELDSETTABLET_H
 #define ZYR_API_DATA_ZYRFIELDSETTABLET_H
 
@@ -9,9 +10,23 @@
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRStaticTable.h"
 
+#include <exception>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
+
+class ZYRIFStream;
+class ZYRMiningBase;
+class ZYROFStream;
+
+// The description file while the mining base exports; null otherwise.
+ZYROFStream* zyrExportDescription(ZYRMiningBase* base);
+// While the mining base imports: the description file, read past the
+// kind's key line and the described record length (1110, -2, without the
+// file; 1111, -2, for another key line). des stays null otherwise.
+short zyrReadDescriptionHead(ZYRMiningBase* base, const char* key, ZYRIFStream*& des,
+                             long& described);
 
 // F is the kind's field class; invalidTableMsg (-2) answers a name list of
 // a table whose state is negative.
@@ -49,6 +64,26 @@ protected:
         return *this;
     }
     ~ZYRFieldSetTableT() override { zyrDeleteFields(ivFields); }
+
+    // A new table of kind T that read(*table) fills from the text. A
+    // negative result, a standard-library failure included, deletes it
+    // again and leaves table null.
+    template <class T, class Read> static short loadNew(T*& table, Read read) {
+        table = new (std::nothrow) T();
+        if (table == nullptr)
+            return zyrOutOfMemory(pcvException);
+        short rc = 0;
+        try {
+            rc = read(*table);
+        } catch (const std::exception& e) {
+            rc = assignException(pcvException, -2, &e);
+        }
+        if (rc < 0) {
+            delete table;
+            table = nullptr;
+        }
+        return rc;
+    }
 
     std::map<std::string, F*> ivFields;
 };

@@ -165,37 +165,27 @@ short ZYRMatrixTable::save(std::ostream& os, ZYRMiningBase*) const {
 
 short ZYRMatrixTable::load(std::istream& is, ZYRMiningBase* base, ZYRMatrixTable*& table,
                            int flag) {
-    table = new (std::nothrow) ZYRMatrixTable();
-    if (table == nullptr)
-        return zyrOutOfMemory(pcvException);
-    auto fail = [&table](short rc) {
-        delete table;
-        table = nullptr;
-        return rc;
-    };
-    try {
-        const long read = table->ivMatrix.load(is);
-        if (read > 0)
-            return fail(assignException(pcvException, -2, read));
+    return loadNew(table, [&is, base, flag](ZYRMatrixTable& read) {
+        const long matrixRc = read.ivMatrix.load(is);
+        if (matrixRc > 0)
+            return assignException(pcvException, -2, matrixRc);
         long count = 0;
         if (zyrReadLongLine(is, "the matrix table", count) < 0)
-            return fail(-2);
+            return short{-2};
         short rc = 0;
         for (long i = 0; i < count; ++i) {
             auto* field = new (std::nothrow) ZYRMatrixField();
             if (field == nullptr)
-                return fail(zyrOutOfMemory(pcvException));
+                return zyrOutOfMemory(pcvException);
             rc = field->load(is, base, flag);
             if (rc < 0) {
                 delete field;
-                return fail(rc);
+                return rc;
             }
-            auto& slot = table->ivFields[field->getName()];
+            auto& slot = read.ivFields[field->getName()];
             delete slot;
             slot = field;
         }
         return rc;
-    } catch (const std::exception& e) {
-        return fail(assignException(pcvException, -2, &e));
-    }
+    });
 }
