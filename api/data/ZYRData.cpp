@@ -12,7 +12,6 @@
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
 #include "api/data/ZYRObjectTextT.h"
-#include "api/data/ZYRTableObjectSteps.h"
 #include "api/data/ZYRValueMapping.h"
 #include "api/data/ZYRValueMappingField.h"
 #include "api/rules/ZYRNameMapping.h"
@@ -22,8 +21,6 @@
 ZYRData* ZYRData::pcvOriginalPtr = nullptr;
 
 namespace {
-
-using Pattern = ZYRObjectPatternT<ZYRData>;
 
 constexpr long cvInvalidTable = ZYR_TABLE_OBJECT_INVALID_TABLE;
 constexpr long cvUnknownSortField = 1270;
@@ -35,17 +32,8 @@ struct Registration {
 
 } // namespace
 
-void ZYRData::registerLoaders() {
-    zyrRegisterObjectLoaders<ZYRData>();
-}
-
-ZYRData::ZYRData() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRData::ZYRData(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable* table,
                  ZYR_DataUseMode mode) {
-    ivClassType = cvMiningClass;
     if (table == nullptr)
         rc = ivRc = zyrRefuseNullTable();
     else
@@ -54,7 +42,6 @@ ZYRData::ZYRData(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable*
 
 ZYRData::ZYRData(short& rc, std::string name, ZYRMiningBase* base, const ZYRDataTable& table,
                  ZYR_DataUseMode mode) {
-    ivClassType = cvMiningClass;
     rc = construct(name, base, table, mode, true);
 }
 
@@ -62,52 +49,32 @@ short ZYRData::construct(const std::string& name, ZYRMiningBase* base, const ZYR
                          ZYR_DataUseMode mode, bool setImportName) {
     short rc = checkParameters(name, table, mode);
     if (rc >= 0) {
-        ivName = name;
-        pivMiningBase = base;
         ivDataTable = table;
         ivDataUseMode = mode;
         ivTmpInputOnly = 0;
-        rc = createElement(base);
+        rc = registerAs(name, base);
         if (zyrPortOf(base) == ZYR_PortImport) {
             ivImported = 1;
             if (setImportName)
                 ivImportName = name;
         }
-        if (rc >= 0)
-            rc = setUpdateMarks();
     }
     return ivRc = rc;
 }
 
 ZYRData::ZYRData(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
-    pivMiningBase = base;
-    try {
-        rc = loadBasic(in);
-        if (rc >= 0)
-            rc = ivDataTable.load(in, base);
-        if (rc >= 0) {
-            const ZYR_PortState port = zyrPortOf(base);
-            if (port == ZYR_PortImport) {
-                ivImported = 1;
-                ivImportName = ivName;
-            }
-            std::string line;
-            zyrReadLine(in, line);
-            const std::vector<std::string> words = zyrWords(line);
-            long value = 0;
-            if (!words.empty() && zyrParseLong(words[0], value))
-                ivDataUseMode = static_cast<ZYR_DataUseMode>(value);
-            value = 0;
-            ivTmpInputOnly =
-                words.size() > 1 && zyrParseLong(words[1], value) ? static_cast<int>(value) : 0;
-            const short registered = ZYRCreateElementWithName(base, *this, port);
-            rc = registered == 0 ? rc : registered;
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
-    ivRc = rc;
+    rc = readStored(base, in, [this](std::istream& is) {
+        std::string line;
+        zyrReadLine(is, line);
+        const std::vector<std::string> words = zyrWords(line);
+        long value = 0;
+        if (!words.empty() && zyrParseLong(words[0], value))
+            ivDataUseMode = static_cast<ZYR_DataUseMode>(value);
+        value = 0;
+        ivTmpInputOnly =
+            words.size() > 1 && zyrParseLong(words[1], value) ? static_cast<int>(value) : 0;
+        return short{0};
+    });
 }
 
 ZYRData::~ZYRData() {
@@ -136,21 +103,16 @@ short ZYRData::checkParameters(const std::string& name, const ZYRDataTable& tabl
 
 short ZYRData::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
                    ZYR_DataUseMode& mode) const {
-    if (const short rc = zyrCopyTableOut<ZYRData>(ivRc, ivDataTable, table); rc < 0)
+    if (const short rc = getHead(name, base, table); rc < 0)
         return rc;
-    name = ivName;
-    base = pivMiningBase;
     mode = ivDataUseMode;
     return ivRc;
 }
 
 short ZYRData::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable& table,
                    ZYR_DataUseMode& mode) const {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    name = ivName;
-    base = pivMiningBase;
-    table = ivDataTable;
+    if (const short rc = getHead(name, base, table); rc < 0)
+        return rc;
     mode = ivDataUseMode;
     return ivRc;
 }
@@ -165,7 +127,7 @@ short ZYRData::update(std::string name, const ZYRDataTable& table, ZYR_DataUseMo
     short rc = checkParameters(name, table, mode);
     if (rc < 0)
         return rc;
-    rc = zyrRenameKeepingRc(*this, ivRc, name);
+    rc = renameKeepingRc(name);
     if (rc < 0)
         return rc;
     ivDataTable = table;
@@ -193,14 +155,6 @@ short ZYRData::resetTmpInputOnly() {
         ivTmpInputOnly = 0;
     }
     return 0;
-}
-
-short ZYRData::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRData::deleteObject() {
-    return Pattern::deleteObject(*this);
 }
 
 long ZYRData::usedMessage(ZYRTypedPointer::Type user) {
@@ -242,18 +196,6 @@ short ZYRData::simplify() {
 
 bool ZYRData::referencesSameSource(const ZYRData& other) const {
     return ivDataTable.referencesSameSource(other.ivDataTable);
-}
-
-short ZYRData::getElement(ZYRMiningBase* base, ZYRData*& out) const {
-    return Pattern::getElement(base, ivName, out);
-}
-
-short ZYRData::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRData::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 short ZYRData::originalPtr(ZYRData*& out, ZYRException*& exc) const {
@@ -345,9 +287,7 @@ short ZYRData::writeParameterDataSource(std::ostream& os, std::set<std::string>&
 }
 
 short ZYRData::save(std::ostream& out) {
-    zyrDescribeForExport(pivMiningBase, cvDescriptionKey, ivName);
-    saveBasic(out);
-    const short rc = ivDataTable.save(out, pivMiningBase);
+    const short rc = saveHead(out, cvDescriptionKey);
     out << ivDataUseMode << ' ' << ivTmpInputOnly << '\n';
     return rc;
 }
@@ -367,27 +307,11 @@ short ZYRData::load(std::istream& in, ZYRMiningBase* base, ZYRData*& out) {
 }
 
 short ZYRData::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
-    long count = 0;
-    short rc = zyrReadLongLine(in, "the data objects", count);
-    if (rc < 0)
-        return rc;
-    short warning = 0;
-    for (long i = 0; i < count; ++i) {
-        std::string name;
-        zyrReadLine(in, name);
-        ZYRDataTable* table = nullptr;
-        rc = ZYRDataTable::loadV1(in, base, table, pcvException);
-        if (rc < 0)
-            return rc;
-        if (rc == 1)
-            warning = 1;
-        ZYRData* object = nullptr;
-        rc = createObject(name, base, static_cast<const ZYRDataTable&>(*table), 0, object);
-        delete table;
-        if (rc < 0)
-            return rc;
-    }
-    return rc != 0 ? rc : warning;
+    return loadV1List(in, base, "the data objects",
+                      [base](ZYRIFStream&, const std::string& name, const ZYRDataTable& table) {
+                          ZYRData* object = nullptr;
+                          return createObject(name, base, table, 0, object);
+                      });
 }
 
 short ZYRData::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRData*& out) {
@@ -399,5 +323,5 @@ std::ostream& operator<<(std::ostream& os, const ZYRData& data) {
 }
 
 void ZYRDelete(ZYRData* data) {
-    Pattern::zyrDelete(data);
+    ZYRData::Pattern::zyrDelete(data);
 }

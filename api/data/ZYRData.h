@@ -11,10 +11,9 @@
 #ifndef ZYR_API_DATA_ZYRDATA_H
 #define ZYR_API_DATA_ZYRDATA_H
 
-#include "api/core/ZYRMiningClass.h"
-#include "api/core/ZYRObjectPatternT.h"
 #include "api/core/ZYRUseRelT.h"
 #include "api/data/ZYRDataTable.h"
+#include "api/data/ZYRTableObjectT.h"
 
 #include <istream>
 #include <map>
@@ -29,7 +28,7 @@ class ZYRValueMapping;
 
 typedef int ZYR_DataUseMode;
 
-class ZYRData : public ZYRMiningClass {
+class ZYRData : public ZYRTableObjectT<ZYRData> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 1;
     static constexpr ZYR_MiningClass cvPatternClass = 1;
@@ -40,7 +39,7 @@ public:
     static constexpr bool cvDeletesUsers = true;
     static ZYRData* pcvOriginalPtr;
 
-    ZYRData();
+    ZYRData() = default;
     ZYRData(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable* table,
             ZYR_DataUseMode mode);
     ZYRData(short& rc, std::string name, ZYRMiningBase* base, const ZYRDataTable& table,
@@ -68,16 +67,10 @@ public:
     short setTmpInputOnly();
     short resetTmpInputOnly();
 
-    short checkRc() override;
-    short deleteObject() override;
     short save(std::ostream& out) override;
     short simplify();
     bool referencesSameSource(const ZYRData& other) const;
-    const ZYRDataTable& getDataTable() const { return ivDataTable; }
 
-    short getElement(ZYRMiningBase* base, ZYRData*& out) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
     short originalPtr(ZYRData*& out, ZYRException*& exc) const;
 
     // Every object of class T that uses this object.
@@ -106,15 +99,12 @@ public:
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRData*& out);
 
-    void deleteUseRelations() {}
     static long usedMessage(ZYRTypedPointer::Type user);
-    static void registerLoaders();
 
 private:
     short construct(const std::string& name, ZYRMiningBase* base, const ZYRDataTable& table,
                     ZYR_DataUseMode mode, bool setImportName);
 
-    ZYRDataTable ivDataTable;
     ZYR_DataUseMode ivDataUseMode = 0;
     int ivTmpInputOnly = 0;
 };

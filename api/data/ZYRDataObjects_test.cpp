@@ -51,6 +51,28 @@ protected:
                   expected);
         return out.str();
     }
+    // Saves the mining base and closes it; the text saved.
+    std::string saveAndClose() {
+        EXPECT_EQ(base_->save(), 0);
+        std::string text = read(mnb("mnb1.dat"));
+        delete base_;
+        base_ = nullptr;
+        return text;
+    }
+    // Reads the mining base again: the first computed field of A's table
+    // uses the object ZB that the base reads after A.
+    template <class T, class F> void expectAUsesZbAfterReload(T* (F::*used)() const) {
+        ASSERT_EQ(ZYRMiningBase::load("B", base_), 0);
+        T* loadedA = nullptr;
+        T* loadedZb = nullptr;
+        ZYRGetElement(base_, "A", loadedA);
+        ZYRGetElement(base_, "ZB", loadedZb);
+        ASSERT_NE(loadedA, nullptr);
+        ASSERT_NE(loadedZb, nullptr);
+        ASSERT_EQ(loadedA->getDataTable().getComputedFields().size(), 1u);
+        const auto* field = static_cast<const F*>(loadedA->getDataTable().getComputedFields()[0]);
+        EXPECT_EQ((field->*used)(), loadedZb);
+    }
 };
 
 TEST_F(DataObjects, DataTableChecks) {
@@ -518,29 +540,17 @@ TEST_F(DataObjects, MiningBaseTextRoundTrip) {
     delete st;
     ZYRValueMapping* a = nullptr;
     ASSERT_EQ(ZYRValueMapping::createObject("A", base_, at, {"KEY"}, "GRP", a), 0);
-    ASSERT_EQ(base_->save(), 0);
-    const std::string file = mnb("mnb1.dat");
-    const std::string first = read(file);
-    delete base_;
-    base_ = nullptr;
-    ASSERT_EQ(ZYRMiningBase::load("B", base_), 0);
-    ZYRValueMapping* loadedA = nullptr;
-    ZYRValueMapping* loadedB = nullptr;
-    ZYRGetElement(base_, "A", loadedA);
-    ZYRGetElement(base_, "ZB", loadedB);
-    ASSERT_NE(loadedA, nullptr);
-    ASSERT_NE(loadedB, nullptr);
-    ASSERT_EQ(loadedA->getDataTable().getComputedFields().size(), 1u);
-    EXPECT_EQ(
-        static_cast<const ZYRValueMappingField*>(loadedA->getDataTable().getComputedFields()[0])
-            ->getValueMapping(),
-        loadedB);
+    const std::string first = saveAndClose();
+    expectAUsesZbAfterReload<ZYRValueMapping, ZYRValueMappingField>(
+        &ZYRValueMappingField::getValueMapping);
+    if (HasFatalFailure())
+        return;
     ZYRData* data = nullptr;
     ZYRGetElement(base_, "Customers", data);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->getDataTable().getComputedFields().size(), 3u);
     ASSERT_EQ(base_->save(), 0);
-    EXPECT_EQ(read(file), first);
+    EXPECT_EQ(read(mnb("mnb1.dat")), first);
 }
 
 TEST_F(DataObjects, OldFormat) {
@@ -617,22 +627,11 @@ TEST_F(DataObjects, ADiscretizationReadLaterIsConnected) {
     delete st;
     ZYRDiscretization* a = nullptr;
     ASSERT_EQ(ZYRDiscretization::createObject("A", base_, at, "B", "F", "V", a), 0);
-    ASSERT_EQ(base_->save(), 0);
-    const std::string file = mnb("mnb1.dat");
-    const std::string text = read(file);
-    delete base_;
-    base_ = nullptr;
-    ASSERT_EQ(ZYRMiningBase::load("B", base_), 0);
-    ZYRDiscretization* loadedA = nullptr;
-    ZYRDiscretization* loadedZb = nullptr;
-    ZYRGetElement(base_, "A", loadedA);
-    ZYRGetElement(base_, "ZB", loadedZb);
-    ASSERT_NE(loadedA, nullptr);
-    ASSERT_EQ(loadedA->getDataTable().getComputedFields().size(), 1u);
-    EXPECT_EQ(
-        static_cast<const ZYRDiscretizationField*>(loadedA->getDataTable().getComputedFields()[0])
-            ->getDiscretization(),
-        loadedZb);
+    const std::string text = saveAndClose();
+    expectAUsesZbAfterReload<ZYRDiscretization, ZYRDiscretizationField>(
+        &ZYRDiscretizationField::getDiscretization);
+    if (HasFatalFailure())
+        return;
     delete base_;
     base_ = nullptr;
     // A name that is never found fails the load with the look-up's message.
@@ -640,7 +639,7 @@ TEST_F(DataObjects, ADiscretizationReadLaterIsConnected) {
     const size_t at2 = broken.find("ZB\nB\n");
     ASSERT_NE(at2, std::string::npos);
     broken.replace(at2, 3, "NEVER\n");
-    write(file, broken);
+    write(mnb("mnb1.dat"), broken);
     ZYRMiningBase::load("B", base_);
     EXPECT_EQ(number(), 1364);
     EXPECT_EQ(insert(), "NEVER");
@@ -648,15 +647,12 @@ TEST_F(DataObjects, ADiscretizationReadLaterIsConnected) {
 
 TEST_F(DataObjects, CyclesEnd) {
     ZYRData* data = customers();
-    ASSERT_EQ(base_->save(), 0);
-    std::string text = read(mnb("mnb1.dat"));
+    std::string text = saveAndClose();
     // UNAME's argument becomes UNAME itself.
     const std::string from = "stringToUpper\n1\nNAME\n";
     const size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, from.size(), "stringToUpper\n1\nUNAME\n");
-    delete base_;
-    base_ = nullptr;
     write(mnb("mnb1.dat"), text);
     ASSERT_EQ(ZYRMiningBase::load("B", base_), 0);
     ZYRGetElement(base_, "Customers", data);

@@ -9,15 +9,12 @@
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
 #include "api/data/ZYRObjectTextT.h"
-#include "api/data/ZYRTableObjectSteps.h"
 
 #include <new>
 
 ZYRDiscretization* ZYRDiscretization::pcvOriginalPtr = nullptr;
 
 namespace {
-
-using Pattern = ZYRObjectPatternT<ZYRDiscretization>;
 
 constexpr long cvNoBoundaryField = 1361;
 constexpr long cvNoFlagField = 1362;
@@ -43,18 +40,9 @@ struct Registration {
 
 } // namespace
 
-void ZYRDiscretization::registerLoaders() {
-    zyrRegisterObjectLoaders<ZYRDiscretization>();
-}
-
-ZYRDiscretization::ZYRDiscretization() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRDiscretization::ZYRDiscretization(short& rc, std::string name, ZYRMiningBase* base,
                                      ZYRDataTable* table, std::string boundaryField,
                                      std::string flagField, std::string valueField) {
-    ivClassType = cvMiningClass;
     if (table == nullptr)
         rc = ivRc = zyrRefuseNullTable();
     else
@@ -64,7 +52,6 @@ ZYRDiscretization::ZYRDiscretization(short& rc, std::string name, ZYRMiningBase*
 ZYRDiscretization::ZYRDiscretization(short& rc, std::string name, ZYRMiningBase* base,
                                      const ZYRDataTable& table, std::string boundaryField,
                                      std::string flagField, std::string valueField) {
-    ivClassType = cvMiningClass;
     rc = construct(name, base, table, boundaryField, flagField, valueField);
 }
 
@@ -78,48 +65,21 @@ short ZYRDiscretization::construct(const std::string& name, ZYRMiningBase* base,
     }
     if (rc >= 0) {
         ivImported = 0;
-        ivName = name;
-        pivMiningBase = base;
         ivBoundaryField = boundaryField;
         ivFlagField = flagField;
         ivValueField = valueField;
-        rc = createElement(base);
-        if (rc >= 0)
-            rc = setUpdateMarks();
+        rc = registerAs(name, base);
     }
     return ivRc = rc;
 }
 
 ZYRDiscretization::ZYRDiscretization(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
-    pivMiningBase = base;
-    try {
-        rc = loadBasic(in);
-        if (rc >= 0)
-            rc = ivDataTable.load(in, base);
-        if (rc < 0) {
-            ivRc = rc;
-            return;
-        }
-        const short tableRc = rc;
-        zyrReadLine(in, ivBoundaryField);
-        zyrReadLine(in, ivFlagField);
-        zyrReadLine(in, ivValueField);
-        rc = checkParameters(ivName, ivDataTable, ivBoundaryField, ivFlagField, ivValueField);
-        if (rc >= 0) {
-            const ZYR_PortState port = zyrPortOf(base);
-            if (port == ZYR_PortImport) {
-                ivImported = 1;
-                ivImportName = ivName;
-            }
-            rc = ZYRCreateElementWithName(base, *this, port);
-            if (rc == 0)
-                rc = tableRc;
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
-    ivRc = rc;
+    rc = readStored(base, in, [this](std::istream& is) {
+        zyrReadLine(is, ivBoundaryField);
+        zyrReadLine(is, ivFlagField);
+        zyrReadLine(is, ivValueField);
+        return checkParameters(ivName, ivDataTable, ivBoundaryField, ivFlagField, ivValueField);
+    });
 }
 
 ZYRDiscretization::~ZYRDiscretization() {
@@ -146,10 +106,8 @@ short ZYRDiscretization::createObject(std::string name, ZYRMiningBase* base,
 short ZYRDiscretization::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
                              std::string& boundaryField, std::string& flagField,
                              std::string& valueField) const {
-    if (const short rc = zyrCopyTableOut<ZYRDiscretization>(ivRc, ivDataTable, table); rc < 0)
+    if (const short rc = getHead(name, base, table); rc < 0)
         return rc;
-    name = ivName;
-    base = pivMiningBase;
     boundaryField = ivBoundaryField;
     flagField = ivFlagField;
     valueField = ivValueField;
@@ -159,11 +117,8 @@ short ZYRDiscretization::get(std::string& name, ZYRMiningBase*& base, ZYRDataTab
 short ZYRDiscretization::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable& table,
                              std::string& boundaryField, std::string& flagField,
                              std::string& valueField) const {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    name = ivName;
-    base = pivMiningBase;
-    table = ivDataTable;
+    if (const short rc = getHead(name, base, table); rc < 0)
+        return rc;
     boundaryField = ivBoundaryField;
     flagField = ivFlagField;
     valueField = ivValueField;
@@ -188,7 +143,7 @@ short ZYRDiscretization::update(std::string name, ZYRDataTable& table, std::stri
     rc = forceTypes(copy, boundaryField, flagField);
     if (rc < 0)
         return rc;
-    rc = zyrRenameKeepingRc(*this, ivRc, name);
+    rc = renameKeepingRc(name);
     if (rc < 0)
         return rc;
     ivDataTable = copy;
@@ -219,14 +174,6 @@ short ZYRDiscretization::checkParameters(const std::string& name, const ZYRDataT
     return 0;
 }
 
-short ZYRDiscretization::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRDiscretization::deleteObject() {
-    return Pattern::deleteObject(*this);
-}
-
 long ZYRDiscretization::usedMessage(ZYRTypedPointer::Type user) {
     return user == ZYRTypedPointerType<ZYRDiscretizationField>::value ? 1367 : 1366;
 }
@@ -234,18 +181,6 @@ long ZYRDiscretization::usedMessage(ZYRTypedPointer::Type user) {
 short ZYRDiscretization::originalPtr(ZYRDiscretization*& out, ZYRException*& exc,
                                      int mustExist) const {
     return Pattern::originalPtr(*this, out, exc, mustExist);
-}
-
-short ZYRDiscretization::getElement(ZYRMiningBase* base, ZYRDiscretization*& out) const {
-    return Pattern::getElement(base, ivName, out);
-}
-
-short ZYRDiscretization::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRDiscretization::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 short ZYRDiscretization::getElementForFieldUseRel(ZYRMiningBase* base, const std::string& name,
@@ -272,9 +207,7 @@ short ZYRDiscretization::writeDiscretizationParameters(std::ostream& out) {
 }
 
 short ZYRDiscretization::save(std::ostream& out) {
-    zyrDescribeForExport(pivMiningBase, cvDescriptionKey, ivName);
-    saveBasic(out);
-    const short rc = ivDataTable.save(out, pivMiningBase);
+    const short rc = saveHead(out, cvDescriptionKey);
     if (rc < 0)
         return rc;
     out << ivBoundaryField << '\n' << ivFlagField << '\n' << ivValueField << '\n';
@@ -287,39 +220,19 @@ short ZYRDiscretization::load(std::istream& in, ZYRMiningBase* base) {
 
 short ZYRDiscretization::load(std::istream& in, ZYRMiningBase* base, std::string& name,
                               ZYRDiscretization*& out) {
-    out = nullptr;
-    if (const short rc = zyrRequireDescriptionFile(base); rc < 0)
-        return rc;
-    zyrReadLine(in, name);
-    return zyrImportAwareLookUp(base, name, out);
+    return zyrReadReference(in, base, name, out);
 }
 
 short ZYRDiscretization::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
-    long count = 0;
-    short rc = zyrReadLongLine(in, "the discretizations", count);
-    if (rc < 0)
-        return rc;
-    short warning = 0;
-    for (long i = 0; i < count; ++i) {
-        std::string name, boundary, flag, value;
-        zyrReadLine(in, name);
-        ZYRDataTable* table = nullptr;
-        rc = ZYRDataTable::loadV1(in, base, table, pcvException);
-        if (rc < 0)
-            return rc;
-        if (rc == 1)
-            warning = 1;
-        zyrReadLine(in, boundary);
-        zyrReadLine(in, flag);
-        zyrReadLine(in, value);
-        ZYRDiscretization* object = nullptr;
-        rc = createObject(name, base, static_cast<const ZYRDataTable&>(*table), boundary, flag,
-                          value, object);
-        delete table;
-        if (rc < 0)
-            return rc;
-    }
-    return rc == 0 ? warning : rc;
+    return loadV1List(in, base, "the discretizations",
+                      [base](ZYRIFStream& is, const std::string& name, const ZYRDataTable& table) {
+                          std::string boundary, flag, value;
+                          zyrReadLine(is, boundary);
+                          zyrReadLine(is, flag);
+                          zyrReadLine(is, value);
+                          ZYRDiscretization* object = nullptr;
+                          return createObject(name, base, table, boundary, flag, value, object);
+                      });
 }
 
 short ZYRDiscretization::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRDiscretization*& out) {
@@ -331,5 +244,5 @@ short ZYRWriteDiscretizationParameters(ZYRDiscretization* dis, std::ostream& out
 }
 
 void ZYRDelete(ZYRDiscretization* dis) {
-    Pattern::zyrDelete(dis);
+    ZYRDiscretization::Pattern::zyrDelete(dis);
 }

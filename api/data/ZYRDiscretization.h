@@ -6,9 +6,8 @@
 #ifndef ZYR_API_DATA_ZYRDISCRETIZATION_H
 #define ZYR_API_DATA_ZYRDISCRETIZATION_H
 
-#include "api/core/ZYRMiningClass.h"
-#include "api/core/ZYRObjectPatternT.h"
 #include "api/data/ZYRDataTable.h"
+#include "api/data/ZYRTableObjectT.h"
 
 #include <istream>
 #include <ostream>
@@ -18,7 +17,7 @@
 class ZYRDiscretizationField;
 class ZYRIFStream;
 
-class ZYRDiscretization : public ZYRMiningClass {
+class ZYRDiscretization : public ZYRTableObjectT<ZYRDiscretization> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 7;
     static constexpr ZYR_MiningClass cvPatternClass = 7;
@@ -27,7 +26,7 @@ public:
     static constexpr long cvCopyMsg = 1365;
     static ZYRDiscretization* pcvOriginalPtr;
 
-    ZYRDiscretization();
+    ZYRDiscretization() = default;
     ZYRDiscretization(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable* table,
                       std::string boundaryField, std::string flagField, std::string valueField);
     ZYRDiscretization(short& rc, std::string name, ZYRMiningBase* base, const ZYRDataTable& table,
@@ -54,14 +53,9 @@ public:
                                  const std::string& boundaryField, const std::string& flagField,
                                  const std::string& valueField);
 
-    short checkRc() override;
-    short deleteObject() override;
     short save(std::ostream& out) override;
 
     short originalPtr(ZYRDiscretization*& out, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRDiscretization*& out) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
     static short getElementForFieldUseRel(ZYRMiningBase* base, const std::string& name,
                                           ZYRDiscretization*& out);
     short getReferences(std::set<ZYRDiscretizationField*>& out);
@@ -74,21 +68,17 @@ public:
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRDiscretization*& out);
 
-    const ZYRDataTable& getDataTable() const { return ivDataTable; }
     const std::string& getBoundaryField() const { return ivBoundaryField; }
     const std::string& getIntervalFlagField() const { return ivFlagField; }
     const std::string& getValueField() const { return ivValueField; }
 
-    void deleteUseRelations() {}
     static long usedMessage(ZYRTypedPointer::Type user);
-    static void registerLoaders();
 
 private:
     short construct(const std::string& name, ZYRMiningBase* base, const ZYRDataTable& table,
                     const std::string& boundaryField, const std::string& flagField,
                     const std::string& valueField);
 
-    ZYRDataTable ivDataTable;
     std::string ivBoundaryField;
     std::string ivFlagField;
     std::string ivValueField;

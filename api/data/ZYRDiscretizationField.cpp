@@ -36,50 +36,14 @@ ZYRDiscretizationField::ZYRDiscretizationField(short& rc, std::string name,
     rc = zyrCheckNoLineBreak(name);
     if (rc == 0)
         ivName = stripName(name);
-    ZYRDiscretization* stored = nullptr;
-    if (rc < 0) {
-    } else if (discretization == nullptr) {
-        rc = assignException(pcvException, -1, cvNoDiscretization);
-    } else if ((rc = discretization->originalPtr(stored, pcvException, 1)) >= 0) {
-        useDiscretization(stored);
-        ivCardinality = 0;
-        const ZYRDataField* value = stored->getDataTable().getField(stored->getValueField());
-        if (value == nullptr)
-            rc = assignException(pcvException, -1, cvTableLacksField);
-        else
-            ivFieldType = value->getFieldType();
+    if (rc >= 0) {
+        ZYRDiscretization* stored = nullptr;
+        rc = takeValueType(discretization, stored, cvNoDiscretization, cvTableLacksField);
+        // The relation holds even when the value field is missing.
+        if (stored != nullptr)
+            useObject(stored);
     }
     ivRc = rc;
-}
-
-ZYRDiscretizationField::ZYRDiscretizationField(const ZYRDiscretizationField& other)
-    : ZYRComputedField(other), ivArgument(other.ivArgument) {
-    useDiscretization(other.getDiscretization());
-}
-
-ZYRDiscretizationField& ZYRDiscretizationField::operator=(const ZYRDiscretizationField& other) {
-    if (this != &other) {
-        ZYRComputedField::operator=(other);
-        ivArgument = other.ivArgument;
-        useDiscretization(other.getDiscretization());
-    }
-    return *this;
-}
-
-ZYRDiscretizationField::~ZYRDiscretizationField() {
-    delete pivDisUseRel;
-}
-
-void ZYRDiscretizationField::useDiscretization(ZYRDiscretization* stored) {
-    delete pivDisUseRel;
-    pivDisUseRel = nullptr;
-    if (stored != nullptr)
-        pivDisUseRel = ZYRUseRelT<ZYRDiscretizationField>::create(this, stored);
-}
-
-ZYRDiscretization* ZYRDiscretizationField::getDiscretization() const {
-    return pivDisUseRel != nullptr ? static_cast<ZYRDiscretization*>(pivDisUseRel->getObject())
-                                   : nullptr;
 }
 
 short ZYRDiscretizationField::getDiscretization(ZYRDiscretization*& discretization) const {
@@ -128,75 +92,36 @@ short ZYRDiscretizationField::checkField(ZYRDataTable& table, int report, ZYRExc
 }
 
 short ZYRDiscretizationField::refreshUseRel(ZYRMiningBase* base, const std::string& objectName) {
-    ZYRDiscretization* discretization = nullptr;
-    const short rc = ZYRDiscretization::getElementForFieldUseRel(base, objectName, discretization);
-    if (rc < 0)
-        return rc;
-    if (discretization != nullptr)
-        useDiscretization(discretization);
-    return rc;
+    return refreshObject(base, objectName);
 }
 
 short ZYRDiscretizationField::writeComputedFieldParameters(std::ostream& os, int withNameMappings,
                                                            ZYRException*& exc) {
-    writeDataFieldParameters1(os);
-    const ZYRDiscretization* discretization = getDiscretization();
-    if (discretization == nullptr)
-        return assignException(exc, -2, cvNoDiscretization);
-    os << "discr " << discretization->getName() << '\n';
-    os << ZYRAtomicSelection::daccArg(ivArgument) << '\n';
-    return writeDataFieldParameters2(os, withNameMappings, exc);
+    return writeWithObject(
+        os, withNameMappings, exc, "discr", cvNoDiscretization,
+        [this](std::ostream& out) { out << ZYRAtomicSelection::daccArg(ivArgument) << '\n'; });
 }
 
 short ZYRDiscretizationField::save(std::ostream& os) const {
-    os << cvDiscretizationKind << '\n';
-    short rc = ZYRDataField::save(os);
-    if (rc < 0)
-        return rc;
-    const ZYRDiscretization* discretization = getDiscretization();
-    if (discretization != nullptr)
-        os << discretization->getName() << '\n';
-    else
-        rc = assignException(pcvException, -2, cvNoDiscretization);
-    os << ivArgument << '\n';
-    return rc;
+    return saveWithObject(os, cvDiscretizationKind, cvNoDiscretization,
+                          [this](std::ostream& out) { out << ivArgument << '\n'; });
 }
 
 short ZYRDiscretizationField::load(std::istream& is, ZYRMiningBase* base, int fieldFlag) {
-    short rc = ZYRDataField::load(is, base, fieldFlag);
-    if (rc < 0)
-        return rc;
-    std::string name;
-    ZYRDiscretization* discretization = nullptr;
-    rc = ZYRDiscretization::load(is, base, name, discretization);
-    if (rc < 0)
-        return ivRc = rc;
-    zyrReadLine(is, ivArgument);
-    if (discretization != nullptr)
-        useDiscretization(discretization);
-    else if (base != nullptr)
-        ZYRAddComputedFieldObjectNamePair(*base, {this, name});
-    return rc;
+    return loadWithObject(is, base, fieldFlag, [this](std::istream& in) {
+        zyrReadLine(in, ivArgument);
+        return short{0};
+    });
 }
 
 short ZYRDiscretizationField::loadV1(ZYRIFStream& is, ZYRMiningBase* base,
                                      ZYRDiscretizationField*& field, ZYRException*& exc, int flag) {
-    field = nullptr;
-    OldFieldHead head;
-    short rc = loadV1Head(is, base, flag, head, exc);
-    if (rc < 0)
-        return rc;
-    ZYRDiscretization* discretization = nullptr;
-    rc = ZYRDiscretization::loadV1(is, base, discretization);
-    if (rc < 0) {
-        ZYRException::move(pcvException, exc);
-        return rc;
-    }
-    std::string argument;
-    zyrReadLine(is, argument);
-    short made = 0;
-    field = new (std::nothrow) ZYRDiscretizationField(made, head.name, discretization, argument);
-    if (field == nullptr)
-        return assignException(exc, -3, 1003);
-    return field->finishV1(head, made, exc);
+    return loadV1WithObject(is, base, field, exc, flag,
+                            [](ZYRIFStream& in, const std::string& name,
+                               ZYRDiscretization* discretization, short& made) {
+                                std::string argument;
+                                zyrReadLine(in, argument);
+                                return new (std::nothrow)
+                                    ZYRDiscretizationField(made, name, discretization, argument);
+                            });
 }

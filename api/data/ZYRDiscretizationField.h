@@ -5,28 +5,27 @@
 #ifndef ZYR_API_DATA_ZYRDISCRETIZATIONFIELD_H
 #define ZYR_API_DATA_ZYRDISCRETIZATIONFIELD_H
 
-#include "api/data/ZYRComputedField.h"
+#include "api/data/ZYRObjectFieldT.h"
 
 #include <string>
 #include <vector>
 
 class ZYRDiscretization;
-class ZYRUseRel;
 
-class ZYRDiscretizationField : public ZYRComputedField {
+class ZYRDiscretizationField : public ZYRObjectFieldT<ZYRDiscretizationField, ZYRDiscretization> {
 public:
     ZYRDiscretizationField();
     ZYRDiscretizationField(short& rc, std::string name, ZYRDiscretization* discretization,
                            const std::string& argument);
-    ZYRDiscretizationField(const ZYRDiscretizationField& other);
-    ZYRDiscretizationField& operator=(const ZYRDiscretizationField& other);
-    ~ZYRDiscretizationField() override;
+    ZYRDiscretizationField(const ZYRDiscretizationField& other) = default;
+    ZYRDiscretizationField& operator=(const ZYRDiscretizationField& other) = default;
+    ~ZYRDiscretizationField() override = default;
 
     short get(std::string& name, ZYR_FieldType& type, ZYRDiscretization*& discretization,
               std::string& argument, ZYR_Cardinality& cardinality) const;
     // Any text; the next check judges it.
     short update(const std::string& argument);
-    ZYRDiscretization* getDiscretization() const;
+    ZYRDiscretization* getDiscretization() const { return usedObject(); }
     short getDiscretization(ZYRDiscretization*& discretization) const;
     const std::string& getArgument() const { return ivArgument; }
 
@@ -42,10 +41,7 @@ public:
     std::vector<std::string> arguments() const override { return {ivArgument}; }
 
 private:
-    void useDiscretization(ZYRDiscretization* stored);
-
     std::string ivArgument;
-    ZYRUseRel* pivDisUseRel = nullptr;
 };
 
 #endif

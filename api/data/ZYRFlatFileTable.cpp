@@ -31,8 +31,6 @@ constexpr long cvNoPipes = 1237;
 constexpr long cvNoRecordLength = 1241;
 constexpr long cvPartitionProbe = 1256;
 constexpr long cvSortFieldMissing = 1258;
-constexpr long cvMarker = 1111;
-constexpr long cvNoDescription = 1110;
 const char* const cvDescriptionKey = "#zyr-flat-file-table";
 
 bool isRelative(const std::string& name) {
@@ -132,26 +130,6 @@ ZYRFlatFileTable::ZYRFlatFileTable(short& rc, std::vector<std::string>& dataFile
         if (!exists(name))
             rc = assignException(pcvException, 1, cvFileMissing, name);
     ivDataFiles = dataFiles;
-}
-
-ZYRFlatFileTable::ZYRFlatFileTable(const ZYRFlatFileTable& other)
-    : ZYRStaticTable(other), ivRecordLength(other.ivRecordLength), ivDataFiles(other.ivDataFiles) {
-    zyrCopyFields(other.ivFields, ivFields);
-}
-
-ZYRFlatFileTable& ZYRFlatFileTable::operator=(const ZYRFlatFileTable& other) {
-    if (this == &other)
-        return *this;
-    ZYRStaticTable::operator=(other);
-    ivRecordLength = other.ivRecordLength;
-    ivDataFiles = other.ivDataFiles;
-    zyrDeleteFields(ivFields);
-    zyrCopyFields(other.ivFields, ivFields);
-    return *this;
-}
-
-ZYRFlatFileTable::~ZYRFlatFileTable() {
-    zyrDeleteFields(ivFields);
 }
 
 bool ZYRFlatFileTable::isPipeName(const std::string& name) {
@@ -289,27 +267,6 @@ int ZYRFlatFileTable::referencesSameSource(const ZYRFlatFileTable& other) const 
         for (const std::string& theirs : other.ivDataFiles)
             if (mine == theirs)
                 return 1;
-    return 0;
-}
-
-ZYRDataField* ZYRFlatFileTable::getField(const std::string& name) const {
-    return zyrFieldNamed(ivFields, name);
-}
-
-short ZYRFlatFileTable::getFieldNames(std::set<std::string>& names) {
-    if (ivState < 0)
-        return assignException(pcvException, -2, cvInvalidTable);
-    zyrAddFieldNames(ivFields, names);
-    return 0;
-}
-
-short ZYRFlatFileTable::getNmpFTypes(std::set<ZYRNmpFType>& pairs,
-                                     const std::set<std::string>& fieldNames, ZYRException*&) {
-    return zyrNmpFTypes(ivFields, pairs, fieldNames);
-}
-
-short ZYRFlatFileTable::isUlvarnTable(const std::string&, int, int& onUlvarn, ZYRException*&) {
-    onUlvarn = 0;
     return 0;
 }
 
@@ -474,12 +431,7 @@ short ZYRFlatFileTable::determineNbProcesses(const std::string& resultFile, long
 
 short ZYRFlatFileTable::save(std::ostream& os, ZYRMiningBase* base) const {
     try {
-        ZYR_PortState port = ZYR_PortNormal;
-        if (base != nullptr)
-            ZYRQueryPortState(base, port);
-        ZYROFStream* des = nullptr;
-        if ((port == ZYR_PortExport || port == ZYR_PortExportWithoutResults) &&
-            ZYRGetDesOutFile(base, des) == 0 && des != nullptr) {
+        if (ZYROFStream* des = zyrExportDescription(base); des != nullptr) {
             *des << cvDescriptionKey << '\n'
                  << ivRecordLength << '\n'
                  << ivDataFiles.size() << '\n';
@@ -498,70 +450,52 @@ short ZYRFlatFileTable::save(std::ostream& os, ZYRMiningBase* base) const {
 
 short ZYRFlatFileTable::load(std::istream& is, ZYRMiningBase* base, ZYRFlatFileTable*& table,
                              int fieldFlag) {
-    table = new (std::nothrow) ZYRFlatFileTable();
-    if (table == nullptr)
-        return zyrOutOfMemory(pcvException);
-    auto fail = [&table](short rc) {
-        delete table;
-        table = nullptr;
-        return rc;
-    };
-    try {
-        ZYR_PortState port = ZYR_PortNormal;
-        if (base != nullptr)
-            ZYRQueryPortState(base, port);
-        const bool importing = port == ZYR_PortImport;
+    return loadNew(table, [&is, base, fieldFlag](ZYRFlatFileTable& read) {
+        ZYRIFStream* des = nullptr;
         long described = 0;
+        if (const short head = zyrReadDescriptionHead(base, cvDescriptionKey, des, described);
+            head < 0)
+            return head;
+        const bool importing = des != nullptr;
         if (importing) {
-            ZYRIFStream* des = nullptr;
-            if (ZYRGetDesInFile(base, des) != 0 || des == nullptr)
-                return fail(assignException(pcvException, -2, cvNoDescription));
-            std::string line;
-            zyrReadLine(*des, line);
-            if (line != cvDescriptionKey)
-                return fail(assignException(pcvException, -2, cvMarker, cvDescriptionKey, line));
             long n = 0;
-            if (zyrReadLongLine(*des, cvDescriptionKey, described) < 0 ||
-                zyrReadLongLine(*des, cvDescriptionKey, n) < 0)
-                return fail(-2);
+            if (zyrReadLongLine(*des, cvDescriptionKey, n) < 0)
+                return short{-2};
+            std::string line;
             for (long i = 0; i < n; ++i) {
                 if (!zyrReadLine(*des, line))
-                    return fail(assignException(pcvException, -2, 1257, cvDescriptionKey, ""));
-                table->ivDataFiles.push_back(line);
+                    return assignException(pcvException, -2, 1257, cvDescriptionKey, "");
+                read.ivDataFiles.push_back(line);
             }
         }
         long n = 0;
         if (zyrReadLongLine(is, "the flat-file table", n) < 0)
-            return fail(-2);
+            return short{-2};
         for (long i = 0; i < n; ++i) {
             std::string name;
             if (!zyrReadLine(is, name))
-                return fail(assignException(pcvException, -2, 1257, "the flat-file table", ""));
+                return assignException(pcvException, -2, 1257, "the flat-file table", "");
             if (!importing)
-                table->ivDataFiles.push_back(name);
+                read.ivDataFiles.push_back(name);
         }
         long recordLength = 0;
         if (zyrReadLongLine(is, "the flat-file table", recordLength) < 0)
-            return fail(-2);
+            return short{-2};
         if (importing) {
             long adapter = 0;
             ZYRGetReclenAdapter(base, adapter);
             recordLength = described + adapter;
         }
-        table->ivRecordLength = recordLength;
-        short rc = zyrLoadFlatFileFields(is, base, fieldFlag, table->ivFields);
-        if (rc < 0)
-            return fail(rc);
+        read.ivRecordLength = recordLength;
+        short rc = zyrLoadFlatFileFields(is, base, fieldFlag, read.ivFields);
         // An imported pipe runs its command at the next run: the importing
         // user is told which command that is.
-        if (importing && !table->ivDataFiles.empty() && isPipeName(table->ivDataFiles.front()) &&
+        if (importing && !read.ivDataFiles.empty() && isPipeName(read.ivDataFiles.front()) &&
             rc == 0)
             rc = assignException(pcvException, 1, cvImportedCommand,
-                                 table->ivDataFiles.front().substr(5));
+                                 read.ivDataFiles.front().substr(5));
         return rc;
-    } catch (const std::exception& e) {
-        return fail(assignException(pcvException, -2, &e));
-    }
+    });
 }
 
 short ZYRFlatFileTable::loadV1(ZYRIFStream& is, ZYRMiningBase* base, ZYRFlatFileTable*& table,

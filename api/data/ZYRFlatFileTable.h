@@ -14,7 +14,7 @@
 #define ZYR_API_DATA_ZYRFLATFILETABLE_H
 
 #include "api/data/ZYRFieldSet.h"
-#include "api/data/ZYRStaticTable.h"
+#include "api/data/ZYRFieldSetTableT.h"
 
 #include <istream>
 #include <set>
@@ -23,7 +23,7 @@
 
 class ZYRIFStream;
 
-class ZYRFlatFileTable : public ZYRStaticTable {
+class ZYRFlatFileTable : public ZYRFieldSetTableT<ZYRFlatFileField, 1220> {
 public:
     ZYRFlatFileTable();
     // Checks (and completes the caller's names); a negative check becomes
@@ -32,9 +32,9 @@ public:
                      const ZYRFlatFileFieldSet& fields);
     // Completes the names and warns 1221 for each that does not exist.
     ZYRFlatFileTable(short& rc, std::vector<std::string>& dataFiles);
-    ZYRFlatFileTable(const ZYRFlatFileTable& other);
-    ZYRFlatFileTable& operator=(const ZYRFlatFileTable& other);
-    ~ZYRFlatFileTable() override;
+    ZYRFlatFileTable(const ZYRFlatFileTable& other) = default;
+    ZYRFlatFileTable& operator=(const ZYRFlatFileTable& other) = default;
+    ~ZYRFlatFileTable() override = default;
 
     static short checkParameters(std::vector<std::string>& dataFiles,
                                  const ZYRFlatFileFieldSet& fields, long& recordLength);
@@ -62,11 +62,6 @@ public:
     const ZYRFlatFileFieldSet& getFields() const { return ivFields; }
     int referencesSameSource(const ZYRFlatFileTable& other) const;
 
-    ZYRDataField* getField(const std::string& name) const override;
-    short getFieldNames(std::set<std::string>& names) override;
-    short getNmpFTypes(std::set<ZYRNmpFType>& pairs, const std::set<std::string>& fieldNames,
-                       ZYRException*& exc) override;
-    short isUlvarnTable(const std::string& name, int, int& onUlvarn, ZYRException*& exc) override;
     short writeStaticTableParameters(std::ostream& os, const std::set<std::string>& fieldNames,
                                      const ZYRSelections& selections,
                                      const std::vector<ZYRSortSpec>& sorts,
@@ -91,7 +86,6 @@ public:
 private:
     long ivRecordLength = 0;
     std::vector<std::string> ivDataFiles;
-    ZYRFlatFileFieldSet ivFields;
 };
 
 #endif

@@ -49,25 +49,6 @@ ZYRMatrixTable::ZYRMatrixTable(short& rc, const ZYRStringMatrix& matrix,
     }
 }
 
-ZYRMatrixTable::ZYRMatrixTable(const ZYRMatrixTable& other)
-    : ZYRStaticTable(other), ivMatrix(other.ivMatrix) {
-    zyrCopyFields(other.ivFields, ivFields);
-}
-
-ZYRMatrixTable& ZYRMatrixTable::operator=(const ZYRMatrixTable& other) {
-    if (this == &other)
-        return *this;
-    ZYRStaticTable::operator=(other);
-    ivMatrix = other.ivMatrix;
-    zyrDeleteFields(ivFields);
-    zyrCopyFields(other.ivFields, ivFields);
-    return *this;
-}
-
-ZYRMatrixTable::~ZYRMatrixTable() {
-    zyrDeleteFields(ivFields);
-}
-
 short ZYRMatrixTable::checkParameters(const ZYRStringMatrix& matrix,
                                       const ZYRMatrixFieldSet& fields) {
     const long n = matrix.getNbRows() * matrix.getNbColumns();
@@ -134,27 +115,6 @@ void ZYRMatrixTable::writeMatrixParamFile(std::ostream& os) const {
     os << '\n';
 }
 
-ZYRDataField* ZYRMatrixTable::getField(const std::string& name) const {
-    return zyrFieldNamed(ivFields, name);
-}
-
-short ZYRMatrixTable::getFieldNames(std::set<std::string>& names) {
-    if (ivState < 0)
-        return assignException(pcvException, -2, cvInvalidTable);
-    zyrAddFieldNames(ivFields, names);
-    return 0;
-}
-
-short ZYRMatrixTable::getNmpFTypes(std::set<ZYRNmpFType>& pairs,
-                                   const std::set<std::string>& fieldNames, ZYRException*&) {
-    return zyrNmpFTypes(ivFields, pairs, fieldNames);
-}
-
-short ZYRMatrixTable::isUlvarnTable(const std::string&, int, int& onUlvarn, ZYRException*&) {
-    onUlvarn = 0;
-    return 0;
-}
-
 short ZYRMatrixTable::writeStaticTableParameters(std::ostream& os,
                                                  const std::set<std::string>& fieldNames,
                                                  const ZYRSelections&,
@@ -205,37 +165,27 @@ short ZYRMatrixTable::save(std::ostream& os, ZYRMiningBase*) const {
 
 short ZYRMatrixTable::load(std::istream& is, ZYRMiningBase* base, ZYRMatrixTable*& table,
                            int flag) {
-    table = new (std::nothrow) ZYRMatrixTable();
-    if (table == nullptr)
-        return zyrOutOfMemory(pcvException);
-    auto fail = [&table](short rc) {
-        delete table;
-        table = nullptr;
-        return rc;
-    };
-    try {
-        const long read = table->ivMatrix.load(is);
-        if (read > 0)
-            return fail(assignException(pcvException, -2, read));
+    return loadNew(table, [&is, base, flag](ZYRMatrixTable& read) {
+        const long matrixRc = read.ivMatrix.load(is);
+        if (matrixRc > 0)
+            return assignException(pcvException, -2, matrixRc);
         long count = 0;
         if (zyrReadLongLine(is, "the matrix table", count) < 0)
-            return fail(-2);
+            return short{-2};
         short rc = 0;
         for (long i = 0; i < count; ++i) {
             auto* field = new (std::nothrow) ZYRMatrixField();
             if (field == nullptr)
-                return fail(zyrOutOfMemory(pcvException));
+                return zyrOutOfMemory(pcvException);
             rc = field->load(is, base, flag);
             if (rc < 0) {
                 delete field;
-                return fail(rc);
+                return rc;
             }
-            auto& slot = table->ivFields[field->getName()];
+            auto& slot = read.ivFields[field->getName()];
             delete slot;
             slot = field;
         }
         return rc;
-    } catch (const std::exception& e) {
-        return fail(assignException(pcvException, -2, &e));
-    }
+    });
 }

@@ -6,8 +6,8 @@
 #ifndef ZYR_API_DATA_ZYRMATRIXTABLE_H
 #define ZYR_API_DATA_ZYRMATRIXTABLE_H
 
+#include "api/data/ZYRFieldSetTableT.h"
 #include "api/data/ZYRMatrixField.h"
-#include "api/data/ZYRStaticTable.h"
 #include "kernel/base/ZYRMatrix.h"
 
 #include <istream>
@@ -19,16 +19,16 @@
 using ZYRStringMatrix = ZYRMatrix<std::string>;
 using ZYRMatrixFieldSet = std::map<std::string, ZYRMatrixField*>;
 
-class ZYRMatrixTable : public ZYRStaticTable {
+class ZYRMatrixTable : public ZYRFieldSetTableT<ZYRMatrixField, 1250> {
 public:
     ZYRMatrixTable();
     // A null matrix gives 1253 (-2) and keeps the state -2.
     ZYRMatrixTable(short& rc, const ZYRStringMatrix* matrix, const ZYRMatrixFieldSet& fields);
     // A failed check becomes rc and the state.
     ZYRMatrixTable(short& rc, const ZYRStringMatrix& matrix, const ZYRMatrixFieldSet& fields);
-    ZYRMatrixTable(const ZYRMatrixTable& other);
-    ZYRMatrixTable& operator=(const ZYRMatrixTable& other);
-    ~ZYRMatrixTable() override;
+    ZYRMatrixTable(const ZYRMatrixTable& other) = default;
+    ZYRMatrixTable& operator=(const ZYRMatrixTable& other) = default;
+    ~ZYRMatrixTable() override = default;
 
     // 1017 (-1) for an element with a line break; 1251 (-1; name, column,
     // number of columns) for a field beyond the last column.
@@ -48,11 +48,6 @@ public:
     // quotes taken off, a final line end.
     void writeMatrixParamFile(std::ostream& os) const;
 
-    ZYRDataField* getField(const std::string& name) const override;
-    short getFieldNames(std::set<std::string>& names) override;
-    short getNmpFTypes(std::set<ZYRNmpFType>& pairs, const std::set<std::string>& fieldNames,
-                       ZYRException*& exc) override;
-    short isUlvarnTable(const std::string& name, int, int& onUlvarn, ZYRException*& exc) override;
     short writeStaticTableParameters(std::ostream& os, const std::set<std::string>& fieldNames,
                                      const ZYRSelections& selections,
                                      const std::vector<ZYRSortSpec>& sorts,
@@ -65,7 +60,6 @@ public:
 
 private:
     ZYRStringMatrix ivMatrix;
-    ZYRMatrixFieldSet ivFields;
 };
 
 #endif

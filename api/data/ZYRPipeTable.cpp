@@ -53,26 +53,6 @@ ZYRPipeTable::ZYRPipeTable(short& rc, std::string command, long recordLength,
     }
 }
 
-ZYRPipeTable::ZYRPipeTable(const ZYRPipeTable& other)
-    : ZYRStaticTable(other), ivRecordLength(other.ivRecordLength), ivCommand(other.ivCommand) {
-    zyrCopyFields(other.ivFields, ivFields);
-}
-
-ZYRPipeTable& ZYRPipeTable::operator=(const ZYRPipeTable& other) {
-    if (this == &other)
-        return *this;
-    ZYRStaticTable::operator=(other);
-    ivRecordLength = other.ivRecordLength;
-    ivCommand = other.ivCommand;
-    zyrDeleteFields(ivFields);
-    zyrCopyFields(other.ivFields, ivFields);
-    return *this;
-}
-
-ZYRPipeTable::~ZYRPipeTable() {
-    zyrDeleteFields(ivFields);
-}
-
 short ZYRPipeTable::checkParameters(const std::string& command, const ZYRFlatFileFieldSet& fields,
                                     long recordLength) {
     const short rc = zyrCheckNoLineBreak(command);
@@ -116,27 +96,6 @@ int ZYRPipeTable::referencesSameSource(const ZYRPipeTable& other) const {
     return ivCommand == other.ivCommand ? 1 : 0;
 }
 
-ZYRDataField* ZYRPipeTable::getField(const std::string& name) const {
-    return zyrFieldNamed(ivFields, name);
-}
-
-short ZYRPipeTable::getFieldNames(std::set<std::string>& names) {
-    if (ivState < 0)
-        return assignException(pcvException, -2, cvInvalidTable);
-    zyrAddFieldNames(ivFields, names);
-    return 0;
-}
-
-short ZYRPipeTable::getNmpFTypes(std::set<ZYRNmpFType>& pairs,
-                                 const std::set<std::string>& fieldNames, ZYRException*&) {
-    return zyrNmpFTypes(ivFields, pairs, fieldNames);
-}
-
-short ZYRPipeTable::isUlvarnTable(const std::string&, int, int& onUlvarn, ZYRException*&) {
-    onUlvarn = 0;
-    return 0;
-}
-
 short ZYRPipeTable::writeStaticTableParameters(std::ostream& os,
                                                const std::set<std::string>& fieldNames,
                                                const ZYRSelections&,
@@ -163,12 +122,7 @@ short ZYRPipeTable::writeOutputParameters(std::ostream&, const std::string&, ZYR
 
 short ZYRPipeTable::save(std::ostream& os, ZYRMiningBase* base) const {
     try {
-        ZYR_PortState port = ZYR_PortNormal;
-        if (base != nullptr)
-            ZYRQueryPortState(base, port);
-        ZYROFStream* des = nullptr;
-        if ((port == ZYR_PortExport || port == ZYR_PortExportWithoutResults) &&
-            ZYRGetDesOutFile(base, des) == 0 && des != nullptr)
+        if (ZYROFStream* des = zyrExportDescription(base); des != nullptr)
             *des << cvDescriptionKey << '\n' << ivRecordLength << '\n' << ivCommand << '\n';
         os << "1\n" << ivCommand << '\n' << ivRecordLength << '\n';
         return zyrSaveFlatFileFields(os, ivFields);
@@ -179,59 +133,37 @@ short ZYRPipeTable::save(std::ostream& os, ZYRMiningBase* base) const {
 
 short ZYRPipeTable::load(std::istream& is, ZYRMiningBase* base, ZYRPipeTable*& table,
                          int fieldFlag) {
-    table = new (std::nothrow) ZYRPipeTable();
-    if (table == nullptr)
-        return zyrOutOfMemory(pcvException);
-    auto fail = [&table](short rc) {
-        delete table;
-        table = nullptr;
-        return rc;
-    };
-    try {
-        ZYR_PortState port = ZYR_PortNormal;
-        if (base != nullptr)
-            ZYRQueryPortState(base, port);
-        const bool importing = port == ZYR_PortImport;
+    return loadNew(table, [&is, base, fieldFlag](ZYRPipeTable& read) {
+        ZYRIFStream* des = nullptr;
         long described = 0;
+        if (const short head = zyrReadDescriptionHead(base, cvDescriptionKey, des, described);
+            head < 0)
+            return head;
+        const bool importing = des != nullptr;
         std::string describedCommand;
-        if (importing) {
-            ZYRIFStream* des = nullptr;
-            if (ZYRGetDesInFile(base, des) != 0 || des == nullptr)
-                return fail(assignException(pcvException, -2, 1110));
-            std::string line;
-            zyrReadLine(*des, line);
-            if (line != cvDescriptionKey)
-                return fail(assignException(pcvException, -2, 1111, cvDescriptionKey, line));
-            if (zyrReadLongLine(*des, cvDescriptionKey, described) < 0)
-                return fail(-2);
-            if (!zyrReadLine(*des, describedCommand))
-                return fail(assignException(pcvException, -2, 1257, cvDescriptionKey, ""));
-        }
+        if (importing && !zyrReadLine(*des, describedCommand))
+            return assignException(pcvException, -2, 1257, cvDescriptionKey, "");
         std::string command;
         if (!zyrReadLine(is, command))
-            return fail(assignException(pcvException, -2, 1257, cvWhat, ""));
+            return assignException(pcvException, -2, 1257, cvWhat, "");
         long recordLength = 0;
         if (zyrReadLongLine(is, cvWhat, recordLength) < 0)
-            return fail(-2);
+            return short{-2};
         if (importing) {
             long adapter = 0;
             ZYRGetReclenAdapter(base, adapter);
             recordLength = described + adapter;
             command = describedCommand;
         }
-        table->ivCommand = command;
-        table->ivRecordLength = recordLength;
-        short rc = zyrLoadFlatFileFields(is, base, fieldFlag, table->ivFields);
-        if (rc < 0)
-            return fail(rc);
+        read.ivCommand = command;
+        read.ivRecordLength = recordLength;
+        short rc = zyrLoadFlatFileFields(is, base, fieldFlag, read.ivFields);
         // The command of an imported pipe runs at the next run: the
         // importing user is told which it is before anything runs.
         if (importing && rc == 0)
             rc = assignException(pcvException, 1, cvImportedCommand, command);
         return rc;
-    } catch (const std::exception& e) {
-        return fail(assignException(pcvException, -2, &e));
-    }
+    });
 }
 
 short ZYRPipeTable::loadV1(ZYRIFStream& is, ZYRMiningBase* base, ZYRPipeTable*& table,

@@ -6,7 +6,7 @@
 #define ZYR_API_DATA_ZYRPIPETABLE_H
 
 #include "api/data/ZYRFieldSet.h"
-#include "api/data/ZYRStaticTable.h"
+#include "api/data/ZYRFieldSetTableT.h"
 
 #include <istream>
 #include <set>
@@ -15,15 +15,15 @@
 
 class ZYRIFStream;
 
-class ZYRPipeTable : public ZYRStaticTable {
+class ZYRPipeTable : public ZYRFieldSetTableT<ZYRFlatFileField, 1220> {
 public:
     ZYRPipeTable();
     // A negative check becomes the state and the table keeps its defaults.
     ZYRPipeTable(short& rc, std::string command, long recordLength,
                  const ZYRFlatFileFieldSet& fields);
-    ZYRPipeTable(const ZYRPipeTable& other);
-    ZYRPipeTable& operator=(const ZYRPipeTable& other);
-    ~ZYRPipeTable() override;
+    ZYRPipeTable(const ZYRPipeTable& other) = default;
+    ZYRPipeTable& operator=(const ZYRPipeTable& other) = default;
+    ~ZYRPipeTable() override = default;
 
     // 1017 for a command with a line break, 1237 on a platform without
     // pipes, 1241 for a record length that is not positive, 1263 for a
@@ -40,11 +40,6 @@ public:
     long getRecordLength() const { return ivRecordLength; }
     int referencesSameSource(const ZYRPipeTable& other) const;
 
-    ZYRDataField* getField(const std::string& name) const override;
-    short getFieldNames(std::set<std::string>& names) override;
-    short getNmpFTypes(std::set<ZYRNmpFType>& pairs, const std::set<std::string>& fieldNames,
-                       ZYRException*& exc) override;
-    short isUlvarnTable(const std::string& name, int, int& onUlvarn, ZYRException*& exc) override;
     short writeStaticTableParameters(std::ostream& os, const std::set<std::string>& fieldNames,
                                      const ZYRSelections& selections,
                                      const std::vector<ZYRSortSpec>& sorts,
@@ -57,7 +52,6 @@ public:
 private:
     long ivRecordLength = 0;
     std::string ivCommand;
-    ZYRFlatFileFieldSet ivFields;
 };
 
 #endif

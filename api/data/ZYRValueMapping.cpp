@@ -9,7 +9,6 @@
 #include "api/data/ZYRFieldSet.h"
 #include "api/data/ZYRImportAwareLookUp.h"
 #include "api/data/ZYRObjectTextT.h"
-#include "api/data/ZYRTableObjectSteps.h"
 #include "api/data/ZYRValueMappingField.h"
 
 #include <new>
@@ -17,8 +16,6 @@
 ZYRValueMapping* ZYRValueMapping::pcvOriginalPtr = nullptr;
 
 namespace {
-
-using Pattern = ZYRObjectPatternT<ZYRValueMapping>;
 
 constexpr long cvNoArgumentFields = 1339;
 constexpr long cvMissingArguments = 1331;
@@ -32,19 +29,10 @@ struct Registration {
 
 } // namespace
 
-void ZYRValueMapping::registerLoaders() {
-    zyrRegisterObjectLoaders<ZYRValueMapping>();
-}
-
-ZYRValueMapping::ZYRValueMapping() {
-    ivClassType = cvMiningClass;
-}
-
 ZYRValueMapping::ZYRValueMapping(short& rc, std::string name, ZYRMiningBase* base,
                                  ZYRDataTable* table,
                                  const std::vector<std::string>& argumentFields,
                                  std::string valueField) {
-    ivClassType = cvMiningClass;
     if (table == nullptr)
         rc = ivRc = zyrRefuseNullTable();
     else
@@ -55,7 +43,6 @@ ZYRValueMapping::ZYRValueMapping(short& rc, std::string name, ZYRMiningBase* bas
                                  const ZYRDataTable& table,
                                  const std::vector<std::string>& argumentFields,
                                  std::string valueField) {
-    ivClassType = cvMiningClass;
     rc = construct(name, base, table, argumentFields, valueField);
 }
 
@@ -66,55 +53,28 @@ short ZYRValueMapping::construct(const std::string& name, ZYRMiningBase* base,
     short rc = checkParameters(name, table, argumentFields, valueField);
     if (rc >= 0) {
         ivImported = 0;
-        ivName = name;
-        pivMiningBase = base;
         ivDataTable = table;
         ivArgumentFields = argumentFields;
         ivValueField = valueField;
-        rc = createElement(base);
-        if (rc >= 0)
-            rc = setUpdateMarks();
+        rc = registerAs(name, base);
     }
     return ivRc = rc;
 }
 
 ZYRValueMapping::ZYRValueMapping(short& rc, ZYRMiningBase* base, std::istream& in) {
-    ivClassType = cvMiningClass;
-    pivMiningBase = base;
-    try {
-        rc = loadBasic(in);
-        if (rc >= 0)
-            rc = ivDataTable.load(in, base);
-        if (rc < 0) {
-            ivRc = rc;
-            return;
-        }
-        const short tableRc = rc;
+    rc = readStored(base, in, [this](std::istream& is) {
         long count = 0;
-        rc = zyrReadLongLine(in, "the value mapping " + ivName, count);
-        for (long i = 0; rc >= 0 && i < count; ++i) {
+        short read = zyrReadLongLine(is, "the value mapping " + ivName, count);
+        for (long i = 0; read >= 0 && i < count; ++i) {
             std::string field;
-            zyrReadLine(in, field);
+            zyrReadLine(is, field);
             ivArgumentFields.push_back(field);
         }
-        if (rc >= 0) {
-            zyrReadLine(in, ivValueField);
-            rc = checkParameters(ivName, ivDataTable, ivArgumentFields, ivValueField);
-        }
-        if (rc >= 0) {
-            const ZYR_PortState port = zyrPortOf(base);
-            if (port == ZYR_PortImport) {
-                ivImported = 1;
-                ivImportName = ivName;
-            }
-            rc = ZYRCreateElementWithName(base, *this, port);
-            if (rc == 0)
-                rc = tableRc;
-        }
-    } catch (const std::exception& e) {
-        rc = assignException(pcvException, -2, &e);
-    }
-    ivRc = rc;
+        if (read < 0)
+            return read;
+        zyrReadLine(is, ivValueField);
+        return checkParameters(ivName, ivDataTable, ivArgumentFields, ivValueField);
+    });
 }
 
 ZYRValueMapping::~ZYRValueMapping() {
@@ -140,10 +100,8 @@ short ZYRValueMapping::createObject(std::string name, ZYRMiningBase* base,
 short ZYRValueMapping::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable*& table,
                            std::vector<std::string>& argumentFields,
                            std::string& valueField) const {
-    if (const short rc = zyrCopyTableOut<ZYRValueMapping>(ivRc, ivDataTable, table); rc < 0)
+    if (const short rc = getHead(name, base, table); rc < 0)
         return rc;
-    name = ivName;
-    base = pivMiningBase;
     argumentFields = ivArgumentFields;
     valueField = ivValueField;
     return ivRc;
@@ -152,11 +110,8 @@ short ZYRValueMapping::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable
 short ZYRValueMapping::get(std::string& name, ZYRMiningBase*& base, ZYRDataTable& table,
                            std::vector<std::string>& argumentFields,
                            std::string& valueField) const {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg);
-    name = ivName;
-    base = pivMiningBase;
-    table = ivDataTable;
+    if (const short rc = getHead(name, base, table); rc < 0)
+        return rc;
     argumentFields = ivArgumentFields;
     valueField = ivValueField;
     return ivRc;
@@ -176,7 +131,7 @@ short ZYRValueMapping::update(std::string name, const ZYRDataTable& table,
     short rc = checkParameters(name, table, argumentFields, valueField);
     if (rc < 0)
         return rc;
-    rc = zyrRenameKeepingRc(*this, ivRc, name);
+    rc = renameKeepingRc(name);
     if (rc < 0)
         return rc;
     ivDataTable = table;
@@ -212,14 +167,6 @@ short ZYRValueMapping::checkParameters(const std::string& name, const ZYRDataTab
     return 0;
 }
 
-short ZYRValueMapping::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
-short ZYRValueMapping::deleteObject() {
-    return Pattern::deleteObject(*this);
-}
-
 long ZYRValueMapping::usedMessage(ZYRTypedPointer::Type user) {
     switch (user) {
     case ZYRTypedPointerType<ZYRClassifySettings>::value:
@@ -235,18 +182,6 @@ long ZYRValueMapping::usedMessage(ZYRTypedPointer::Type user) {
 
 short ZYRValueMapping::originalPtr(ZYRValueMapping*& out, ZYRException*& exc, int mustExist) const {
     return Pattern::originalPtr(*this, out, exc, mustExist);
-}
-
-short ZYRValueMapping::getElement(ZYRMiningBase* base, ZYRValueMapping*& out) const {
-    return Pattern::getElement(base, ivName, out);
-}
-
-short ZYRValueMapping::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRValueMapping::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 short ZYRValueMapping::getElementForFieldUseRel(ZYRMiningBase* base, const std::string& name,
@@ -285,9 +220,7 @@ short ZYRValueMapping::writeValueMappingParameters(std::ostream& out) {
 }
 
 short ZYRValueMapping::save(std::ostream& out) {
-    zyrDescribeForExport(pivMiningBase, cvDescriptionKey, ivName);
-    saveBasic(out);
-    const short rc = ivDataTable.save(out, pivMiningBase);
+    const short rc = saveHead(out, cvDescriptionKey);
     if (rc < 0)
         return rc;
     out << ivArgumentFields.size() << '\n';
@@ -303,37 +236,18 @@ short ZYRValueMapping::load(std::istream& in, ZYRMiningBase* base) {
 
 short ZYRValueMapping::load(std::istream& in, ZYRMiningBase* base, std::string& name,
                             ZYRValueMapping*& out) {
-    out = nullptr;
-    if (const short rc = zyrRequireDescriptionFile(base); rc < 0)
-        return rc;
-    zyrReadLine(in, name);
-    return zyrImportAwareLookUp(base, name, out);
+    return zyrReadReference(in, base, name, out);
 }
 
 short ZYRValueMapping::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
-    long count = 0;
-    short rc = zyrReadLongLine(in, "the value mappings", count);
-    if (rc < 0)
-        return rc;
-    short warning = 0;
-    for (long i = 0; i < count; ++i) {
-        std::string name, argument, valueField;
-        zyrReadLine(in, name);
-        ZYRDataTable* table = nullptr;
-        rc = ZYRDataTable::loadV1(in, base, table, pcvException);
-        if (rc < 0)
-            return rc;
-        if (rc == 1)
-            warning = 1;
-        zyrReadLine(in, argument);
-        zyrReadLine(in, valueField);
-        ZYRValueMapping* object = nullptr;
-        rc = createObject(name, base, *table, {argument}, valueField, object);
-        delete table;
-        if (rc < 0)
-            return rc;
-    }
-    return rc == 0 ? warning : rc;
+    return loadV1List(in, base, "the value mappings",
+                      [base](ZYRIFStream& is, const std::string& name, const ZYRDataTable& table) {
+                          std::string argument, valueField;
+                          zyrReadLine(is, argument);
+                          zyrReadLine(is, valueField);
+                          ZYRValueMapping* object = nullptr;
+                          return createObject(name, base, table, {argument}, valueField, object);
+                      });
 }
 
 short ZYRValueMapping::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRValueMapping*& out) {
@@ -352,5 +266,5 @@ short ZYRWriteValueMappingParameters(ZYRValueMapping* vmp, std::ostream& out) {
 }
 
 void ZYRDelete(ZYRValueMapping* vmp) {
-    Pattern::zyrDelete(vmp);
+    ZYRValueMapping::Pattern::zyrDelete(vmp);
 }

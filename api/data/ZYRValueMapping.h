@@ -8,9 +8,8 @@
 #ifndef ZYR_API_DATA_ZYRVALUEMAPPING_H
 #define ZYR_API_DATA_ZYRVALUEMAPPING_H
 
-#include "api/core/ZYRMiningClass.h"
-#include "api/core/ZYRObjectPatternT.h"
 #include "api/data/ZYRDataTable.h"
+#include "api/data/ZYRTableObjectT.h"
 
 #include <istream>
 #include <ostream>
@@ -23,7 +22,7 @@ class ZYRClusFieldParams;
 class ZYRIFStream;
 class ZYRValueMappingField;
 
-class ZYRValueMapping : public ZYRMiningClass {
+class ZYRValueMapping : public ZYRTableObjectT<ZYRValueMapping> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 6;
     static constexpr ZYR_MiningClass cvPatternClass = 6;
@@ -32,7 +31,7 @@ public:
     static constexpr long cvCopyMsg = 1334;
     static ZYRValueMapping* pcvOriginalPtr;
 
-    ZYRValueMapping();
+    ZYRValueMapping() = default;
     ZYRValueMapping(short& rc, std::string name, ZYRMiningBase* base, ZYRDataTable* table,
                     const std::vector<std::string>& argumentFields, std::string valueField);
     ZYRValueMapping(short& rc, std::string name, ZYRMiningBase* base, const ZYRDataTable& table,
@@ -60,14 +59,9 @@ public:
                                  const std::vector<std::string>& argumentFields,
                                  const std::string& valueField);
 
-    short checkRc() override;
-    short deleteObject() override;
     short save(std::ostream& out) override;
 
     short originalPtr(ZYRValueMapping*& out, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRValueMapping*& out) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
     static short getElementForFieldUseRel(ZYRMiningBase* base, const std::string& name,
                                           ZYRValueMapping*& out);
 
@@ -84,20 +78,15 @@ public:
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRValueMapping*& out);
 
-    const ZYRDataTable& getDataTable() const { return ivDataTable; }
     const std::vector<std::string>& getArgumentFields() const { return ivArgumentFields; }
     const std::string& getValueField() const { return ivValueField; }
 
-    // The object pattern's hooks.
-    void deleteUseRelations() {}
     static long usedMessage(ZYRTypedPointer::Type user);
-    static void registerLoaders();
 
 private:
     short construct(const std::string& name, ZYRMiningBase* base, const ZYRDataTable& table,
                     const std::vector<std::string>& argumentFields, const std::string& valueField);
 
-    ZYRDataTable ivDataTable;
     std::string ivValueField;
     std::vector<std::string> ivArgumentFields;
 };

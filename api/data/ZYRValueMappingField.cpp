@@ -31,23 +31,12 @@ ZYRValueMappingField::ZYRValueMappingField() {
 ZYRValueMappingField::ZYRValueMappingField(short& rc, std::string name, ZYRValueMapping* mapping,
                                            const std::vector<std::string>& arguments) {
     ivKind = cvValueMappingKind;
-    rc = 0;
     ZYRValueMapping* stored = nullptr;
-    if (mapping == nullptr) {
-        rc = assignException(pcvException, -1, cvNoValueMapping);
-    } else if ((rc = mapping->originalPtr(stored, pcvException, 1)) >= 0) {
-        ivCardinality = 0;
-        const ZYRDataField* value = stored->getDataTable().getField(stored->getValueField());
-        if (value == nullptr) {
-            rc = assignException(pcvException, -1, cvTableLacksField);
-        } else {
-            ivFieldType = value->getFieldType();
-            if (arguments.size() != stored->getArgumentFields().size())
-                rc = assignException(pcvException, -1, cvArgumentCount, stripName(name),
-                                     std::to_string(arguments.size()), stored->getName(),
-                                     std::to_string(stored->getArgumentFields().size()));
-        }
-    }
+    rc = takeValueType(mapping, stored, cvNoValueMapping, cvTableLacksField);
+    if (rc >= 0 && arguments.size() != stored->getArgumentFields().size())
+        rc = assignException(pcvException, -1, cvArgumentCount, stripName(name),
+                             std::to_string(arguments.size()), stored->getName(),
+                             std::to_string(stored->getArgumentFields().size()));
     if (rc >= 0) {
         const short lines = zyrCheckNoLineBreak(name) != 0 ? -1 : checkArgumentLines(arguments);
         if (lines < 0)
@@ -55,7 +44,7 @@ ZYRValueMappingField::ZYRValueMappingField(short& rc, std::string name, ZYRValue
     }
     if (rc >= 0) {
         ivName = stripName(name);
-        useMapping(stored);
+        useObject(stored);
         ivArguments = arguments;
     }
     ivRc = rc;
@@ -64,18 +53,8 @@ ZYRValueMappingField::ZYRValueMappingField(short& rc, std::string name, ZYRValue
 ZYRValueMappingField::ZYRValueMappingField(short& rc, std::string name, ZYRValueMapping* mapping,
                                            const std::string& argument) {
     ivKind = cvValueMappingKind;
-    rc = 0;
     ZYRValueMapping* stored = nullptr;
-    if (mapping == nullptr) {
-        rc = assignException(pcvException, -1, cvNoValueMapping);
-    } else if ((rc = mapping->originalPtr(stored, pcvException, 1)) >= 0) {
-        ivCardinality = 0;
-        const ZYRDataField* value = stored->getDataTable().getField(stored->getValueField());
-        if (value == nullptr)
-            rc = assignException(pcvException, -1, cvTableLacksField);
-        else
-            ivFieldType = value->getFieldType();
-    }
+    rc = takeValueType(mapping, stored, cvNoValueMapping, cvTableLacksField);
     if (rc >= 0) {
         const short lines = zyrCheckNoLineBreak(name) != 0 ? -1 : zyrCheckNoLineBreak(argument);
         if (lines < 0)
@@ -83,42 +62,10 @@ ZYRValueMappingField::ZYRValueMappingField(short& rc, std::string name, ZYRValue
     }
     if (rc >= 0) {
         ivName = stripName(name);
-        useMapping(stored);
+        useObject(stored);
         ivArguments = {argument};
     }
     ivRc = rc;
-}
-
-ZYRValueMappingField::ZYRValueMappingField(const ZYRValueMappingField& other)
-    : ZYRComputedField(other), ivArguments(other.ivArguments),
-      ivDefaultValue(other.ivDefaultValue) {
-    useMapping(other.getValueMapping());
-}
-
-ZYRValueMappingField& ZYRValueMappingField::operator=(const ZYRValueMappingField& other) {
-    if (this != &other) {
-        ZYRComputedField::operator=(other);
-        ivArguments = other.ivArguments;
-        ivDefaultValue = other.ivDefaultValue;
-        useMapping(other.getValueMapping());
-    }
-    return *this;
-}
-
-ZYRValueMappingField::~ZYRValueMappingField() {
-    delete pivVmpUseRel;
-}
-
-void ZYRValueMappingField::useMapping(ZYRValueMapping* stored) {
-    delete pivVmpUseRel;
-    pivVmpUseRel = nullptr;
-    if (stored != nullptr)
-        pivVmpUseRel = ZYRUseRelT<ZYRValueMappingField>::create(this, stored);
-}
-
-ZYRValueMapping* ZYRValueMappingField::getValueMapping() const {
-    return pivVmpUseRel != nullptr ? static_cast<ZYRValueMapping*>(pivVmpUseRel->getObject())
-                                   : nullptr;
 }
 
 short ZYRValueMappingField::getValueMapping(ZYRValueMapping*& mapping) const {
@@ -196,90 +143,53 @@ short ZYRValueMappingField::checkField(ZYRDataTable& table, int report, ZYRExcep
 }
 
 short ZYRValueMappingField::refreshUseRel(ZYRMiningBase* base, const std::string& objectName) {
-    ZYRValueMapping* mapping = nullptr;
-    const short rc = ZYRValueMapping::getElementForFieldUseRel(base, objectName, mapping);
-    if (rc < 0)
-        return rc;
-    if (mapping != nullptr)
-        useMapping(mapping);
-    return rc;
+    return refreshObject(base, objectName);
 }
 
 short ZYRValueMappingField::writeComputedFieldParameters(std::ostream& os, int withNameMappings,
                                                          ZYRException*& exc) {
-    writeDataFieldParameters1(os);
-    const ZYRValueMapping* mapping = getValueMapping();
-    if (mapping == nullptr)
-        return assignException(exc, -2, cvNoValueMapping);
-    os << "value " << mapping->getName() << '\n';
-    if (!ivDefaultValue.empty())
-        os << "default-value " << ivDefaultValue << '\n';
-    for (const std::string& argument : ivArguments)
-        os << ZYRAtomicSelection::daccArg(argument) << '\n';
-    return writeDataFieldParameters2(os, withNameMappings, exc);
+    return writeWithObject(os, withNameMappings, exc, "value", cvNoValueMapping,
+                           [this](std::ostream& out) {
+                               if (!ivDefaultValue.empty())
+                                   out << "default-value " << ivDefaultValue << '\n';
+                               for (const std::string& argument : ivArguments)
+                                   out << ZYRAtomicSelection::daccArg(argument) << '\n';
+                           });
 }
 
 short ZYRValueMappingField::save(std::ostream& os) const {
-    os << cvValueMappingKind << '\n';
-    short rc = ZYRDataField::save(os);
-    if (rc < 0)
-        return rc;
-    const ZYRValueMapping* mapping = getValueMapping();
-    if (mapping != nullptr)
-        os << mapping->getName() << '\n';
-    else
-        rc = assignException(pcvException, -2, cvNoValueMapping);
-    os << ivArguments.size() << '\n';
-    for (const std::string& argument : ivArguments)
-        os << argument << '\n';
-    os << ivDefaultValue << '\n';
-    return rc;
+    return saveWithObject(os, cvValueMappingKind, cvNoValueMapping, [this](std::ostream& out) {
+        out << ivArguments.size() << '\n';
+        for (const std::string& argument : ivArguments)
+            out << argument << '\n';
+        out << ivDefaultValue << '\n';
+    });
 }
 
 short ZYRValueMappingField::load(std::istream& is, ZYRMiningBase* base, int fieldFlag) {
-    short rc = ZYRDataField::load(is, base, fieldFlag);
-    if (rc < 0)
-        return rc;
-    std::string name;
-    ZYRValueMapping* mapping = nullptr;
-    rc = ZYRValueMapping::load(is, base, name, mapping);
-    if (rc < 0)
-        return ivRc = rc;
-    const short args = loadArguments(is, ivArguments);
-    if (args < 0)
-        return ivRc = args;
-    std::string line;
-    zyrReadLine(is, line);
-    if (!line.empty())
-        ivDefaultValue = line;
-    if (mapping != nullptr)
-        useMapping(mapping);
-    else if (base != nullptr)
-        ZYRAddComputedFieldObjectNamePair(*base, {this, name});
-    return rc;
+    return loadWithObject(is, base, fieldFlag, [this](std::istream& in) {
+        const short args = loadArguments(in, ivArguments);
+        if (args < 0)
+            return args;
+        std::string line;
+        zyrReadLine(in, line);
+        if (!line.empty())
+            ivDefaultValue = line;
+        return short{0};
+    });
 }
 
 short ZYRValueMappingField::loadV1(ZYRIFStream& is, ZYRMiningBase* base,
                                    ZYRValueMappingField*& field, ZYRException*& exc, int flag) {
-    field = nullptr;
-    OldFieldHead head;
-    short rc = loadV1Head(is, base, flag, head, exc);
-    if (rc < 0)
-        return rc;
-    ZYRValueMapping* mapping = nullptr;
-    rc = ZYRValueMapping::loadV1(is, base, mapping);
-    if (rc < 0) {
-        ZYRException::move(pcvException, exc);
-        return rc;
-    }
-    std::string argument, defaultValue;
-    zyrReadLine(is, argument);
-    zyrReadLine(is, defaultValue);
-    short made = 0;
-    field = new (std::nothrow) ZYRValueMappingField(made, head.name, mapping, argument);
-    if (field == nullptr)
-        return assignException(exc, -3, 1003);
-    if (!defaultValue.empty())
-        field->ivDefaultValue = defaultValue;
-    return field->finishV1(head, made, exc);
+    return loadV1WithObject(
+        is, base, field, exc, flag,
+        [](ZYRIFStream& in, const std::string& name, ZYRValueMapping* mapping, short& made) {
+            std::string argument, defaultValue;
+            zyrReadLine(in, argument);
+            zyrReadLine(in, defaultValue);
+            auto* object = new (std::nothrow) ZYRValueMappingField(made, name, mapping, argument);
+            if (object != nullptr && !defaultValue.empty())
+                object->ivDefaultValue = defaultValue;
+            return object;
+        });
 }

@@ -5,24 +5,23 @@
 #ifndef ZYR_API_DATA_ZYRVALUEMAPPINGFIELD_H
 #define ZYR_API_DATA_ZYRVALUEMAPPINGFIELD_H
 
-#include "api/data/ZYRComputedField.h"
+#include "api/data/ZYRObjectFieldT.h"
 
 #include <string>
 #include <vector>
 
-class ZYRUseRel;
 class ZYRValueMapping;
 
-class ZYRValueMappingField : public ZYRComputedField {
+class ZYRValueMappingField : public ZYRObjectFieldT<ZYRValueMappingField, ZYRValueMapping> {
 public:
     ZYRValueMappingField();
     ZYRValueMappingField(short& rc, std::string name, ZYRValueMapping* mapping,
                          const std::vector<std::string>& arguments);
     ZYRValueMappingField(short& rc, std::string name, ZYRValueMapping* mapping,
                          const std::string& argument);
-    ZYRValueMappingField(const ZYRValueMappingField& other);
-    ZYRValueMappingField& operator=(const ZYRValueMappingField& other);
-    ~ZYRValueMappingField() override;
+    ZYRValueMappingField(const ZYRValueMappingField& other) = default;
+    ZYRValueMappingField& operator=(const ZYRValueMappingField& other) = default;
+    ~ZYRValueMappingField() override = default;
 
     short get(std::string& name, ZYR_FieldType& type, ZYRValueMapping*& mapping,
               std::vector<std::string>& arguments, ZYR_Cardinality& cardinality) const;
@@ -30,7 +29,7 @@ public:
               std::string& argument, ZYR_Cardinality& cardinality) const;
     short update(const std::vector<std::string>& arguments);
     short update(const std::string& argument);
-    ZYRValueMapping* getValueMapping() const;
+    ZYRValueMapping* getValueMapping() const { return usedObject(); }
     short getValueMapping(ZYRValueMapping*& mapping) const;
     const std::string& getDefaultValue() const { return ivDefaultValue; }
 
@@ -46,10 +45,7 @@ public:
     std::vector<std::string> arguments() const override { return ivArguments; }
 
 private:
-    void useMapping(ZYRValueMapping* stored);
-
     std::vector<std::string> ivArguments;
-    ZYRUseRel* pivVmpUseRel = nullptr;
     std::string ivDefaultValue;
 };
 
