@@ -8,74 +8,20 @@
 // run build/bench/zyrdesc_bench.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/support/ZYRBenchRunTestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
+using zyrbench::Input;
+using zyrbench::run;
 
-int run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-
-// The generated records of one size, in a directory that goes at exit.
-struct Input {
-    explicit Input(long n) {
-        char templ[] = "/tmp/zyrdesc_bench.XXXXXX";
-        const char* made = mkdtemp(templ);
-        if (made == nullptr) {
-            return;
-        }
-        dir = made;
-        ok = run({ZYR_PYTHON, ZYR_GEN_DESC, std::to_string(n), dir.string()}) == 0;
-    }
-    ~Input() {
-        std::error_code ec;
-        if (!dir.empty()) {
-            fs::remove_all(dir, ec);
-        }
-    }
-    fs::path dir;
-    bool ok = false;
-};
-
+// The generated records of one size.
 Input& input(long n) {
-    static std::map<long, std::unique_ptr<Input>> inputs;
-    auto& slot = inputs[n];
-    if (!slot) {
-        slot = std::make_unique<Input>(n);
-    }
-    return *slot;
+    return zyrbench::input("zyrdesc_bench", n, [](const std::filesystem::path& dir, long size) {
+        return run({ZYR_PYTHON, ZYR_GEN_DESC, std::to_string(size), dir.string()}) == 0;
+    });
 }
 
 void BM_zyrdesc(benchmark::State& state) {
