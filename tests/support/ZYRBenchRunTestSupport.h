@@ -22,8 +22,11 @@ extern char** environ;
 namespace zyrbench {
 
 // The exit status of the program run with args (searched on PATH), or -1
-// when it cannot be started or ends by a signal.
-inline int run(const std::vector<std::string>& args) {
+// when it cannot be started or ends by a signal. Its standard output goes
+// to out (thrown away when empty); its error stream stays, unless
+// keepErrors is false.
+inline int run(const std::vector<std::string>& args, const std::string& out = "",
+               bool keepErrors = true) {
     std::vector<char*> argv;
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -31,7 +34,12 @@ inline int run(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                     out.empty() ? "/dev/null" : out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!keepErrors) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
