@@ -26,7 +26,10 @@ prog exit1 '[ -z "$1" ] || touch "$1"; exit 1'
 prog exit2 '[ -z "$1" ] || touch "$1"; exit 2'
 prog killself 'kill -9 $$'
 prog record 'printf "%s\n" "$#" "$@" >>"$1"'
-prog sleeper 'exec sleep 317'
+# The sleeper notes its pid in bin/sleeper.pid and then waits on a pipe that
+# nobody writes to, until a signal ends it.
+mkfifo "$BIN/sleeper.fifo"
+prog sleeper 'echo $$ >"$0.pid.new" && mv "$0.pid.new" "$0.pid"; exec 3<>"$0.fifo"; read -r line <&3'
 
 # header: the common header of the sequence "SQ".
 header() {
@@ -163,23 +166,24 @@ hangup() {
     local first=$1
     { header; printf 'stop-on-failure 0\nelement-count 2\n'
       element S "$first"; element B "0 exit0 $T/b.mark"; echo 0; } >h.par
-    rm -f m.* b.mark
+    rm -f m.* b.mark "$BIN/sleeper.pid"
     "$BIN/zyrseqrun" h.par >out.txt 2>err.txt &
-    local runner=$! i
+    local runner=$! i sleeper
     for ((i = 0; i < 600; i++)); do
-        pgrep -f "sleep 317" >/dev/null && break
+        [[ -f $BIN/sleeper.pid ]] && break
         sleep 0.1
     done
-    pgrep -f "sleep 317" >/dev/null || fail "hang-up: the sleeper did not start"
+    [[ -f $BIN/sleeper.pid ]] || fail "hang-up: the sleeper did not start"
+    sleeper=$(<"$BIN/sleeper.pid")
     kill -HUP $runner
     wait $runner
     status=$?
     ((status == 129)) || fail "hang-up ($first): status $status"
     for ((i = 0; i < 50; i++)); do
-        pgrep -f "sleep 317" >/dev/null || break
+        kill -0 "$sleeper" 2>/dev/null || break
         sleep 0.1
     done
-    pgrep -f "sleep 317" >/dev/null && fail "hang-up ($first): a process of the element is left"
+    kill -0 "$sleeper" 2>/dev/null && fail "hang-up ($first): a process of the element is left"
     has m.err "^3940 (E).*stop code 5" "hang-up ($first)"
     [[ -f b.mark ]] && fail "hang-up ($first): the second element ran"
 }
