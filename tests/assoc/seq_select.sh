@@ -95,7 +95,7 @@ case_mpi_split() {
     [[ $rc -ne 0 ]] || fail "split customer: exit 0"
     [[ ! -e r.txt ]] || fail "split customer: a result was written"
     local lines
-    lines=$(grep -c '^8056 The customer 3 lies in the data of task 0 and of task 1' err.txt)
+    lines=$(grep -c '^8056 .*The customer 3 lies in the data of task 0 and of task 1:' err.txt)
     [[ $lines -eq $np ]] || fail "split customer: $lines messages of $np: $(head -4 err.txt)"
     # Whole customers on each task: the run goes through.
     awk '$1 % 2 == 0' p.txt >w.part0.txt
