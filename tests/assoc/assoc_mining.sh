@@ -141,6 +141,11 @@ case_constraints() {
         same "item constraints, mode $mode" want.n r.n
         [[ -s r.n ]] || fail "mode $mode found nothing"
     done
+    # The hash filter's second pass keeps the excluded item out as well.
+    mine c r.txt -supcnt 60 -conf 40 -lit -items mode2.items -hashfilter 10
+    norm r.txt >r.n
+    keep 3 2 <all.n >want.n
+    same "item constraints, mode 2, hash filter" want.n r.n
     local bad
     for bad in 'or 1 x item 0 "3"' 'NumTerms 1 and 1 x item 0 "3"' 'NumTerms -1' \
         'NumTerms 2 or 1 x item 0 "3"' 'NumTerms 1 or 1 x item 0 "3' \
