@@ -325,7 +325,25 @@ bool statementText(ZYRVantraHandle& stmt, SQLCHAR* sql, SQLINTEGER length, std::
         rc = own(stmt, "S1090", "Invalid string or buffer length");
         return false;
     }
-    if (ZYRVantraTokenizer::holdsSeveralStatements(out)) {
+    // A literal is read as the session reads it: with standard-conforming
+    // strings (the server's default) a backslash is an ordinary character.
+    // Only when the two readings disagree does the session's setting decide.
+    const bool standard =
+        ZYRVantraTokenizer::holdsSeveralStatements(ZYRVantraTokenizer::tokenize(out, false), out);
+    const bool escaped =
+        ZYRVantraTokenizer::holdsSeveralStatements(ZYRVantraTokenizer::tokenize(out, true), out);
+    bool several = standard;
+    if (standard != escaped) {
+        ZYRVantraHandle* dbc = connectionOf(stmt);
+        std::string setting;
+        ZYRVantraHandle scratch;
+        if (dbc == nullptr || !SQL_SUCCEEDED(internal(
+                                  *dbc, scratch, "SHOW standard_conforming_strings", {}, &setting)))
+            several = true; // the reading cannot be known: refused under either
+        else
+            several = setting == "off" ? escaped : standard;
+    }
+    if (several) {
         rc = own(stmt, "42601",
                  "Syntax error: the text holds more than one statement; one statement is run per "
                  "execution");
