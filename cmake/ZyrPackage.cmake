@@ -33,12 +33,25 @@ install(FILES ${CMAKE_BINARY_DIR}/package/zyrConfig.cmake
 configure_file(${CMAKE_SOURCE_DIR}/cmake/package/zyr.pc.in ${CMAKE_BINARY_DIR}/package/zyr.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/package/zyr.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The headers: every public header of api/ and, at install time, what they
-# include from the rest of the tree (and the generated protocol header), so
-# the kit follows the includes as they stand.
+# The headers: the header beside each source of libzyrapi and, at install
+# time, what they include from the rest of the tree (and the generated
+# protocol header), so the kit follows the includes as they stand.
+get_target_property(api_sources zyrapi SOURCES)
+set(kit_roots "")
+string(LENGTH "${CMAKE_SOURCE_DIR}/" source_prefix_length)
+foreach(source IN LISTS api_sources)
+    string(REGEX REPLACE "\\.(cpp|c)$" ".h" header "${source}")
+    string(FIND "${header}" "${CMAKE_SOURCE_DIR}/" at)
+    if(at EQUAL 0 AND EXISTS "${header}")
+        string(SUBSTRING "${header}" ${source_prefix_length} -1 relative)
+        list(APPEND kit_roots ${relative})
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES kit_roots)
 install(CODE "
     set(ZYR_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
     set(ZYR_BUILD_DIR \"${CMAKE_BINARY_DIR}\")
+    set(ZYR_KIT_ROOTS \"${kit_roots}\")
     set(ZYR_HEADER_DEST \"\${CMAKE_INSTALL_PREFIX}/${ZYR_INSTALL_INCLUDEDIR}\")
     include(\"${CMAKE_SOURCE_DIR}/cmake/package/ZyrInstallHeaders.cmake\")
 ")

@@ -1,11 +1,9 @@
-# Run by `cmake --install`: copies the object model's public headers and
-# every header they include from the source tree (or, for generated ones,
-# from the build tree) to ZYR_HEADER_DEST, keeping their paths. Headers that
-# only tests use (test support) are left out.
+# Run by `cmake --install`: copies the object model's headers (ZYR_KIT_ROOTS,
+# relative to the source tree) and every header they include from the source
+# tree (or, for generated ones, from the build tree) to ZYR_HEADER_DEST,
+# keeping their paths.
 cmake_policy(SET CMP0057 NEW)
-file(GLOB_RECURSE roots RELATIVE ${ZYR_SOURCE_DIR} ${ZYR_SOURCE_DIR}/api/*.h)
-list(FILTER roots EXCLUDE REGEX "TestSupport|_test")
-set(pending ${roots})
+set(pending ${ZYR_KIT_ROOTS})
 set(done "")
 while(pending)
     list(POP_FRONT pending header)

@@ -20,7 +20,7 @@ done
 # The project outside the tree.
 src="$T/client"
 mkdir -p "$src/tools/common"
-cp "$ZYR_SOURCE_DIR/tests/client/installed/CMakeLists.txt" "$ZYR_SOURCE_DIR/tests/client/installed/zyrclient_tree.cpp" "$src/"
+cp "$ZYR_SOURCE_DIR/tests/client/fixtures/CMakeLists.txt" "$ZYR_SOURCE_DIR/tests/client/fixtures/zyrclient_tree.cpp" "$src/"
 cp "$ZYR_SOURCE_DIR/tools/common/ZYRToolPassword.h" "$ZYR_SOURCE_DIR/tools/common/ZYRToolPassword.cpp" "$src/tools/common/"
 cmake -S "$src" -B "$T/cbuild" -G Ninja -DCMAKE_PREFIX_PATH="$P" \
     -DZYR_EXAMPLES="$ZYR_SOURCE_DIR/examples/client" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
