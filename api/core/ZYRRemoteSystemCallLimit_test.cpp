@@ -23,9 +23,9 @@ TEST_F(RemoteSystemCallLimit, NoneUnlessTheVariableSetsOne) {
     const struct {
         const char* value;
         long limit;
-    } cases[] = {{"", 0},          {"1", 1},     {"86400", 86400}, {"4294967296", 4294967296L},
-                 {"0", 0},         {"-1", 0},    {"nan", 0},       {"inf", 0},
-                 {"10s", 0},       {" 5", 0},    {"1.5", 0},       {"99999999999999999999", 0}};
+    } cases[] = {{"", 0},    {"1", 1},  {"86400", 86400}, {"4294967296", 4294967296L},
+                 {"0", 0},   {"-1", 0}, {"nan", 0},       {"inf", 0},
+                 {"10s", 0}, {" 5", 0}, {"1.5", 0},       {"99999999999999999999", 0}};
     for (const auto& c : cases) {
         setenv("ZYR_SYSCALL_TIMEOUT", c.value, 1);
         EXPECT_EQ(ZYRRemoteSystemCallLimit(), c.limit) << "[" << c.value << "]";

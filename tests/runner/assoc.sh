@@ -118,6 +118,8 @@ demo)
     sed -e "s#build/demo/#$T/#" -e "s#^examples/#$ZYR_SOURCE_DIR/examples/#" \
         "$ZYR_SOURCE_DIR/examples/assoc/baskets.par" >baskets.par
     run 0 "zyrassoc" zyrassoc -par "$T/baskets.par"
+    # Association rules, as the result access library opens them.
+    expect "demo result type" "ZYR-RESULT-TYPE 1" "$(head -1 assoc-rules.txt)"
     rules rules.txt >demo.txt
     rules assoc-rules.txt >direct.txt
     has "demo rules" "79 rules:" demo.txt
