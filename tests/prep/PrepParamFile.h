@@ -31,6 +31,18 @@ inline std::string sourceDir() {
     return s != nullptr ? s : ".";
 }
 
+// A psql script that fills a ZYRTEST table from a fixture CSV of
+// tests/prep/data, the rows inline after a client-side copy from standard
+// input: psql may run as the server's account, which need not reach the
+// checkout.
+inline std::string csvCopyScript(const std::string& table, const std::string& csv) {
+    std::string rows = readFile(sourceDir() + "/tests/prep/data/" + csv + ".csv");
+    if (!rows.empty() && rows.back() != '\n')
+        rows += '\n';
+    return "\\copy \"ZYRTEST\".\"" + table + "\" FROM STDIN (FORMAT csv, HEADER, NULL 'NA')\n" +
+           rows + "\\.";
+}
+
 // What the shell command writes on its standard output.
 inline std::string commandOutput(const std::string& cmd) {
     std::string out;

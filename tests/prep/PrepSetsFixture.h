@@ -129,10 +129,7 @@ protected:
         drop(table);
         sql("CREATE TABLE \"ZYRTEST\".\"" + table + "\" (" + columns + ")" +
             (key.empty() ? "" : " PARTITIONING KEY(" + key + ")"));
-        std::string out =
-            superuser("\\copy \"ZYRTEST\".\"" + table + "\" FROM '" + sourceDir() +
-                      "/tests/prep/data/" + csv + ".csv' (FORMAT csv, HEADER, NULL 'NA')");
-        EXPECT_EQ(out, "") << table;
+        EXPECT_EQ(superuser(csvCopyScript(table, csv)), "") << table;
     }
     void airquality() {
         loadCsv("AIRQUALITY",

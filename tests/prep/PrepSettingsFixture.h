@@ -129,9 +129,7 @@ protected:
     void loadCsv(const std::string& table, const std::string& columns, const std::string& csv) {
         uses({table.c_str()});
         sql("CREATE TABLE \"ZYRTEST\".\"" + table + "\" (" + columns + ")");
-        EXPECT_EQ(superuser("\\copy \"ZYRTEST\".\"" + table + "\" FROM '" + sourceDir() +
-                            "/tests/prep/data/" + csv + ".csv' (FORMAT csv, HEADER, NULL 'NA')"),
-                  "");
+        EXPECT_EQ(superuser(csvCopyScript(table, csv)), "") << table;
     }
     // R's airquality.
     void airquality(const std::string& table) {
