@@ -356,7 +356,8 @@ TEST(KernelDbIdentity, AnUnknownRealUserIsRefused) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ZYRMsg::pcvMessageCatalogue = catalogue.c_str();
+        setenv("ZYR_BIN_DIR", dir, 1);
+        ZYRMsg::setupZYRMsg();
         if (setuid(uid) != 0)
             _exit(3);
         ZYRMsg::init(nullptr, msg.c_str(), "", 0, "");
