@@ -7,6 +7,7 @@
 
 #include "kernel/base/ZYRUNLS.h"
 #include "kernel/params/ZYRMiningParameters.h"
+#include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/vantra/VantraTestDb.h"
 
 #include <sys/stat.h>
@@ -29,6 +30,12 @@ inline std::string readFile(const std::string& f) {
 inline std::string sourceDir() {
     const char* s = std::getenv("ZYR_SOURCE_DIR");
     return s != nullptr ? s : ".";
+}
+
+// scripts/vantra-db as a word of a command line (the checkout's path may
+// hold a blank).
+inline std::string vantraDb() {
+    return zyrtest::shellWord(sourceDir() + "/scripts/vantra-db");
 }
 
 // A psql script that fills a ZYRTEST table from a fixture CSV of

@@ -41,7 +41,7 @@ inline std::string superuser(const std::string& sql) {
     close(fd);
     // On standard input: psql runs as the server's account, which cannot
     // read this process's private file.
-    std::string cmd = sourceDir() + "/scripts/vantra-db psql -At -f - <" + name + " 2>&1";
+    std::string cmd = vantraDb() + " psql -At -f - <" + name + " 2>&1";
     std::string out = commandOutput(cmd);
     std::remove(name);
     while (!out.empty() && out.back() == '\n') {

@@ -49,8 +49,7 @@ inline std::string superuser(const std::string& sql) {
         return "mkstemp failed";
     std::ofstream(name) << sql << "\n";
     ::close(fd);
-    const std::string out =
-        commandOutput(sourceDir() + "/scripts/vantra-db psql -At -f - <" + name + " 2>&1");
+    const std::string out = commandOutput(vantraDb() + " psql -At -f - <" + name + " 2>&1");
     std::remove(name);
     return out.substr(0, out.find_last_not_of('\n') + 1);
 }

@@ -213,7 +213,7 @@ TEST_F(RemoteJobs, ASecondProcessFollowsAndReleasesADetachedJob) {
     const std::string savedFile = dir_ + "/job.saved";
     writeFile(savedFile, jobtest::savedForm(*started));
     { std::ofstream open(gate); }
-    const std::string client = buildDir() + "/tests/zyrjobclient";
+    const std::string client = (quoted)(buildDir() + "/tests/zyrjobclient");
     const std::string output =
         shell("env ZYR_TEST_USER=zyrt1 ZYR_TEST_USER_PASSWORD=" + (quoted)(pw("zyrt1")) + " " +
               client + " follow " + savedFile + " 2>&1");

@@ -61,7 +61,7 @@ TEST_F(RpcServer, StartUpTexts) {
                        std::to_string(uidOf("zyrt1")) + "\n");
     EXPECT_EQ(shell("rpcinfo -p 127.0.0.1").find(program), std::string::npos);
 
-    out = shell(daemon + " -x 2>&1", &status);
+    out = shell(quoted(daemon) + " -x 2>&1", &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out, "usage: " + daemon + " [-k] [-u user -p password]\n");
 
