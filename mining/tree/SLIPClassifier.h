@@ -44,7 +44,8 @@ public:
     void countEntry(TreeNode* child, SPRINTCore* core, int a, const SprintAtt& r,
                     bool test) override;
 
-    void _collectSamples();
+    // Reads every record once; returns how many the growth takes.
+    int _collectSamples();
     int _initSamples(int size);
     int _buildSplitTables();
     void _calculateRidRanges(int count);

@@ -406,11 +406,10 @@ void SPRINTClassifier::_splitRemainAttribs(TreeNode* node, Probe* probe) {
             return true;
         });
         if (failed) {
-            cleanupNodes(node);
-            node->deleteChildren();
-            node->deleteSolution();
-            std::cerr << "Probe lookup failed.  Truncating a node!" << '\n';
-            return;
+            // A record the probe does not cover: the ids and the probe
+            // disagree, and no tree grown on from here would be right.
+            treeMessage(-2, 8524, "probe");
+            ZYRLAbort(-2);
         }
         if (unifiedPass != 0) {
             for (auto& c : node->children) {

@@ -16,6 +16,7 @@
 #include "kernel/fields/ZYRHashTable.h"
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
+#include "kernel/input/ZYRFilePipeDataCursor.h"
 #include "kernel/input/ZYROutputCursor.h"
 #include "kernel/params/ZYRClassificationParameters.h"
 #include "kernel/params/ZYRMiningParameters.h"
@@ -59,7 +60,12 @@ std::vector<ZYRField*> fieldsNamed(ZYRArray<char*>* names) {
     for (long i = 0; i < names->numberOfElements(); ++i) {
         ZYRField* f = nullptr;
         if (DataCursor->getField(names->get(i), f) == 0 || f == nullptr) {
-            treeMessage(-2, 8405, names->get(i), "1");
+            // A training run has no stored tree yet: the field is the user's.
+            if (ZYRClassificationParameters::cvUseMode == 0) {
+                treeMessage(-2, 8407, names->get(i));
+            } else {
+                treeMessage(-2, 8405, names->get(i), "1");
+            }
             ZYRLAbort(-2);
         }
         out.push_back(f);
@@ -324,6 +330,7 @@ float TreeClassifier::classifyData(int apply) {
             }
         }
     }
+    checkReadEnd();
     DataCursor->close();
     if (OutputCursor != nullptr && OutputCursor->close() < 0) {
         ZYRLAbort(-2);
@@ -355,6 +362,36 @@ void TreeClassifier::resolveConfidenceClass() {
     } else {
         ConfidenceOnlyforClassNumber = code;
     }
+}
+
+void checkReadEnd() {
+    if (DataCursor == nullptr || DataCursor->getState() != 2) {
+        return;
+    }
+    auto* file = dynamic_cast<ZYRFilePipeDataCursor*>(DataCursor);
+    if (file != nullptr && file->hasLineRecords() != 0) {
+        std::string record = std::to_string(DataCursor->getRecordNumber() + 1);
+        std::string length = std::to_string(file->getRecordLength());
+        treeMessage(-2, 8519, record.c_str(), length.c_str());
+        ZYRLAbort(-2);
+    }
+}
+
+long countInputRecords() {
+    long size = DataCursor->getInputSize();
+    auto* file = dynamic_cast<ZYRFilePipeDataCursor*>(DataCursor);
+    if (size < 0 || file == nullptr || file->hasLineRecords() == 0) {
+        return size;
+    }
+    long count = 0;
+    while (DataCursor->getNextRecord() == 1) {
+        ++count;
+    }
+    checkReadEnd();
+    if (DataCursor->rewind() < 0) {
+        ZYRLAbort(-2);
+    }
+    return count;
 }
 
 bool writesResult() {

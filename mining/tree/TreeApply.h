@@ -38,6 +38,16 @@ void releaseRunObjects();
 // classification result, so that its records are counted.
 void AddNewClassLabel(const char* label);
 
+// Ends the run with 8519 when the data cursor stopped on a line that it
+// cannot read (longer than the record length, or empty); a cursor that
+// reached its end passes.
+void checkReadEnd();
+// The number of records of the data cursor: its own count where that is
+// exact, else one pass over the records (the cursor is rewound after it).
+// Line records are only estimated from the file size, and the estimate
+// sizes no list.
+long countInputRecords();
+
 // Copies the file to out line by line; 0, or -2 after a read failure (8509).
 int ConcatFiles(std::ostream& out, const std::string& fileName);
 

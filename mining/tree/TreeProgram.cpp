@@ -128,8 +128,8 @@ int readOptionsFile(const std::string& fileName, std::string& text) {
     return n;
 }
 
-void printHelp() {
-    std::cout << "sliq usage:\n\n    sliq -par <parfile>\n\n" << std::flush;
+void printHelp(std::ostream& out) {
+    out << "sliq usage:\n\n    sliq -par <parfile>\n\n" << std::flush;
 }
 
 int setPowerAndCmdLineOptions(const std::string& options, int nesting) {
@@ -395,6 +395,13 @@ int runTree(int argc, char** argv) {
         }
     }
     ParamFileName = getParameterFileName(argc, argv);
+    if (argc < 2) {
+        // Nothing to run: say how the program is called.
+        if (ParAlg::_myrank == 0) {
+            printHelp(std::cerr);
+        }
+        ZYRLAbort(-1);
+    }
     if (!ParamFileName.empty()) {
         char sliq[] = "sliq";
         std::vector<char> name(ParamFileName.begin(), ParamFileName.end());
