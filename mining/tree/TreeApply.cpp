@@ -12,6 +12,7 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRHashTable.h"
 #include "kernel/fields/ZYRNumericField.h"
@@ -163,7 +164,7 @@ int TreeClassifier::parseParamFile() {
         std::ostream* tmpStream = nullptr;
         openOutFile(TmpOutFileName, TmpOutFile, tmpStream);
         if (writesResult()) {
-            openOutFile(OutFileName, OutFile, output_stream);
+            openResultFile(OutFile, output_stream);
         } else {
             std::cerr << "The tree program writes per-task output files and no result file.\n";
         }
@@ -364,6 +365,37 @@ void TreeClassifier::resolveConfidenceClass() {
     }
 }
 
+namespace {
+
+ZYRUReplaceFile ResultReplace;
+
+} // namespace
+
+void openResultFile(std::fstream& file, std::ostream*& out) {
+    if (ResultReplace.begin(OutFileName.c_str()) != 0) {
+        treeMessage(-2, 8402, OutFileName.c_str(), "2");
+        ZYRLAbort(-2);
+    }
+    openOutFile(ResultReplace.temporaryName(), file, out);
+}
+
+const char* resultPath() {
+    const char* temporary = ResultReplace.temporaryName();
+    return temporary != nullptr ? temporary : OutFileName.c_str();
+}
+
+int commitResult(bool written) {
+    if (ResultReplace.temporaryName() == nullptr) {
+        return 0;
+    }
+    if (!written || ResultReplace.commitClosed(true) != 0) {
+        ResultReplace.discard();
+        ZYRMsg::exception(-2, 0, 2023, OutFileName.c_str());
+        return -2;
+    }
+    return 0;
+}
+
 void checkReadEnd() {
     if (DataCursor == nullptr || DataCursor->getState() != 2) {
         return;
@@ -454,7 +486,7 @@ void TreeClassifier::printApplyResults(int argc, char** argv) {
         }
         long errors = n - correctClassificationSum();
         OutFile.close();
-        if (TestResult == nullptr || TestResult->save(OutFile) != 0) {
+        if (TestResult == nullptr || TestResult->save(OutFile, resultPath()) != 0) {
             ZYRLAbort(-2);
         }
         OutFile.precision(9);
@@ -472,7 +504,7 @@ void TreeClassifier::printApplyResults(int argc, char** argv) {
         short rc = 0;
         ZYRDClassificationResult result(rc, ZYRMiningParameters::pcvSettingsName,
                                         OutFileName.c_str());
-        if (rc != 0 || result.save(OutFile) != 0) {
+        if (rc != 0 || result.save(OutFile, resultPath()) != 0) {
             ZYRLAbort(-2);
         }
         OutFile.precision(9);

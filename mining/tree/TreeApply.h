@@ -48,6 +48,16 @@ void checkReadEnd();
 // sizes no list.
 long countInputRecords();
 
+// The result file is written on a temporary beside it, which takes its place
+// at a good end of the run only. openResultFile creates the temporary and
+// opens file on it (8402 when it cannot); resultPath names the file to
+// write (the temporary, else the result file); commitResult puts a written
+// temporary in place (0) or removes it (-2, with 2023 when the writes
+// failed). Without an open temporary commitResult returns 0.
+void openResultFile(std::fstream& file, std::ostream*& out);
+const char* resultPath();
+int commitResult(bool written);
+
 // Copies the file to out line by line; 0, or -2 after a read failure (8509).
 int ConcatFiles(std::ostream& out, const std::string& fileName);
 

@@ -478,7 +478,7 @@ int runTree(int argc, char** argv) {
             // The re-pruned tree goes to the named file, else to the
             // standard output.
             if (!OutFileName.empty()) {
-                openOutFile(OutFileName, outFile, output_stream);
+                openResultFile(outFile, output_stream);
             } else {
                 std::cout.precision(9);
             }
@@ -503,6 +503,10 @@ int runTree(int argc, char** argv) {
     bool trainedOrTested = GenerateTree != 0 || (ApplyTree != 0 && UseMode == 1);
     if (Classification != 0 && trainedOrTested && !OutFileName.empty() && writesResult()) {
         status = classifier->printGainCharts();
+    }
+    // A chart that could not be written (2) leaves the earlier result.
+    if (commitResult(!failed && status != 2) != 0) {
+        failed = true;
     }
     classifier = nullptr;
     owned.reset();

@@ -194,20 +194,29 @@ def case_short(t):
           "a line too long: 8519 naming record 7 and length %d (%r)" % (recl, last[:3]))
 
 
+def big_fixture(d, name, records, short=2):
+    """records of 12 continuous fields and a class, lines short bytes shorter
+    than the record length; returns the data file."""
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name + ".fields"), "w") as f:
+        for k in range(12):
+            f.write("a%d cont %d %d\n" % (k, 7 * k + 1, 7 * k + 6))
+        f.write("class cat 85 85\nrecllen %d\n" % (85 + short))
+    rows = []
+    for i in range(records):
+        v = [(i * (7919 + 104 * k) + k * k) % 99991 // 10 for k in range(12)]
+        rows.append("".join("%6d " % x for x in v) + "AB"[v[0] < 4000] + "\n")
+    data = os.path.join(d, name + ".dat")
+    with open(data, "w") as f:
+        f.write("".join(rows))
+    return data
+
+
 def case_large(t):
     """200,000 records of lines two bytes short run under the default budget."""
     d = os.path.join(t.tmp, "large")
-    os.makedirs(d, exist_ok=True)
-    with open(os.path.join(d, "big.fields"), "w") as f:
-        f.write("a cont 1 8\nb cont 10 17\nc cat 19 20\nclass cat 22 22\nrecllen 25\n")
-    rows = []
-    for i in range(200000):
-        a = (i * 7919) % 10007
-        b = (i * 104729) % 9973
-        rows.append("%8d %8d %2s %s\n" % (a, b, "c%d" % (i % 7), "AB"[(a + b) % 3 == 0]))
-    with open(os.path.join(d, "big.dat"), "w") as f:
-        f.write("".join(rows))
-    p, res = t.ser(d, "big", "big", data=os.path.join(d, "big.dat"))
+    data = big_fixture(d, "big", 200000)
+    p, res = t.ser(d, "big", "big", data=data)
     check(p.returncode == 0 and "8505" not in text(os.path.join(d, "big.err")),
           "200,000 short lines under the default budget (%d, %r)"
           % (p.returncode, text(os.path.join(d, "big.lst"))[:120]))
