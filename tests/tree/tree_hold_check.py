@@ -223,127 +223,133 @@ def case_large(t):
     check("points 200000 " in text(res), "the root holds every record")
 
 
-def kill_when(proc, path, size):
-    """Ends when path has grown to size or the process ended."""
-    deadline = time.monotonic() + BOUND
-    while time.monotonic() < deadline and proc.poll() is None:
-        try:
-            if os.path.getsize(path) >= size:
-                return True
-        except OSError:
-            pass
-        time.sleep(0.005)
-    return proc.poll() is None
+def strays(d, name):
+    return sorted(f for f in os.listdir(d) if f.startswith(name + "."))
+
+
+def limited(size):
+    def pre():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    return pre
+
+
+def walks(d):
+    """Random walks for the similar-sequences program; its parameter file."""
+    import random
+    rnd = random.Random(5)
+    rows = []
+    for q in range(99):
+        v = 0.0
+        for k in range(999):
+            v += rnd.uniform(-1, 1)
+            rows.append("%02d %3d %14.6f\n" % (q, k, v))
+    data = os.path.join(d, "walk.dat")
+    with open(data, "w") as f:
+        f.write("".join(rows))
+    src = text(os.path.join(HERE, "..", "simseq", "shapes.par"))
+    src = src.replace("build/tests/simseq/shapes.res", os.path.join(d, "R"))
+    src = src.replace("build/tests/simseq/", d + "/").replace("tests/simseq/shapes.dat", data)
+    path = os.path.join(d, "walk.par")
+    with open(path, "w") as f:
+        f.write(src)
+    return path
 
 
 def case_kept(t):
     """Killed and failed runs keep the earlier result; a later run leaves no temporary."""
     d = os.path.join(t.tmp, "kept")
-    os.makedirs(d, exist_ok=True)
-    runs = {
-        "zyrtree": lambda: [t.serial, "-par", par(d, "r", "credit_g")],
-        "zyrtreep": lambda: [t.mpiexec, "-n", "2", t.mpi, "-par",
-                             par(d, "r", "credit_g", data=split_credit(d)), "-paraQuiet"],
-    }
+    data = big_fixture(d, "big", 100000)
+    lines = open(data).read().splitlines(True)
+    for k, x in enumerate(cut(lines, 2)):
+        with open(os.path.join(d, "bigp.dat.I%d" % k), "w") as f:
+            f.write("".join(x))
     simseq = os.path.join(os.path.dirname(t.serial), "zyrsimseq")
-    if os.path.exists(simseq):
-        runs["zyrsimseq"] = lambda: [simseq] + simseq_args(d)
-    for prog, cmd in runs.items():
-        res = os.path.join(d, "r.res") if prog != "zyrsimseq" else os.path.join(d, "R")
-        name = os.path.basename(res)
-        for f in os.listdir(d):
-            if f.startswith(name + "."):
-                os.remove(os.path.join(d, f))
-        p = run(cmd())
+    runs = (("zyrtree", [t.serial, "-par", par(d, "r", "big", data=data)], "r.res"),
+            ("zyrtreep", [t.mpiexec, "-n", "2", t.mpi, "-par",
+                          par(d, "rp", "big", data=os.path.join(d, "bigp.dat")), "-paraQuiet"],
+             "rp.res"),
+            ("zyrsimseq", [simseq, "-par", walks(d)], "R"))
+    for prog, cmd, name in runs:
+        res = os.path.join(d, name)
+        p = run(cmd)
         check(p.returncode == 0 and os.path.exists(res), "%s: a first good run (%d %s)"
               % (prog, p.returncode, p.stderr.decode()[-200:]))
         good = open(res, "rb").read() if os.path.exists(res) else b""
         for sig in (signal.SIGTERM, signal.SIGKILL):
-            for when in ("early", "late"):
-                proc = subprocess.Popen(cmd(), stdout=subprocess.DEVNULL,
+            for when in ("at once", "while the temporary grows"):
+                before = strays(d, name)
+                proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
-                if when == "late":
-                    strays = [f for f in os.listdir(d) if f.startswith(name + ".")]
-                    deadline = time.monotonic() + BOUND
-                    while proc.poll() is None and time.monotonic() < deadline and \
-                            not [f for f in os.listdir(d)
-                                 if f.startswith(name + ".") and f not in strays]:
-                        time.sleep(0.002)
-                if proc.poll() is None:
+                deadline = time.monotonic() + BOUND
+                while when != "at once" and proc.poll() is None and \
+                        time.monotonic() < deadline:
+                    new = [f for f in strays(d, name) if f not in before]
+                    try:
+                        if new and os.path.getsize(os.path.join(d, new[0])) > 0:
+                            break
+                    except OSError:
+                        pass
+                    time.sleep(0.001)
+                killed = proc.poll() is None
+                if killed:
                     os.killpg(proc.pid, sig)
                 try:
                     proc.wait(timeout=BOUND)
                 except subprocess.TimeoutExpired:
                     os.killpg(proc.pid, signal.SIGKILL)
+                    proc.wait()
                     check(False, "%s ends on %s" % (prog, sig.name))
+                print("     (%s %s %s: %s)" % (prog, sig.name, when,
+                                             "killed" if killed else "had ended"))
                 check(open(res, "rb").read() == good,
-                      "%s killed (%s, %s): the earlier result byte-identical" %
-                      (prog, sig.name, when))
-        # A full result directory: a write limit on the result's size.
-        lim = ["prlimit", "--fsize=%d" % max(len(good) // 2, 1), "--"]
-        p = run(lim + cmd())
-        check(p.returncode != 0 and open(res, "rb").read() == good,
-              "%s past the file-size limit: non-zero (%d), the earlier result kept"
+                      "%s, %s %s: the earlier result byte-identical" % (prog, sig.name, when))
+        # A full result directory: the size limit stops the writes.
+        p = run(cmd, preexec_fn=limited(max(len(good) // 2, 1)))
+        check(p.returncode not in (0, -999) and open(res, "rb").read() == good,
+              "%s past a file-size limit: non-zero (%d), the earlier result kept"
               % (prog, p.returncode))
-        p = run(cmd())
-        left = [f for f in os.listdir(d) if f.startswith(name + ".")
-                and not f.endswith((".par", ".err", ".lst", ".trc", ".sts")) and
-                not f.startswith(name + ".lst") and not f.startswith(name + ".err")]
-        check(p.returncode == 0 and left == [],
-              "%s: a later run exits 0 and leaves no temporary (%s)" % (prog, left))
+        p = run(cmd)
+        check(p.returncode == 0 and strays(d, name) == [],
+              "%s: a later run exits 0 and leaves no temporary (%s)" % (prog, strays(d, name)))
     small_fs(t, d)
 
 
 def small_fs(t, d):
-    """A result directory on a small file system that the test makes, where it can."""
+    """A result directory on a small file system that the test makes, where it may."""
     mnt = os.path.join(t.tmp, "full")
     os.makedirs(mnt, exist_ok=True)
-    if os.geteuid() != 0 or run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mnt],
+    if os.geteuid() != 0 or run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", mnt],
                                 timeout=30).returncode != 0:
-        print("skip the small file system (not root, or no mount)")
+        print("     (no small file system: not root, or no mount here)")
         return
     try:
-        p = run([t.serial, "-par", par(d, "f", "iris")])
         res = os.path.join(mnt, "f.res")
-        os.replace(os.path.join(d, "f.res"), res) if os.path.exists(os.path.join(d, "f.res")) \
-            else None
-        good = open(res, "rb").read() if os.path.exists(res) else b""
-        with open(os.path.join(mnt, "fill"), "wb") as f:
-            try:
-                while True:
-                    f.write(b"x" * 4096)
-                    f.flush()
-            except OSError:
-                pass
-        pf = par(d, "f", "credit_g").replace(".par", ".par")
-        txt = text(pf).replace(os.path.join(d, "f.res"), res)
+        pf = par(d, "f", "iris")
+        with open(pf) as f:
+            txt = f.read().replace(os.path.join(d, "f.res"), res)
         with open(pf, "w") as f:
             f.write(txt)
         p = run([t.serial, "-par", pf])
-        check(p.returncode != 0 and open(res, "rb").read() == good and good != b"",
+        good = open(res, "rb").read() if os.path.exists(res) else b""
+        check(p.returncode == 0 and good != b"", "a result on the small file system")
+        fd = os.open(os.path.join(mnt, "fill"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(fd, b"x" * 1024) > 0:
+                pass
+        except OSError:
+            pass
+        os.close(fd)
+        p = run([t.serial, "-par", pf])
+        check(p.returncode not in (0, -999) and open(res, "rb").read() == good,
               "a full file system: non-zero (%d), the earlier result kept" % p.returncode)
+        check("2023" in text(os.path.join(d, "f.err")), "the failed write is reported (2023)")
         os.remove(os.path.join(mnt, "fill"))
         p = run([t.serial, "-par", pf])
         check(p.returncode == 0 and sorted(os.listdir(mnt)) == ["f.res"],
-              "room again: the run exits 0 and leaves no temporary (%s)" % os.listdir(mnt))
+              "room again: exit 0 and no temporary (%s)" % os.listdir(mnt))
     finally:
         run(["umount", mnt], timeout=30)
-
-
-def split_credit(d):
-    lines = open(os.path.join(HERE, "credit_g.dat")).read().splitlines(True)
-    data = os.path.join(d, "credit_g_p.dat")
-    for k, x in enumerate(cut(lines, 2)):
-        with open(data + ".I%d" % k, "w") as f:
-            f.write("".join(x))
-    return data
-
-
-def simseq_args(d):
-    return _simseq["args"](d)
-
-
-_simseq = {}
 
 
 def main():
