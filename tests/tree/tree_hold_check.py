@@ -18,6 +18,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAILED = []
+PASSED = []
 BOUND = 240
 
 # The parameter-file writer of the serial training checks and the MPI
@@ -32,8 +33,7 @@ fields = _growth["fields"]
 def check(cond, what):
     print(("ok   " if cond else "FAIL ") + what)
     sys.stdout.flush()
-    if not cond:
-        FAILED.append(what)
+    (PASSED if cond else FAILED).append(what)
 
 
 def run(cmd, env=None, timeout=BOUND, **kw):
@@ -85,11 +85,6 @@ def cut(lines, n):
         out.append(lines[at:at + m])
         at += m
     return out
-
-
-def temporaries(d, name):
-    return sorted(f for f in os.listdir(d) if f.startswith(name + ".") and
-                  len(f.split(".")) >= 3 and f.split(".")[-2] not in ("par",))
 
 
 class Tree:
@@ -279,17 +274,22 @@ def case_kept(t):
         for sig in (signal.SIGTERM, signal.SIGKILL):
             for when in ("at once", "while the temporary grows"):
                 before = strays(d, name)
+                was = os.stat(res)
                 proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
                 deadline = time.monotonic() + BOUND
+                # Once the run writes: a temporary that grows, or the result
+                # itself changed (a run that writes in place).
                 while when != "at once" and proc.poll() is None and \
                         time.monotonic() < deadline:
                     new = [f for f in strays(d, name) if f not in before]
                     try:
-                        if new and os.path.getsize(os.path.join(d, new[0])) > 0:
+                        now = os.stat(res)
+                        if (new and os.path.getsize(os.path.join(d, new[0])) > 0) or \
+                                (now.st_size, now.st_mtime_ns) != (was.st_size, was.st_mtime_ns):
                             break
                     except OSError:
-                        pass
+                        break
                     time.sleep(0.001)
                 killed = proc.poll() is None
                 if killed:
@@ -352,6 +352,122 @@ def small_fs(t, d):
         run(["umount", mnt], timeout=30)
 
 
+def f32(x):
+    return struct.unpack("<f", struct.pack("<f", x))[0]
+
+
+def ulp32(x, up):
+    """The next float of x's float up or down."""
+    bits = struct.unpack("<i", struct.pack("<f", f32(x)))[0]
+    if x == 0:
+        return struct.unpack("<f", struct.pack("<i", 1))[0] * (1 if up else -1)
+    bits += 1 if (up == (x > 0)) else -1
+    return struct.unpack("<f", struct.pack("<i", bits))[0]
+
+
+def shortest32(v):
+    for digits in range(1, 10):
+        form = "%.*g" % (digits, v)
+        if f32(float(form)) == v:
+            return form
+    return "%.9g" % v
+
+
+def wide(d, case, width=32):
+    """The case's records with every field in a column of width characters,
+    as name, kind, values; writes <d>/<case>w.fields and returns the rows."""
+    fl, _ = fields(case, HERE)
+    rows = []
+    for line in open(os.path.join(HERE, case + ".dat")).read().splitlines():
+        vals = [line[a - 1:b].strip() for _, _, a, b in fl]
+        if all(vals):
+            rows.append(vals)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, case + "w.fields"), "w") as f:
+        for i, (n, k, _, _) in enumerate(fl):
+            f.write("%s %s %d %d\n" % (n, k, i * (width + 1) + 1, i * (width + 1) + width))
+        f.write("recllen %d\n" % (len(fl) * (width + 1)))
+    return fl, rows
+
+
+def write_rows(path, rows, width=32):
+    with open(path, "w") as f:
+        for r in rows:
+            f.write(" ".join(v.ljust(width) for v in r) + "\n")
+
+
+def thresholds(res):
+    """(field, threshold) of every numeric test of the pruned tree."""
+    lines = text(res).split("ZYRSLIQLABEL___  pruned.tree", 1)[-1].split("\n")
+    out = []
+    for prev, line in zip(lines, lines[1:]):
+        if line.startswith(" < "):
+            out.append((prev.strip(), float(line[3:])))
+    return out
+
+
+def case_thresholds(t):
+    """At every threshold and one float either side, the C classifies as the program."""
+    for case in ("iris", "diabetes", "breast_cancer", "credit_g"):
+        d = os.path.join(t.tmp, case)
+        fl, rows = wide(d, case)
+        data = os.path.join(d, "train.dat")
+        write_rows(data, rows)
+        p, res = t.ser(d, "tr", case + "w", data=data)
+        tests = thresholds(res)
+        check(p.returncode == 0 and tests, "%s: a tree with %d thresholds" % (case, len(tests)))
+        names = [f[0] for f in fl]
+        probes = []
+        for name, th in tests:
+            k = names.index(name)
+            for v in (ulp32(th, False), f32(th), ulp32(th, True)):
+                # Nine digits, and the shortest text of the same float
+                # ("2.45" for 2.45000005), whose double lies off the float.
+                for form in sorted({"%.9g" % v, shortest32(v)}):
+                    for base in rows[:5]:
+                        r = list(base)
+                        r[k] = form
+                        probes.append(r)
+        pdata = os.path.join(d, "probe.dat")
+        write_rows(pdata, probes)
+        out = os.path.join(d, "probe_out.dat")
+        p = run([t.serial, "-par", par(d, "ap", case + "w", mode="application", inres=res,
+                                        data=pdata, output=out)])
+        program = [l.strip() for l in text(out).split("\n") if l.strip()]
+        c = os.path.join(d, "tree.c")
+        p2 = run([os.path.join(os.path.dirname(t.serial), "zyrtree2c"), res, c])
+        decl, fmt, args = [], [], []
+        for n, k, _, _ in fl[:-1]:
+            if k == "cont":
+                fmt.append("%lf")
+                args.append("&in.%s" % n)
+            else:
+                decl.append("    char b_%s[256];\n    in.%s = b_%s;\n" % (n, n, n))
+                fmt.append("%255s")
+                args.append("b_%s" % n)
+        driver = os.path.join(d, "drv.c")
+        with open(driver, "w") as f:
+            f.write('#include "%s"\nint main(void) {\n    struct ZYRModelTreeInput in;\n'
+                    '    struct ZYRModelTreePredictedClass res;\n    char cls[256];\n%s'
+                    '    while (scanf("%s %%255s", %s, cls) == %d) {\n'
+                    '        zyrModelTreeClassify(&in, &res);\n'
+                    '        printf("%%s\\n", res.classID);\n    }\n    return 0;\n}\n'
+                    % (c, "".join(decl), " ".join(fmt), ", ".join(args), len(fl)))
+        exe = os.path.join(d, "drv")
+        p3 = run(["gcc", "-std=c99", "-Wall", "-Werror", "-DZYR_INCLUDE_CODE", driver, "-o", exe])
+        check(p.returncode == 0 and p2.returncode == 0 and p3.returncode == 0,
+              "%s: application run, conversion and compile (%d %d %d %s)"
+              % (case, p.returncode, p2.returncode, p3.returncode, p3.stderr.decode()[-300:]))
+        if p3.returncode != 0:
+            continue
+        got = run([exe], input=open(pdata, "rb").read()).stdout.decode().split()
+        differ = [i for i, (a, b) in enumerate(zip(program, got)) if a != b]
+        check(len(program) == len(probes) and got == program,
+              "%s: %d records at %d thresholds and one float either side: the C's classes "
+              "are the program's (%d differ, first %s)"
+              % (case, len(probes), len(tests), len(differ),
+                 probes[differ[0]] if differ else "-"))
+
 def main():
     bindir, mpiexec, case = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as tmp:
@@ -360,11 +476,7 @@ def main():
     if FAILED:
         print("%d check(s) failed" % len(FAILED))
         sys.exit(1)
-    print("%d passed, 0 failed" % 1)
-
-
-def case_thresholds(t):
-    raise NotImplementedError
+    print("%d passed, 0 failed" % len(PASSED))
 
 
 main()
