@@ -556,6 +556,7 @@ int SLIPClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
         split.push_back((*nodes)[i]);
     }
     int rc = SPRINTClassifier::updateLabels(level, nodes);
+    agreeProbeLookups();
     if (!boundaryNodes.empty()) {
         std::vector<double> mine(boundaryValues.begin(), boundaryValues.end());
         std::vector<double> most(mine.size(), 0.0);
@@ -590,6 +591,13 @@ int SLIPClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
     }
     _synchronizeStatistics(level, &list);
     return rc;
+}
+
+void SLIPClassifier::agreeProbeLookups() {
+    if (ZYRDMPI::agreeStatus(probeLookupFailed ? -2 : 0) < 0) {
+        treeMessage(-2, 8524, "probe");
+        ParAlg::abort(-2);
+    }
 }
 
 void SLIPClassifier::_synchronizeStatistics(int, Array<TreeNode*>* nodes) {

@@ -52,6 +52,9 @@ public:
     void _getBestSplits(Array<TreeNode*>& nodes);
     void _exchangeCategorical(Array<TreeNode*>* nodes, int categories);
     void _synchronizeStatistics(int level, Array<TreeNode*>* nodes);
+    // Every task learns whether a probe lookup failed on any; then every
+    // task ends with 8524.
+    void agreeProbeLookups();
 
     // The statistics block of the parallel report.
     void display(std::ostream& out) const;

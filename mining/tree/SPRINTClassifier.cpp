@@ -3,6 +3,8 @@
 // through a record-id probe, and depth-first growth.
 #include "mining/tree/SPRINTClassifier.h"
 
+#include "kernel/base/ZYRDMPI.h"
+
 #include "mining/tree/AttArray.h"
 #include "mining/tree/Matrix.h"
 #include "mining/tree/Probe.h"
@@ -407,9 +409,17 @@ void SPRINTClassifier::_splitRemainAttribs(TreeNode* node, Probe* probe) {
         });
         if (failed) {
             // A record the probe does not cover: the ids and the probe
-            // disagree, and no tree grown on from here would be right.
-            treeMessage(-2, 8524, "probe");
-            ZYRLAbort(-2);
+            // disagree, and no tree grown on from here would be right. The
+            // tasks of an MPI job end together once the level is done.
+            if (!ZYRDMPI::isParallelBuild()) {
+                treeMessage(-2, 8524, "probe");
+                ZYRLAbort(-2);
+            }
+            probeLookupFailed = true;
+            cleanupNodes(node);
+            node->deleteChildren();
+            node->deleteSolution();
+            return;
         }
         if (unifiedPass != 0) {
             for (auto& c : node->children) {

@@ -28,6 +28,10 @@ with open(os.path.join(HERE, "tree_growth_check.py")) as f:
     exec(compile(f.read().rsplit("\nmain()", 1)[0], "tree_growth_check.py", "exec"), _growth)
 par = _growth["par"]
 fields = _growth["fields"]
+_mpi = {"__file__": os.path.join(HERE, "tree_mpi_check.py")}
+with open(os.path.join(HERE, "tree_mpi_check.py")) as f:
+    exec(compile(f.read().rsplit("\nmain()", 1)[0], "tree_mpi_check.py", "exec"), _mpi)
+diff_at = _mpi["diff_at"]
 
 
 def check(cond, what):
@@ -56,14 +60,6 @@ def body(path):
     if not os.path.exists(path):
         return None
     return [l for l in text(path).split("\n") if not l.startswith("Command Line:")]
-
-
-def diff_at(a, b):
-    a, b = a or [], b or []
-    for i, (x, y) in enumerate(zip(a, b)):
-        if x != y:
-            return "line %d: %r vs %r" % (i, x, y)
-    return "lengths %d and %d" % (len(a), len(b))
 
 
 def write_fields(d, case, recl):
