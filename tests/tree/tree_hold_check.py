@@ -183,6 +183,17 @@ def case_short(t):
     last = text(os.path.join(d, "long.lst")).split("\n")
     check(p.returncode != 0 and last[0].split()[:1] == ["8519"] and last[1:3] == ["7", str(recl)],
           "a line too long: 8519 naming record 7 and length %d (%r)" % (recl, last[:3]))
+    # No arguments: the usage. A training field not in the data: no stored tree.
+    p = run([t.serial])
+    check(p.returncode != 0 and b"usage" in p.stderr,
+          "no arguments: the usage on the error stream (%d)" % p.returncode)
+    d = os.path.join(t.tmp, "nofield")
+    p, _ = t.ser(d, "nf", "iris", inputs=["sepallength", "nosuchfield"])
+    last = text(os.path.join(d, "nf.lst")).split("\n")
+    err = text(os.path.join(d, "nf.err"))
+    check(p.returncode != 0 and last[0].split()[:1] == ["8407"] and last[1] == "nosuchfield" and
+          "stored tree" not in err and "nosuchfield" in err,
+          "a training field not in the data: 8407 naming it (%r, %r)" % (last[:2], err[:120]))
 
 
 def big_fixture(d, name, records, short=2):
