@@ -596,6 +596,8 @@ int SLIPClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
 void SLIPClassifier::agreeProbeLookups() {
     if (ZYRDMPI::agreeStatus(probeLookupFailed ? -2 : 0) < 0) {
         treeMessage(-2, 8524, "probe");
+        // Every task has its message out before the first abort ends the job.
+        ZYRDMPI::agreeStatus(-2);
         ParAlg::abort(-2);
     }
 }
