@@ -118,6 +118,8 @@ public:
     short copySegmentsInResult(ZYR_ClusterUseMode mode);
     short copyRestInResult();
     short readResultStatistics(ZYRDClusteringResult*& result, int unused);
+    // The reading of the input result file itself (task 0).
+    short loadResultStatistics(ZYRDClusteringResult*& result);
     short buildSegments(ZYRDClusteringResult* result);
 
     // Output records and best records.
@@ -205,6 +207,15 @@ public:
     short updateAccumulators();
     short distributeGlobalSegments(int empty);
     short acceptGlobalSegments();
+    // An input result on several MPI tasks (the MPI build only): task 0
+    // alone reads the file. It sends the field statistics and, in
+    // application mode, the distance units, field weights and value
+    // weightings (sendResultStatistics, with the status of its read) and
+    // later the segments built from the result (shareResultSegments); the
+    // other tasks receive them instead of reading the file.
+    short sendResultStatistics(short readStatus);
+    short receiveResultStatistics();
+    short shareResultSegments(ZYRDClusteringResult* result);
     // The record count of this task's input.
     long getLocalRecordCount() const;
     // The input says it holds no record.

@@ -127,7 +127,11 @@ ZYRSSegmentationModel::ZYRSSegmentationModel(short& rc) {
             if (ivValueWeighting) {
                 calculateValueWeights();
             }
+#ifdef ZYR_MPI
+            rc = ZYRDMPI::numberOfTasks() > 1 ? shareResultSegments(result) : buildSegments(result);
+#else
             rc = buildSegments(result);
+#endif
             if (rc < 0) {
                 return;
             }
