@@ -31,6 +31,7 @@ constexpr long cvQualityId = 3060;
 constexpr long cvPhaseReadResult = 3055;
 constexpr long cvSupplIgnored = 3137;
 constexpr long cvMappingSkipped = 3147;
+constexpr long cvFieldNotFound = 3113;
 
 std::vector<std::string> namesOf(const ZYRArray<char*>* list) {
     std::vector<std::string> out;
@@ -260,6 +261,13 @@ short ZYRSSegmentationModel::takeOverParameters() {
             kept.push_back(i < ivSimMappings.size() ? ivSimMappings[i] : nullptr);
         }
         ivSimMappings = kept;
+    }
+    // An active field that the data do not hold is left out; the warning
+    // names it, so that a misspelt name does not pass unseen.
+    for (const std::string& n : ivActiveNames) {
+        if (pivBaseInput->findField(n.c_str()) == nullptr) {
+            ZYRMsg::exception(1, 2, cvFieldNotFound, n.c_str());
+        }
     }
     // 7.
     ivAllNames = ivActiveNames;

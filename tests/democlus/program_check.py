@@ -231,10 +231,40 @@ def small(c, prog, tool):
       outputs[("small_wtrain_v2", "other")] != outputs[("small_wtrain", "same")])
 
 
+def warnings(c, prog, tool):
+    """An active field that the data do not hold: the run warns with its name
+    and clusters on the others as without it."""
+    sys.path.insert(0, HERE)
+    import make_pars
+    d = OUT + "small/"
+    os.makedirs(d, exist_ok=True)
+    data = d + "small_warn.dat"
+    with open(data, "w") as f:
+        f.write("".join(r + "\n" for r in VARIED))
+    results = {}
+    for name, active in (("small_warn_plain", ["A", "B", "C"]),
+                         ("small_warn_typo", ["A", "Bb", "B", "C"])):
+        par = make_pars.par(name, active, datafile=data, fields=SMALL_FIELDS, pardir=d,
+                            output=["A"])
+        p = run(prog, par)
+        c(name + ": exit 0", p.returncode == 0, p.stderr)
+        text = "".join(lines(OUT + name + ".msg"))
+        results[name] = (dump(tool, OUT + name + ".res")[1], open(OUT + name + ".out").read(),
+                         numbers(OUT + name + ".msg"), text)
+    rows, out, msgs, text = results["small_warn_typo"]
+    c("unknown active field: one 3113", msgs.count(3113) == 1, str(msgs))
+    c("3113 names the field", "The field Bb is not found." in text, text)
+    c("no 3113 without it", 3113 not in results["small_warn_plain"][2])
+    plain_rows, plain_out = results["small_warn_plain"][:2]
+    c("the same result", rows == plain_rows and len(rows) > 10)
+    c("the same output", out == plain_out and out != "")
+
+
 def main():
     group, prog, tool = sys.argv[1:4]
     c = Check()
-    {"train": train, "apply": apply, "refusals": refusals, "small": small}[group](c, prog, tool)
+    {"train": train, "apply": apply, "refusals": refusals, "small": small,
+     "warnings": warnings}[group](c, prog, tool)
     print("%d passed, %d failed" % (c.passed, c.failed))
     return 1 if c.failed else 0
 
