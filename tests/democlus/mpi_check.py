@@ -428,6 +428,24 @@ def hidden(c, prog, serial, tool):
             # one brings its own and the parameter file's do not count.
             c(what + ": the parameter file's weights count only for the older",
               plain != "" and (plain != want) == ("older" in what))
+    # Task 0 cannot read the result either: every task ends with the failure
+    # in order, none waits for a broadcast.
+    top = root + "hid_none/"
+    for d in ("t0", "others"):
+        os.makedirs(top + d, exist_ok=True)
+    remove_outputs("hid_none_mpi")
+    path = par("hid_none_mpi", root + "hid0.dat", "model.res", [])
+    p = run(*LAUNCH, "-n", "1", "-wdir", top + "t0", prog, path, ":", "-n", "2", "-wdir",
+            top + "others", prog, path)
+    c("no result anywhere: exit not 0", p.returncode != 0, p.stdout[-2000:])
+    c("no result anywhere: every task stops with its status",
+      all("Task %d is stopping with status -" % t in p.stdout for t in range(3)),
+      p.stdout[-2000:])
+    c("no result anywhere: 3112 on task 0", 3112 in [
+        int(l.split()[0]) for l in read(root + "hid_none_mpi.msg").splitlines()
+        if l[:1].isdigit()], read(root + "hid_none_mpi.msg"))
+    c("no result anywhere: the abnormal end text",
+      "This segmentation has terminated abnormally" in p.stderr, p.stderr[-2000:])
 
 def main():
     group, prog, serial, tool = sys.argv[1:5]
