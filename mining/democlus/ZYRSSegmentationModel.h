@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZYRSSegment;
@@ -118,6 +119,12 @@ public:
     short copySegmentsInResult(ZYR_ClusterUseMode mode);
     short copyRestInResult();
     short readResultStatistics(ZYRDClusteringResult*& result, int unused);
+    // Texts of the numeric fields that were not numbers, by field name: the
+    // counts so far, and one warning a field at the end of the final pass
+    // for one read of the data: the first one of the statistics pre-pass
+    // when there was one, else the final pass's own (`before` its start).
+    std::vector<std::pair<std::string, long>> invalidTextCounts() const;
+    void reportInvalidTexts(const std::vector<std::pair<std::string, long>>& before) const;
     // The reading of the input result file itself (task 0).
     short loadResultStatistics(ZYRDClusteringResult*& result);
     short buildSegments(ZYRDClusteringResult* result);
@@ -453,6 +460,8 @@ private:
     std::unique_ptr<ZYRNumericField> pivSegmentIndexField;
     ZYRArray<ZYRNumericField*> ivSegmentIndexFields{nullptr, 2};
     double ivResultVersion = 0.0;
+    std::vector<std::pair<std::string, long>> ivPrePassInvalidTexts;
+    int ivPrePassCounted = 0;
     long ivMaxNumberOfSegmentsParam = 0;
 
     double ivSimThreshold = 0.5;

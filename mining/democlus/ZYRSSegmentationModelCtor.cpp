@@ -405,6 +405,10 @@ short ZYRSSegmentationModel::statisticsPrePass() {
     short rc = runStatisticsPass(1);
     if (rc >= 0) {
         rc = retrieveFields();
+        // The passes that follow may read the data again, or a look-aside
+        // buffer instead: the warnings count the texts of this one read.
+        ivPrePassInvalidTexts = invalidTextCounts();
+        ivPrePassCounted = 1;
     }
     if (rc >= 0) {
         rc = buildDistanceUnitArrays();
