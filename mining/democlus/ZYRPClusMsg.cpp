@@ -322,9 +322,33 @@ template <class T> void getAll(ZYRPWireReader& r, long n, std::vector<T>& to) {
     }
 }
 
-short badLength(const char* className, int from) {
-    std::string task = std::to_string(from);
-    return ZYRMsg::exception(-2, 2, cvBadPeerData, className, task.c_str());
+// The received data, checked to be `length` bytes long (none for no
+// field): 3128 for an invalid object, 3139 for another length.
+short payloadOf(const ZYRPRecvTypedVar12NMsg& msg, long length, const char* className,
+                const char*& data) {
+    char* received = nullptr;
+    data = nullptr;
+    if (msg.Receive(received) < 0) {
+        return -2;
+    }
+    if (msg.getDataLength() != length) {
+        std::string task = std::to_string(msg.getPartnerTask());
+        return ZYRMsg::exception(-2, 2, cvBadPeerData, className, task.c_str());
+    }
+    data = received;
+    return 0;
+}
+
+// A flag, then the values of the three field kinds.
+template <class T>
+void getFlagged(ZYRPWireReader& r, int& flag, long nDiscNum, long nDiscNon, long nCont,
+                std::vector<T>& discNum, std::vector<T>& discNon, std::vector<T>& cont) {
+    int32_t f = 0;
+    r.getInt32(f);
+    flag = f;
+    getAll(r, nDiscNum, discNum);
+    getAll(r, nDiscNon, discNon);
+    getAll(r, nCont, cont);
 }
 
 } // namespace
@@ -341,14 +365,12 @@ ZYRPSendBcastDistUnitMsg::ZYRPSendBcastDistUnitMsg(const std::vector<double>& di
 
 short ZYRPRecvBcastDistUnitMsg::Receive(long nDiscNum, long nCont, std::vector<double>& discNum,
                                         std::vector<double>& cont) const {
-    char* data = nullptr;
-    if (Receive(data) < 0) {
+    const long length = 8 * (nDiscNum + nCont);
+    const char* data = nullptr;
+    if (payloadOf(*this, length, "ZYRPRecvBcastDistUnitMsg", data) < 0) {
         return -2;
     }
-    if (ivDataLength != 8 * (nDiscNum + nCont)) {
-        return badLength("ZYRPRecvBcastDistUnitMsg", ivPartnerTask);
-    }
-    ZYRPWireReader r(data, ivDataLength);
+    ZYRPWireReader r(data, length);
     getAll(r, nDiscNum, discNum);
     getAll(r, nCont, cont);
     return 0;
@@ -373,21 +395,14 @@ short ZYRPRecvBcastFldWeightMsg::Receive(long nDiscNum, long nDiscNon, long nCon
                                          int& fieldWeighting, std::vector<double>& discNum,
                                          std::vector<double>& discNon,
                                          std::vector<double>& cont) const {
-    char* data = nullptr;
-    if (Receive(data) < 0) {
+    const long length = 12 + 8 * (nDiscNum + nDiscNon + nCont);
+    const char* data = nullptr;
+    if (payloadOf(*this, length, "ZYRPRecvBcastFldWeightMsg", data) < 0) {
         return -2;
     }
-    if (ivDataLength != 12 + 8 * (nDiscNum + nDiscNon + nCont)) {
-        return badLength("ZYRPRecvBcastFldWeightMsg", ivPartnerTask);
-    }
-    ZYRPWireReader r(data, ivDataLength);
-    int32_t flag = 0;
+    ZYRPWireReader r(data, length);
     r.getDouble(version);
-    r.getInt32(flag);
-    fieldWeighting = flag;
-    getAll(r, nDiscNum, discNum);
-    getAll(r, nDiscNon, discNon);
-    getAll(r, nCont, cont);
+    getFlagged(r, fieldWeighting, nDiscNum, nDiscNon, nCont, discNum, discNon, cont);
     return 0;
 }
 
@@ -408,19 +423,12 @@ ZYRPSendBcastValWeightMsg::ZYRPSendBcastValWeightMsg(int valueWeighting,
 short ZYRPRecvBcastValWeightMsg::Receive(long nDiscNum, long nDiscNon, long nCont,
                                          int& valueWeighting, std::vector<int>& discNum,
                                          std::vector<int>& discNon, std::vector<int>& cont) const {
-    char* data = nullptr;
-    if (Receive(data) < 0) {
+    const long length = 4 + 4 * (nDiscNum + nDiscNon + nCont);
+    const char* data = nullptr;
+    if (payloadOf(*this, length, "ZYRPRecvBcastValWeightMsg", data) < 0) {
         return -2;
     }
-    if (ivDataLength != 4 + 4 * (nDiscNum + nDiscNon + nCont)) {
-        return badLength("ZYRPRecvBcastValWeightMsg", ivPartnerTask);
-    }
-    ZYRPWireReader r(data, ivDataLength);
-    int32_t flag = 0;
-    r.getInt32(flag);
-    valueWeighting = flag;
-    getAll(r, nDiscNum, discNum);
-    getAll(r, nDiscNon, discNon);
-    getAll(r, nCont, cont);
+    ZYRPWireReader r(data, length);
+    getFlagged(r, valueWeighting, nDiscNum, nDiscNon, nCont, discNum, discNon, cont);
     return 0;
 }

@@ -169,6 +169,9 @@ void masterResultSettings() {
     check(wrong.Send() == 0, "weighting types where units are awaited");
     ZYRPSendBcastDistUnitMsg few({0.5}, {});
     check(few.Send() == 0, "one unit for three fields");
+    ZYRPSendBcastDistUnitMsg none({}, {});
+    check(none.isValid() && none.getDataLength() == 0 && none.Send() == 0,
+          "no units for categorical fields only");
 }
 
 void slaveResultSettings() {
@@ -208,6 +211,9 @@ void slaveResultSettings() {
     check(few.isValid() && few.Receive(2, 1, num, cont) == -2 && lastNumber() == 3139 &&
               num.empty(),
           "a payload of another length gives 3139");
+    ZYRPRecvBcastDistUnitMsg none(0);
+    check(none.Receive(0, 0, num, cont) == 0 && num.empty() && cont.empty(),
+          "no units for categorical fields only");
 }
 
 void master() {
