@@ -17,6 +17,12 @@
 // (aligned to multiples of the width, only those that occur) go through a
 // bucket index that maps internal bucket numbers to array positions.
 //
+// Mean and variance come from moments kept beside the sums (ZYRMoments), so
+// that values far from zero compared to their spread keep the digits of
+// their variance; the sums stay what they are (stored and read by others).
+// Statistics rebuilt from stored sums alone take their moments from the
+// sums, as before.
+//
 // Counts are 64-bit; their text forms are decimal.
 #ifndef ZYR_KERNEL_STATS_ZYRCONTINUOUSSTATISTICS_H
 #define ZYR_KERNEL_STATS_ZYRCONTINUOUSSTATISTICS_H
@@ -24,6 +30,7 @@
 #include "kernel/base/ZYRArray.h"
 #include "kernel/fields/ZYRFieldTypes.h"
 #include "kernel/fields/ZYRHashTable.h"
+#include "kernel/stats/ZYRMoments.h"
 
 #include <ostream>
 
@@ -106,6 +113,10 @@ public:
     long getSumOfFrequencies(int recompute) const;
     double getMean() const;
     double getVariance() const;
+    // The moments behind mean and variance; setting them (from stored
+    // moments) recomputes both when the basic statistics are complete.
+    const ZYRMoments& getMoments() const { return ivMoments; }
+    void setMoments(const ZYRMoments& moments);
 
     int isComplete() const { return ivComplete; }
     int isBasicStatisticsComplete() const { return ivBasicStatsComplete; }
@@ -173,6 +184,7 @@ private:
     long ivSecondPassFrequency = 0;
     mutable long ivCachedSum = -1;
     long ivValidValues = 0;
+    ZYRMoments ivMoments;
 };
 
 std::ostream& operator<<(std::ostream& os, const ZYRContinuousStatistics& stats);
