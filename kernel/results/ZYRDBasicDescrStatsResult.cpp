@@ -62,7 +62,7 @@ double asWritten(const std::ostream& os, double v) {
 }
 
 // Whether the sums as written give a reader the statistics' mean and
-// squared deviations to 1e-12 of the spread. Values far from zero compared
+// squared deviations to 1e-10 of the spread. Values far from zero compared
 // to their spread lose those digits to cancellation; their record then
 // carries the moments themselves after the sums (reference, mean offset
 // and squared deviations), and otherwise it stays as it always was.
@@ -74,7 +74,7 @@ bool sumsHoldMoments(const std::ostream& os, const ZYRContinuousStatistics& s, l
     }
     ZYRMoments read = ZYRMoments::fromSums(count, asWritten(os, s.getValuesSum()),
                                            asWritten(os, s.getSquaresSum()));
-    const double tolerance = 1e-12;
+    const double tolerance = 1e-10;
     double spread = std::sqrt(m.deviations() / static_cast<double>(m.count()));
     return std::fabs(read.mean() - m.mean()) <= tolerance * spread &&
            std::fabs(read.deviations() - m.deviations()) <= tolerance * m.deviations();

@@ -457,10 +457,25 @@ short ZYRContinuousStatistics::updateRemove(double value, int valid) {
     return 0;
 }
 
+// From the sums, as always, where they hold the squared deviations: earlier
+// figures stay what they were to the last digit. Where the sums have
+// cancelled (values far from zero compared to their spread), from the
+// moments.
+double ZYRContinuousStatistics::squaredDeviations() const {
+    double fromSums =
+        ivSquaresSum - ivValuesSum * (ivValuesSum / static_cast<double>(ivValidValues));
+    double exact = ivMoments.deviations();
+    if (ivMoments.count() == ivValidValues && std::isfinite(exact) &&
+        !(std::fabs(fromSums - exact) <= 1e-10 * exact)) {
+        return exact;
+    }
+    return fromSums < 0 ? 0.0 : fromSums;
+}
+
 void ZYRContinuousStatistics::computeMeanAndVariance() {
-    ivMean = ivValidValues >= 1 ? ivMoments.mean() : 0.0;
+    ivMean = ivValidValues >= 1 ? ivValuesSum / static_cast<double>(ivValidValues) : 0.0;
     ivVariance =
-        ivValidValues >= 2 ? ivMoments.deviations() / static_cast<double>(ivValidValues - 1) : 0.0;
+        ivValidValues >= 2 ? squaredDeviations() / static_cast<double>(ivValidValues - 1) : 0.0;
 }
 
 void ZYRContinuousStatistics::setMoments(const ZYRMoments& moments) {
@@ -782,7 +797,7 @@ double ZYRContinuousStatistics::getMean() const {
     if (ivBasicStatsComplete) {
         return ivMean;
     }
-    return ivValidValues > 0 ? ivMoments.mean() : ivMean;
+    return ivValidValues > 0 ? ivValuesSum / static_cast<double>(ivValidValues) : ivMean;
 }
 
 double ZYRContinuousStatistics::getVariance() const {
@@ -790,7 +805,7 @@ double ZYRContinuousStatistics::getVariance() const {
         return ivVariance;
     }
     if (ivValidValues >= 2) {
-        return ivMoments.deviations() / static_cast<double>(ivValidValues - 1);
+        return squaredDeviations() / static_cast<double>(ivValidValues - 1);
     }
     return 0.0;
 }

@@ -17,11 +17,12 @@
 // (aligned to multiples of the width, only those that occur) go through a
 // bucket index that maps internal bucket numbers to array positions.
 //
-// Mean and variance come from moments kept beside the sums (ZYRMoments), so
-// that values far from zero compared to their spread keep the digits of
-// their variance; the sums stay what they are (stored and read by others).
-// Statistics rebuilt from stored sums alone take their moments from the
-// sums, as before.
+// The mean is the sum over the count. The variance comes from the sums where
+// they hold it, and otherwise from moments kept beside them (ZYRMoments):
+// values far from zero compared to their spread cancel the sums' digits but
+// not the moments'. The sums stay what they are (stored and read by
+// others); statistics rebuilt from stored sums alone take their moments
+// from the sums.
 //
 // Counts are 64-bit; their text forms are decimal.
 #ifndef ZYR_KERNEL_STATS_ZYRCONTINUOUSSTATISTICS_H
@@ -148,8 +149,9 @@ private:
     void copyFrom(const ZYRContinuousStatistics& other);
     // Buckets of a width when lowest < highest (rule case 4).
     void bucketsFromWidth();
-    // Mean and variance from the sums and the valid count.
+    // Mean and variance from the sums, the moments and the valid count.
     void computeMeanAndVariance();
+    double squaredDeviations() const;
     // Fixes the dynamic buckets from the extremes once they are known.
     void fixDynamicBuckets();
     void niceRounding();
