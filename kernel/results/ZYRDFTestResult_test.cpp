@@ -4,30 +4,19 @@
 // large samples whose variances differ a little.
 #include "kernel/results/ZYRDFTestResult.h"
 
+#include "tests/results/models_support.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-namespace {
-
-std::string fixture(const std::string& name) {
-    const char* dir = std::getenv("ZYR_SOURCE_DIR");
-    std::string top = dir != nullptr && *dir != '\0' ? dir : "";
-    if (top.empty()) {
-        std::string here = __FILE__;
-        top = here.substr(0, here.rfind("/kernel/results/"));
-    }
-    return top + "/tests/fixtures/results/" + name;
-}
-
-} // namespace
+using zyrtest::modelsFixture;
 
 TEST(FDistribution, AgreesWithReferenceTableAtEveryDegreeOfFreedom) {
-    std::ifstream in(fixture("fpcum_reference.txt"));
-    ASSERT_TRUE(in) << fixture("fpcum_reference.txt");
+    std::ifstream in(modelsFixture("fpcum_reference.txt"));
+    ASSERT_TRUE(in) << modelsFixture("fpcum_reference.txt");
     std::string line;
     long rows = 0;
     long large = 0;
