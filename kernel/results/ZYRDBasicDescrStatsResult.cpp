@@ -8,6 +8,7 @@
 #include "kernel/fields/ZYRCategoricalField.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,49 @@ public:
 private:
     std::string ivSaved;
 };
+
+// The value that a reader gets back from the text os writes of v.
+double asWritten(const std::ostream& os, double v) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.flags(os.flags());
+    text.precision(os.precision());
+    text << v;
+    std::istringstream in(text.str());
+    in.imbue(std::locale::classic());
+    double back = 0.0;
+    in >> back;
+    return back;
+}
+
+// Whether the sums as written give a reader the statistics' mean and
+// squared deviations to 1e-10 of the spread. Values far from zero compared
+// to their spread lose those digits to cancellation; their record then
+// carries the moments themselves after the sums (reference, mean offset
+// and squared deviations), and otherwise it stays as it always was.
+bool sumsHoldMoments(const std::ostream& os, const ZYRContinuousStatistics& s, long count) {
+    const ZYRMoments& m = s.getMoments();
+    if (m.count() < 1 || !std::isfinite(m.reference()) || !std::isfinite(m.offset()) ||
+        !std::isfinite(m.deviations())) {
+        return true;
+    }
+    ZYRMoments read = ZYRMoments::fromSums(count, asWritten(os, s.getValuesSum()),
+                                           asWritten(os, s.getSquaresSum()));
+    const double tolerance = 1e-10;
+    double spread = std::sqrt(m.deviations() / static_cast<double>(m.count()));
+    return std::fabs(read.mean() - m.mean()) <= tolerance * spread &&
+           std::fabs(read.deviations() - m.deviations()) <= tolerance * m.deviations();
+}
+
+// After the sums of a continuous record: whether more numbers (the stored
+// moments) follow on the line.
+bool moreOnLine(std::istream& is) {
+    for (int c = is.peek(); c == ' ' || c == '\t' || c == '\r'; c = is.peek()) {
+        is.get();
+    }
+    int c = is.peek();
+    return is && c != '\n' && c != std::char_traits<char>::eof();
+}
 
 void skipRestOfLine(std::istream& is, std::streamsize max) {
     is.ignore(max, '\n');
@@ -599,10 +643,19 @@ void ZYRDBasicDescrStatsResult::saveContField(
             os << "- - \n";
             continue;
         }
+        bool validOnly =
+            !s->isComplete() && s->getValidValues() > 0 && s->getSumOfFrequencies(1) == 0;
         os << s->getMinimum() << " " << s->getMaximum() << " " << s->getValuesSum() << " "
-           << s->getSquaresSum() << "\n";
+           << s->getSquaresSum();
+        if (!sumsHoldMoments(os, *s, validOnly ? s->getValidValues() : s->getSumOfFrequencies(1))) {
+            const ZYRMoments& m = s->getMoments();
+            std::streamsize precision = os.precision(std::numeric_limits<double>::max_digits10);
+            os << " " << m.reference() << " " << m.offset() << " " << m.deviations();
+            os.precision(precision);
+        }
+        os << "\n";
         os << s->getTotalFrequency() << " ";
-        if (!s->isComplete() && s->getValidValues() > 0 && s->getSumOfFrequencies(1) == 0) {
+        if (validOnly) {
             os << "-1 " << s->getValidValues() << " ";
         } else {
             for (long i = 0; i < numberOfBuckets + 2; ++i) {
@@ -816,7 +869,15 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
                 double squares = 0.0;
                 long records = 0;
                 long firstCount = 0;
-                is >> minimum >> maximum >> sum >> squares >> records >> firstCount;
+                is >> minimum >> maximum >> sum >> squares;
+                bool stored = moreOnLine(is);
+                double reference = 0.0;
+                double offset = 0.0;
+                double deviations = 0.0;
+                if (stored) {
+                    is >> reference >> offset >> deviations;
+                }
+                is >> records >> firstCount;
                 ZYRArray<long> frequencies(0, nb + 2);
                 long valid = 0;
                 if (firstCount < 0) {
@@ -856,6 +917,9 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
                            squares, &frequencies, sums[0].get(), sums[1].get()) < 0) {
                     rc = -2;
                     break;
+                }
+                if (stored) {
+                    s->setMoments(ZYRMoments(s->getValidValues(), reference, offset, deviations));
                 }
                 if (r == 0) {
                     f->setStatistics(*s);

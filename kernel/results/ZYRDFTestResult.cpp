@@ -1,5 +1,7 @@
 // ZYRDFTestResult: the F statistic of two variances and the cumulative F
-// distribution for integer degrees of freedom.
+// distribution for integer degrees of freedom, through the regularized
+// incomplete beta function, which holds at every number of degrees of
+// freedom where finite series lose their digits or underflow.
 #include "kernel/results/ZYRDFTestResult.h"
 
 #include "kernel/base/ZYRMsg.h"
@@ -8,12 +10,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 namespace {
-
-// Running terms of the series stop at this size.
-const double SeriesEnd = std::sqrt(DBL_MIN);
 
 char* newCopy(const char* text) {
     if (text == nullptr) {
@@ -25,105 +23,88 @@ char* newCopy(const char* text) {
     return p;
 }
 
-// sum over j = 0 .. terms - 1 of (a)_j / j! * x^j, with (a)_j the rising
-// factorial; the terms are positive and shrink at the end.
-double risingSeries(double a, double x, long terms, double first) {
-    double term = first;
-    double sum = term;
-    for (long j = 1; j < terms; ++j) {
-        term *= (a + static_cast<double>(j - 1)) / static_cast<double>(j) * x;
-        sum += term;
-        if (term <= SeriesEnd) {
-            break;
-        }
-    }
-    return sum;
-}
-
-const long MaxSeriesTerms = 10000;
-
 // Stirling's series of log Gamma(x) without its leading terms, x >= 10.
 double stirlingCorrection(double x) {
     double r = 1.0 / (x * x);
     return (1.0 / 12.0 - r * (1.0 / 360.0 - r * (1.0 / 1260.0 - r / 1680.0))) / x;
 }
 
-// log B(a, b). The large arguments go through Stirling's series arranged
-// so that the big logarithms cancel analytically rather than in rounding.
+const double HalfLog2Pi = 0.91893853320467274178;
+
+// log B(a, b) for a < 10 or b < 10. A large argument goes through Stirling's
+// series arranged so that the big logarithms cancel analytically rather than
+// in rounding.
 double logBeta(double a, double b) {
     if (a > b) {
         std::swap(a, b);
     }
-    const double halfLog2Pi = 0.91893853320467274178;
     if (b < 10.0) {
         return std::lgamma(a) + std::lgamma(b) - std::lgamma(a + b);
     }
     double s = a + b;
-    double corr = stirlingCorrection(b) - stirlingCorrection(s);
-    if (a < 10.0) {
-        // log Gamma(b) - log Gamma(a + b)
-        double diff = -(b - 0.5) * std::log1p(a / b) - a * std::log(s) + a + corr;
-        return std::lgamma(a) + diff;
-    }
-    corr += stirlingCorrection(a);
-    return halfLog2Pi - 0.5 * std::log(b) + (a - 0.5) * std::log(a / s) + b * std::log1p(-a / s) +
-           corr;
+    // log Gamma(b) - log Gamma(a + b)
+    double diff = -(b - 0.5) * std::log1p(a / b) - a * std::log(s) + a + stirlingCorrection(b) -
+                  stirlingCorrection(s);
+    return std::lgamma(a) + diff;
 }
 
-// Continued fraction of the incomplete beta function (modified Lentz).
+// Continued fraction of the incomplete beta function (modified Lentz). It
+// converges in about the square root of a + b steps where it is used.
 double betaFraction(double a, double b, double x) {
     const double tiny = 1e-300;
+    const double tolerance = 4.0 * DBL_EPSILON;
+    auto bounded = [tiny](double v) { return std::fabs(v) < tiny ? tiny : v; };
     double c = 1.0;
-    double d = 1.0 - (a + b) * x / (a + 1.0);
-    if (std::fabs(d) < tiny) {
-        d = tiny;
-    }
-    d = 1.0 / d;
+    double d = 1.0 / bounded(1.0 - (a + b) * x / (a + 1.0));
     double h = d;
     for (long k = 1; k <= 1000000; ++k) {
         double kk = static_cast<double>(k);
         double even = kk * (b - kk) * x / ((a + 2.0 * kk - 1.0) * (a + 2.0 * kk));
-        d = 1.0 + even * d;
-        d = std::fabs(d) < tiny ? tiny : d;
-        c = 1.0 + even / c;
-        c = std::fabs(c) < tiny ? tiny : c;
-        d = 1.0 / d;
+        d = 1.0 / bounded(1.0 + even * d);
+        c = bounded(1.0 + even / c);
         h *= d * c;
         double odd = -(a + kk) * (a + b + kk) * x / ((a + 2.0 * kk) * (a + 2.0 * kk + 1.0));
-        d = 1.0 + odd * d;
-        d = std::fabs(d) < tiny ? tiny : d;
-        c = 1.0 + odd / c;
-        c = std::fabs(c) < tiny ? tiny : c;
-        d = 1.0 / d;
+        d = 1.0 / bounded(1.0 + odd * d);
+        c = bounded(1.0 + odd / c);
         double step = d * c;
         h *= step;
-        if (std::fabs(step - 1.0) < 1e-16) {
+        if (std::fabs(step - 1.0) < tolerance) {
             break;
         }
     }
     return h;
 }
 
-// I_x(a, b) with x and 1 - x given apart, so that neither loses digits.
-double incompleteBeta(double a, double b, double x, double y) {
-    if (x <= 0.0) {
-        return 0.0;
+// P(X <= f) for X ~ F(m, n): the regularized incomplete beta function
+// I_x(m / 2, n / 2) with x = m f / (m f + n). Everything is taken from
+// u = m f / n and f - 1 so that neither x nor 1 - x loses digits, and for
+// large degrees of freedom the front factor x^a (1 - x)^b / B(a, b) is
+// formed about the distribution's centre, where the huge logarithms of
+// both powers and of the beta function cancel before any rounding.
+double fByIncompleteBeta(double f, long m, long n) {
+    double a = 0.5 * static_cast<double>(m);
+    double b = 0.5 * static_cast<double>(n);
+    double u = static_cast<double>(m) * f / static_cast<double>(n);
+    double x = u / (1.0 + u);
+    double y = 1.0 / (1.0 + u);
+    double logFront = 0.0;
+    if (a >= 10.0 && b >= 10.0) {
+        double s = a + b;
+        // x - a / s, exactly rearranged
+        double dx = static_cast<double>(m) * (f - 1.0) / ((1.0 + u) * static_cast<double>(m + n));
+        logFront = a * std::log1p(dx * s / a) + b * std::log1p(-dx * s / b) +
+                   0.5 * std::log(a * b / s) - HalfLog2Pi -
+                   (stirlingCorrection(a) + stirlingCorrection(b) - stirlingCorrection(s));
+    } else {
+        double logX = -std::log1p(1.0 / u);
+        double logY = -std::log1p(u);
+        logFront = a * logX + b * logY - logBeta(a, b);
     }
-    if (y <= 0.0) {
-        return 1.0;
-    }
-    double front = std::exp(a * std::log(x) + b * std::log(y) - logBeta(a, b));
+    double front = std::exp(logFront);
     if (x < (a + 1.0) / (a + b + 2.0)) {
         return front * betaFraction(a, b, x) / a;
     }
     return 1.0 - front * betaFraction(b, a, y) / b;
-}
-
-// P(X <= f) for X ~ F(m, n): I_x(m / 2, n / 2) with x = m f / (m f + n).
-double fByIncompleteBeta(double f, long m, long n) {
-    double mf = static_cast<double>(m) * f;
-    double dn = static_cast<double>(n);
-    return incompleteBeta(0.5 * static_cast<double>(m), 0.5 * dn, mf / (mf + dn), dn / (mf + dn));
 }
 
 } // namespace
@@ -193,67 +174,14 @@ short ZYRDFTestResult::computeFTest() {
 }
 
 double ZYRDFTestResult::fpcum(double f, long m, long n) {
-    if (f < 1e-7) {
+    if (!(f >= 1e-7) || m < 1 || n < 1) {
         return 0.0;
     }
-    if (m > 24 && n > 24 && f > 10.0) {
+    if ((m > 24 && n > 24 && f > 10.0) || std::isinf(f)) {
         return 1.0;
     }
-    // The exact series takes about one term per two degrees of freedom; past
-    // that its rounding and underflow grow, so large samples go through the
-    // incomplete beta function instead.
-    long terms = m % 2 == 0 ? m / 2 : (n % 2 == 0 ? n / 2 : (m + n) / 2);
-    if (terms > MaxSeriesTerms) {
-        double p = fByIncompleteBeta(f, m, n);
-        return p > 1.0 ? 1.0 : p;
-    }
-    double w = static_cast<double>(m) * f / static_cast<double>(n);
-    double c = 1.0 / (1.0 + w);
-    double halfM = 0.5 * static_cast<double>(m);
-    double halfN = 0.5 * static_cast<double>(n);
-    double p = 0.0;
-    if (m % 2 == 0) {
-        p = 1.0 - risingSeries(halfN, 1.0 - c, m / 2, std::pow(c, halfN));
-    } else if (n % 2 == 0) {
-        p = risingSeries(halfM, c, n / 2, std::pow(1.0 - c, halfM));
-    } else {
-        // Both odd: through the angle theta = arctan(sqrt(w)).
-        double theta = std::atan(std::sqrt(w));
-        double sn = std::sin(theta);
-        double cs = std::cos(theta);
-        double a = theta;
-        if (n > 1) {
-            double term = cs;
-            double sum = term;
-            for (long j = 3; j <= n - 2; j += 2) {
-                term *= static_cast<double>(j - 1) / static_cast<double>(j) * cs * cs;
-                sum += term;
-                if (term <= SeriesEnd) {
-                    break;
-                }
-            }
-            a += sn * sum;
-        }
-        double b = 0.0;
-        if (m > 1) {
-            double coefficient = 1.0;
-            for (long j = 2; j < n; j += 2) {
-                coefficient *= static_cast<double>(j) / static_cast<double>(j - 1);
-            }
-            double term = coefficient * sn * std::pow(cs, static_cast<double>(n));
-            double sum = term;
-            for (long j = 3; j <= m - 2; j += 2) {
-                term *= static_cast<double>(n + j - 2) / static_cast<double>(j) * sn * sn;
-                sum += term;
-                if (term <= SeriesEnd) {
-                    break;
-                }
-            }
-            b = sum;
-        }
-        p = 2.0 / std::numbers::pi * (a - b);
-    }
-    return p > 1.0 ? 1.0 : p;
+    double p = fByIncompleteBeta(f, m, n);
+    return p > 1.0 ? 1.0 : (p < 0.0 ? 0.0 : p);
 }
 
 std::ostream& operator<<(std::ostream& os, const ZYRDFTestResult& r) {

@@ -111,6 +111,7 @@ void ZYRContinuousStatistics::copyFrom(const ZYRContinuousStatistics& o) {
     ivSecondPassFrequency = o.ivSecondPassFrequency;
     ivCachedSum = o.ivCachedSum;
     ivValidValues = o.ivValidValues;
+    ivMoments = o.ivMoments;
 }
 
 void ZYRContinuousStatistics::deleteBucketArrays() {
@@ -275,6 +276,7 @@ void ZYRContinuousStatistics::resetAll() {
     ivValuesSum = 0.0;
     ivSquaresSum = 0.0;
     ivVariance = 0.0;
+    ivMoments = ZYRMoments();
     ivTotalFrequency = 0;
     ivValidValues = 0;
     ivSecondPassFrequency = 0;
@@ -425,6 +427,7 @@ short ZYRContinuousStatistics::update(double value, int valid, long weight) {
         ivMaximum = value;
         ivValuesSum = weight * value;
         ivSquaresSum = weight * value * value;
+        ivMoments = ZYRMoments();
     } else {
         if (value < ivMinimum) {
             ivMinimum = value;
@@ -435,6 +438,7 @@ short ZYRContinuousStatistics::update(double value, int valid, long weight) {
         ivValuesSum += weight * value;
         ivSquaresSum += weight * value * value;
     }
+    ivMoments.add(value, weight);
     if (ivFreqInFirstPass == 1) {
         updateBucketStats(value, weight, 0.0);
     }
@@ -447,19 +451,37 @@ short ZYRContinuousStatistics::updateRemove(double value, int valid) {
         updateBucketStats(value, -1, 0.0);
         ivValuesSum -= value;
         ivSquaresSum -= value * value;
+        // The valid count stays, so only the sums can say what is left.
+        ivMoments = ZYRMoments::fromSums(ivValidValues, ivValuesSum, ivSquaresSum);
     }
     return 0;
 }
 
+// From the sums, as always, where they hold the squared deviations: earlier
+// figures stay what they were to the last digit. Where the sums have
+// cancelled (values far from zero compared to their spread), from the
+// moments.
+double ZYRContinuousStatistics::squaredDeviations() const {
+    double fromSums =
+        ivSquaresSum - ivValuesSum * (ivValuesSum / static_cast<double>(ivValidValues));
+    double exact = ivMoments.deviations();
+    if (ivMoments.count() == ivValidValues && std::isfinite(exact) &&
+        !(std::fabs(fromSums - exact) <= 1e-10 * exact)) {
+        return exact;
+    }
+    return fromSums < 0 ? 0.0 : fromSums;
+}
+
 void ZYRContinuousStatistics::computeMeanAndVariance() {
-    ivMean = ivValidValues >= 1 ? ivValuesSum / ivValidValues : 0.0;
-    if (ivValidValues >= 2) {
-        ivVariance = (ivSquaresSum - ivValuesSum * ivMean) / (ivValidValues - 1);
-        if (ivVariance < 0) {
-            ivVariance = 0.0;
-        }
-    } else {
-        ivVariance = 0.0;
+    ivMean = ivValidValues >= 1 ? ivValuesSum / static_cast<double>(ivValidValues) : 0.0;
+    ivVariance =
+        ivValidValues >= 2 ? squaredDeviations() / static_cast<double>(ivValidValues - 1) : 0.0;
+}
+
+void ZYRContinuousStatistics::setMoments(const ZYRMoments& moments) {
+    ivMoments = moments;
+    if (ivBasicStatsComplete) {
+        computeMeanAndVariance();
     }
 }
 
@@ -775,7 +797,7 @@ double ZYRContinuousStatistics::getMean() const {
     if (ivBasicStatsComplete) {
         return ivMean;
     }
-    return ivValidValues > 0 ? ivValuesSum / ivValidValues : ivMean;
+    return ivValidValues > 0 ? ivValuesSum / static_cast<double>(ivValidValues) : ivMean;
 }
 
 double ZYRContinuousStatistics::getVariance() const {
@@ -783,9 +805,7 @@ double ZYRContinuousStatistics::getVariance() const {
         return ivVariance;
     }
     if (ivValidValues >= 2) {
-        double v =
-            (ivSquaresSum - ivValuesSum * (ivValuesSum / ivValidValues)) / (ivValidValues - 1);
-        return v < 0 ? 0.0 : v;
+        return squaredDeviations() / static_cast<double>(ivValidValues - 1);
     }
     return 0.0;
 }

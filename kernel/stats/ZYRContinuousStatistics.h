@@ -17,6 +17,13 @@
 // (aligned to multiples of the width, only those that occur) go through a
 // bucket index that maps internal bucket numbers to array positions.
 //
+// The mean is the sum over the count. The variance comes from the sums where
+// they hold it, and otherwise from moments kept beside them (ZYRMoments):
+// values far from zero compared to their spread cancel the sums' digits but
+// not the moments'. The sums stay what they are (stored and read by
+// others); statistics rebuilt from stored sums alone take their moments
+// from the sums.
+//
 // Counts are 64-bit; their text forms are decimal.
 #ifndef ZYR_KERNEL_STATS_ZYRCONTINUOUSSTATISTICS_H
 #define ZYR_KERNEL_STATS_ZYRCONTINUOUSSTATISTICS_H
@@ -24,6 +31,7 @@
 #include "kernel/base/ZYRArray.h"
 #include "kernel/fields/ZYRFieldTypes.h"
 #include "kernel/fields/ZYRHashTable.h"
+#include "kernel/stats/ZYRMoments.h"
 
 #include <ostream>
 
@@ -106,6 +114,10 @@ public:
     long getSumOfFrequencies(int recompute) const;
     double getMean() const;
     double getVariance() const;
+    // The moments behind mean and variance; setting them (from stored
+    // moments) recomputes both when the basic statistics are complete.
+    const ZYRMoments& getMoments() const { return ivMoments; }
+    void setMoments(const ZYRMoments& moments);
 
     int isComplete() const { return ivComplete; }
     int isBasicStatisticsComplete() const { return ivBasicStatsComplete; }
@@ -137,8 +149,9 @@ private:
     void copyFrom(const ZYRContinuousStatistics& other);
     // Buckets of a width when lowest < highest (rule case 4).
     void bucketsFromWidth();
-    // Mean and variance from the sums and the valid count.
+    // Mean and variance from the sums, the moments and the valid count.
     void computeMeanAndVariance();
+    double squaredDeviations() const;
     // Fixes the dynamic buckets from the extremes once they are known.
     void fixDynamicBuckets();
     void niceRounding();
@@ -173,6 +186,7 @@ private:
     long ivSecondPassFrequency = 0;
     mutable long ivCachedSum = -1;
     long ivValidValues = 0;
+    ZYRMoments ivMoments;
 };
 
 std::ostream& operator<<(std::ostream& os, const ZYRContinuousStatistics& stats);

@@ -89,6 +89,9 @@ short ZYRContinuousStatistics::mergeWith(const ZYRContinuousStatistics& other, i
         ivSquaresSum += other.ivSquaresSum;
         ivTotalFrequency += other.ivTotalFrequency;
         ivValidValues += other.ivValidValues;
+        // Exact for count, mean and squared deviations: the sums would
+        // cancel their digits away.
+        ivMoments.merge(other.ivMoments);
         computeMeanAndVariance();
         ivBasicStatsComplete = 1;
         if (other.ivMinimum < ivMinimum) {
@@ -175,6 +178,8 @@ short ZYRContinuousStatistics::set(const char*, long total, long validValues, do
             return rc;
         }
     }
+    // Stored moments, where a file holds them, follow through setMoments.
+    ivMoments = ZYRMoments::fromSums(ivValidValues, ivValuesSum, ivSquaresSum);
     computeMeanAndVariance();
     ivBasicStatsComplete = 1;
     if (ivFreqInFirstPass == 1) {
@@ -320,6 +325,7 @@ ZYRContinuousStatistics::ZYRContinuousStatistics(
     ivValidValues = validValues;
     // Floored at 0 like everywhere else: rounding must not give a NaN
     // standard deviation.
+    ivMoments = ZYRMoments::fromSums(ivValidValues, ivValuesSum, ivSquaresSum);
     computeMeanAndVariance();
     ivBasicStatsComplete = 1;
     rc = 0;

@@ -111,7 +111,7 @@ long ZYRBStatisticModel::computeMsgLen() {
     }
     long continuous = 0;
     for (long j = 0; j < continuousFieldCount(); ++j) {
-        continuous += 92 + 20 * bucketCount(j);
+        continuous += 116 + 20 * bucketCount(j);
     }
     return static_cast<long>(blocks.size()) * (names + discrete + continuous) + 304;
 }
@@ -153,8 +153,10 @@ short ZYRBStatisticModel::packPartitionMsg(char* buffer, long capacity) {
             }
             long k = bucketCount(j);
             rc = putCount(out, s->getTotalFrequency(), p);
+            const ZYRMoments& moments = s->getMoments();
             const double reals[] = {s->getMinimum(),      s->getMaximum(),   s->getLowestLimit(),
-                                    s->getHighestLimit(), s->getValuesSum(), s->getSquaresSum()};
+                                    s->getHighestLimit(), s->getValuesSum(), s->getSquaresSum(),
+                                    moments.reference(),  moments.offset(),  moments.deviations()};
             for (double r : reals) {
                 rc = rc < 0 ? rc : out.putDouble(r);
             }
@@ -265,7 +267,8 @@ short readContinuous(ZYRPWireReader& in, ZYRNumericField* field,
     const ZYRContinuousStatistics* overall = field->getContinuousStatistics();
     long k = overall != nullptr ? overall->getNumberOfBuckets() : 0;
     int32_t count = 0;
-    double v[6] = {};
+    // extremes, histogram limits, sums, then the moments
+    double v[9] = {};
     if (in.getInt32(count) < 0) {
         return -2;
     }
@@ -337,10 +340,21 @@ short readContinuous(ZYRPWireReader& in, ZYRNumericField* field,
     if (limits != nullptr && limits->numberOfElements() == 0) {
         limits = nullptr;
     }
+    // The moments merge exactly, where the sums would cancel their digits.
+    ZYRMoments moments(messageValid, v[6], v[7], v[8]);
+    if (current != nullptr) {
+        const ZYRMoments& own = current->getMoments();
+        ZYRMoments mine(ownValid, own.reference(), own.offset(), own.deviations());
+        mine.merge(moments);
+        moments = mine;
+    }
     short rc = 0;
     merged = std::make_unique<ZYRContinuousStatistics>(rc, minimum, maximum, sum, &sums, sumSq,
                                                        &squares, lower, upper, limits, &freq, total,
                                                        field->getName(), 0, 1);
+    if (rc >= 0 && moments.count() > 0) {
+        merged->setMoments(moments);
+    }
     return rc;
 }
 

@@ -1,4 +1,5 @@
-// ZYRSPRegression: sums and cross products of the model's columns, their
+// ZYRSPRegression: sums and cross products of the model's columns (taken
+// about each column's first value, so that offsets do not cancel), their
 // correlation matrix, the sweeps that move columns in and out of the
 // equation, the analysis of variance, and the four term selections.
 #include "stats/engine/ZYRSPRegression.h"
@@ -79,6 +80,8 @@ int ZYRSPRegression::createCorrelation(long n) {
     pivGroupFirst = static_cast<int*>(grabvec(n, sizeof(int)));
     pivGroupEnd = static_cast<int*>(grabvec(n, sizeof(int)));
     ivNbVar = n;
+    ivShift.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
+    ivRow.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
     if (pdvSaved == nullptr || pdvCorrelation == nullptr || pdvCross == nullptr ||
         pdvCount == nullptr || pdvSums == nullptr || pdvVariances == nullptr ||
         pdvPivotRow == nullptr || pivValid == nullptr || pivActive == nullptr ||
@@ -95,21 +98,26 @@ int ZYRSPRegression::createCorrelation(long n) {
 
 void ZYRSPRegression::addToCorrelation(double* x) {
     long count = ivRecords;
-    auto fill = [&](long i) {
-        if (x[i] == DBL_MAX) {
-            x[i] = count > 0 ? pdvSums[i] / static_cast<double>(count) : pdvSums[i];
-        }
-    };
+    // A missing value takes the column's running mean, before any pair of
+    // the row uses it.
     for (long i = 0; i < ivNbVar; ++i) {
-        fill(i);
-        pdvSums[i] += x[i];
+        if (x[i] == DBL_MAX) {
+            x[i] = count > 0 ? ivShift[i] + pdvSums[i] / static_cast<double>(count) : 0.0;
+        }
+        if (count == 0) {
+            ivShift[i] = x[i];
+        }
+        ivRow[i] = x[i] - ivShift[i];
+    }
+    const double* d = ivRow.data();
+    for (long i = 0; i < ivNbVar; ++i) {
+        pdvSums[i] += d[i];
         pdvCount[i][i] += 1.0;
-        pdvCross[i][i] += x[i] * x[i];
+        pdvCross[i][i] += d[i] * d[i];
         for (long j = i + 1; j < ivNbVar; ++j) {
-            fill(j);
             pdvCount[i][j] += 1.0;
-            if (x[j] != 0.0) {
-                pdvCross[i][j] += x[i] * x[j];
+            if (d[j] != 0.0) {
+                pdvCross[i][j] += d[i] * d[j];
             }
         }
     }
@@ -145,13 +153,18 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
         traceMatrix("Count matrix: ", n, n, pdvCount);
         traceMatrix("Covar matrix: ", n, n, pdvCross);
     }
+    const std::vector<double>& shift = ivShift;
     for (long i = 1; i < n; ++i) {
         double cross = pdvCross[i][i];
         double count = pdvCount[i][i];
         double centred = cross - pdvSums[i] * pdvSums[i] / count;
-        // A relative test: ten values of 0.1 leave about 1e-18 of rounding
-        // where an exact comparison would keep the column.
-        if (cross == 1.0 || centred <= 1e-12 * cross || std::fabs(pdvSums[i]) == DBL_MAX) {
+        // The raw sums of the values, for the indicator and overflow tests.
+        double s = shift[i];
+        double rawCross = cross + s * (2.0 * pdvSums[i] + count * s);
+        double rawSum = pdvSums[i] + count * s;
+        // A relative test: rounding of the distances can leave a trace of
+        // variation where the values are all equal.
+        if (rawCross == 1.0 || centred <= 1e-12 * cross || std::fabs(rawSum) == DBL_MAX) {
             pivValid[i] = 0;
             for (long j = 1; j < n; ++j) {
                 pdvCross[i][j] = 0.0;
@@ -171,6 +184,9 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
             double v = pdvCross[i][j];
             if (c != 0) {
                 v -= pdvSums[i] * pdvSums[j] / count;
+            } else {
+                // Through the origin the products are taken about 0.
+                v += shift[i] * pdvSums[j] + shift[j] * pdvSums[i] + count * shift[i] * shift[j];
             }
             v /= count - 1.0;
             pdvCross[i][j] = v;
@@ -180,7 +196,7 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
     }
     for (long i = 0; i < n; ++i) {
         pdvVariances[i] = pdvCross[i][i];
-        pdvSums[i] /= pdvCount[i][i];
+        pdvSums[i] = shift[i] + pdvSums[i] / pdvCount[i][i];
         for (long j = 0; j <= i; ++j) {
             double product = pdvVariances[i] * pdvVariances[j];
             double r = product > 0.0 ? pdvCross[i][j] / std::sqrt(product) : 0.0;

@@ -11,6 +11,7 @@
 #include "stats/engine/ZYRLIEquation.h"
 
 #include <memory>
+#include <vector>
 
 class ZYRSPRegression {
 public:
@@ -84,7 +85,12 @@ private:
     double** pdvCorrelation = nullptr;
     double** pdvCross = nullptr;
     double** pdvCount = nullptr;
+    // Sums and cross products are taken of each column's distance from its
+    // value in the first record, so that a large common offset of a column
+    // does not cancel the digits of its spread; the sums become the means.
     double* pdvSums = nullptr;
+    std::vector<double> ivShift;
+    std::vector<double> ivRow;
     double* pdvVariances = nullptr;
     // The pivot row during a sweep; kept apart from the variances, which the
     // analysis reads after every sweep.

@@ -148,7 +148,7 @@ TEST_F(PartitionMsg, ContinuousPartLength) {
         names += 4 + static_cast<long>(std::strlen(M::pivSegments->get(i)->getName()));
     }
     long p = M::pivSegments->numberOfElements();
-    EXPECT_EQ(packedLength(), 4 + names + p * (52 + 20 * (k0 + 2) + 52 + 20 * (k1 + 2)));
+    EXPECT_EQ(packedLength(), 4 + names + p * (76 + 20 * (k0 + 2) + 76 + 20 * (k1 + 2)));
     EXPECT_GE(M::computeMsgLen(), packedLength());
 }
 
@@ -212,7 +212,9 @@ TEST_F(PartitionMsg, SideWithoutValidValuesKeepsTheOthersExtremes) {
         long k = M::pivContFields->get(j)->getContinuousStatistics()->getNumberOfBuckets();
         const ZYRContinuousStatistics* s = p->getContinuousStatistics(j);
         out.putInt32(3);
-        for (double v : {0.0, 0.0, s->getLowestLimit(), s->getHighestLimit(), 0.0, 0.0}) {
+        // extremes, limits, sums and moments
+        for (double v :
+             {0.0, 0.0, s->getLowestLimit(), s->getHighestLimit(), 0.0, 0.0, 0.0, 0.0, 0.0}) {
             out.putDouble(v);
         }
         for (long b = 0; b < k + 2; ++b) {

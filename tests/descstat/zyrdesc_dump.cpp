@@ -5,6 +5,10 @@
 //   disc PARTITION FIELD count invalid | value=frequency ...
 //   quantiles FIELD | limits | values | lowest | highest
 //   sample N and one "record" line per sample record
+// With "--ftest A B" after the file it prints only the F test of the
+// numeric fields A and B: "ftest F probability", or exit code 3 when the
+// test is refused. With "--field A" it prints only the continuous field A's
+// own statistics: "field A valid mean variance" (exit code 3 without them).
 // Reals are written so that they read back to the same value. A file that
 // holds a data sample alone gives the sample. Exit code 0, or 2 when the
 // file cannot be loaded.
@@ -15,9 +19,11 @@
 #include "kernel/results/ZYRDBasicPartition.h"
 #include "kernel/results/ZYRDDataSample.h"
 #include "kernel/results/ZYRDDescrStatsQuantResult.h"
+#include "kernel/results/ZYRDFTestResult.h"
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -84,6 +90,26 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::unique_ptr<ZYRDBasicDescrStatsResult> result(loaded);
+    if (argc == 4 && std::string(argv[2]) == "--field") {
+        const ZYRArray<ZYRNumericField*>* fields = result->getContinuousFields();
+        for (long j = 0; fields != nullptr && j < fields->numberOfElements(); ++j) {
+            const ZYRContinuousStatistics* s = fields->get(j)->getContinuousStatistics();
+            if (s != nullptr && std::string(fields->get(j)->getName()) == argv[3]) {
+                std::printf("field %s %ld %.17g %.17g\n", argv[3], s->getValidValues(),
+                            s->getMean(), s->getVariance());
+                return 0;
+            }
+        }
+        return 3;
+    }
+    if (argc == 5 && std::string(argv[2]) == "--ftest") {
+        ZYRDFTestResult test;
+        if (result->fTest(argv[3], argv[4], test) < 0 || !test.isValid()) {
+            return 3;
+        }
+        std::printf("ftest %.17g %.17g\n", test.getFStatistic(), test.getProbability());
+        return 0;
+    }
     const ZYRArray<ZYRNumericField*>* cont = result->getContinuousFields();
     const ZYRArray<ZYRField*>* disc = result->getDiscreteFields();
     for (long p = 0; p < result->numberOfPartitions(); ++p) {
