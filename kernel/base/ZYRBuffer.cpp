@@ -303,7 +303,7 @@ void ZYRBuffer::extend(long size) {
     cvSize = size;
 }
 
-long ZYRBuffer::lineNumber(std::istream& is) {
+long ZYRBuffer::lineNumber(std::istream& is, std::streampos wanted) {
     std::ios::iostate state = is.rdstate();
     is.clear();
     std::streampos at = is.tellg();
@@ -311,10 +311,11 @@ long ZYRBuffer::lineNumber(std::istream& is) {
         is.clear(state);
         return 0;
     }
+    std::streampos end = wanted < 0 ? at : wanted;
     is.seekg(0);
     long line = 1;
     char c = 0;
-    for (std::streamoff k = 0; k < static_cast<std::streamoff>(at) && is.get(c); ++k) {
+    for (std::streamoff k = 0; k < static_cast<std::streamoff>(end) && is.get(c); ++k) {
         if (c == '\n') {
             ++line;
         }

@@ -159,9 +159,12 @@ std::string nextToken(std::istream& in) {
     return text;
 }
 
-[[noreturn]] void numberError(std::istream& in, long message, const char* keyword,
-                              const std::string& value, const std::string& range) {
-    std::string line = std::to_string(ZYRBuffer::lineNumber(in));
+// at is where the value was looked for: an empty value is named in its
+// keyword's line, not where the search for it ended.
+[[noreturn]] void numberError(std::istream& in, std::streampos at, long message,
+                              const char* keyword, const std::string& value,
+                              const std::string& range) {
+    std::string line = std::to_string(ZYRBuffer::lineNumber(in, at));
     ZYRMsg::exception(-2, 0, message, keyword != nullptr ? keyword : "", value.c_str(),
                       line.c_str(), range.empty() ? nullptr : range.c_str());
     throw ZYRMiningParameters::ParamError(1);
@@ -177,26 +180,28 @@ std::string& entryFileName() {
 } // namespace
 
 long ZYRMiningParameters::readLong(std::istream& in, const char* keyword, long low, long high) {
+    std::streampos at = in.tellg();
     std::string text = nextToken(in);
     long value = 0;
     if (!zyrParseInteger(text, value)) {
-        numberError(in, 2240, keyword, text, "");
+        numberError(in, at, 2240, keyword, text, "");
     }
     if (value < low || value > high) {
-        numberError(in, 2241, keyword, text, rangeText(low, high));
+        numberError(in, at, 2241, keyword, text, rangeText(low, high));
     }
     return value;
 }
 
 double ZYRMiningParameters::readDouble(std::istream& in, const char* keyword,
                                        const RealRange& range) {
+    std::streampos at = in.tellg();
     std::string text = nextToken(in);
     double value = 0.0;
     if (!zyrParseReal(text, value)) {
-        numberError(in, 2240, keyword, text, "");
+        numberError(in, at, 2240, keyword, text, "");
     }
     if (!inRange(value, range)) {
-        numberError(in, 2241, keyword, text, rangeText(range));
+        numberError(in, at, 2241, keyword, text, rangeText(range));
     }
     return value;
 }

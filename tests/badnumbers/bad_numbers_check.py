@@ -81,8 +81,8 @@ PROGRAMS = [
             mpi="zyrnclusp"),
     Program("rbf", "zyrrbf", "tests/rbf/fit/train.par", None,
             counts=[("max-number-of-centers", 0), ("min-region-size", 0)],
-            ranges=[("accuracy", 0, "-1"), ("max-number-of-centers", 0, "-1")],
-            mpi="zyrrbfp"),
+            # The MPI build trains as one task only (3230).
+            ranges=[("accuracy", 0, "-1"), ("max-number-of-centers", 0, "-1")]),
     Program("simseq", "zyrsimseq", "tests/simseq/shapes.par", None,
             counts=[("gap", 0)],
             ranges=[("matching-fraction", 0, "2"), ("window-size", 0, "0"),
@@ -124,7 +124,8 @@ class Run:
     def files(self):
         for root, _, names in os.walk(self.work):
             for n in names:
-                if not n.endswith(".par") and not n.endswith(".dat.in"):
+                # Not the run's own input: the parameter file and the data.
+                if not n.endswith(".par") and not re.match(r"(data|part\d+)\.dat", n):
                     yield os.path.join(root, n)
 
     def text(self, suffixes):
@@ -389,8 +390,13 @@ def result_file(work):
     return None
 
 
+# The programs whose result files the kernel's result classes write; the tree
+# and the similar-sequences programs write their own.
+KERNEL_RESULTS = ["desc", "dclus", "nclass", "npred", "nclus", "rbf"]
+
+
 def group_full(c, bin_dir):
-    for prog in PROGRAMS:
+    for prog in [p for p in PROGRAMS if p.name in KERNEL_RESULTS]:
         for mpi in [False]:
             what = "%s full result directory" % prog.name
             work = tempfile.mkdtemp(prefix="zyrbad-")
