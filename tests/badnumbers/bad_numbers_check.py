@@ -53,6 +53,13 @@ class Program:
 # A number of passes that a run makes in full is work the user asks for, not
 # a bound: it is not among the counts.
 PROGRAMS = [
+    # Sequential patterns over whole-number times (time-format simpleInteger).
+    Program("assoc", "zyrassoc", "tests/badnumbers/seq.par", None,
+            counts=[("max-rule-size", 0), ("taxonomy-paths", 0), ("name-mappings", 0),
+                    ("record-filter-disjunctions", 0)],
+            ranges=[("min-support", 0, "nan"), ("min-support", 0, "-inf"),
+                    ("max-rule-size", 0, "-1"), ("result-type", 0, "-1")],
+            mpi="zyrassocp", flag="-par"),
     Program("desc", "zyrdesc", "tests/descstat/iris_desc.par", "sepallength",
             counts=[("sample-size", 0), ("nb-extreme-values", 0), ("quantiles", 0),
                     ("statistics-fields", 0), ("record-filter-disjunctions", 0),
@@ -80,7 +87,8 @@ PROGRAMS = [
             ranges=[("result-type", 0, "-1")],
             mpi="zyrnclusp"),
     Program("rbf", "zyrrbf", "tests/rbf/fit/train.par", None,
-            counts=[("max-number-of-centers", 0), ("min-region-size", 0)],
+            counts=[("max-number-of-centers", 0), ("min-number-of-passes", 0),
+                    ("min-region-size", 0)],
             # The MPI build trains as one task only (3230).
             ranges=[("accuracy", 0, "-1"), ("max-number-of-centers", 0, "-1")]),
     Program("simseq", "zyrsimseq", "tests/simseq/shapes.par", None,
@@ -196,7 +204,7 @@ def run(bin_dir, prog, work, mpi=False, fsize=None):
         return Run(None, p.stderr + p.stdout, 0, work)
 
 
-def prepare(prog, work, edit_par=None, edit_data=None, mpi=False):
+def prepare(prog, work, edit_par=None, edit_data=None, mpi=False, data_file=None):
     """Copies the committed run into work: its files go to work, its data
     (widened at the numeric field when edit_data is given) too. For the MPI
     build each task gets its own part of the data, of uneven size."""
@@ -213,7 +221,9 @@ def prepare(prog, work, edit_par=None, edit_data=None, mpi=False):
         if line.startswith("datafiles "):
             for k in range(1, int(line.split()[1]) + 1):
                 name = lines[i + k].strip()
-                if not os.path.isabs(name):
+                if data_file is not None:
+                    lines[i + k] = data_file
+                elif not os.path.isabs(name):
                     lines[i + k] = os.path.join(SOURCE, name)
     if edit_data is not None:
         lines = widen(lines, prog.numeric, work, edit_data)
@@ -317,7 +327,30 @@ def base_run(bin_dir, prog, mpi, cache={}):
     return cache[key]
 
 
+def bad_times(c, bin_dir):
+    """A time that is no whole decimal number is refused with a numbered
+    message that names the record's time; it is never merged with another."""
+    prog = PROGRAMS[0]
+    for mpi in variants(prog):
+        for value in ["abc", "12abc", "1.5", "0x1A"]:
+            what = "assoc%s time %s" % (" mpi" if mpi else "", value)
+            work = tempfile.mkdtemp(prefix="zyrbad-")
+            with open(os.path.join(SOURCE, "tests", "badnumbers", "seq.flat")) as f:
+                records = f.readlines()
+            records[2] = records[2][:5] + value.ljust(5) + records[2][10:]
+            with open(os.path.join(work, "data.dat"), "w") as out:
+                out.writelines(records)
+            prepare(prog, work, mpi=mpi, data_file=os.path.join(work, "data.dat"))
+            r = run(bin_dir, prog, work, mpi)
+            c(what + ": refused", r.rc not in (0, None) and r.rc > 0, r.stderr)
+            c(what + ": message 8097 names it",
+              re.search(r"^8097 .*%s" % re.escape(value), r.text((".err",)), re.M) is not None,
+              r.text((".err",)))
+            shutil.rmtree(work, ignore_errors=True)
+
+
 def group_data(c, bin_dir):
+    bad_times(c, bin_dir)
     for prog in PROGRAMS:
         if prog.numeric is None:
             continue
