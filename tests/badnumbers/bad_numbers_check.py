@@ -169,11 +169,11 @@ def child_limits(fsize=None):
     return setup
 
 
-def run(bin_dir, prog, work, mpi=False, fsize=None):
+def run(bin_dir, prog, work, mpi=False, fsize=None, extra=()):
     """Runs the program on work/run.par; the peak memory of this child alone
     comes from a fresh helper process that waits for it."""
     binary = os.path.join(bin_dir, prog.mpi if mpi else prog.binary)
-    args = [binary] + prog.flag + [os.path.join(work, "run.par")]
+    args = [binary] + prog.flag + [os.path.join(work, "run.par")] + list(extra)
     if mpi:
         args = ["mpiexec", "-n", "2"] + args
     # A helper python waits for the run, so that its RUSAGE_CHILDREN is the
@@ -349,7 +349,80 @@ def bad_times(c, bin_dir):
             shutil.rmtree(work, ignore_errors=True)
 
 
+# The statistics program, each method on a committed data set, its parameter
+# files made by the statistics checks' own writers.
+sys.path.insert(0, os.path.join(SOURCE, "tests", "stats"))
+
+
+def stats_methods(lag="1", count=None):
+    """(name, method number, part, data file, columns) of each method."""
+    import spine_check as sc
+    import regression_check as rc
+    import curves_check as cc
+    arrests = sc.COLUMNS["usarrests.dat"]
+    selected = ["stack.loss", "Air.Flow", "Water.Temp", "Acid.Conc."]
+    lr = rc.lr_part(selected, lag=lag)
+    if count is not None:
+        lr[lr.index(str(len(selected)))] = count
+    return [("pca", 2, sc.pca_part(arrests), "usarrests.dat", arrests),
+            ("fa", 1, sc.fa_part(arrests), "usarrests.dat", arrests),
+            ("lr", 5, lr, "stackloss.dat", rc.STACKLOSS),
+            ("curve", 6, cc.curve_part("Murder"), "usarrests.dat", arrests)]
+
+
+def stats_run(bin_dir, name, method, part, data, columns, bad=None):
+    import spine_check as sc
+    work = tempfile.mkdtemp(prefix="zyrbad-")
+    rows = [list(r) for r in sc.load_rows(data)]
+    if bad is not None:
+        rows[2] = (rows[2][0], [bad] + list(rows[2][1][1:]))
+    path = sc.write_data(work, "data.dat", rows)
+    sc.parameter_file(work, part, sc.data_source(path, columns), name="run")
+    r = run(bin_dir, Program("stats " + name, "zyrstats", None, None), work, extra=[str(method)])
+    return r, work
+
+
+def stats_data(c, bin_dir):
+    for name, method, part, data, columns in stats_methods():
+        base, work = stats_run(bin_dir, name, method, part, data, columns)
+        shutil.rmtree(work, ignore_errors=True)
+        if not c("stats %s: the committed run works" % name, base.rc == 0, base.stderr):
+            continue
+        for value in BAD_DATA:
+            what = "stats %s data %s" % (name, value)
+            r, work = stats_run(bin_dir, name, method, part, data, columns, bad=value)
+            c(what + ": no signal", r.rc is not None and r.rc >= 0, r.stderr)
+            bad = [p for p in r.files() if NON_FINITE.search(open(p, errors="replace").read())]
+            c(what + ": no non-finite figure", not bad, " ".join(bad))
+            if r.rc not in (0, None) and r.rc >= 0:
+                c(what + ": a failure says why", all(r.numbered_error()), r.stderr)
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def stats_counts(c, bin_dir):
+    """The Durbin-Watson lag and the count of the selected fields."""
+    base = None
+    for value in BAD_COUNTS:
+        for what, methods in (("lag", stats_methods(lag=value)),
+                              ("selected fields", stats_methods(count=value))):
+            name, method, part, data, columns = methods[2]
+            if base is None:
+                base, work = stats_run(bin_dir, name, method, stats_methods()[2][2], data,
+                                       columns)
+                shutil.rmtree(work, ignore_errors=True)
+            r, work = stats_run(bin_dir, name, method, part, data, columns)
+            label = "stats lr %s %s" % (what, value)
+            c(label + ": ends", r.rc is not None and r.rc >= 0, r.stderr)
+            if r.rc not in (0, None):
+                c(label + ": a numbered error", all(r.numbered_error()),
+                  str(r.numbered_error()) + r.stderr)
+            c(label + ": memory", r.maxrss < 3 * base.maxrss + 65536,
+              "%d KB against %d KB" % (r.maxrss, base.maxrss))
+            shutil.rmtree(work, ignore_errors=True)
+
+
 def group_data(c, bin_dir):
+    stats_data(c, bin_dir)
     bad_times(c, bin_dir)
     for prog in PROGRAMS:
         if prog.numeric is None:
@@ -370,6 +443,7 @@ def group_data(c, bin_dir):
 
 
 def group_counts(c, bin_dir):
+    stats_counts(c, bin_dir)
     for prog in PROGRAMS:
         for mpi in variants(prog):
             base = base_run(bin_dir, prog, mpi)
