@@ -391,12 +391,28 @@ def stats_data(c, bin_dir):
         for value in BAD_DATA:
             what = "stats %s data %s" % (name, value)
             r, work = stats_run(bin_dir, name, method, part, data, columns, bad=value)
-            c(what + ": no signal", r.rc is not None and r.rc >= 0, r.stderr)
-            bad = [p for p in r.files() if NON_FINITE.search(open(p, errors="replace").read())]
-            c(what + ": no non-finite figure", not bad, " ".join(bad))
-            if r.rc not in (0, None) and r.rc >= 0:
-                c(what + ": a failure says why", all(r.numbered_error()), r.stderr)
+            check_data_run(c, what, r)
             shutil.rmtree(work, ignore_errors=True)
+
+
+def check_count_run(c, what, r, base):
+    """A count is checked or followed by the file, a bound caps work: the run
+    ends, a failure says why, and memory stays near a normal run's."""
+    c(what + ": ends", r.rc is not None and r.rc >= 0, r.stderr)
+    if r.rc not in (0, None):
+        c(what + ": a numbered error", all(r.numbered_error()),
+          str(r.numbered_error()) + r.stderr)
+    c(what + ": memory", r.maxrss < 3 * base.maxrss + 65536,
+      "%d KB against %d KB" % (r.maxrss, base.maxrss))
+
+
+def check_data_run(c, what, r):
+    """No signal, no figure that is not finite, and a failure says why."""
+    c(what + ": no signal", r.rc is not None and r.rc >= 0, r.stderr)
+    bad = [p for p in r.files() if NON_FINITE.search(open(p, errors="replace").read())]
+    c(what + ": no non-finite figure", not bad, " ".join(bad))
+    if r.rc not in (0, None) and r.rc >= 0:
+        c(what + ": a failure says why", all(r.numbered_error()), r.stderr)
 
 
 def stats_counts(c, bin_dir):
@@ -411,13 +427,7 @@ def stats_counts(c, bin_dir):
                                        columns)
                 shutil.rmtree(work, ignore_errors=True)
             r, work = stats_run(bin_dir, name, method, part, data, columns)
-            label = "stats lr %s %s" % (what, value)
-            c(label + ": ends", r.rc is not None and r.rc >= 0, r.stderr)
-            if r.rc not in (0, None):
-                c(label + ": a numbered error", all(r.numbered_error()),
-                  str(r.numbered_error()) + r.stderr)
-            c(label + ": memory", r.maxrss < 3 * base.maxrss + 65536,
-              "%d KB against %d KB" % (r.maxrss, base.maxrss))
+            check_count_run(c, "stats lr %s %s" % (what, value), r, base)
             shutil.rmtree(work, ignore_errors=True)
 
 
@@ -432,13 +442,7 @@ def group_data(c, bin_dir):
                 what = "%s%s data %s" % (prog.name, " mpi" if mpi else "", value)
                 work = tempfile.mkdtemp(prefix="zyrbad-")
                 prepare(prog, work, edit_data=value, mpi=mpi)
-                r = run(bin_dir, prog, work, mpi)
-                c(what + ": no signal", r.rc is not None and r.rc >= 0, r.stderr)
-                bad = [p for p in r.files()
-                       if NON_FINITE.search(open(p, errors="replace").read())]
-                c(what + ": no non-finite figure", not bad, " ".join(bad))
-                if r.rc not in (0, None) and r.rc >= 0:
-                    c(what + ": a failure says why", all(r.numbered_error()), r.stderr)
+                check_data_run(c, what, run(bin_dir, prog, work, mpi))
                 shutil.rmtree(work, ignore_errors=True)
 
 
@@ -456,15 +460,7 @@ def group_counts(c, bin_dir):
                     work = tempfile.mkdtemp(prefix="zyrbad-")
                     edit = lambda t: replace_number(t, keyword, index, value) or t
                     prepare(prog, work, edit_par=edit, mpi=mpi)
-                    r = run(bin_dir, prog, work, mpi)
-                    c(what + ": ends", r.rc is not None and r.rc >= 0, r.stderr)
-                    if r.rc not in (0, None):
-                        c(what + ": a numbered error", all(r.numbered_error()),
-                          str(r.numbered_error()) + r.stderr)
-                    # A count is checked or followed by the file, a bound caps
-                    # work: memory stays near a normal run's.
-                    c(what + ": memory", r.maxrss < 3 * base.maxrss + 65536,
-                      "%d KB against %d KB" % (r.maxrss, base.maxrss))
+                    check_count_run(c, what, run(bin_dir, prog, work, mpi), base)
                     shutil.rmtree(work, ignore_errors=True)
 
 
