@@ -302,3 +302,26 @@ void ZYRBuffer::extend(long size) {
     pcvBuffer[0] = '\0';
     cvSize = size;
 }
+
+long ZYRBuffer::lineNumber(std::istream& is, std::streampos wanted) {
+    std::ios::iostate state = is.rdstate();
+    is.clear();
+    std::streampos at = is.tellg();
+    if (at < 0) {
+        is.clear(state);
+        return 0;
+    }
+    std::streampos end = wanted < 0 ? at : wanted;
+    is.seekg(0);
+    long line = 1;
+    char c = 0;
+    for (std::streamoff k = 0; k < static_cast<std::streamoff>(end) && is.get(c); ++k) {
+        if (c == '\n') {
+            ++line;
+        }
+    }
+    is.clear();
+    is.seekg(at);
+    is.clear(state);
+    return line;
+}

@@ -81,6 +81,11 @@ public:
     // Makes the line buffer at least `size` bytes (its contents are dropped).
     static void extend(long size);
 
+    // The number of the line (from 1) that the stream is reading, or that
+    // holds the position at when one is given, for messages; 0 when the
+    // stream cannot tell. The stream's state and position are kept.
+    static long lineNumber(std::istream& is, std::streampos at = std::streampos(-1));
+
 private:
     static bool nextToken(std::istream& is);
     static void grow();

@@ -346,5 +346,12 @@ short ZYRDMPI::agreeStatus(short rc) {
     int32_t mine[2] = {rc, static_cast<int32_t>(-rc)};
     int32_t all[2] = {0, 0};
     allreduce(mine, all, 2, ZYRReduceOp::Min);
-    return static_cast<short>(all[0] < 0 ? all[0] : -all[1]);
+    short agreed = static_cast<short>(all[0] < 0 ? all[0] : -all[1]);
+    if (agreed < 0 && rc >= 0) {
+        // The cause is in another task's message file; this task's own files
+        // say why it stops too.
+        std::string code = std::to_string(agreed);
+        ZYRMsg::exception(-2, 0, 2243, code.c_str(), taskText().c_str());
+    }
+    return agreed;
 }

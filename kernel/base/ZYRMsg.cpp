@@ -210,7 +210,10 @@ void setLastMessage(const char* defaultText, ZYR_Component component, long numbe
 
 // Steps shared by exception and errorOnlyException: the operating-system
 // error line, the last message, the message line and its copy.
-void reportMessage(short severity, ZYR_Component component, long number, const Inserts& inserts) {
+// echoError: an error also reaches the error stream when the message stream
+// is a file, so that a run that fails says why where its caller looks first.
+void reportMessage(short severity, ZYR_Component component, long number, const Inserts& inserts,
+                   bool echoError = false) {
     State& s = st();
     int err = errno;
     if (err != 0) {
@@ -223,6 +226,8 @@ void reportMessage(short severity, ZYR_Component component, long number, const I
     writeLine(s.cexc, line);
     if (s.ctrace != nullptr)
         writeLine(s.ctrace, "E" + line);
+    if (echoError && severity < 0 && s.cexc != &std::cerr && s.ctrace != &std::cerr)
+        writeLine(&std::cerr, line);
 }
 
 // Whether a message of this severity reaches the last-message file; updates
@@ -392,7 +397,7 @@ short ZYRMsg::exception(short severity, ZYR_Component component, long number, co
     std::string locale = currentNumericLocale();
     Inserts inserts = makeInserts(insert1, insert2, insert3, insert4, insert5, insert6, insert7,
                                   insert8, insert9);
-    reportMessage(severity, component, number, inserts);
+    reportMessage(severity, component, number, inserts, true);
     if (lastMessageRule(severity))
         writeLastMessage(severity, component, number, inserts);
     setNumericLocale(locale);

@@ -49,7 +49,9 @@ public:
                       long traceLevel, const char* traceFile);
 
     // Reports a message to the message file, its copy to the trace file and,
-    // by the last-message rule, to the last-message file. Returns severity.
+    // by the last-message rule, to the last-message file. An error (negative
+    // severity) also reaches the error stream when neither the message nor
+    // the trace stream is the error stream already. Returns severity.
     static short exception(short severity, ZYR_Component component, long number,
                            const char* insert1 = nullptr, const char* insert2 = nullptr,
                            const char* insert3 = nullptr, const char* insert4 = nullptr,

@@ -3,11 +3,146 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <new>
 #include <string>
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The "C" numeric locale for conversions that must not follow the process's.
+locale_t classicNumeric() {
+    static locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// Converts a validated decimal number; 0 when it is beyond the range of a
+// double.
+int convertDecimal(const char* begin, std::size_t length, char point, double& value) {
+    std::string text(begin, length);
+    if (point != '.') {
+        for (char& c : text) {
+            if (c == point) {
+                c = '.';
+            }
+        }
+    }
+    int saved = errno;
+    errno = 0;
+    double v = strtod_l(text.c_str(), nullptr, classicNumeric());
+    errno = saved;
+    if (!std::isfinite(v)) {
+        return 0;
+    }
+    value = v;
+    return 1;
+}
+
+} // namespace
+
+std::size_t zyrDecimalPrefix(const char* begin, const char* end, char point, bool wholeOnly) {
+    const char* p = begin;
+    if (p < end && (*p == '+' || *p == '-')) {
+        ++p;
+    }
+    std::size_t digits = 0;
+    while (p < end && isDigit(*p)) {
+        ++p;
+        ++digits;
+    }
+    if (!wholeOnly && p < end && *p == point) {
+        const char* q = p + 1;
+        std::size_t fraction = 0;
+        while (q < end && isDigit(*q)) {
+            ++q;
+            ++fraction;
+        }
+        if (digits + fraction > 0) {
+            p = q;
+            digits += fraction;
+        }
+    }
+    if (digits == 0) {
+        return 0;
+    }
+    if (!wholeOnly && p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        if (q < end && (*q == '+' || *q == '-')) {
+            ++q;
+        }
+        if (q < end && isDigit(*q)) {
+            while (q < end && isDigit(*q)) {
+                ++q;
+            }
+            p = q;
+        }
+    }
+    return static_cast<std::size_t>(p - begin);
+}
+
+int zyrParseReal(const char* begin, const char* end, double& value, char point) {
+    if (begin == nullptr || begin >= end) {
+        return 0;
+    }
+    std::size_t n = zyrDecimalPrefix(begin, end, point);
+    if (n == 0 || begin + n != end) {
+        return 0;
+    }
+    return convertDecimal(begin, n, point, value);
+}
+
+int zyrParseReal(const std::string& text, double& value) {
+    return zyrParseReal(text.data(), text.data() + text.size(), value);
+}
+
+int zyrParseInteger(const char* begin, const char* end, long& value) {
+    if (begin == nullptr || begin >= end) {
+        return 0;
+    }
+    std::size_t n = zyrDecimalPrefix(begin, end, '.', true);
+    if (n == 0 || begin + n != end) {
+        return 0;
+    }
+    if (*begin == '+') {
+        ++begin;
+    }
+    long v = 0;
+    std::from_chars_result r = std::from_chars(begin, end, v);
+    if (r.ec != std::errc() || r.ptr != end) {
+        return 0;
+    }
+    value = v;
+    return 1;
+}
+
+int zyrParseInteger(const std::string& text, long& value) {
+    return zyrParseInteger(text.data(), text.data() + text.size(), value);
+}
+
+double zyrLeadingReal(const char* text) {
+    if (text == nullptr) {
+        return 0.0;
+    }
+    while (std::isspace(static_cast<unsigned char>(*text))) {
+        ++text;
+    }
+    const char* end = text + std::strlen(text);
+    double value = 0.0;
+    std::size_t n = zyrDecimalPrefix(text, end);
+    if (n == 0 || !convertDecimal(text, n, '.', value)) {
+        return 0.0;
+    }
+    return value;
+}
 
 char* zyrNewStr(const char* text) {
     if (text == nullptr) {
@@ -69,23 +204,33 @@ int zyrRealToString(double value, long precision, long maxLength, char* out) {
 }
 
 double zyrStringToReal(const char* text, int& valid) {
+    errno = 0;
+    valid = 0;
     if (text == nullptr) {
-        valid = 0;
-        errno = 0;
         return 0.0;
     }
-    errno = 0;
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    if (errno == ERANGE) {
-        valid = 0;
-    } else {
-        while (*end == ' ') {
-            ++end;
-        }
-        valid = *end == '\0' ? 1 : 0;
+    while (std::isspace(static_cast<unsigned char>(*text))) {
+        ++text;
     }
-    errno = 0;
+    const char* end = text + std::strlen(text);
+    const lconv* conv = std::localeconv();
+    char point = conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] != '\0'
+                     ? conv->decimal_point[0]
+                     : '.';
+    std::size_t n = zyrDecimalPrefix(text, end, point);
+    const char* rest = text + n;
+    while (*rest == ' ') {
+        ++rest;
+    }
+    if (n == 0) {
+        valid = *rest == '\0' ? 1 : 0;
+        return 0.0;
+    }
+    double value = 0.0;
+    if (!convertDecimal(text, n, point, value)) {
+        return text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    valid = *rest == '\0' ? 1 : 0;
     return value;
 }
 

@@ -307,6 +307,61 @@ TEST(StringUtil, StringToRealValidity) {
     EXPECT_EQ(valid, 0);
 }
 
+TEST(StringUtil, OnlyFiniteDecimalNumbers) {
+    struct Case {
+        const char* text;
+        int real;
+        double value;
+        int whole;
+    } cases[] = {{"12.5", 1, 12.5, 0},
+                 {"-3", 1, -3.0, 1},
+                 {"+7", 1, 7.0, 1},
+                 {".5", 1, 0.5, 0},
+                 {"5.", 1, 5.0, 0},
+                 {"1e3", 1, 1000.0, 0},
+                 {"2E-2", 1, 0.02, 0},
+                 {"1e-400", 1, 0.0, 0},
+                 {"nan", 0, 0, 0},
+                 {"NaN", 0, 0, 0},
+                 {"-inf", 0, 0, 0},
+                 {"Infinity", 0, 0, 0},
+                 {"1e999", 0, 0, 0},
+                 {"-1e999", 0, 0, 0},
+                 {"0x1A", 0, 0, 0},
+                 {"12.5x", 0, 0, 0},
+                 {"", 0, 0, 0},
+                 {" 1", 0, 0, 0},
+                 {"1 ", 0, 0, 0},
+                 {".", 0, 0, 0},
+                 {"1e", 0, 0, 0},
+                 {"--1", 0, 0, 0},
+                 {"9223372036854775807", 1, 9223372036854775807.0, 1},
+                 {"9223372036854775808", 1, 9223372036854775808.0, 0}};
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        double value = -99.0;
+        EXPECT_EQ(zyrParseReal(text, value), c.real) << c.text;
+        EXPECT_EQ(value, c.real ? c.value : -99.0) << c.text;
+        long whole = -99;
+        EXPECT_EQ(zyrParseInteger(text, whole), c.whole) << c.text;
+    }
+    double value = 0.0;
+    const char comma[] = "2,5";
+    EXPECT_EQ(zyrParseReal(comma, comma + 3, value, ','), 1);
+    EXPECT_EQ(value, 2.5);
+    EXPECT_EQ(zyrLeadingReal("  5;50"), 5.0);
+    EXPECT_EQ(zyrLeadingReal("nan"), 0.0);
+    EXPECT_EQ(zyrLeadingReal("0x1A"), 0.0);
+    EXPECT_EQ(zyrLeadingReal("1e999"), 0.0);
+    int valid = -1;
+    EXPECT_EQ(zyrStringToReal("nan", valid), 0.0);
+    EXPECT_EQ(valid, 0);
+    EXPECT_EQ(zyrStringToReal(" inf ", valid), 0.0);
+    EXPECT_EQ(valid, 0);
+    zyrStringToReal("0x1A", valid);
+    EXPECT_EQ(valid, 0);
+}
+
 TEST(StringUtil, Blanks) {
     EXPECT_EQ(zyrIsNullOrOnlyBlanks(nullptr), 1);
     EXPECT_EQ(zyrIsNullOrOnlyBlanks(""), 1);

@@ -222,7 +222,7 @@ int ZYRCategoricalField::getStringValue(const char*& text) const {
 
 double ZYRCategoricalField::getRealValue() const {
     const char* text = getStringValue();
-    return text != nullptr ? std::strtod(text, nullptr) : 0.0;
+    return zyrLeadingReal(text);
 }
 
 int ZYRCategoricalField::getRealValue(double& value) const {

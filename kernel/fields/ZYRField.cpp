@@ -61,9 +61,8 @@ short ZYRField::readReal(std::istream& in, double& value) {
     ZYRBuffer::readToken(in, token);
     const char* end = token + std::strlen(token);
     double parsed = 0.0;
-    std::from_chars_result r = std::from_chars(token, end, parsed);
     short rc = 0;
-    if (*token == '\0' || r.ec != std::errc() || r.ptr != end) {
+    if (!zyrParseReal(token, end, parsed)) {
         rc = ZYRMsg::exception(-2, 0, 2002, token, "a number");
     } else {
         value = parsed;
@@ -77,9 +76,8 @@ short ZYRField::readWhole(std::istream& in, long& value) {
     ZYRBuffer::readToken(in, token);
     const char* end = token + std::strlen(token);
     long parsed = 0;
-    std::from_chars_result r = std::from_chars(token, end, parsed);
     short rc = 0;
-    if (*token == '\0' || r.ec != std::errc() || r.ptr != end) {
+    if (!zyrParseInteger(token, end, parsed)) {
         rc = ZYRMsg::exception(-2, 0, 2002, token, "a whole number");
     } else {
         value = parsed;

@@ -8,7 +8,9 @@
 #include "kernel/input/ZYRDataInput.h"
 #include "kernel/input/ZYRInputText.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 template <class T> ZYRFunctionTerm<T>::ZYRFunctionTerm() = default;
 
@@ -29,7 +31,9 @@ ZYRFunctionTerm<T>::ZYRFunctionTerm(short& rc, std::istream& par, ZYRDataInput* 
                                ZYRInputText::decimal(count, number));
         return;
     }
-    this->pivArguments = new ZYRField*[count > 0 ? count : 1]();
+    // The arguments are gathered as they are read: the count alone must not
+    // size memory.
+    std::vector<ZYRField*> arguments;
     for (long i = 0; i < count; ++i) {
         char* line = nullptr;
         short lineRc = ZYRBuffer::getLine(par, line, 1, 1);
@@ -41,9 +45,11 @@ ZYRFunctionTerm<T>::ZYRFunctionTerm(short& rc, std::istream& par, ZYRDataInput* 
             return;
         }
         delete[] line;
-        this->pivArguments[i] = field;
-        this->ivNbArguments = i + 1;
+        arguments.push_back(field);
     }
+    this->pivArguments = new ZYRField*[arguments.empty() ? 1 : arguments.size()]();
+    std::copy(arguments.begin(), arguments.end(), this->pivArguments);
+    this->ivNbArguments = count;
     rc = bind(functionName.c_str());
 }
 

@@ -140,7 +140,14 @@ short ZYRNumericField::readBlock(std::istream& in) {
                     delete[] line;
                     return -2;
                 }
-                values.addAsLast(std::strtod(line, nullptr));
+                std::string value = zyrStrip(line);
+                double v = 0.0;
+                if (!zyrParseReal(value, v)) {
+                    rc = ZYRMsg::exception(-2, 0, 2231, line, "value-range");
+                    delete[] line;
+                    return rc;
+                }
+                values.addAsLast(v);
                 delete[] line;
             }
             if (n >= 1) {

@@ -4,6 +4,7 @@
 
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRStringUtil.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/input/ZYRDRegistry.h"
@@ -193,7 +194,7 @@ long ZYRDValueMapping::evalCurrentRecord(long count, const ZYRField** arguments,
     if (result >= 0 && text != nullptr) {
         // Dictionary texts of numbers are in the C form whatever the locale.
         double v = 0.0;
-        std::from_chars(text, text + std::strlen(text), v);
+        zyrParseReal(text, text + std::strlen(text), v);
         value = v;
     }
     return result;

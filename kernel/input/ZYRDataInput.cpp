@@ -69,18 +69,7 @@ template <class F, class Find> ZYRArray<F*>* byNames(const ZYRArray<char*>& name
 // A numeric constant: leading blanks skipped, parsed in the C form up to
 // the first character that cannot continue the number; none gives 0.0.
 double constantNumber(const char* text) {
-    while (*text == ' ' || *text == '\t') {
-        ++text;
-    }
-    if (*text == '+') {
-        ++text;
-    }
-    double value = 0.0;
-    std::from_chars_result r = std::from_chars(text, text + std::strlen(text), value);
-    if (r.ec != std::errc()) {
-        return 0.0;
-    }
-    return value;
+    return zyrLeadingReal(text);
 }
 
 // Resolves spec; kinds says which constant keywords are accepted, and

@@ -3,6 +3,7 @@
 #include "kernel/input/ZYRDataSourceInput.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRStringUtil.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/fields/ZYRMultiField.h"
@@ -10,18 +11,13 @@
 #include "kernel/fields/ZYRTerm.h"
 #include "kernel/input/ZYRRecordFilter.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-bool restIsBlank(const char* end) {
-    while (*end == ' ') {
-        ++end;
-    }
-    return *end == '\0';
-}
 
 int termIsOrderDependent(ZYRFieldDescr* d) {
     if (auto* t = dynamic_cast<ZYRTerm<double>*>(d)) {
@@ -167,16 +163,17 @@ int ZYRDataSourceInput::updateComputedFields(ZYR_ComputationState state) {
     return 1;
 }
 
+// Only a finite decimal number is a valid value: "nan", "inf", hexadecimal
+// forms and numbers beyond the range of a double take the path of a value
+// that does not parse.
 double ZYRDataSourceInput::stringToReal(const char* text, int& valid) {
     valid = 0;
     if (text == nullptr) {
         return 0.0;
     }
-    char* end = nullptr;
-    int saved = errno;
-    double value = std::strtod(text, &end);
-    errno = saved;
-    if (end == text || !restIsBlank(end)) {
+    int numberValid = 0;
+    double value = zyrStringToReal(text, numberValid);
+    if (!numberValid || onlyBlanks(text) || !std::isfinite(value)) {
         return 0.0;
     }
     valid = 1;
@@ -188,11 +185,15 @@ long ZYRDataSourceInput::stringToInteger(const char* text, int& valid) {
     if (text == nullptr) {
         return 0;
     }
-    char* end = nullptr;
-    int saved = errno;
-    long value = std::strtol(text, &end, 10);
-    errno = saved;
-    if (end == text || !restIsBlank(end)) {
+    while (std::isspace(static_cast<unsigned char>(*text))) {
+        ++text;
+    }
+    const char* end = text + std::strlen(text);
+    while (end > text && end[-1] == ' ') {
+        --end;
+    }
+    long value = 0;
+    if (!zyrParseInteger(text, end, value)) {
         return 0;
     }
     valid = 1;

@@ -6,6 +6,8 @@
 #include "kernel/base/ZYRArray.h"
 
 #include <istream>
+#include <memory>
+#include <vector>
 
 class ZYRDataInput;
 class ZYRField;
@@ -14,7 +16,9 @@ class ZYRLiteral;
 class ZYRDisjunctiveNF {
 public:
     // Reads `disjunctions` conjunctions ("conjunctions" m, then m literals);
-    // reading stops at the first failure, whose code goes to rc.
+    // reading stops at the first failure, whose code goes to rc. The form
+    // grows with what is read, so a count beyond what the file holds ends at
+    // the file's end instead of sizing memory.
     ZYRDisjunctiveNF(short& rc, long disjunctions, std::istream& in, ZYRDataInput* input,
                      ZYRArray<ZYRField*>*& constants);
     ZYRDisjunctiveNF(const ZYRDisjunctiveNF&) = delete;
@@ -28,8 +32,7 @@ public:
     long getNbConjunctions() const { return ivNbConjunctions; }
 
 private:
-    ZYRLiteral*** pivConjunctions = nullptr;
-    long* pivNbLiterals = nullptr;
+    std::vector<std::vector<std::unique_ptr<ZYRLiteral>>> ivConjunctions;
     long ivNbConjunctions = 0;
 };
 

@@ -3,8 +3,8 @@
 
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRStringUtil.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -12,18 +12,7 @@ int ZYRInputText::parseLong(const char* text, long& value) {
     if (text == nullptr || *text == '\0') {
         return 0;
     }
-    const char* begin = text;
-    if (*begin == '+') {
-        ++begin;
-    }
-    const char* end = text + std::strlen(text);
-    long v = 0;
-    std::from_chars_result r = std::from_chars(begin, end, v);
-    if (r.ec != std::errc() || r.ptr != end) {
-        return 0;
-    }
-    value = v;
-    return 1;
+    return zyrParseInteger(text, text + std::strlen(text), value);
 }
 
 short ZYRInputText::readLong(std::istream& in, long& value, const char* what) {

@@ -8,6 +8,10 @@
 #include "kernel/input/ZYRDataInput.h"
 #include "kernel/input/ZYRInputText.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 ZYRLiteral::ZYRLiteral(short& rc, std::istream& in, ZYRDataInput* input,
                        ZYRArray<ZYRField*>*& constants) {
     rc = 0;
@@ -28,13 +32,20 @@ ZYRLiteral::ZYRLiteral(short& rc, std::istream& in, ZYRDataInput* input,
         return;
     }
     long k = 0;
-    if (ZYRInputText::readLong(in, k, name) != 0 || k < 0) {
+    if ((rc = ZYRInputText::readLong(in, k, name)) != 0) {
         delete[] name;
-        rc = -2;
+        return;
+    }
+    if (k < 0) {
+        std::string value = std::to_string(k);
+        rc = ZYRMsg::exception(-2, 0, 2244, name, value.c_str(), "0 or more");
+        delete[] name;
         return;
     }
     ivFunction = predicate->getFunction();
-    pivArguments = new ZYRField*[k > 0 ? k : 1]();
+    // The arguments are gathered as they are read: the count alone must not
+    // size memory.
+    std::vector<ZYRField*> arguments;
     for (long i = 0; i < k; ++i) {
         char* line = nullptr;
         short lineRc = ZYRBuffer::getLine(in, line, 1, 1);
@@ -47,9 +58,11 @@ ZYRLiteral::ZYRLiteral(short& rc, std::istream& in, ZYRDataInput* input,
             return;
         }
         delete[] line;
-        pivArguments[i] = field;
-        ivNbArguments = i + 1;
+        arguments.push_back(field);
     }
+    pivArguments = new ZYRField*[arguments.empty() ? 1 : arguments.size()]();
+    std::copy(arguments.begin(), arguments.end(), pivArguments);
+    ivNbArguments = k;
     rc = ZYRExtendedFieldType::checkSignature(name, pivArguments, k, predicate->getSignature(),
                                               predicate->getNbArguments());
     delete[] name;

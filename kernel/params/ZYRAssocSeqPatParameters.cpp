@@ -86,9 +86,9 @@ short ZYRAssocSeqPatParameters::readFunctionPart(std::istream& in, std::string& 
     pcvNameMappings = new ZYRArray<ZYRDNameMapping*>(nullptr, 2);
     reinit(pcvNmpHierarchyLevels);
     pcvNmpHierarchyLevels = new ZYRArray<long>(0L, 2);
-    long n = readInteger("name-mappings", in);
+    long n = readInteger("name-mappings", in, 0);
     for (long i = 0; i < n; ++i) {
-        long level = readLong(in);
+        long level = readLong(in, "name-mappings");
         char* name = nullptr;
         if (ZYRBuffer::getLine(in, name, 1, 1) != 0) {
             delete[] name;
@@ -107,7 +107,7 @@ short ZYRAssocSeqPatParameters::readFunctionPart(std::istream& in, std::string& 
 
     destroyPaths(pcvTaxPaths);
     pcvTaxPaths = new ZYRArray<ZYRDTaxonomyPath*>(nullptr, 2);
-    n = readInteger("taxonomy-paths", in);
+    n = readInteger("taxonomy-paths", in, 0);
     for (long i = 0; i < n; ++i) {
         short rc = 0;
         ZYRDTaxonomyPath* path = new ZYRDTaxonomyPath(rc, in);
@@ -152,19 +152,19 @@ short ZYRAssocSeqPatParameters::readFunctionPart(std::istream& in, std::string& 
     // program accepts.
     cvMinSupport = 0.0;
     if (ZYRBuffer::checkOptionalToken(in, "min-support")) {
-        cvMinSupport = readDouble(in);
+        cvMinSupport = readDouble(in, "min-support");
         if (cvMinSupport >= 0.0) {
             options += "-sup " + number(cvMinSupport) + " ";
         }
     }
     cvMinConfidence = 0.0;
     if (ZYRBuffer::checkOptionalToken(in, "min-confidence")) {
-        cvMinConfidence = readDouble(in);
+        cvMinConfidence = readDouble(in, "min-confidence");
         if (!cvSeqPattern && cvMinConfidence >= 0.0) {
             options += "-conf " + number(cvMinConfidence) + " ";
         }
     }
-    cvMaxRuleSize = readOptionalInteger("max-rule-size", in, 0);
+    cvMaxRuleSize = readOptionalInteger("max-rule-size", in, 0, 0);
     if (cvMaxRuleSize > 0) {
         options += "-maxpasses " + number(cvMaxRuleSize) + " ";
     }
@@ -213,9 +213,8 @@ short ZYRAssocSeqPatParameters::readParameterFile(long argc, char** argv, const 
                 rc = 0;
             }
         }
-        closeParamStream(in);
     }
-    return ZYRDMPI::agreeStatus(rc);
+    return finishEntry(in, rc);
 }
 
 short ZYRAssocSeqPatParameters::readParameterFile(char* parameterFile, char* second, char* third) {

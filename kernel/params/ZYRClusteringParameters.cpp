@@ -38,9 +38,9 @@ void ZYRClusteringParameters::readParameterFile(std::istream& in, const char* al
     assign(pcvSecondClusterField, readOptionalString("second-cluster-field", in, 1));
     assign(pcvSecondScoreField, readOptionalString("second-score-field", in, 1));
     reinit(pcvFieldWeights);
-    pcvFieldWeights = readOptionalArrayOfReals("field-weights", in);
-    cvMaxNumberOfClusters = readInteger("max-number-of-clusters", in);
-    cvMaxNumberOfPasses = readInteger("max-number-of-passes", in);
+    pcvFieldWeights = readOptionalArrayOfReals("field-weights", in, cvNotNegative);
+    cvMaxNumberOfClusters = readInteger("max-number-of-clusters", in, 0);
+    cvMaxNumberOfPasses = readInteger("max-number-of-passes", in, 0);
     cvOutlierTreatment = readChoice("outlier-treatment", in, 4, ZYRParamWords::outlierTreatments,
                                     ZYRParamWords::outlierTreatmentValues);
     assign(pcvResultFile, readString("result-file", in, 1));

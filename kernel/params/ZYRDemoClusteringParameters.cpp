@@ -21,8 +21,8 @@ long ZYRDemoClusteringParameters::cvNSpan = 0;
 
 void ZYRDemoClusteringParameters::readAll(std::istream& in) {
     ZYRClusteringParameters::readParameterFile(in, "demo-clustering");
-    cvAccuracy = readReal("accuracy", in);
-    cvSimilarityThreshold = readReal("similarity-threshold", in);
+    cvAccuracy = readReal("accuracy", in, cvNotNegative);
+    cvSimilarityThreshold = readReal("similarity-threshold", in, cvFraction);
     reinit(pcvWeightingFlags);
     pcvWeightingFlags = readArrayOfIntegers("weighting-flags", in);
     reinit(pcvDistanceUnits);
@@ -32,7 +32,7 @@ void ZYRDemoClusteringParameters::readAll(std::istream& in) {
 
     // One line per field after the count's line: empty, or the name of a
     // value mapping of the file.
-    long n = readInteger("similarity-matrix-vmps", in);
+    long n = readInteger("similarity-matrix-vmps", in, 0);
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     delete pcvSimMatrixVmps;
     pcvSimMatrixVmps =
@@ -58,9 +58,9 @@ void ZYRDemoClusteringParameters::readAll(std::istream& in) {
 
     reinit(pcvSimilarityFunctions);
     pcvSimilarityFunctions = readArrayOfStrings("similarity-functions", in);
-    cvNPara = readOptionalInteger("npara", in, 0);
-    cvNStripe = readOptionalInteger("nstripe", in, 0);
-    cvNSpan = readOptionalInteger("nspan", in, 0);
+    cvNPara = readOptionalInteger("npara", in, 0, 0);
+    cvNStripe = readOptionalInteger("nstripe", in, 0, 0);
+    cvNSpan = readOptionalInteger("nspan", in, 0, 0);
 }
 
 short ZYRDemoClusteringParameters::readParameterFile(long argc, char** argv, const char*) {

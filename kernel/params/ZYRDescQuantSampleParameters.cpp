@@ -76,7 +76,7 @@ void ZYRDescQuantSampleParameters::readFunctionPart(std::istream& in) {
     }
     reinit(pcvSampleFields);
     pcvSampleFields = readArrayOfStrings("sample-fields", in);
-    cvSampleSize = readInteger("sample-size", in);
+    cvSampleSize = readInteger("sample-size", in, 0);
     cvSampleType = readChoice("sample-type", in, 13, cvSampleWords, cvSampleValues);
     cvComplementOfSample = readOptionalBoolean("sample-complement", in, 0);
     assign(pcvResultFile, readString("result-file", in, 1));
@@ -112,9 +112,8 @@ short ZYRDescQuantSampleParameters::readParameterFile(long argc, char** argv, co
                 rc = -2;
             }
         }
-        closeParamStream(in);
     }
-    return ZYRDMPI::agreeStatus(rc);
+    return finishEntry(in, rc);
 }
 
 void ZYRDescQuantSampleParameters::show() {

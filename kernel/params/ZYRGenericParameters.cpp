@@ -44,11 +44,19 @@ template <class T> void showAll(const char* label, const ZYRArray<T*>* list) {
 // The entries of a counted section, each read by its class from the stream;
 // the one character after the count (its line end) is skipped.
 template <class T> ZYRArray<T*>* readEntries(const char* keyword, std::istream& in) {
-    long n = ZYRMiningParameters::readInteger(keyword, in);
+    long n = ZYRMiningParameters::readInteger(keyword, in, 0);
     in.get();
     ZYRArray<T*>* list = new ZYRArray<T*>(nullptr, ZYRArrayIO<long>::initialCapacity(n));
     for (long i = 0; i < n; ++i) {
         list->addAsLast(new T(in));
+        // A count beyond what the file holds ends at the file's end.
+        if (in.fail()) {
+            for (long k = 0; k < list->numberOfElements(); ++k) {
+                delete list->get(k);
+            }
+            delete list;
+            throw ZYRMiningParameters::ParamError(1);
+        }
     }
     return list;
 }
@@ -88,9 +96,8 @@ short ZYRGenericParameters::readParameterFile(long argc, char** argv, const char
                 rc = -2;
             }
         }
-        closeParamStream(in);
     }
-    return ZYRDMPI::agreeStatus(rc);
+    return finishEntry(in, rc);
 }
 
 void ZYRGenericParameters::show() {

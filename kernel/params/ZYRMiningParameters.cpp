@@ -20,9 +20,12 @@
 #include "kernel/input/ZYRFlatFileOutputCursor.h"
 #include "kernel/input/ZYROutputCursor.h"
 
+#include <climits>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -102,24 +105,109 @@ void ZYRMiningParameters::reinit(ZYRArray<char*>*& list) {
     list = nullptr;
 }
 
-long ZYRMiningParameters::readLong(std::istream& in) {
+const ZYRMiningParameters::RealRange ZYRMiningParameters::cvAnyReal = {
+    -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), false, false};
+const ZYRMiningParameters::RealRange ZYRMiningParameters::cvNotNegative = {
+    0.0, std::numeric_limits<double>::max(), false, false};
+const ZYRMiningParameters::RealRange ZYRMiningParameters::cvPositive = {
+    0.0, std::numeric_limits<double>::max(), true, false};
+const ZYRMiningParameters::RealRange ZYRMiningParameters::cvFraction = {0.0, 1.0, false, false};
+const ZYRMiningParameters::RealRange ZYRMiningParameters::cvPercentage = {0.0, 100.0, false, false};
+
+namespace {
+
+std::string realText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+// The allowed range in words, for message 2241.
+std::string rangeText(long low, long high) {
+    if (high == LONG_MAX) {
+        return std::to_string(low) + " or more";
+    }
+    if (low == LONG_MIN) {
+        return std::to_string(high) + " or less";
+    }
+    return std::to_string(low) + " to " + std::to_string(high);
+}
+
+std::string rangeText(const ZYRMiningParameters::RealRange& r) {
+    bool noHigh = r.high >= std::numeric_limits<double>::max();
+    std::string low = r.lowOpen ? "above " + realText(r.low) : realText(r.low);
+    if (noHigh) {
+        return r.lowOpen ? low : low + " or more";
+    }
+    std::string high = r.highOpen ? "below " + realText(r.high) : realText(r.high);
+    if (r.lowOpen || r.highOpen) {
+        return low + " and " + (r.highOpen ? high : "at most " + high);
+    }
+    return low + " to " + high;
+}
+
+bool inRange(double v, const ZYRMiningParameters::RealRange& r) {
+    return (r.lowOpen ? v > r.low : v >= r.low) && (r.highOpen ? v < r.high : v <= r.high);
+}
+
+// The next token of the stream (the pushed-back one first).
+std::string nextToken(std::istream& in) {
+    char* token = nullptr;
+    ZYRBuffer::readToken(in, token);
+    std::string text = token != nullptr ? token : "";
+    delete[] token;
+    return text;
+}
+
+// at is where the value was looked for: an empty value is named in its
+// keyword's line, not where the search for it ended.
+[[noreturn]] void numberError(std::istream& in, std::streampos at, long message,
+                              const char* keyword, const std::string& value,
+                              const std::string& range) {
+    std::string line = std::to_string(ZYRBuffer::lineNumber(in, at));
+    ZYRMsg::exception(-2, 0, message, keyword != nullptr ? keyword : "", value.c_str(),
+                      line.c_str(), range.empty() ? nullptr : range.c_str());
+    throw ZYRMiningParameters::ParamError(1);
+}
+
+// The parameter file being read by an entry point, for message 2242 after
+// the reset has forgotten it.
+std::string& entryFileName() {
+    static std::string name;
+    return name;
+}
+
+} // namespace
+
+long ZYRMiningParameters::readLong(std::istream& in, const char* keyword, long low, long high) {
+    std::streampos at = in.tellg();
+    std::string text = nextToken(in);
     long value = 0;
-    if (!(in >> value)) {
-        throw ParamError(1);
+    if (!zyrParseInteger(text, value)) {
+        numberError(in, at, 2240, keyword, text, "");
+    }
+    if (value < low || value > high) {
+        numberError(in, at, 2241, keyword, text, rangeText(low, high));
     }
     return value;
 }
 
-double ZYRMiningParameters::readDouble(std::istream& in) {
+double ZYRMiningParameters::readDouble(std::istream& in, const char* keyword,
+                                       const RealRange& range) {
+    std::streampos at = in.tellg();
+    std::string text = nextToken(in);
     double value = 0.0;
-    if (!(in >> value)) {
-        throw ParamError(1);
+    if (!zyrParseReal(text, value)) {
+        numberError(in, at, 2240, keyword, text, "");
+    }
+    if (!inRange(value, range)) {
+        numberError(in, at, 2241, keyword, text, rangeText(range));
     }
     return value;
 }
 
-long ZYRMiningParameters::readCount(std::istream& in) {
-    long n = readLong(in);
+long ZYRMiningParameters::readCount(std::istream& in, const char* keyword) {
+    long n = readLong(in, keyword);
     in.get();
     return n;
 }
@@ -147,33 +235,43 @@ void ZYRMiningParameters::setStatisticsFields(const ZYRArray<char*>* first,
 // --- Typed readers -----------------------------------------------------------
 
 long ZYRMiningParameters::readInteger(const char* keyword, std::istream& in) {
+    return readInteger(keyword, in, LONG_MIN, LONG_MAX);
+}
+
+long ZYRMiningParameters::readInteger(const char* keyword, std::istream& in, long low, long high) {
     if (!ZYRBuffer::checkToken(in, keyword, -2)) {
         throw ParamError(1);
     }
-    return readLong(in);
+    return readLong(in, keyword, low, high);
 }
 
 long ZYRMiningParameters::readOptionalInteger(const char* keyword, std::istream& in,
                                               long defaultValue) {
+    return readOptionalInteger(keyword, in, defaultValue, LONG_MIN, LONG_MAX);
+}
+
+long ZYRMiningParameters::readOptionalInteger(const char* keyword, std::istream& in,
+                                              long defaultValue, long low, long high) {
     if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
         return defaultValue;
     }
-    return readLong(in);
+    return readLong(in, keyword, low, high);
 }
 
-double ZYRMiningParameters::readReal(const char* keyword, std::istream& in) {
+double ZYRMiningParameters::readReal(const char* keyword, std::istream& in,
+                                     const RealRange& range) {
     if (!ZYRBuffer::checkToken(in, keyword, -2)) {
         throw ParamError(1);
     }
-    return readDouble(in);
+    return readDouble(in, keyword, range);
 }
 
 double ZYRMiningParameters::readOptionalReal(const char* keyword, std::istream& in,
-                                             double defaultValue) {
+                                             double defaultValue, const RealRange& range) {
     if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
         return defaultValue;
     }
-    return readDouble(in);
+    return readDouble(in, keyword, range);
 }
 
 int ZYRMiningParameters::readBoolean(const char* keyword, std::istream& in) {
@@ -185,7 +283,7 @@ int ZYRMiningParameters::readOptionalBoolean(const char* keyword, std::istream& 
     if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
         return defaultValue;
     }
-    return readLong(in) != 0 ? 1 : 0;
+    return readLong(in, keyword) != 0 ? 1 : 0;
 }
 
 char* ZYRMiningParameters::readString(const char* keyword, std::istream& in, int skipEmpty) {
@@ -241,11 +339,11 @@ ZYRArray<long>* ZYRMiningParameters::readArrayOfIntegers(const char* keyword, st
     if (!ZYRBuffer::checkToken(in, keyword, -2)) {
         throw ParamError(1);
     }
-    long n = readLong(in);
+    long n = readLong(in, keyword);
     ZYRArray<long>* list = new ZYRArray<long>(0L, ZYRArrayIO<long>::initialCapacity(n));
     try {
         for (long i = 0; i < n; ++i) {
-            list->addAsLast(readLong(in));
+            list->addAsLast(readLong(in, keyword));
         }
     } catch (const ParamError&) {
         delete list;
@@ -254,12 +352,13 @@ ZYRArray<long>* ZYRMiningParameters::readArrayOfIntegers(const char* keyword, st
     return list;
 }
 
-ZYRArray<double>* ZYRMiningParameters::readReals(std::istream& in) {
-    long n = readLong(in);
+ZYRArray<double>* ZYRMiningParameters::readReals(std::istream& in, const char* keyword,
+                                                 const RealRange& range) {
+    long n = readLong(in, keyword);
     ZYRArray<double>* list = new ZYRArray<double>(0.0, ZYRArrayIO<double>::initialCapacity(n));
     try {
         for (long i = 0; i < n; ++i) {
-            list->addAsLast(readDouble(in));
+            list->addAsLast(readDouble(in, keyword, range));
         }
     } catch (const ParamError&) {
         delete list;
@@ -268,26 +367,28 @@ ZYRArray<double>* ZYRMiningParameters::readReals(std::istream& in) {
     return list;
 }
 
-ZYRArray<double>* ZYRMiningParameters::readArrayOfReals(const char* keyword, std::istream& in) {
+ZYRArray<double>* ZYRMiningParameters::readArrayOfReals(const char* keyword, std::istream& in,
+                                                        const RealRange& range) {
     if (!ZYRBuffer::checkToken(in, keyword, -2)) {
         throw ParamError(1);
     }
-    return readReals(in);
+    return readReals(in, keyword, range);
 }
 
 ZYRArray<double>* ZYRMiningParameters::readOptionalArrayOfReals(const char* keyword,
-                                                                std::istream& in) {
+                                                                std::istream& in,
+                                                                const RealRange& range) {
     if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
         return nullptr;
     }
-    return readReals(in);
+    return readReals(in, keyword, range);
 }
 
 ZYRArray<char*>* ZYRMiningParameters::readArrayOfStrings(const char* keyword, std::istream& in) {
     if (!ZYRBuffer::checkToken(in, keyword, -2)) {
         throw ParamError(1);
     }
-    long n = readCount(in);
+    long n = readCount(in, keyword);
     ZYRArray<char*>* list = new ZYRArray<char*>(nullptr, ZYRArrayIO<long>::initialCapacity(n));
     for (long i = 0; i < n; ++i) {
         char* line = nullptr;
@@ -306,7 +407,7 @@ ZYRArray<char*>* ZYRMiningParameters::readOptionalArrayOfStrings(const char* key
     if (!ZYRBuffer::checkOptionalToken(in, keyword)) {
         return nullptr;
     }
-    long n = readCount(in);
+    long n = readCount(in, keyword);
     ZYRArray<char*>* list = new ZYRArray<char*>(nullptr, ZYRArrayIO<long>::initialCapacity(n));
     for (long i = 0; i < n; ++i) {
         char* line = nullptr;
@@ -330,7 +431,19 @@ std::istream* ZYRMiningParameters::openEntryStream(long argc, char** argv) {
         return nullptr;
     }
     assign(pcvParameterFileName, zyrNewStr(argv[1]));
+    entryFileName() = argv[1];
     return ZYRDMPI::openMasterStream(pcvParameterFileName);
+}
+
+short ZYRMiningParameters::finishEntry(std::istream* in, short rc) {
+    if (in != nullptr) {
+        if (rc < 0 && ZYRMsg::cvSeverestReturnCode >= 0) {
+            std::string line = std::to_string(ZYRBuffer::lineNumber(*in));
+            ZYRMsg::exception(-2, 0, 2242, entryFileName().c_str(), line.c_str());
+        }
+        closeParamStream(in);
+    }
+    return ZYRDMPI::agreeStatus(rc);
 }
 
 short ZYRMiningParameters::readEntry(long argc, char** argv, void (*readAll)(std::istream&),
@@ -348,9 +461,8 @@ short ZYRMiningParameters::readEntry(long argc, char** argv, void (*readAll)(std
             reset();
             rc = -2;
         }
-        closeParamStream(in);
     }
-    return ZYRDMPI::agreeStatus(rc);
+    return finishEntry(in, rc);
 }
 
 std::istream* ZYRMiningParameters::openParamStream(int argc, char** argv) {
@@ -392,9 +504,8 @@ short ZYRMiningParameters::readParameterFile(long argc, char** argv) {
     short rc = -2;
     if (in != nullptr) {
         rc = readParameterFile(*in, "data-definition", 0);
-        closeParamStream(in);
     }
-    return ZYRDMPI::agreeStatus(rc);
+    return finishEntry(in, rc);
 }
 
 short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algorithm,
@@ -476,21 +587,22 @@ short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algor
         }
         delete[] settingsFile;
 
-        cvMclType = readOptionalInteger("mining-class-type", in, 0);
+        cvMclType = readOptionalInteger("mining-class-type", in, 0, 0);
         reinit(pcvCallStack);
         pcvCallStack = readOptionalArrayOfStrings("callstack", in);
         assign(pcvTempDirectory, readOptionalString("temp-directory", in, 0));
         assign(pcvWorkingDirectory, readOptionalString("working-directory", in, 0));
-        cvMemorySize = readOptionalInteger("memory-size", in, 0);
-        cvMaxNbOfNumericValues = readOptionalInteger("max-nb-of-numeric-values", in, 50);
+        cvMemorySize = readOptionalInteger("memory-size", in, 0, 0);
+        cvMaxNbOfNumericValues = readOptionalInteger("max-nb-of-numeric-values", in, 50, 0);
         ZYRField::cvMaxNbOfNumericValues = cvMaxNbOfNumericValues;
         assign(pcvOptions, readOptionalText("options", in));
-        cvResultType = readOptionalInteger("result-type", in, 0);
+        // The result types of the system are numbered 0 to 29.
+        cvResultType = readOptionalInteger("result-type", in, 0, 0, 29);
 
         std::setlocale(LC_NUMERIC, "C");
 
         if (ZYRBuffer::checkOptionalToken(in, "value-mappings")) {
-            long n = readLong(in);
+            long n = readLong(in, "value-mappings", 0);
             for (long i = 0; i < n; ++i) {
                 short mrc = 0;
                 ZYRDValueMapping* mapping = new ZYRDValueMapping(mrc, in);
@@ -502,7 +614,7 @@ short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algor
             }
         }
         if (ZYRBuffer::checkOptionalToken(in, "discretizations")) {
-            long n = readLong(in);
+            long n = readLong(in, "discretizations", 0);
             for (long i = 0; i < n; ++i) {
                 short mrc = 0;
                 ZYRDDiscretization* mapping = new ZYRDDiscretization(mrc, in);
@@ -514,7 +626,7 @@ short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algor
             }
         }
         if (ZYRBuffer::checkOptionalToken(in, "name-mappings")) {
-            long n = readLong(in);
+            long n = readLong(in, "name-mappings", 0);
             for (long i = 0; i < n; ++i) {
                 short mrc = 0;
                 ZYRDNameMapping* mapping = new ZYRDNameMapping(mrc, in);

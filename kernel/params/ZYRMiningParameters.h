@@ -21,6 +21,7 @@
 #include "kernel/base/ZYRArray.h"
 #include "kernel/base/ZYREnvChecks.h"
 
+#include <climits>
 #include <fstream>
 #include <istream>
 
@@ -135,10 +136,33 @@ public:
     // a failure throws ParamError; an optional one is left for the next read
     // when it does not match. Returned texts and lists are new and belong to
     // the caller.
+    //
+    // A number is a finite decimal number (a whole one for the integer
+    // readers); anything else is message 2240. A number outside the range
+    // given is message 2241, which names the range. Both name the keyword,
+    // the value and its line, and throw ParamError.
     static long readInteger(const char* keyword, std::istream& in);
+    static long readInteger(const char* keyword, std::istream& in, long low, long high = LONG_MAX);
     static long readOptionalInteger(const char* keyword, std::istream& in, long defaultValue);
-    static double readReal(const char* keyword, std::istream& in);
-    static double readOptionalReal(const char* keyword, std::istream& in, double defaultValue);
+    static long readOptionalInteger(const char* keyword, std::istream& in, long defaultValue,
+                                    long low, long high = LONG_MAX);
+
+    // The allowed reals: from low to high, an open end without its bound.
+    struct RealRange {
+        double low;
+        double high;
+        bool lowOpen;
+        bool highOpen;
+    };
+    static const RealRange cvAnyReal;     // every finite number
+    static const RealRange cvNotNegative; // 0 or more
+    static const RealRange cvPositive;    // above 0
+    static const RealRange cvFraction;    // 0 to 1
+    static const RealRange cvPercentage;  // 0 to 100
+    static double readReal(const char* keyword, std::istream& in,
+                           const RealRange& range = cvAnyReal);
+    static double readOptionalReal(const char* keyword, std::istream& in, double defaultValue,
+                                   const RealRange& range = cvAnyReal);
     static int readBoolean(const char* keyword, std::istream& in);
     static int readOptionalBoolean(const char* keyword, std::istream& in, int defaultValue);
     // skipEmpty 1: the rest of the line, or the next non-empty line when it is
@@ -148,8 +172,10 @@ public:
     static char* readText(const char* keyword, std::istream& in);
     static char* readOptionalText(const char* keyword, std::istream& in);
     static ZYRArray<long>* readArrayOfIntegers(const char* keyword, std::istream& in);
-    static ZYRArray<double>* readArrayOfReals(const char* keyword, std::istream& in);
-    static ZYRArray<double>* readOptionalArrayOfReals(const char* keyword, std::istream& in);
+    static ZYRArray<double>* readArrayOfReals(const char* keyword, std::istream& in,
+                                              const RealRange& range = cvAnyReal);
+    static ZYRArray<double>* readOptionalArrayOfReals(const char* keyword, std::istream& in,
+                                                      const RealRange& range = cvAnyReal);
     static ZYRArray<char*>* readArrayOfStrings(const char* keyword, std::istream& in);
     static ZYRArray<char*>* readOptionalArrayOfStrings(const char* keyword, std::istream& in);
 
@@ -166,13 +192,23 @@ protected:
     // Replaces the common statistics fields by a new list that refers to the
     // texts of the given lists (null lists are skipped).
     static void setStatisticsFields(const ZYRArray<char*>* first, const ZYRArray<char*>* second);
-    // A count of a list, then the one character after it. Throws when the
-    // count cannot be read.
-    static long readCount(std::istream& in);
-    static long readLong(std::istream& in);
-    static double readDouble(std::istream& in);
+    // A count of a list (one of 0 or less gives an empty list), then the one
+    // character after it.
+    // Throws when the count cannot be read.
+    static long readCount(std::istream& in, const char* keyword);
+    // The next token as a number of keyword within the range (2240, 2241,
+    // ParamError).
+    static long readLong(std::istream& in, const char* keyword, long low = LONG_MIN,
+                         long high = LONG_MAX);
+    static double readDouble(std::istream& in, const char* keyword,
+                             const RealRange& range = cvAnyReal);
     // A count, then that many reals, into a new list.
-    static ZYRArray<double>* readReals(std::istream& in);
+    static ZYRArray<double>* readReals(std::istream& in, const char* keyword,
+                                       const RealRange& range);
+    // The end of an entry point: a reading that failed without an error
+    // message gets message 2242 with the line it stopped in; then the stream
+    // is closed and the result all tasks agree on is returned.
+    static short finishEntry(std::istream* in, short rc);
     // A keyword choice: the value of the word read; 2002 and ParamError
     // when the token is none of the words.
     static long readChoice(const char* keyword, std::istream& in, long n, const char* const* words,

@@ -381,3 +381,49 @@ TEST(ZYRMiningParameters, OnlyADatabaseOutputOfADatabaseInputGetsThePartitioning
         ZYRMiningParameters::cvOutputType = 0;
     }
 }
+
+// A number of the parameter file is a finite decimal number within its
+// range; otherwise the reading stops with a message that names the keyword,
+// the value, its line and the range.
+TEST(ZYRMiningParameters, NumbersOutsideTheirRangeOrNotNumbersAreRefused) {
+    struct Case {
+        const char* text;
+        bool integer;
+        long number;
+        const char* insert;
+    } cases[] = {
+        {"nan", false, 2240, nullptr},           {"-inf", false, 2240, nullptr},
+        {"1e999", false, 2240, nullptr},         {"0x1A", true, 2240, nullptr},
+        {"12.5x", false, 2240, nullptr},         {"", true, 2240, nullptr},
+        {"4294967296", true, 2241, "0 to 1000"}, {"9223372036854775808", true, 2240, nullptr},
+        {"-1", true, 2241, "0 to 1000"},         {"1.5", false, 2241, "0 to 1"},
+        {"-0.25", false, 2241, "0 to 1"},
+    };
+    for (const Case& c : cases) {
+        ZYRBuffer::cvTokenInAuxBuffer = 0;
+        std::istringstream in(std::string("first 1\nvalue ") + c.text + "\n");
+        EXPECT_EQ(ZYRMiningParameters::readInteger("first", in, 0), 1);
+        testing::internal::CaptureStderr();
+        if (c.integer) {
+            EXPECT_THROW(ZYRMiningParameters::readInteger("value", in, 0, 1000),
+                         ZYRMiningParameters::ParamError)
+                << c.text;
+        } else {
+            EXPECT_THROW(
+                ZYRMiningParameters::readReal("value", in, ZYRMiningParameters::cvFraction),
+                ZYRMiningParameters::ParamError)
+                << c.text;
+        }
+        std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lastNumber(), c.number) << c.text;
+        EXPECT_NE(message.find("value"), std::string::npos) << message;
+        EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+        if (c.insert != nullptr) {
+            EXPECT_NE(message.find(c.insert), std::string::npos) << message;
+        }
+    }
+    ZYRBuffer::cvTokenInAuxBuffer = 0;
+    std::istringstream in("rate 0.5\ncount 7\n");
+    EXPECT_EQ(ZYRMiningParameters::readReal("rate", in, ZYRMiningParameters::cvFraction), 0.5);
+    EXPECT_EQ(ZYRMiningParameters::readInteger("count", in, 0, 1000), 7);
+}

@@ -28,18 +28,18 @@ void ZYRNeuralClassifParameters::readAll(std::istream& in) {
     if (!ZYRBuffer::checkToken(in, "classif-errors", -2)) {
         throw ParamError(1);
     }
-    cvAverageClassifError = readDouble(in);
-    cvWorstCaseClassifError = readDouble(in);
+    cvAverageClassifError = readDouble(in, "classif-errors", cvPercentage);
+    cvWorstCaseClassifError = readDouble(in, "classif-errors", cvPercentage);
     cvComputeSensitivity = readBoolean("compute-sensitivity", in);
     cvNormalizeData = readBoolean("normalize-data", in);
-    cvInFraction = readInteger("in-fraction", in);
-    cvOutFraction = readInteger("out-fraction", in);
-    cvMaxNbOfPasses = readInteger("max-number-of-passes", in);
-    cvNbHiddenUnits1 = readInteger("nb-hidden-units", in);
-    cvNbHiddenUnits2 = readLong(in);
-    cvNbHiddenUnits3 = readLong(in);
-    cvLearnRate = readReal("learn-rate", in);
-    cvMomentum = readReal("momentum", in);
+    cvInFraction = readInteger("in-fraction", in, 0);
+    cvOutFraction = readInteger("out-fraction", in, 0);
+    cvMaxNbOfPasses = readInteger("max-number-of-passes", in, 0);
+    cvNbHiddenUnits1 = readInteger("nb-hidden-units", in, 0, ZYRParamWords::maxHiddenUnits);
+    cvNbHiddenUnits2 = readLong(in, "nb-hidden-units", 0, ZYRParamWords::maxHiddenUnits);
+    cvNbHiddenUnits3 = readLong(in, "nb-hidden-units", 0, ZYRParamWords::maxHiddenUnits);
+    cvLearnRate = readReal("learn-rate", in, ZYRParamWords::learnRates);
+    cvMomentum = readReal("momentum", in, ZYRParamWords::momentums);
     cvOutlierTreatment = readChoice("outlier-treatment", in, 4, ZYRParamWords::outlierTreatments,
                                     ZYRParamWords::outlierTreatmentValues);
 }

@@ -15,8 +15,8 @@ void ZYRNeuralClusteringParameters::readAll(std::istream& in) {
     cvNormalizeData = readBoolean("normalize-data", in);
     cvNetworkModel = readChoice("network-model", in, 3, ZYRParamWords::networkModels,
                                 ZYRParamWords::networkModelValues);
-    cvNbOfNetworkRows = readInteger("nb-network-rows", in);
-    cvNbOfNetworkColumns = readInteger("nb-network-columns", in);
+    cvNbOfNetworkRows = readInteger("nb-network-rows", in, 0, ZYRParamWords::maxMapSide);
+    cvNbOfNetworkColumns = readInteger("nb-network-columns", in, 0, ZYRParamWords::maxMapSide);
 }
 
 short ZYRNeuralClusteringParameters::readParameterFile(long argc, char** argv, const char*) {

@@ -27,17 +27,17 @@ void ZYRNeuralPredictionParameters::readAll(std::istream& in) {
     ZYRPredictionParameters::readParameterFile(in, "neural-prediction");
     cvNetworkModel = readChoice("network-model", in, 3, ZYRParamWords::networkModels,
                                 ZYRParamWords::networkModelValues);
-    cvNbHiddenUnits1 = readInteger("nb-hidden-units", in);
-    cvNbHiddenUnits2 = readLong(in);
-    cvNbHiddenUnits3 = readLong(in);
+    cvNbHiddenUnits1 = readInteger("nb-hidden-units", in, 0, ZYRParamWords::maxHiddenUnits);
+    cvNbHiddenUnits2 = readLong(in, "nb-hidden-units", 0, ZYRParamWords::maxHiddenUnits);
+    cvNbHiddenUnits3 = readLong(in, "nb-hidden-units", 0, ZYRParamWords::maxHiddenUnits);
     cvNormalizeData = readBoolean("normalize-data", in);
-    cvLearnRate = readReal("learn-rate", in);
-    cvMomentum = readReal("momentum", in);
-    cvMaxErrorRate = readReal("max-error-rate", in);
-    cvAvgErrorRate = readReal("avg-error-rate", in);
-    cvWindowsSize = readInteger("windows-size", in);
-    cvForecastHorizon = readInteger("forecast-horizon", in);
-    cvDecayFactor = readReal("decay-factor", in);
+    cvLearnRate = readReal("learn-rate", in, ZYRParamWords::learnRates);
+    cvMomentum = readReal("momentum", in, ZYRParamWords::momentums);
+    cvMaxErrorRate = readReal("max-error-rate", in, cvNotNegative);
+    cvAvgErrorRate = readReal("avg-error-rate", in, cvNotNegative);
+    cvWindowsSize = readInteger("windows-size", in, 0, ZYRParamWords::maxWindowRecords);
+    cvForecastHorizon = readInteger("forecast-horizon", in, 0, ZYRParamWords::maxWindowRecords);
+    cvDecayFactor = readReal("decay-factor", in, cvFraction);
     cvFeedbackType = readChoice("feedback-type", in, 3, feedbackTypes, feedbackTypeValues);
     cvOutlierTreatment = readChoice("outlier-treatment", in, 4, ZYRParamWords::outlierTreatments,
                                     ZYRParamWords::outlierTreatmentValues);

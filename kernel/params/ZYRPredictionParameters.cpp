@@ -1,6 +1,7 @@
 // ZYRPredictionParameters: reader of the prediction layer.
 #include "kernel/params/ZYRPredictionParameters.h"
 
+#include "kernel/base/ZYRStringUtil.h"
 #include "kernel/results/ZYRDPredictionResult.h"
 
 #include <cstdlib>
@@ -36,7 +37,7 @@ void ZYRPredictionParameters::createResult() {
 void ZYRPredictionParameters::readParameterFile(std::istream& in, const char* algorithm) {
     ZYRClusPredParameters::readParameterFile(in, algorithm);
     assign(pcvValueField, readOptionalString("value-field", in, 1));
-    cvMaxNumberOfPasses = readInteger("max-number-of-passes", in);
+    cvMaxNumberOfPasses = readInteger("max-number-of-passes", in, 0);
     assign(pcvResultFile, readString("result-file", in, 1));
     createResult();
     assign(pcvInputResultFile, readOptionalString("input-result-file", in, 1));
@@ -46,8 +47,8 @@ void ZYRPredictionParameters::readParameterFile(std::istream& in, const char* al
         pcvStatisticsFields->addAsLast(pcvPredictedField);
     }
     removeDublicateStrings(pcvStatisticsFields);
-    cvInFraction = readInteger("in-fraction", in);
-    cvOutFraction = readInteger("out-fraction", in);
+    cvInFraction = readInteger("in-fraction", in, 0);
+    cvOutFraction = readInteger("out-fraction", in, 0);
     cvProduceGainChart = readBoolean("produce-gain-chart", in);
     cvComputeQuantiles = readBoolean("compute-quantiles", in);
     assign(pcvLowerQuantileField, readOptionalString("lower-quantile-field", in, 1));
@@ -71,7 +72,7 @@ void ZYRPredictionParameters::checkQuantilePowerOption(const char* options) {
     for (;;) {
         std::string::size_type end = rest.find(';', start);
         std::string piece = rest.substr(start, end == std::string::npos ? end : end - start);
-        pcvQuantileLimits->addAsLast(std::strtod(piece.c_str(), nullptr));
+        pcvQuantileLimits->addAsLast(zyrLeadingReal(piece.c_str()));
         if (end == std::string::npos) {
             break;
         }

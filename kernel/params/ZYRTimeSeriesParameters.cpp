@@ -56,10 +56,10 @@ void ZYRTimeSeriesParameters::readFunctionPart(std::istream& in) {
     char* format = nullptr;
     ZYRBuffer::readToken(in, format);
     assign(pcvTimeFormat, format);
-    cvEpsilon = readReal("epsilon", in);
-    cvGap = readInteger("gap", in);
-    cvWindowSize = readReal("window-size", in);
-    cvMatchingFraction = readReal("matching-fraction", in);
+    cvEpsilon = readReal("epsilon", in, cvNotNegative);
+    cvGap = readInteger("gap", in, 0);
+    cvWindowSize = readReal("window-size", in, cvPositive);
+    cvMatchingFraction = readReal("matching-fraction", in, cvFraction);
     assign(pcvResultFile, readString("result-file", in, 1));
 
     // The settings write nothing after the result file: a file that ends
@@ -96,9 +96,8 @@ short ZYRTimeSeriesParameters::readParameterFile(long argc, char** argv, const c
     short rc = -2;
     if (in != nullptr) {
         rc = readParameterFile(*in, 0);
-        closeParamStream(in);
     }
-    return ZYRDMPI::agreeStatus(rc);
+    return finishEntry(in, rc);
 }
 
 void ZYRTimeSeriesParameters::show() {

@@ -18,11 +18,11 @@ void ZYRTreeClassifParameters::readAll(std::istream& in) {
     cvTreeType = readChoice("treetype", in, 2, treeTypes, treeTypeValues);
     cvProdDistributions = readBoolean("produce-distribution", in);
     cvProdUnprunedTree = readBoolean("produce-unpruned-tree", in);
-    cvMaxTreeDepth = readInteger("max-tree-depths", in);
-    cvPurity = readReal("purity", in);
-    cvMinNbRecordsPerNode = readInteger("min-nb-records-per-node", in);
+    cvMaxTreeDepth = readInteger("max-tree-depths", in, 0);
+    cvPurity = readReal("purity", in, cvPercentage);
+    cvMinNbRecordsPerNode = readInteger("min-nb-records-per-node", in, 0);
     reinit(cvAttributeWeights);
-    cvAttributeWeights = readArrayOfReals("attribute-weights", in);
+    cvAttributeWeights = readArrayOfReals("attribute-weights", in, cvNotNegative);
 }
 
 short ZYRTreeClassifParameters::readParameterFile(long argc, char** argv, const char*) {

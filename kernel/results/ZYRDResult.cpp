@@ -22,6 +22,20 @@
 
 namespace {
 
+// A result that cannot be written: the system's reason first (a full disk,
+// a file-size limit), when it gave one, then 2023 for the file.
+short writeFailure(const char* file) {
+    int error = errno;
+    if (error != 0) {
+        ZYRMsg::exception(-2, 0, 2245, file, std::strerror(error));
+    }
+    return ZYRMsg::exception(-2, 0, 2023, file);
+}
+
+} // namespace
+
+namespace {
+
 const char* const TypeKeyword = "ZYR-RESULT-TYPE";
 const char* const BaseKeyword = "ZYR-DATA-SAMPLE-OFFSET-BASE";
 const char* const OffsetsKeyword = "ZYR-DATA-SAMPLE-OFFSETS";
@@ -299,7 +313,7 @@ short ZYRDResult::saveInPlace(std::fstream& fs, const std::function<short()>& ch
     rc = writeBody(fs);
     // A failed stream is reported as the write failure it is.
     if (!fs) {
-        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+        return writeFailure(pivResultFile);
     }
     return rc < 0 ? rc : static_cast<short>(0);
 }
@@ -332,11 +346,16 @@ short ZYRDResult::saveResultFile(const std::function<short(std::fstream&)>& writ
             rc = erc;
         }
     }
+    // A write that failed (the body's own code says nothing of it) is
+    // reported as the write failure it is.
+    if (!fs) {
+        return writeFailure(pivResultFile);
+    }
     if (rc < 0) {
         return rc;
     }
     if (replace.commit(fs) != 0) {
-        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+        return writeFailure(pivResultFile);
     }
     return 0;
 }

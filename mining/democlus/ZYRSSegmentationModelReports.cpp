@@ -35,8 +35,8 @@ void ZYRSSegmentationModel::writeParToExc() const {
     info(3151, ivSettingsName.empty() ? std::string(" ") : ivSettingsName);
     info(3152, fmt("%d", ivUseMode));
     info(3153, fmt("%.4f", ivAccuracy));
-    info(3154, fmt("%d", static_cast<int>(ivMaxNumPasses)));
-    info(3155, fmt("%d", static_cast<int>(ivMaxNumberOfSegments)));
+    info(3154, fmt("%ld", ivMaxNumPasses));
+    info(3155, fmt("%ld", ivMaxNumberOfSegments));
     info(3156, fmt("%d", ivFieldWeighting));
     info(3157, fmt("%d", ivValueWeighting));
     auto weight = [&](Kind kind, long i) {

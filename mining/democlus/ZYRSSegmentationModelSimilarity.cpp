@@ -22,12 +22,13 @@ void ZYRSSegmentationModel::calculateSimilarityMatrices() {
     calculateDiscreteNumDistanceMatrices();
     calculateActiveContIntegralTables();
     if (ivScoreMode == 2) {
-        ivJoinedCounts = ZYRArray<long>(0, ivMaxNumberOfSegments);
-        ivLeftCounts = ZYRArray<long>(0, ivMaxNumberOfSegments);
-        for (long k = 0; k < ivMaxNumberOfSegments; ++k) {
-            ivJoinedCounts.addAsLast(k == 0 ? 1 : 0);
-            ivLeftCounts.addAsLast(0);
-        }
+        // The counters grow with the segments made (growCounters); a slot not
+        // there yet reads 0, so the maximum number of segments, a bound only,
+        // reserves nothing.
+        ivJoinedCounts = ZYRArray<long>(0, 2);
+        ivLeftCounts = ZYRArray<long>(0, 2);
+        ivJoinedCounts.addAsLast(1);
+        ivLeftCounts.addAsLast(0);
     }
     pivSegmentSimilarityMatrix.reset();
 }

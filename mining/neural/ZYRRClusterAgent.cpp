@@ -151,6 +151,12 @@ short ZYRRClusterAgent::train() {
         return 2;
     }
     ivRecordCount = records;
+    // Zero records of all tasks make no clusters: the run fails, it does not
+    // write a result of 0 clusters.
+    if (KQRTaskExchange::sum(static_cast<std::int64_t>(records)) == 0) {
+        ZYRMsg::exception(-2, kKernel, 4411, "0", "0");
+        return 2;
+    }
     if (!ivInputResultFile.empty()) {
         std::unique_ptr<ZYRArray<ZYRField*>> fields(
             pivDataSourceInput->getFields(*pivActiveFieldNames));

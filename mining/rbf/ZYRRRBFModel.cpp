@@ -19,6 +19,7 @@
 #include "mining/rbf/ZYRRTrainingFilter.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -846,7 +847,11 @@ short ZYRRRBFModel::computeDefaults() {
         ZYRMsg::exception(1, K, 3208, "2");
     }
 
-    auto power = [](long x) { return static_cast<long>(std::pow(2.0, static_cast<double>(x))); };
+    // 2 to the power x, held within a long: a number of passes far beyond
+    // what any data splits into is then lowered to fit the centres (3211).
+    auto power = [](long x) {
+        return x >= 62 ? LONG_MAX : static_cast<long>(std::pow(2.0, static_cast<double>(x)));
+    };
     if (ivMaxPasses == 0 && ivMaxCenters == 0) {
         if (ivAccuracy == 0.0) {
             ivMaxPasses = h;

@@ -50,8 +50,10 @@ void removeValue(ZYRArray<double>* values, long i) {
 
 ZYRRRegionModel::ZYRRRegionModel() : pivCursor(pivTree), pivSecondCursor(pivTree) {
     ZYRRRBFModel* m = pRBFModel;
-    pivRegionList =
-        new ZYRArray<ZYRRRegion*>(nullptr, 2 * (m->ivMaxCenters > 0 ? m->ivMaxCenters : 1));
+    // The maximum number of centres bounds the splitting; the list grows with
+    // the regions made, so a large bound reserves no memory of its own.
+    const long reserve = m->ivMaxCenters > 0 && m->ivMaxCenters < 4096 ? m->ivMaxCenters : 4096;
+    pivRegionList = new ZYRArray<ZYRRRegion*>(nullptr, 2 * reserve);
     pivRootRegion = new ZYRRRegion(1, 0);
     ivRegionCounter = 1;
     pivTree.addAsRoot(pivRootRegion);

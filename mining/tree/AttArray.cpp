@@ -12,6 +12,7 @@
 #include "kernel/base/ZYRUProcess.h"
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -439,7 +440,15 @@ void AttArray::sort() {
     qsort(0, count_ - 1);
 }
 
+// A value that is not a number never reaches the lists (it is invalid when
+// read); should one come, it sorts after every number, so that the order
+// stays a strict one and the sort stays within its range.
 int AttArray::tupleCompare(const SprintAtt* a, const SprintAtt* b) {
+    const bool aNan = std::isnan(a->value);
+    const bool bNan = std::isnan(b->value);
+    if (aNan || bNan) {
+        return aNan == bNan ? 0 : (aNan ? 1 : -1);
+    }
     if (a->value < b->value) {
         return -1;
     }

@@ -1,8 +1,12 @@
 // Statistics, validity and the printed head of an attribute description.
 #include "mining/tree/Feature.h"
 
+#include "kernel/base/ZYRStringUtil.h"
+
+#include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <ostream>
@@ -59,16 +63,28 @@ void Feature::updateStats(float value) {
 int Feature::valid(const std::string& value) const {
     if (type == FtrContinuous) {
         // Like atof with errno cleared: out of range is invalid, text that
-        // is not a number reads as 0 and is valid.
+        // is not a number reads as 0 and is valid. A text that the standard
+        // conversion takes for a number that is not a finite decimal one
+        // ("nan", "inf", hexadecimal forms) is invalid too.
         int saved = errno;
         errno = 0;
         locale_t c = cLocale();
+        double v = 0.0;
+        char* end = nullptr;
         if (c != static_cast<locale_t>(0)) {
-            (void)strtod_l(value.c_str(), nullptr, c);
+            v = strtod_l(value.c_str(), &end, c);
         } else {
-            (void)std::strtod(value.c_str(), nullptr);
+            v = std::strtod(value.c_str(), &end);
         }
-        bool ok = errno == 0;
+        bool ok = errno == 0 && std::isfinite(v);
+        if (ok && end != nullptr) {
+            const char* begin = value.c_str();
+            while (std::isspace(static_cast<unsigned char>(*begin))) {
+                ++begin;
+            }
+            ok = zyrDecimalPrefix(begin, value.c_str() + value.size()) ==
+                 static_cast<std::size_t>(end - begin);
+        }
         errno = saved;
         return ok ? 1 : 0;
     }

@@ -225,7 +225,7 @@ short ZYRSPAlgorithmn::predictValues(ZYRDataSourceInput* input, ZYRArray<char*>*
                                      ZYRStatDurbinWatson& durbinWatson,
                                      ZYRStatLinearRegressionResult& result) {
     // Without the statistic the pass still computes everything else.
-    durbinWatson.init(static_cast<int>(lag), records);
+    durbinWatson.init(lag, records);
     std::unique_ptr<ZYRArray<ZYRField*>> fields;
     short rc = lookup(input, selected, fields);
     if (rc != 0) {

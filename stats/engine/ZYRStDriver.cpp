@@ -2,6 +2,8 @@
 #include "stats/engine/ZYRStDriver.h"
 
 #include "kernel/base/ZYRBuffer.h"
+#include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRStringUtil.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/params/ZYRMiningParameters.h"
 #include "stats/engine/ZYRStatTrace.h"
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -62,7 +65,8 @@ int ZYRStDriver::readNames(std::istream& in, ZYRArray<char*>*& list) {
     if (readNumber(in, count) != 0 || count < 0) {
         return 1;
     }
-    list = new ZYRArray<char*>(nullptr, count);
+    // A count beyond the names in the file ends at the file's end.
+    list = new ZYRArray<char*>(nullptr, ZYRArrayIO<long>::initialCapacity(count));
     for (long i = 0; i < count; ++i) {
         char* name = nullptr;
         if (ZYRBuffer::getLine(in, name, 1, 1) != 0) {
@@ -74,10 +78,15 @@ int ZYRStDriver::readNames(std::istream& in, ZYRArray<char*>*& list) {
     return 0;
 }
 
+// Numbers are finite decimal numbers, whole ones for counts; a token that
+// is none is reported (2240, with its line) and gives 1.
 int ZYRStDriver::readNumber(std::istream& in, long& value) {
     ZYRBuffer::cvTokenInAuxBuffer = 0;
+    std::string token;
+    in >> token;
     long v = 0;
-    if (!(in >> v)) {
+    if (!zyrParseInteger(token, v)) {
+        notANumber(in, token);
         return 1;
     }
     value = v;
@@ -86,12 +95,20 @@ int ZYRStDriver::readNumber(std::istream& in, long& value) {
 
 int ZYRStDriver::readNumber(std::istream& in, double& value) {
     ZYRBuffer::cvTokenInAuxBuffer = 0;
+    std::string token;
+    in >> token;
     double v = 0.0;
-    if (!(in >> v)) {
+    if (!zyrParseReal(token, v)) {
+        notANumber(in, token);
         return 1;
     }
     value = v;
     return 0;
+}
+
+void ZYRStDriver::notANumber(std::istream& in, const std::string& token) {
+    std::string line = std::to_string(ZYRBuffer::lineNumber(in));
+    ZYRMsg::exception(-2, 0, 2240, "a number of the statistics part", token.c_str(), line.c_str());
 }
 
 int ZYRStDriver::readLine(std::istream& in, char*& text, int skipEmpty) {

@@ -8,6 +8,7 @@
 #include "kernel/base/ZYRArray.h"
 
 #include <istream>
+#include <string>
 
 class ZYRStDriver {
 public:
@@ -27,9 +28,12 @@ public:
     // A count, then that many names one a line. 0; 1 when the count cannot
     // be read; 2 when a name line cannot be read. list is replaced.
     static int readNames(std::istream& in, ZYRArray<char*>*& list);
-    // Numbers by stream extraction; 0, or 1 when none can be read.
+    // The next token as a finite decimal number (a whole one for long); 0,
+    // or 1 after message 2240 when it is none.
     static int readNumber(std::istream& in, long& value);
     static int readNumber(std::istream& in, double& value);
+    // Reports message 2240 for token at the stream's line.
+    static void notANumber(std::istream& in, const std::string& token);
     // One line, blanks trimmed; skipEmpty passes over empty lines. 0, or 1 at
     // the end of the input. text is replaced.
     static int readLine(std::istream& in, char*& text, int skipEmpty);

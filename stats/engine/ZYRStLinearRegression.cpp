@@ -4,6 +4,7 @@
 #include "stats/engine/ZYRStLinearRegression.h"
 
 #include "kernel/base/ZYRBuffer.h"
+#include "kernel/base/ZYRStringUtil.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/params/ZYRMiningParameters.h"
 #include "stats/engine/ZYRCAVarList.h"
@@ -81,9 +82,16 @@ int readList(std::istream& in, ZYRArray<char*>*& list, int wholeLines, int disca
         delete[] line;
         return 1;
     }
-    long count = std::atoi(line);
+    long count = 0;
+    std::string countText = zyrStrip(line);
+    if (!zyrParseInteger(countText, count) || count < 0) {
+        ZYRStDriver::notANumber(in, countText);
+        delete[] line;
+        return 1;
+    }
     delete[] line;
-    list = new ZYRArray<char*>(nullptr, count > 0 ? count : 2);
+    // A count beyond the names in the file ends at the file's end.
+    list = new ZYRArray<char*>(nullptr, ZYRArrayIO<long>::initialCapacity(count > 0 ? count : 2));
     for (long i = 0; i < count; ++i) {
         char* name = nullptr;
         int whole = discardFirst && i == 0;

@@ -13,7 +13,7 @@ enum : long { LagTooLarge = 7241, TooFewForLag = 7271 };
 
 } // namespace
 
-int ZYRStatDurbinWatson::init(int lag, long records) {
+int ZYRStatDurbinWatson::init(long lag, long records) {
     if (lag > records / 4) {
         return ZYRStatTrace::message(-2, LagTooLarge);
     }

@@ -10,7 +10,7 @@ class ZYRStatDurbinWatson {
 public:
     // 0, or the code of 7241 (lag above records / 4) or 7271 (too few
     // records for the lag).
-    int init(int lag, long records);
+    int init(long lag, long records);
     // A missing residual (DBL_MAX) adds nothing to the sums.
     void appendResidual(double e);
     double getStatistic() const;

@@ -251,7 +251,8 @@ def case_mpi_failure():
     check(last_number("mpi_missing", task=1) is not None and
           "iris.dat.I1" in open("%s/mpi_missing.lst.I1" % OUT).read(),
           "task 1's last-message file names the input error")
-    check(last_number("mpi_missing", task=0) is None, "task 0 reports an input error")
+    # Task 0 read its input; its files say that another task ended the run.
+    check(last_number("mpi_missing", task=0) == 2243, "task 0 reports an input error")
 
 
 def case_dopass():

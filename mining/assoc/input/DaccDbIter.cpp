@@ -8,6 +8,19 @@
 
 #include <cstring>
 #include <iostream>
+#include <string>
+
+namespace {
+
+// The input stopped in a state that is neither a record nor its end: the
+// run ends with a numbered message (the cursor's own, if any, comes first).
+[[noreturn]] void readFailure(long state, long transactions) {
+    std::string stateText = std::to_string(state);
+    std::string count = std::to_string(transactions);
+    assocFatal(-2, 8098, stateText.c_str(), count.c_str());
+}
+
+} // namespace
 
 namespace {
 
@@ -38,8 +51,7 @@ DaccDbIter::DaccDbIter(AssocDataCursor* cursor_, ItemHash* ht_, DateFormat forma
         return;
     }
     if (state != 0) {
-        std::cerr << "DaccDbIter::DaccDbIter cursor->getState: " << state << std::endl;
-        ZYRKabort(-2);
+        readFailure(state, 0);
     }
     const char* text = nullptr;
     cursor->getStringValue(AssocDataCursor::TransactionId, text);
@@ -131,8 +143,7 @@ int32_t DaccDbIter::get_trans(Transaction& t) {
         return -1;
     }
     if (state != 0) {
-        std::cerr << "DaccDbIter::get_trans cursor->getState: " << state << std::endl;
-        ZYRKabort(-2);
+        readFailure(state, time_no);
     }
     TaskIds::see(has_cust ? &cur_cust : nullptr, cur_time);
     addItem(t);
@@ -184,6 +195,5 @@ int32_t DaccDbIter::get_trans(Transaction& t) {
         return 0;
     }
     cursor->close();
-    std::cerr << "Error reading data source" << std::endl;
-    ZYRKabort(-2);
+    readFailure(state, time_no);
 }

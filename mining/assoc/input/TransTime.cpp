@@ -3,6 +3,10 @@
 // time and yymmdd and yyddd agree.
 #include "mining/assoc/input/TransTime.h"
 
+#include "kernel/base/ZYRStringUtil.h"
+
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -46,7 +50,21 @@ bool transactionTime(const char* s, DateFormat format, int32_t& time) {
         return false;
     }
     if (format == DateSimpleInteger) {
-        time = static_cast<int32_t>(std::atol(s));
+        // Only a whole decimal number within the range of a time: a text
+        // such as "12abc" must not merge with transaction 12.
+        const char* begin = s;
+        while (*begin == ' ') {
+            ++begin;
+        }
+        const char* end = begin + std::strlen(begin);
+        while (end > begin && end[-1] == ' ') {
+            --end;
+        }
+        long value = 0;
+        if (!zyrParseInteger(begin, end, value) || value < INT32_MIN || value > INT32_MAX) {
+            return false;
+        }
+        time = static_cast<int32_t>(value);
         return true;
     }
     if (format != DateYymmdd && format != DateYyddd) {

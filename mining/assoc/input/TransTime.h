@@ -11,7 +11,8 @@ enum DateFormat { DateNone = 0, DateSimpleInteger = 1, DateYymmdd = 2, DateYyddd
 // The name of a format as the options and the parameter file spell it.
 const char* dateFormatName(DateFormat format);
 
-// The time of text by format: simpleInteger as atol; yymmdd and yyddd as
+// The time of text by format: simpleInteger as a whole decimal number
+// (blanks around it allowed, nothing else); yymmdd and yyddd as
 // days since the start of year 00, two-digit years as they stand, every
 // year divisible by 4 a leap year. False when the text is not a valid date
 // of the format (too short, a non-digit, a month or day out of range).

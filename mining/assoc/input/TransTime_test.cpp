@@ -36,7 +36,14 @@ TEST(TransTime, InvalidDatesAreRefused) {
         int32_t t = 0;
         EXPECT_FALSE(transactionTime(text, DateYyddd, t)) << text;
     }
+    const char* badIntegers[] = {"abc", "12abc", "", "1.5", "0x1A", "nan", "2147483648", "1e3"};
+    for (const char* text : badIntegers) {
+        int32_t t = 0;
+        EXPECT_FALSE(transactionTime(text, DateSimpleInteger, t)) << text;
+    }
     int32_t t = 0;
+    EXPECT_TRUE(transactionTime(" -7 ", DateSimpleInteger, t));
+    EXPECT_EQ(t, -7);
     EXPECT_FALSE(transactionTime(nullptr, DateYymmdd, t));
     EXPECT_FALSE(transactionTime("5", DateNone, t));
 }
