@@ -66,9 +66,9 @@ short ZYRRemoveRemoteFile(const std::string& fileName, const std::string& hostNa
 short ZYRRemoveRemoteFiles(const std::string& prefix, const std::string& hostName,
                            ZYRException*& exception);
 
-// Creates a directory of a mining base or of results: locally for its
-// owner alone (mode 0700), on the server as its directory procedure makes
-// one; 1006 (-2) locally, the server's numbers in server mode.
+// Creates a directory of a mining base or of results, for its owner alone
+// (mode 0700, here or on the server); 1006 (-2) locally, the server's
+// numbers in server mode.
 short ZYRMakeRemoteDir(const std::string& directory, const std::string& hostName,
                        ZYRException*& exception);
 

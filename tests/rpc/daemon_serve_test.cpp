@@ -221,43 +221,57 @@ TEST_F(DaemonServe, ASecondDaemonOfTheSameProgramNumberRefusesToStart) {
     EXPECT_EQ(servedOnce(next, "zyrt1"), 0);
 }
 
-TEST_F(DaemonServe, MiningBasesAndResultsAreTheirOwnersAlone) {
-    const std::string root = dir_ + "/mnb";
-    ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
-    chmod(root.c_str(), 0755);
-    setenv("ZYR_MNB_DIR", root.c_str(), 1);
-    ZYRBase::cvHostName.clear();
-    ZYRBase::cvMnbDir.clear();
-    ZYRMiningBase* base = nullptr;
-    ASSERT_EQ(ZYRMiningBase::createObject("Private", "", base), 0);
-    ASSERT_EQ(base->save(), 0);
-    delete base;
-    unsetenv("ZYR_MNB_DIR");
-
-    const std::string directory = root + "/zyrmnb";
-    struct stat status;
-    ASSERT_EQ(stat(directory.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0700u);
-    const std::vector<std::string> files = entriesOf(directory);
-    ASSERT_FALSE(files.empty());
-    for (const std::string& name : files) {
-        const std::string path = directory + "/" + name;
-        ASSERT_EQ(stat(path.c_str(), &status), 0) << path;
-        if (S_ISREG(status.st_mode)) {
-            EXPECT_EQ(status.st_mode & 07777, 0600u) << path;
+TEST_F(DaemonServe, MiningBasesAreTheirOwnersAlone) {
+    // Made here (as root) and through the daemon (as zyrt1).
+    for (const std::string host : {"", "127.0.0.1"}) {
+        const std::string root = dir_ + "/mnb" + (host.empty() ? "local" : "remote");
+        ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+        chmod(root.c_str(), 0755);
+        chown(root.c_str(), uidOf("zyrt1"), uidOf("zyrt1"));
+        if (host.empty()) {
+            setenv("ZYR_MNB_DIR", root.c_str(), 1);
+        } else {
+            ZYRBase::setUserId("zyrt1");
+            ZYRBase::setPassword(pw("zyrt1"));
         }
-        // Another local user reads neither the list nor a file.
+        ASSERT_EQ(ZYRBase::setHostName(host), 0);
+        ZYRBase::cvMnbDir = host.empty() ? "" : root;
+        ZYRMiningBase* base = nullptr;
+        ASSERT_EQ(ZYRMiningBase::createObject("Private", "", base), 0) << host;
+        ASSERT_EQ(base->save(), 0) << host;
+        delete base;
+        unsetenv("ZYR_MNB_DIR");
+        ZYRBase::setHostName("");
+        ZYRBase::cvMnbDir.clear();
+        ZYRBase::setUserId("");
+        ZYRBase::setPassword("");
+
+        const std::string directory = root + "/zyrmnb";
+        struct stat status;
+        ASSERT_EQ(stat(directory.c_str(), &status), 0) << host;
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << host;
+        const std::vector<std::string> files = entriesOf(directory);
+        ASSERT_FALSE(files.empty());
+        for (const std::string& name : files) {
+            const std::string path = directory + "/" + name;
+            ASSERT_EQ(stat(path.c_str(), &status), 0) << path;
+            if (S_ISREG(status.st_mode)) {
+                EXPECT_EQ(status.st_mode & 07777, 0600u) << path;
+            }
+            EXPECT_EQ(ownerOf(path), host.empty() ? "root" : "zyrt1") << path;
+            // Another local user reads no file, the list of them neither.
+            int rc = 0;
+            shell("setpriv --reuid=zyrt2 --regid=zyrt2 --init-groups cat " + quoted(path) +
+                      " >/dev/null 2>&1",
+                  &rc);
+            EXPECT_NE(rc, 0) << path;
+        }
         int rc = 0;
-        shell("setpriv --reuid=zyrt2 --regid=zyrt2 --init-groups cat " + quoted(path) +
+        shell("setpriv --reuid=zyrt2 --regid=zyrt2 --init-groups ls " + quoted(directory) +
                   " >/dev/null 2>&1",
               &rc);
-        EXPECT_NE(rc, 0) << path;
+        EXPECT_NE(rc, 0) << directory;
     }
-    int rc = 0;
-    shell("setpriv --reuid=zyrt2 --regid=zyrt2 --init-groups ls " + quoted(directory) +
-              " >/dev/null 2>&1",
-          &rc);
-    EXPECT_NE(rc, 0);
 }
 
 TEST_F(DaemonServe, AJobThatCannotStartNamesItsReason) {
