@@ -51,7 +51,7 @@ using Clock = std::chrono::steady_clock;
 // How long a TCP connection may go without an authenticated call
 // (ZYR_SERVER_LOGIN_TIMEOUT), and an authenticated one without a request
 // while no job of its runs (ZYR_SERVER_IDLE_TIMEOUT); whole seconds.
-constexpr long long cvDefaultLoginSeconds = 5;
+constexpr long long cvDefaultLoginSeconds = 10;
 constexpr long long cvDefaultIdleSeconds = 300;
 std::chrono::seconds gvLoginTime{cvDefaultLoginSeconds};
 std::chrono::seconds gvIdleTime{cvDefaultIdleSeconds};
@@ -192,17 +192,9 @@ int listenLocal(const std::string& path) {
     return fd;
 }
 
-// True when a daemon registered with the port mapper for the program
-// answers the null procedure; one that does not answer is taken to be gone.
-bool registeredAndAnswering(unsigned long program) {
-    sockaddr_in mapper{};
-    mapper.sin_family = AF_INET;
-    mapper.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const unsigned short port = pmap_getport(&mapper, program, cvVersion, IPPROTO_TCP);
-    if (port == 0)
-        return false;
-    sockaddr_in server = mapper;
-    server.sin_port = htons(port);
+// True when the daemon at the address answers the null procedure.
+bool answers(const sockaddr_in& address, unsigned long program) {
+    sockaddr_in server = address;
     int socket = RPC_ANYSOCK;
     CLIENT* client = clnttcp_create(&server, program, cvVersion, &socket, 0, 0);
     if (client == nullptr)
@@ -214,6 +206,28 @@ bool registeredAndAnswering(unsigned long program) {
         wait);
     clnt_destroy(client);
     return status == RPC_SUCCESS;
+}
+
+// True when a daemon registered with the port mapper for the program
+// answers, on the loopback address or on the address this one is to listen
+// on; one that does not answer is taken to be gone.
+bool registeredAndAnswering(unsigned long program) {
+    sockaddr_in mapper{};
+    mapper.sin_family = AF_INET;
+    mapper.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const unsigned short port = pmap_getport(&mapper, program, cvVersion, IPPROTO_TCP);
+    if (port == 0)
+        return false;
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (answers(server, program))
+        return true;
+    const char* address = std::getenv("ZYR_SERVER_ADDRESS");
+    return address != nullptr && inet_aton(address, &server.sin_addr) != 0 &&
+           server.sin_addr.s_addr != htonl(INADDR_ANY) &&
+           server.sin_addr.s_addr != htonl(INADDR_LOOPBACK) && answers(server, program);
 }
 
 // True when a process listens on the local socket at path.

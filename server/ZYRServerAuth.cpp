@@ -6,12 +6,14 @@
 #include "server/ZYRServerCodePage.h"
 #include "server/ZYRServerTrace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <crypt.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <grp.h>
 #include <map>
 #include <memory>
@@ -67,9 +69,11 @@ bool lockedOrExpired(const char* user) {
 // check of a real account costs. Every password check is then held to
 // half as long again as one such hashing, which covers the weaker kinds
 // and the spread between hashings, so that the answer's time tells
-// neither which names exist nor which kind of hash an account has. The
-// shadow entries are looked at again when their file changes; kinds
-// already measured are not measured again.
+// neither which names exist nor which kind of hash an account has. One
+// hashing's time is the least of the recent checks of that kind, so that
+// a start under load does not slow every later login. The shadow entries
+// are looked at again when their file changes; kinds already measured are
+// not measured again.
 class StandIn {
 public:
     // The stand-in hash, up to date with the shadow file.
@@ -77,14 +81,26 @@ public:
         refresh();
         return hash_;
     }
+    // How long a password check is held.
     std::chrono::nanoseconds checkTime() {
         refresh();
-        return checkTime_;
+        const std::chrono::nanoseconds least = *std::min_element(recent_.begin(), recent_.end());
+        return least + least / 2;
+    }
+    // A check against the stored hash took this long.
+    void note(const char* storedHash, std::chrono::nanoseconds took) {
+        if (zyrHashKind(storedHash) != kind_)
+            return;
+        recent_.push_back(took);
+        if (recent_.size() > cvRecent)
+            recent_.pop_front();
+        costs_[kind_] = *std::min_element(recent_.begin(), recent_.end());
     }
 
 private:
     static constexpr const char* cvShadow = "/etc/shadow";
     static constexpr const char* cvText = "zyr-stand-in";
+    static constexpr size_t cvRecent = 16;
 
     // One hashing with the stored hash as setting, the least of three.
     static std::chrono::nanoseconds cost(const std::string& stored) {
@@ -165,7 +181,10 @@ private:
         hash_ = standIn;
         const std::chrono::nanoseconds one =
             costs_.count(strongest) != 0 ? costs_[strongest] : std::chrono::nanoseconds(0);
-        checkTime_ = one + one / 2;
+        if (strongest != kind_ || recent_.empty()) {
+            kind_ = strongest;
+            recent_.assign(1, one);
+        }
         ZYR_TRACE("login checks: a stand-in hash of kind %s, %.1f ms a hashing\n",
                   strongest.c_str(), std::chrono::duration<double, std::milli>(one).count());
     }
@@ -174,7 +193,9 @@ private:
     struct stat file_ {};
     std::map<std::string, std::chrono::nanoseconds> costs_;
     std::string hash_;
-    std::chrono::nanoseconds checkTime_{0};
+    // The strongest kind and the times of its recent checks.
+    std::string kind_;
+    std::deque<std::chrono::nanoseconds> recent_;
 };
 
 StandIn& standIn() {
@@ -245,8 +266,10 @@ int authClient(svc_req* request, const char* user, const char* password, uid_t* 
         // Unknown and unusable accounts are hashed too, so that the time of
         // the answer does not tell which names exist.
         const bool usable = shadow != nullptr && loginPossible(*shadow);
-        const bool valid =
-            isValidPwd(usable ? shadow->sp_pwdp : standIn().hash().c_str(), password);
+        const char* stored = usable ? shadow->sp_pwdp : standIn().hash().c_str();
+        const auto hashing = std::chrono::steady_clock::now();
+        const bool valid = isValidPwd(stored, password);
+        standIn().note(stored, std::chrono::steady_clock::now() - hashing);
         holdUntil(start, checkTime);
         if (!usable || !valid)
             return -1;

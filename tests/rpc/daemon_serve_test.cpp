@@ -16,20 +16,6 @@
 
 namespace {
 
-// A TCP connection of the test's own that sends nothing.
-int rawConnection(const Instance& instance) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    in.sin_port = htons(static_cast<unsigned short>(instance.port));
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // True once the daemon has closed the connection at fd.
 bool closedByDaemon(int fd) {
     char byte;
