@@ -50,6 +50,9 @@ short ZYRPCopyRecordsToFile::execute() {
     traceLine(method, names);
     traceLine(method, std::string("Output cursor information:\n  Name = ") +
                           (output->getName() != nullptr ? output->getName() : ""));
+    // Validity is read from every record, so that a value that is missing
+    // or not valid leaves its columns blank instead of coming out as 0.
+    input->allValuesAreValid(0);
     short rc = output->initRecord(fields);
     if (rc != 0) {
         return done(rc);

@@ -47,7 +47,8 @@ void zyrRunnerUsage(std::ostream& err, bool verbose) {
                "          view result with default T.B. visualizer.\n";
     err << "Return codes of zyrrunner:\n"
            "   0 : success\n"
-           "   1 : failed with error\n"
+           "   1 : settings not found\n"
+           "   2 : failed with error\n"
            "\n";
     err.flush();
 }

@@ -90,7 +90,8 @@ TEST_F(RunnerOptions, RefusedCommandLines) {
         EXPECT_EQ(parse(args, o, &err), 2);
         EXPECT_EQ(err.substr(0, c.first.size()), c.first);
         EXPECT_EQ(err.find("   -view\n") != std::string::npos, c.viewLines) << c.args[0];
-        EXPECT_NE(err.find("   1 : failed with error\n\n"), std::string::npos);
+        EXPECT_NE(err.find("   1 : settings not found\n   2 : failed with error\n\n"),
+                  std::string::npos);
     }
 }
 

@@ -18,30 +18,14 @@ constexpr long cvNoMemory = 1003;
 constexpr long cvNotStarted = 1567;
 constexpr long cvAborted = 1576;
 constexpr long cvTimedOut = 1577;
-// The longest wait for a program's end, unless ZYR_SYSCALL_TIMEOUT says
-// otherwise (whole seconds, at least 1).
-constexpr long cvDefaultLimitSeconds = 24 * 60 * 60;
-
 void trace(const std::string& line) {
     if (ZYRBase::debugMode() == 1)
         std::cout << "API zyrcfstr RemoteSystemCall... " << line << std::endl;
 }
 
-long limitSeconds() {
-    const char* text = std::getenv("ZYR_SYSCALL_TIMEOUT");
-    if (text == nullptr || *text == '\0')
-        return cvDefaultLimitSeconds;
-    long seconds = 0;
-    const char* end = text + std::strlen(text);
-    const auto parsed = std::from_chars(text, end, seconds);
-    if (parsed.ec != std::errc() || parsed.ptr != end || seconds < 1)
-        return cvDefaultLimitSeconds;
-    return seconds;
-}
-
 // Starts the job and asks for its state once a second until it no longer
-// runs or the limit passes; timedOut tells the latter (the job is then
-// aborted). The start's or the failed query's number, else 0.
+// runs or the limit (0: none) passes; timedOut tells the latter (the job is
+// then aborted). The start's or the failed query's number, else 0.
 int runToEnd(ZYRRemoteJob& job, long limit, ZYR_JobState& state, int& exitCode, char** errorText,
              bool& timedOut) {
     timedOut = false;
@@ -53,7 +37,7 @@ int runToEnd(ZYRRemoteJob& job, long limit, ZYR_JobState& state, int& exitCode, 
         rc = job.getState(state, exitCode, errorText);
         if (rc != 0 || state != ZYR_JobRunning)
             return rc;
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (limit > 0 && std::chrono::steady_clock::now() >= deadline) {
             timedOut = true;
             char* ignored = nullptr;
             job.abort(&ignored);
@@ -88,7 +72,7 @@ short ZYRRemoteSystemCallWithNodes(const std::string& program, const std::string
     ZYR_JobState state = ZYR_JobUndefined;
     int exit = 0;
     char* errorText = nullptr;
-    const long limit = limitSeconds();
+    const long limit = ZYRRemoteSystemCallLimit();
     bool timedOut = false;
     rc = runToEnd(*job, limit, state, exit, &errorText, timedOut);
     trace("after start jobState iTmpExit csRc: " + std::to_string(static_cast<int>(state)) + " " +
@@ -117,6 +101,18 @@ short ZYRRemoteSystemCallWithNodes(const std::string& program, const std::string
 short ZYRRemoteSystemCall(const std::string& program, const std::string& parameters,
                           const std::string& hostName, long& exitCode, ZYRException*& exception) {
     return ZYRRemoteSystemCallWithNodes(program, parameters, 0, hostName, exitCode, exception);
+}
+
+long ZYRRemoteSystemCallLimit() {
+    const char* text = std::getenv("ZYR_SYSCALL_TIMEOUT");
+    if (text == nullptr || *text == '\0')
+        return 0;
+    long seconds = 0;
+    const char* end = text + std::strlen(text);
+    const auto parsed = std::from_chars(text, end, seconds);
+    if (parsed.ec != std::errc() || parsed.ptr != end || seconds < 1)
+        return 0;
+    return seconds;
 }
 
 bool zyrSplitsOnTheWire(const std::string& name) {

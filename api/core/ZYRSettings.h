@@ -91,6 +91,9 @@ public:
     short setSelection(const Selections& selections);
     const Selections* getSelection() const { return &ivSelections; }
     const Selections* getSelectionPointer() const { return &ivSelections; }
+    // The settings' own result part: its file and type. A run that names a
+    // result (getResultName()) writes the mining-base result of that name,
+    // which ZYRGetElement gives; this part then holds no data file.
     ZYRResult* getResult() { return &ivResult; }
     ZYRResult* getResultPointer() { return &ivResult; }
     void addParamField(const std::string& field);

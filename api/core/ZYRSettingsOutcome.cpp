@@ -152,9 +152,11 @@ short ZYRSettings::getKernelException(long& exitCode, ZYRException*& holder) {
 
 short ZYRSettings::getResultFile(std::string& fileName) {
     if (ivResultName.empty() || ivCreatesResult == 0) {
+        ivResult.setProducedResultName("");
         fileName = ivResult.getFileName();
         return 0;
     }
+    ivResult.setProducedResultName(ivResultName);
     ZYRResult* result = nullptr;
     short rc = ZYRGetElement(pivMiningBase, ivResultName, result);
     if (rc < 0)

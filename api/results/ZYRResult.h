@@ -117,6 +117,10 @@ public:
     int getFileMissing() const { return ivFileMissing; }
     void setFileMissing(int missing) { ivFileMissing = missing; }
     void setMiningBase(ZYRMiningBase* miningBase) { pivMiningBase = miningBase; }
+    // For the part a settings object embeds: the mining-base result that its
+    // run wrote instead (empty when the run writes this part's own file).
+    // An export of this part that finds no file names that result.
+    void setProducedResultName(const std::string& name) { ivProducedResultName = name; }
 
     // --- Result directory, id file and run files (ZYRResultFiles.cpp) ---
     // Makes sure the result directory and its id file exist.
@@ -242,6 +246,7 @@ private:
     std::string ivResultTypeString;
     ZYRUseRel* pivUseRel = nullptr;
     int ivFileMissing = 0;
+    std::string ivProducedResultName;
 };
 
 // Deletes the result through its destructor; null is ignored.

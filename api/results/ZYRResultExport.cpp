@@ -49,6 +49,7 @@ constexpr long cvInvalidBrowseFormat = 1715;
 constexpr long cvNoTempName = 1717;
 constexpr long cvRunInProgress = 1723;
 constexpr long cvNoDataFile = 1724;
+constexpr long cvUnreadableFile = 1007;
 
 void debugLine(const std::string& line) {
     if (ZYRBase::debugMode())
@@ -165,6 +166,17 @@ short ZYRResult::admitExport() const {
                                zyrGetSettingsName(*settings));
     if (ivFileMissing != 0)
         return assignException(pcvException, -2, cvNoDataFile, ivName);
+    if (!ivProducedResultName.empty()) {
+        ZYRException* local = nullptr;
+        const int exists = ZYRRemoteFileExists(ivResultFileName, getHostName(), local);
+        ZYRException::clear(local);
+        if (exists != 1)
+            return assignException(pcvException, -2, cvUnreadableFile,
+                                   ivResultFileName +
+                                       " of the settings' own part (the run wrote its result to "
+                                       "the mining-base result \"" +
+                                       ivProducedResultName + "\", which getResultName() names)");
+    }
     return 0;
 }
 

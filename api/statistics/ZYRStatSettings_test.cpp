@@ -68,10 +68,17 @@ protected:
         copy_ = "x";
         return s->prepareRun(call_, copy_, info, 4, 0, {}, "", "", "", s->getClassType());
     }
-    // The parameter file of the call "zyrstats  <P> <m>".
+    // The parameter file of the call "zyrstats  <P> <m>", or of
+    // "zyrsort <S> zyrstats <P> <m>" when ordered-by fields sort a flat file.
     std::string parameterFile() const {
         const size_t blank = call_.rfind(' ');
-        return call_.substr(10, blank - 10);
+        const size_t before = call_.rfind(' ', blank - 1);
+        return call_.substr(before + 1, blank - before - 1);
+    }
+    // The sort driver's call in front of the program for the method.
+    std::string sortedCall(const std::string& method) const {
+        const std::string par = parameterFile();
+        return "zyrsort " + par.substr(0, par.size() - 4) + ".srt zyrstats " + par + " " + method;
     }
     std::string fromKeyword(const std::string& keyword) const {
         const std::string text = read(parameterFile());
@@ -127,7 +134,7 @@ TEST_F(StatSettings, LinearRegressionFunctionPartsInTheThreeModes) {
     ASSERT_EQ(lin->setResultName("LR", 0), 0);
     ZYROutputInfoSet info;
     ASSERT_EQ(prepare(lin, &info), 0);
-    EXPECT_EQ(call_, "zyrstats  " + parameterFile() + " 5");
+    EXPECT_EQ(call_, sortedCall("5"));
     EXPECT_EQ(copy_, "");
     EXPECT_EQ(fromKeyword("LinearRegression"), lines({"LinearRegression",
                                                       "training",
@@ -226,7 +233,7 @@ TEST_F(StatSettings, FunctionPartsOfTheOtherFive) {
                                                    ZYR_StCurveType(0), 12, 12, uni),
               0);
     ASSERT_EQ(prepare(uni), 0);
-    EXPECT_EQ(call_, "zyrstats  " + parameterFile() + " 6");
+    EXPECT_EQ(call_, sortedCall("6"));
     EXPECT_EQ(
         fromKeyword("UnivariateCurveFit"),
         lines({"UnivariateCurveFit", "Y", "1", "T", "0", "12", "12",
@@ -251,7 +258,7 @@ TEST_F(StatSettings, FunctionPartsOfTheOtherFive) {
     ASSERT_EQ(ZYRStatCrossCorrelation::createObject("X", base_, in_, {}, {"T"}, "A", "B", 5, cro),
               0);
     ASSERT_EQ(prepare(cro), 0);
-    EXPECT_EQ(call_, "zyrstats  " + parameterFile() + " 3");
+    EXPECT_EQ(call_, sortedCall("3"));
     const std::string own = cro->getResultPointer()->getFileName();
     EXPECT_EQ(fromKeyword("CrossCorrelation"),
               lines({"CrossCorrelation", "1", "T", "A", "B", "5", own, own}));
@@ -262,8 +269,8 @@ TEST_F(StatSettings, FunctionPartsOfTheOtherFive) {
                      cro->getResultPointer()->getFileName(), resultFile("XR")}));
 }
 
-// The ordered-by fields order a relational input; a flat file is read in
-// file order, without a sort step.
+// The ordered-by fields order a relational input by its query and a flat
+// file by the sort driver, which reads the control file the header names.
 TEST_F(StatSettings, OrderedByFieldsInTheHeader) {
     ZYRDataFieldSet set;
     short rc = 0;
@@ -287,10 +294,11 @@ TEST_F(StatSettings, OrderedByFieldsInTheHeader) {
                                                 {"X1"}, 0.95, 1, "", {"T"}, "LF");
     ASSERT_EQ(rc, 0);
     ASSERT_EQ(prepare(overFile), 0) << number();
-    EXPECT_EQ(call_, "zyrstats  " + parameterFile() + " 5");
-    const std::string flat = read(parameterFile());
-    EXPECT_NE(flat.find("\n" + root_ + "/in.dat\n"), std::string::npos) << flat;
-    EXPECT_EQ(flat.find(".SORT"), std::string::npos) << flat;
+    EXPECT_EQ(call_, sortedCall("5"));
+    EXPECT_EQ(header.find("zyrsort"), std::string::npos);
+    const std::string control =
+        read(parameterFile().substr(0, parameterFile().size() - 4) + ".srt");
+    EXPECT_NE(control.find(root_ + "/in.dat"), std::string::npos) << control;
 }
 
 // --- field handling ---

@@ -4,6 +4,7 @@
 
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYROFStream.h"
+#include "api/core/ZYRPathNames.h"
 #include "api/core/ZYRUseRel.h"
 #include "api/data/ZYRData.h"
 #include "api/data/ZYRDataField.h"
@@ -291,6 +292,13 @@ short ZYRStatisticsSettings::finishPrepare(
     std::vector<ZYRSortSpec> sorts;
     for (const std::string& field : orderedBy)
         sorts.emplace_back(field, 1);
+    // Over a table the order is the query's ORDER BY; flat files are sorted
+    // by the sort driver in front of the program, whose control file the
+    // header writes.
+    std::string sortFile;
+    const bool sortStep = !sorts.empty() && checkForVantraTables() == 0;
+    if (sortStep && (rc = ZYRSortFileName(ivParameterFile, sortFile)) < 0)
+        return rc;
 
     ZYROFStream* stream = nullptr;
     rc = openParameterFile(ivParameterFile, stream);
@@ -305,7 +313,7 @@ short ZYRStatisticsSettings::finishPrepare(
     rc = writeParameterHeader(*stream, "statistics-algo", ivRunResultDataFile, err,
                               ivLastMsgFileName, trc, traceLevel, ivStatusFileName, callStack,
                               settingsName.empty() ? getName() : settingsName, cls, outputInfo,
-                              sorts, "", nullptr);
+                              sorts, sortFile, nullptr);
     if (rc < 0)
         return fail(rc);
     ZYRData* output = checksOutput ? getOutputData() : nullptr;
@@ -335,7 +343,8 @@ short ZYRStatisticsSettings::finishPrepare(
         pcvException = closing;
         return message == 1004 || message == 219 ? -3 : -2;
     }
-    kernelCall = "zyrstats  " + ivParameterFile + " " + method;
+    kernelCall = (sortStep ? "zyrsort " + sortFile + " zyrstats " : "zyrstats  ") +
+                 ivParameterFile + " " + method;
     copyCall.clear();
     // The steps after the field handling may have replaced its warning.
     if (ivRunWarning != 0)

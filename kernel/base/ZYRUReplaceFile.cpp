@@ -5,10 +5,40 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// When this process began (near enough): a temporary made later is a live
+// writer's that may not hold its lock yet.
+const timespec kStarted = [] {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+}();
+
+bool before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The ending of the kernel's temporary names: a dot and the host id in hex.
+std::string hostSuffix() {
+    const int saved = errno;
+    char suffix[16];
+    std::snprintf(suffix, sizeof(suffix), ".%x",
+                  static_cast<unsigned int>(static_cast<std::uint32_t>(gethostid())));
+    errno = saved;
+    return suffix;
+}
+
+} // namespace
 
 ZYRUReplaceFile::~ZYRUReplaceFile() {
     discard();
@@ -75,9 +105,16 @@ int ZYRUReplaceFile::begin(const char* path, ModeRule rule) {
     const std::string::size_type slash = ivTarget.rfind('/');
     const std::string prefix =
         (slash == std::string::npos ? ivTarget : ivTarget.substr(slash + 1)) + ".";
+    removeStrays(directoryOf(ivTarget), prefix, hostSuffix());
     pivTemp = ZYRUFile::newTempDirFileName(directoryOf(ivTarget).c_str(), prefix.c_str());
     if (pivTemp == nullptr) {
         return -2;
+    }
+    // Held until the temporary is renamed or removed; a killed writer's
+    // lock goes with it.
+    ivLockFd = open(pivTemp, O_RDONLY | O_CLOEXEC);
+    if (ivLockFd >= 0 && flock(ivLockFd, LOCK_EX | LOCK_NB) != 0) {
+        releaseLock();
     }
     // A signal during the write must not leave the half-written file behind.
     if (ZYRUFile::onTriggerRemove(pivTemp, 1) != 0) {
@@ -85,6 +122,49 @@ int ZYRUReplaceFile::begin(const char* path, ModeRule rule) {
         return -2;
     }
     return 0;
+}
+
+void ZYRUReplaceFile::removeStrays(const std::string& dir, const std::string& prefix,
+                                   const std::string& suffix) {
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        return;
+    }
+    const int saved = errno;
+    const std::string base = dir == "/" ? "/" : dir + "/";
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 + suffix.size() ||
+            name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
+        }
+        const std::string path = base + name;
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat held;
+        struct stat named;
+        // Only this user's plain files that nobody holds and that are older
+        // than this run; the name must still be the file locked.
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+            before(held.st_mtim, kStarted) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev) {
+            unlink(path.c_str());
+        }
+        close(fd);
+    }
+    closedir(d);
+    errno = saved;
+}
+
+void ZYRUReplaceFile::releaseLock() {
+    if (ivLockFd >= 0) {
+        close(ivLockFd);
+        ivLockFd = -1;
+    }
 }
 
 int ZYRUReplaceFile::begin(const char* path, std::ofstream& out, ModeRule rule) {
@@ -151,6 +231,7 @@ int ZYRUReplaceFile::commitClosed(bool written, bool replaceExisting) {
     ZYRUFile::forgetRemove(pivTemp);
     delete[] pivTemp;
     pivTemp = nullptr;
+    releaseLock();
     const int dir = open(directoryOf(ivTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
@@ -160,6 +241,7 @@ int ZYRUReplaceFile::commitClosed(bool written, bool replaceExisting) {
 }
 
 void ZYRUReplaceFile::discard() {
+    releaseLock();
     if (pivTemp != nullptr) {
         unlink(pivTemp);
         ZYRUFile::forgetRemove(pivTemp);

@@ -10,7 +10,9 @@
 // the file it finally names is replaced. On any failure, and when the
 // object goes before commit, the temporary is removed and the old file
 // stays as it was; a kill that no handler sees leaves the old file and a
-// stray temporary.
+// stray temporary. The writer holds a lock on its temporary while it lives,
+// so begin removes the strays of the same file that no live process holds
+// (those older than this process, of this user and host).
 #ifndef ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
 #define ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
 
@@ -66,9 +68,16 @@ public:
     static mode_t newFileMode();
 
 private:
+    // Removes the unheld temporaries named prefix + six characters + suffix
+    // in dir.
+    static void removeStrays(const std::string& dir, const std::string& prefix,
+                             const std::string& suffix);
+    void releaseLock();
+
     std::string ivTarget;
     mode_t ivMode = 0;
     char* pivTemp = nullptr;
+    int ivLockFd = -1;
 };
 
 #endif

@@ -180,7 +180,9 @@ void ZYRDGenCModel::writeResetFn() {
         }
         program_ << "\tpf->" << fields_.identAt(i) << " = " << missingValue(type);
     }
-    program_ << "};\n\n";
+    // No semicolon behind the body: strict C refuses an empty declaration
+    // at file scope.
+    program_ << "}\n\n";
 }
 
 void ZYRDGenCModel::writeApplyFuncBegin() {

@@ -86,7 +86,7 @@ TEST(codegen_model, ModelWithoutInputFields) {
                         "#define ZYRMODEL_NB_INPUT_FIELDS  0\n\n"),
               std::string::npos);
     EXPECT_NE(text.find("] = {\n};\n\n"), std::string::npos);
-    EXPECT_NE(text.find("(struct ZYRModelInput* pf)\n{\n};\n"), std::string::npos);
+    EXPECT_NE(text.find("(struct ZYRModelInput* pf)\n{\n}\n\n"), std::string::npos);
     EXPECT_NE(text.find("   /* Please replace missing values with actual values */\n   \n"
                         "   rc = zyrModelClassify(&inputValues,&pred);\n"),
               std::string::npos);

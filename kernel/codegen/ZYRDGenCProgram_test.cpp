@@ -57,8 +57,8 @@ TEST(codegen_kit, RenderingTables) {
 
     std::ostringstream java;
     ZYRDGenJavaProgram jp(java);
-    EXPECT_EQ(table(jp, java), "(none)/double/String/int/void/(none)/(none)/[.][&.][]"
-                               "  {\n   public static final double =0.5;\n");
+    EXPECT_EQ(table(jp, java), "(none)/double/String/int/void/(none)/(none)/[.][.][]"
+                               " zyrModelClassifyx {\n   public static final double HALF=0.5;\n");
 }
 
 TEST(codegen_kit, JavaStaticArray) {
@@ -68,5 +68,5 @@ TEST(codegen_kit, JavaStaticArray) {
     ZYRDGenArrayInitializer init(2, values);
     ZYRDGenStaticArray array("double", "w", init);
     p.writeStaticArray(array);
-    EXPECT_EQ(out.str(), "java? double w[] = {  { 1.5, 2} ;\n");
+    EXPECT_EQ(out.str(), "static final double w[] =  { 1.5, 2} ;\n");
 }

@@ -1,4 +1,5 @@
-// ZYRDGenJavaProgram: Java type names and constant definitions.
+// ZYRDGenJavaProgram: Java type names, identifiers, constant definitions
+// and class-level arrays.
 #include "kernel/codegen/ZYRDGenJavaProgram.h"
 
 #include "kernel/codegen/ZYRDGenArrayInitializer.h"
@@ -20,13 +21,13 @@ const char* ZYRDGenJavaProgram::typenam(ZYR_TYP type) {
     }
 }
 
-void ZYRDGenJavaProgram::writeIdent(const char* /*scope*/, const char* /*name*/) {}
-
-void ZYRDGenJavaProgram::writeValRefPtr(ZYR_ADDR_KIND kind) {
-    if (kind == ZYR_BY_REFERENCE) {
-        direct("&");
-    }
+void ZYRDGenJavaProgram::writeIdent(const char* scope, const char* name) {
+    direct(scope);
+    direct(name);
 }
+
+// Java passes objects by reference without a mark of its own.
+void ZYRDGenJavaProgram::writeValRefPtr(ZYR_ADDR_KIND /*kind*/) {}
 
 void ZYRDGenJavaProgram::writeSelector(ZYR_ADDR_KIND kind) {
     if (kind == ZYR_BY_VALUE || kind == ZYR_BY_REFERENCE) {
@@ -46,12 +47,14 @@ void ZYRDGenJavaProgram::writeDefConst(const ZYRDGenTypeIdent& type, const ZYRDG
     direct(";\n");
 }
 
+// A class member: "static final TYPE NAME[] = { ... };".
 void ZYRDGenJavaProgram::writeStaticArray(const ZYRDGenStaticArray& array) {
-    direct("java? ");
+    indent();
+    direct("static final ");
     direct(typeName(array.elementType()));
     direct(" ");
     direct(array.arrayName());
-    direct("[] = { ");
+    direct("[] = ");
     *this << array.initializer();
     direct(";\n");
 }

@@ -1,6 +1,6 @@
 // ZYRDGenJavaProgram: the Java rendering of the source writer. It knows
-// Java's type names and constant definitions; identifiers are not written
-// in this rendering, and static arrays get a marked placeholder form.
+// Java's type names, writes identifiers as the C and C++ renderings do, and
+// constants and static arrays as members of the enclosing class.
 #ifndef ZYR_KERNEL_CODEGEN_ZYRDGENJAVAPROGRAM_H
 #define ZYR_KERNEL_CODEGEN_ZYRDGENJAVAPROGRAM_H
 

@@ -184,6 +184,11 @@ void ZYRPDbManager::processSQLColumnInfo(ZYRPColumnInfo& column, const std::stri
         }
         column.isNumeric = 1;
         break;
+    case ZYRP_REAL:
+        // A catalog REAL is as numeric as the 4-byte FLOAT that becomes one.
+        column.length = 7;
+        column.isNumeric = 1;
+        break;
     case ZYRP_INTEGER:
         column.length = 10;
         column.isNumeric = 1;

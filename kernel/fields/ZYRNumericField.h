@@ -46,6 +46,10 @@ public:
         ivValue = value;
         ivValid = valid;
     }
+    // Texts of the input that were not numbers (the value counts as
+    // missing); the readers of text data count them.
+    void countInvalidText() { ++ivInvalidTexts; }
+    long getInvalidTextCount() const { return ivInvalidTexts; }
 
     void updateComputedValue(ZYR_ComputationState state) override;
     int putValue(char* buffer, unsigned int size, int cNumeric) const override;
@@ -140,6 +144,7 @@ private:
     double ivPrecision = 12.0;
     ZYRContinuousStatistics* pivContinuousStatistics = nullptr;
     mutable char ivText[64] = {};
+    long ivInvalidTexts = 0;
     long ivDebugStampNF = 438402;
 };
 

@@ -225,6 +225,9 @@ int ZYRFilePipeDataCursor::getNextRecord2() {
             int valid = 0;
             double v = stringToReal(value, valid);
             static_cast<ZYRNumericField*>(d.field)->setValue(v, valid);
+            if (!valid && !onlyBlanks(value)) {
+                static_cast<ZYRNumericField*>(d.field)->countInvalidText();
+            }
         } else {
             // The trailing blanks go on the known length.
             while (n > 0 && value[n - 1] == ' ') {

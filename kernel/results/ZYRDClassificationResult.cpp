@@ -294,7 +294,7 @@ short ZYRDClassificationResult::writeBodyTo(std::ostream& os) const {
     return os ? static_cast<short>(0) : static_cast<short>(-2);
 }
 
-short ZYRDClassificationResult::save(std::fstream& fs) const {
+short ZYRDClassificationResult::save(std::fstream& fs, const char* path) const {
     // This form writes the named file in place; the texts are checked
     // before it is emptied.
     return saveInPlace(
@@ -303,7 +303,7 @@ short ZYRDClassificationResult::save(std::fstream& fs) const {
             short rc = checkBodyTexts(1);
             return rc >= 0 ? checkTexts() : rc;
         },
-        [this](std::fstream& out) { return writeBodyTo(out); });
+        [this](std::fstream& out) { return writeBodyTo(out); }, path);
 }
 
 short ZYRDClassificationResult::save(int complete) const {

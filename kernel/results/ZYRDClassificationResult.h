@@ -48,7 +48,8 @@ public:
     // Opens fs on the result file (emptying it), writes header and body and
     // leaves fs open behind the body; no rest, no embedded data. Texts with
     // a line break are refused (2213) before the file is opened.
-    short save(std::fstream& fs) const;
+    // path: the file written in place of the result file.
+    short save(std::fstream& fs, const char* path = nullptr) const;
     // complete non-zero: header, body, rest and embedded data through a file
     // beside the result, which replaces it only when everything was
     // written; else header and body in place.

@@ -279,7 +279,8 @@ void ZYRDResult::loadEmbeddedData(std::istream& is) {
 // --- Save sequence ---------------------------------------------------------
 
 short ZYRDResult::saveInPlace(std::fstream& fs, const std::function<short()>& check,
-                              const std::function<short(std::fstream&)>& writeBody) const {
+                              const std::function<short(std::fstream&)>& writeBody,
+                              const char* path) const {
     if (pivResultFile == nullptr || *pivResultFile == '\0') {
         return ZYRMsg::exception(-2, 0, 2024);
     }
@@ -287,7 +288,8 @@ short ZYRDResult::saveInPlace(std::fstream& fs, const std::function<short()>& ch
     if (rc < 0) {
         return rc;
     }
-    fs.open(pivResultFile, std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
+    fs.open(path != nullptr ? path : pivResultFile,
+            std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
     fs.imbue(std::locale::classic());
     fs.precision(16);
     if (!fs) {

@@ -111,8 +111,11 @@ public:
     // file is emptied; then header and body go straight into it through fs.
     // 0, check's or writeBody's code, 2024 no file name, 2023 the file
     // cannot be written.
+    // A path given is the file written instead (a temporary that its caller
+    // puts in place of the result); messages name the result all the same.
     short saveInPlace(std::fstream& fs, const std::function<short()>& check,
-                      const std::function<short(std::fstream&)>& writeBody) const;
+                      const std::function<short(std::fstream&)>& writeBody,
+                      const char* path = nullptr) const;
 
     // 1 when the text holds a line break (it cannot stand on a line of its
     // own in a result file), else 0.

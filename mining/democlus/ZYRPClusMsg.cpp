@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 // Spelled apart so that the transport's call names stay in the kernel.
 #define ZYRP_MPI "MPI"
@@ -275,4 +276,159 @@ long ZYRPRecvRecordMsg::getRecordIndex() const {
     int32_t index = -1;
     r.getInt32(index);
     return index;
+}
+
+// --- An input result's settings ---------------------------------------------------
+
+namespace {
+
+long sizeOf(const std::vector<double>& a, const std::vector<double>& b,
+            const std::vector<double>& c = {}) {
+    return 8 * static_cast<long>(a.size() + b.size() + c.size());
+}
+
+long sizeOf(const std::vector<int>& a, const std::vector<int>& b, const std::vector<int>& c) {
+    return 4 * static_cast<long>(a.size() + b.size() + c.size());
+}
+
+// A new buffer of `length` bytes written by `fill`.
+template <class Fill> char* packed(long length, Fill fill) {
+    char* data = new char[length > 0 ? length : 1]();
+    ZYRPWireWriter w(data, length);
+    fill(w);
+    return data;
+}
+
+template <class T> void putAll(ZYRPWireWriter& w, const std::vector<T>& values) {
+    for (T v : values) {
+        if constexpr (std::is_same_v<T, double>) {
+            w.putDouble(v);
+        } else {
+            w.putInt32(static_cast<int32_t>(v));
+        }
+    }
+}
+
+template <class T> void getAll(ZYRPWireReader& r, long n, std::vector<T>& to) {
+    to.assign(static_cast<size_t>(n), T());
+    for (T& v : to) {
+        if constexpr (std::is_same_v<T, double>) {
+            r.getDouble(v);
+        } else {
+            int32_t i = 0;
+            r.getInt32(i);
+            v = i;
+        }
+    }
+}
+
+// The received data, checked to be `length` bytes long (none for no
+// field): 3128 for an invalid object, 3139 for another length.
+short payloadOf(const ZYRPRecvTypedVar12NMsg& msg, long length, const char* className,
+                const char*& data) {
+    char* received = nullptr;
+    data = nullptr;
+    if (msg.Receive(received) < 0) {
+        return -2;
+    }
+    if (msg.getDataLength() != length) {
+        std::string task = std::to_string(msg.getPartnerTask());
+        return ZYRMsg::exception(-2, 2, cvBadPeerData, className, task.c_str());
+    }
+    data = received;
+    return 0;
+}
+
+// A flag, then the values of the three field kinds.
+template <class T>
+void getFlagged(ZYRPWireReader& r, int& flag, long nDiscNum, long nDiscNon, long nCont,
+                std::vector<T>& discNum, std::vector<T>& discNon, std::vector<T>& cont) {
+    int32_t f = 0;
+    r.getInt32(f);
+    flag = f;
+    getAll(r, nDiscNum, discNum);
+    getAll(r, nDiscNon, discNon);
+    getAll(r, nCont, cont);
+}
+
+} // namespace
+
+ZYRPSendBcastDistUnitMsg::ZYRPSendBcastDistUnitMsg(const std::vector<double>& discNum,
+                                                   const std::vector<double>& cont)
+    : ZYRPSendVar12NMsg(10,
+                        packed(sizeOf(discNum, cont),
+                               [&](ZYRPWireWriter& w) {
+                                   putAll(w, discNum);
+                                   putAll(w, cont);
+                               }),
+                        sizeOf(discNum, cont)) {}
+
+short ZYRPRecvBcastDistUnitMsg::Receive(long nDiscNum, long nCont, std::vector<double>& discNum,
+                                        std::vector<double>& cont) const {
+    const long length = 8 * (nDiscNum + nCont);
+    const char* data = nullptr;
+    if (payloadOf(*this, length, "ZYRPRecvBcastDistUnitMsg", data) < 0) {
+        return -2;
+    }
+    ZYRPWireReader r(data, length);
+    getAll(r, nDiscNum, discNum);
+    getAll(r, nCont, cont);
+    return 0;
+}
+
+ZYRPSendBcastFldWeightMsg::ZYRPSendBcastFldWeightMsg(double version, int fieldWeighting,
+                                                     const std::vector<double>& discNum,
+                                                     const std::vector<double>& discNon,
+                                                     const std::vector<double>& cont)
+    : ZYRPSendVar12NMsg(11,
+                        packed(12 + sizeOf(discNum, discNon, cont),
+                               [&](ZYRPWireWriter& w) {
+                                   w.putDouble(version);
+                                   w.putInt32(fieldWeighting);
+                                   putAll(w, discNum);
+                                   putAll(w, discNon);
+                                   putAll(w, cont);
+                               }),
+                        12 + sizeOf(discNum, discNon, cont)) {}
+
+short ZYRPRecvBcastFldWeightMsg::Receive(long nDiscNum, long nDiscNon, long nCont, double& version,
+                                         int& fieldWeighting, std::vector<double>& discNum,
+                                         std::vector<double>& discNon,
+                                         std::vector<double>& cont) const {
+    const long length = 12 + 8 * (nDiscNum + nDiscNon + nCont);
+    const char* data = nullptr;
+    if (payloadOf(*this, length, "ZYRPRecvBcastFldWeightMsg", data) < 0) {
+        return -2;
+    }
+    ZYRPWireReader r(data, length);
+    r.getDouble(version);
+    getFlagged(r, fieldWeighting, nDiscNum, nDiscNon, nCont, discNum, discNon, cont);
+    return 0;
+}
+
+ZYRPSendBcastValWeightMsg::ZYRPSendBcastValWeightMsg(int valueWeighting,
+                                                     const std::vector<int>& discNum,
+                                                     const std::vector<int>& discNon,
+                                                     const std::vector<int>& cont)
+    : ZYRPSendVar12NMsg(12,
+                        packed(4 + sizeOf(discNum, discNon, cont),
+                               [&](ZYRPWireWriter& w) {
+                                   w.putInt32(valueWeighting);
+                                   putAll(w, discNum);
+                                   putAll(w, discNon);
+                                   putAll(w, cont);
+                               }),
+                        4 + sizeOf(discNum, discNon, cont)) {}
+
+short ZYRPRecvBcastValWeightMsg::Receive(long nDiscNum, long nDiscNon, long nCont,
+                                         int& valueWeighting, std::vector<int>& discNum,
+                                         std::vector<int>& discNon, std::vector<int>& cont) const {
+    const long length = 4 + 4 * (nDiscNum + nDiscNon + nCont);
+    const char* data = nullptr;
+    if (payloadOf(*this, length, "ZYRPRecvBcastValWeightMsg", data) < 0) {
+        return -2;
+    }
+    ZYRPWireReader r(data, length);
+    getFlagged(r, valueWeighting, nDiscNum, nDiscNon, nCont, discNum, discNon, cont);
+    return 0;
 }

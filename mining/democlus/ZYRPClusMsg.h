@@ -11,6 +11,8 @@
 
 #include "mining/pmsg/ZYRPMsg.h"
 
+#include <vector>
+
 // --- Triggers (fixed one-to-all from task 0) ----------------------------------
 
 class ZYRPSendTriggerMsg : public ZYRPSendFix12NMsg {
@@ -41,7 +43,6 @@ private:
         short Receive() const { return isValid() ? 0 : -2; }                                       \
     };
 
-ZYRP_TRIGGER_KIND(TriggerPrepass1, 1)
 ZYRP_TRIGGER_KIND(TriggerInitModel, 3)
 ZYRP_TRIGGER_KIND(TriggerRogues, 6)
 ZYRP_TRIGGER_KIND(TriggerPartition, 11)
@@ -103,15 +104,71 @@ private:
     };
 
 ZYRP_VAR12N_KIND(BcastSegments, 7)
-ZYRP_VAR121_KIND(SingleSegments, 7)
 ZYRP_VAR121_KIND(SingleAccumulators, 8)
-ZYRP_VAR12N_KIND(BcastDistUnit, 10)
-ZYRP_VAR12N_KIND(BcastFldWeight, 11)
-ZYRP_VAR12N_KIND(BcastValWeight, 12)
 ZYRP_VAR12N_KIND(BcastPartitions, 14)
 
 #undef ZYRP_VAR121_KIND
 #undef ZYRP_VAR12N_KIND
+
+// --- An input result's settings (one-to-all from task 0, application) --------
+//
+// Values by field in the order active discrete numeric, active categorical,
+// active continuous fields. The receivers know the numbers of fields from
+// their own field lists: a payload of another length leaves nothing set and
+// reports 3139.
+
+class ZYRPSendBcastDistUnitMsg : public ZYRPSendVar12NMsg {
+public:
+    // The distance units of the discrete numeric, then of the continuous
+    // fields (8 bytes each).
+    ZYRPSendBcastDistUnitMsg(const std::vector<double>& discNum, const std::vector<double>& cont);
+};
+
+class ZYRPRecvBcastDistUnitMsg : public ZYRPRecvTypedVar12NMsg {
+public:
+    explicit ZYRPRecvBcastDistUnitMsg(int root)
+        : ZYRPRecvTypedVar12NMsg(root, 10, "ZYRPRecvBcastDistUnitMsg") {}
+    using ZYRPRecvTypedVar12NMsg::Receive;
+    short Receive(long nDiscNum, long nCont, std::vector<double>& discNum,
+                  std::vector<double>& cont) const;
+};
+
+class ZYRPSendBcastFldWeightMsg : public ZYRPSendVar12NMsg {
+public:
+    // The result version, the field-weighting flag and one weight a field:
+    // 8 x fields + 12 bytes whatever the flag.
+    ZYRPSendBcastFldWeightMsg(double version, int fieldWeighting,
+                              const std::vector<double>& discNum,
+                              const std::vector<double>& discNon, const std::vector<double>& cont);
+};
+
+class ZYRPRecvBcastFldWeightMsg : public ZYRPRecvTypedVar12NMsg {
+public:
+    explicit ZYRPRecvBcastFldWeightMsg(int root)
+        : ZYRPRecvTypedVar12NMsg(root, 11, "ZYRPRecvBcastFldWeightMsg") {}
+    using ZYRPRecvTypedVar12NMsg::Receive;
+    short Receive(long nDiscNum, long nDiscNon, long nCont, double& version, int& fieldWeighting,
+                  std::vector<double>& discNum, std::vector<double>& discNon,
+                  std::vector<double>& cont) const;
+};
+
+class ZYRPSendBcastValWeightMsg : public ZYRPSendVar12NMsg {
+public:
+    // The value-weighting flag and one weighting type a field: 4 x fields +
+    // 4 bytes.
+    ZYRPSendBcastValWeightMsg(int valueWeighting, const std::vector<int>& discNum,
+                              const std::vector<int>& discNon, const std::vector<int>& cont);
+};
+
+class ZYRPRecvBcastValWeightMsg : public ZYRPRecvTypedVar12NMsg {
+public:
+    explicit ZYRPRecvBcastValWeightMsg(int root)
+        : ZYRPRecvTypedVar12NMsg(root, 12, "ZYRPRecvBcastValWeightMsg") {}
+    using ZYRPRecvTypedVar12NMsg::Receive;
+    short Receive(long nDiscNum, long nDiscNon, long nCont, int& valueWeighting,
+                  std::vector<int>& discNum, std::vector<int>& discNon,
+                  std::vector<int>& cont) const;
+};
 
 // One task's record count: exactly 4 bytes, a big-endian int32. A count that
 // does not fit leaves the object invalid with 3149.

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZYRSSegment;
@@ -118,6 +119,14 @@ public:
     short copySegmentsInResult(ZYR_ClusterUseMode mode);
     short copyRestInResult();
     short readResultStatistics(ZYRDClusteringResult*& result, int unused);
+    // Texts of the numeric fields that were not numbers, by field name: the
+    // counts so far, and one warning a field at the end of the final pass
+    // for one read of the data: the first one of the statistics pre-pass
+    // when there was one, else the final pass's own (`before` its start).
+    std::vector<std::pair<std::string, long>> invalidTextCounts() const;
+    void reportInvalidTexts(const std::vector<std::pair<std::string, long>>& before) const;
+    // The reading of the input result file itself (task 0).
+    short loadResultStatistics(ZYRDClusteringResult*& result);
     short buildSegments(ZYRDClusteringResult* result);
 
     // Output records and best records.
@@ -205,6 +214,15 @@ public:
     short updateAccumulators();
     short distributeGlobalSegments(int empty);
     short acceptGlobalSegments();
+    // An input result on several MPI tasks (the MPI build only): task 0
+    // alone reads the file. It sends the field statistics and, in
+    // application mode, the distance units, field weights and value
+    // weightings (sendResultStatistics, with the status of its read) and
+    // later the segments built from the result (shareResultSegments); the
+    // other tasks receive them instead of reading the file.
+    short sendResultStatistics(short readStatus);
+    short receiveResultStatistics();
+    short shareResultSegments(ZYRDClusteringResult* result);
     // The record count of this task's input.
     long getLocalRecordCount() const;
     // The input says it holds no record.
@@ -442,6 +460,8 @@ private:
     std::unique_ptr<ZYRNumericField> pivSegmentIndexField;
     ZYRArray<ZYRNumericField*> ivSegmentIndexFields{nullptr, 2};
     double ivResultVersion = 0.0;
+    std::vector<std::pair<std::string, long>> ivPrePassInvalidTexts;
+    int ivPrePassCounted = 0;
     long ivMaxNumberOfSegmentsParam = 0;
 
     double ivSimThreshold = 0.5;

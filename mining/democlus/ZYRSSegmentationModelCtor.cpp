@@ -31,6 +31,7 @@ constexpr long cvQualityId = 3060;
 constexpr long cvPhaseReadResult = 3055;
 constexpr long cvSupplIgnored = 3137;
 constexpr long cvMappingSkipped = 3147;
+constexpr long cvFieldNotFound = 3113;
 
 std::vector<std::string> namesOf(const ZYRArray<char*>* list) {
     std::vector<std::string> out;
@@ -127,7 +128,11 @@ ZYRSSegmentationModel::ZYRSSegmentationModel(short& rc) {
             if (ivValueWeighting) {
                 calculateValueWeights();
             }
+#ifdef ZYR_MPI
+            rc = ZYRDMPI::numberOfTasks() > 1 ? shareResultSegments(result) : buildSegments(result);
+#else
             rc = buildSegments(result);
+#endif
             if (rc < 0) {
                 return;
             }
@@ -256,6 +261,13 @@ short ZYRSSegmentationModel::takeOverParameters() {
             kept.push_back(i < ivSimMappings.size() ? ivSimMappings[i] : nullptr);
         }
         ivSimMappings = kept;
+    }
+    // An active field that the data do not hold is left out; the warning
+    // names it, so that a misspelt name does not pass unseen.
+    for (const std::string& n : ivActiveNames) {
+        if (pivBaseInput->findField(n.c_str()) == nullptr) {
+            ZYRMsg::exception(1, 2, cvFieldNotFound, n.c_str());
+        }
     }
     // 7.
     ivAllNames = ivActiveNames;
@@ -393,6 +405,10 @@ short ZYRSSegmentationModel::statisticsPrePass() {
     short rc = runStatisticsPass(1);
     if (rc >= 0) {
         rc = retrieveFields();
+        // The passes that follow may read the data again, or a look-aside
+        // buffer instead: the warnings count the texts of this one read.
+        ivPrePassInvalidTexts = invalidTextCounts();
+        ivPrePassCounted = 1;
     }
     if (rc >= 0) {
         rc = buildDistanceUnitArrays();

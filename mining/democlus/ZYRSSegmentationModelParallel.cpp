@@ -839,10 +839,12 @@ short ZYRSSegmentationModel::doMasterOutputPass() {
     ivLastProgress = 0.0;
     long got = 0;
     int ended = 0;
+    const auto invalidBefore = invalidTextCounts();
     rc = readParallelRecords(ZYRSParallelSettings::Npara, got, ended, nullptr);
     if (rc < 0) {
         return rc;
     }
+    reportInvalidTexts(invalidBefore);
     if (ivInvalidRecords > cvWarnedInvalid) {
         std::string text = fmt("%ld invalid records found and ignored", ivInvalidRecords);
         ZYRMsg::exception(1, 2, cvManyInvalid, text.c_str());
@@ -938,10 +940,12 @@ short ZYRSSegmentationModel::doSlaveOutputPass() {
     }
     long got = 0;
     int ended = 0;
+    const auto invalidBefore = invalidTextCounts();
     rc = readParallelRecords(ZYRSParallelSettings::Npara, got, ended, nullptr);
     if (rc < 0) {
         return rc;
     }
+    reportInvalidTexts(invalidBefore);
     long warned = 0;
     if (ivInvalidRecords > cvWarnedInvalid) {
         std::string text = fmt("%ld invalid records found and ignored", ivInvalidRecords);

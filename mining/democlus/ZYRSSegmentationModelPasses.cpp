@@ -31,6 +31,7 @@ constexpr long cvInvalidRecord = 3135;
 constexpr long cvTraceSegment = 3020;
 constexpr long cvTracePass = 3021;
 constexpr long cvManyInvalid = 2099;
+constexpr long cvNotNumbers = 3150;
 constexpr long cvWarnedInvalid = 10;
 
 std::string fmt(const char* format, auto... values) {
@@ -313,10 +314,12 @@ short ZYRSSegmentationModel::doSegmentation() {
         // No first segment was built from a record of this pass.
         ivRecordCounter = 0;
     }
+    const auto invalidBefore = invalidTextCounts();
     rc = recordLoop(output);
     if (rc < 0) {
         return rc;
     }
+    reportInvalidTexts(invalidBefore);
     if (output && pivOutputCursor != nullptr) {
         short crc = pivOutputCursor->close();
         if (crc < 0) {
@@ -534,4 +537,35 @@ short ZYRSSegmentationModel::processOneRecord(std::vector<std::unique_ptr<ZYRSSe
         return ivRecordFromMessage ? rc : pivLookAside->writeRecordToUpdatableBuffer();
     }
     return rc;
+}
+
+std::vector<std::pair<std::string, long>> ZYRSSegmentationModel::invalidTextCounts() const {
+    std::vector<std::pair<std::string, long>> counts;
+    for (const ZYRArray<ZYRNumericField*>* list :
+         {&ivActContFields, &ivActDiscNumFields, &ivSupplContFields, &ivSupplDiscNumFields}) {
+        for (long i = 0; i < list->numberOfElements(); ++i) {
+            counts.emplace_back(list->get(i)->getName(), list->get(i)->getInvalidTextCount());
+        }
+    }
+    return counts;
+}
+
+void ZYRSSegmentationModel::reportInvalidTexts(
+    const std::vector<std::pair<std::string, long>>& before) const {
+    for (const auto& [name, now] : invalidTextCounts()) {
+        long n = 0;
+        if (ivPrePassCounted) {
+            for (const auto& [first, count] : ivPrePassInvalidTexts) {
+                n = first == name ? count : n;
+            }
+        } else {
+            n = now;
+            for (const auto& [earlier, count] : before) {
+                n = earlier == name ? now - count : n;
+            }
+        }
+        if (n > 0) {
+            ZYRMsg::exception(1, 2, cvNotNumbers, name.c_str(), std::to_string(n).c_str());
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // statistics, units, weights and segments taken from an earlier result.
 #include "mining/democlus/ZYRSSegmentationModel.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/input/ZYRDataInput.h"
 #include "kernel/params/ZYRDemoClusteringParameters.h"
@@ -193,6 +194,25 @@ short ZYRSSegmentationModel::copyRestInResult() {
 }
 
 short ZYRSSegmentationModel::readResultStatistics(ZYRDClusteringResult*& result, int) {
+    result = nullptr;
+#ifdef ZYR_MPI
+    // Only task 0 reads the file; the others take what it sends.
+    if (ZYRDMPI::numberOfTasks() > 1) {
+        if (ZYRDMPI::myTaskId() != 0) {
+            return receiveResultStatistics();
+        }
+        short rc = loadResultStatistics(result);
+        short src = sendResultStatistics(rc);
+        if (src < 0) {
+            result = nullptr;
+        }
+        return src;
+    }
+#endif
+    return loadResultStatistics(result);
+}
+
+short ZYRSSegmentationModel::loadResultStatistics(ZYRDClusteringResult*& result) {
     result = nullptr;
     short rc = 0;
     // 1.

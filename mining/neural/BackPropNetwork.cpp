@@ -283,6 +283,7 @@ void BackPropNetwork::initWeights() {
     Threshold.initialize();
     zeroFill(ThrDeriv1, NumUnits.value);
     zeroFill(ThrDeltas, NumUnits.value);
+    ivUpdateRecords = 0;
     CumErrorIndex.initialize();
     for (Matrix& m : matrices) {
         KQRTaskExchange::broadcast(m.weights->values, m.weights->size);
@@ -311,6 +312,7 @@ long BackPropNetwork::initialize() {
     PercentUnknown.value = 0;
     RecordIndex.value = 0;
     Unknown.value = 0;
+    ivUpdateRecords = 0;
     for (std::vector<double>* d : {&WgtDeriv1, &WgtDeriv2, &WgtDeriv3, &WgtDeriv4, &ThrDeriv1}) {
         std::fill(d->begin(), d->end(), 0.0);
     }
@@ -416,9 +418,7 @@ long BackPropNetwork::process() {
         if (KQRTaskExchange::parallelBuild()) {
             if (EpochUpdates.value == 0 ||
                 (RecsPerUpdate.value > 0 && RecordIndex.value % RecsPerUpdate.value == 0)) {
-                KQRTaskExchange::minimum(0);
-                mpi_deriv_update();
-                adjustWeights();
+                sharedUpdate(0);
             }
         } else if (EpochUpdates.value == 0) {
             adjustWeights();
@@ -519,6 +519,7 @@ void BackPropNetwork::calcError() {
     // every record of a batch learns with its own factor and the summed
     // update is the same on every task.
     const double factor = recordFactor();
+    ivUpdateRecords += 1;
     double* delta = Delta.data();
     for (long j = ivFirstOutput; j < NumUnits.value; ++j) {
         delta[j] = err[j] * act[j] * (1 - act[j]);
@@ -561,6 +562,7 @@ void BackPropNetwork::adjustWeights() {
         d = change;
         g = 0;
     };
+    ivUpdateRecords = 0;
     std::vector<Layer> all = layers();
     for (auto layer = all.rbegin(); layer != all.rend(); ++layer) {
         double* m = layer->weights->values;
@@ -578,10 +580,7 @@ void BackPropNetwork::adjustWeights() {
 long BackPropNetwork::endEpoch() {
     if (Mode.value == 0 && EpochUpdates.value != 0) {
         if (KQRTaskExchange::parallelBuild()) {
-            const int allDone = KQRTaskExchange::minimum(1);
-            mpi_deriv_update();
-            adjustWeights();
-            if (allDone == 0) {
+            if (sharedUpdate(1) == 0) {
                 return 99;
             }
         } else {
@@ -685,6 +684,29 @@ void BackPropNetwork::mpi_deriv_update() {
     for (std::vector<double>* v : {&ThrDeriv1, &WgtDeriv1, &WgtDeriv2, &WgtDeriv3, &WgtDeriv4}) {
         KQRTaskExchange::sum(v->data(), static_cast<long>(v->size()));
     }
+    ivUpdateRecords = KQRTaskExchange::sum(ivUpdateRecords);
+}
+
+int BackPropNetwork::sharedUpdate(int flag) {
+    const int allDone = KQRTaskExchange::minimum(flag);
+    mpi_deriv_update();
+    // The step follows the mean derivative of the records the update
+    // covers, as a serial update follows one record's: a sum over a batch
+    // of every task's records would grow with the batch and the task count
+    // and drive the network into saturation. A final update of an epoch
+    // covers fewer records and takes the mean over its own count.
+    ivLastUpdateRecords = ivUpdateRecords;
+    if (ivUpdateRecords > 1) {
+        const double scale = 1.0 / static_cast<double>(ivUpdateRecords);
+        for (std::vector<double>* v :
+             {&ThrDeriv1, &WgtDeriv1, &WgtDeriv2, &WgtDeriv3, &WgtDeriv4}) {
+            for (double& g : *v) {
+                g *= scale;
+            }
+        }
+    }
+    adjustWeights();
+    return allDone;
 }
 
 void BackPropNetwork::processSyncWeights() {

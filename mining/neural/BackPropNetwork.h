@@ -9,13 +9,15 @@
 // the targets (with a tolerance), accumulates the error derivatives of every
 // weight and threshold, and updates them after every record or in batches,
 // with learning rate, momentum and per-class factors. In the MPI build every
-// task starts from task 0's weights and every update sums the derivatives of
-// all tasks, so the tasks keep the same weights.
+// task starts from task 0's weights and every update applies the mean of the
+// derivatives of all tasks' records since the last update, so the tasks keep
+// the same weights and a learning rate means what it means serially.
 #ifndef ZYR_MINING_NEURAL_BACKPROPNETWORK_H
 #define ZYR_MINING_NEURAL_BACKPROPNETWORK_H
 
 #include "mining/neural/KQRNetwork.h"
 
+#include <cstdint>
 #include <vector>
 
 // Largest number of units of a layer and of weights of one matrix.
@@ -118,6 +120,11 @@ public:
     int ivBestOutput = 0;
     double ivBestOutputActivation = 0;
     int ivBestTarget = 0;
+    // Training records whose derivatives wait for the next update: this
+    // task's own, and after mpi_deriv_update those of all tasks.
+    std::int64_t ivUpdateRecords = 0;
+    // The records that the last update of the MPI build covered.
+    std::int64_t ivLastUpdateRecords = 0;
 
     // Whether the last training epoch's mean RMS error did not rise; shared
     // by every network of the process.
@@ -138,6 +145,9 @@ private:
     // The learning-rate factor of the record just judged.
     double recordFactor() const;
     void resizeWorkingBuffers();
+    // MPI build: the in-step exchange with flag, the sums of the
+    // derivatives and an update with their mean; the exchange's result.
+    int sharedUpdate(int flag);
 };
 
 // MPI build: 1 after checking that every task gives the same value; on a

@@ -163,22 +163,24 @@ void BkpModelGenerator::writeFieldTables(std::ostream& c) {
     }
     const long nNumeric = static_cast<long>(numeric.size()) - (ivClassification ? 0 : 1);
     c << "#define ZYR_NFIELDS_NUM " << nNumeric << "\n";
-    c << "struct { ZYRREAL inMin, inMean, inMax; } "
-      << (ivClassification ? "zyr_numstats[ZYR_NFIELDS_NUM] ="
-                           : "zyr_numstats[ZYR_NFIELDS_NUM+1] =  /* +1 entry for predicted */")
-      << "\n{ ";
-    for (size_t i = 0; i < numeric.size(); ++i) {
-        ZYRRNormalizedFieldParams p(numeric[i]->castNumeric());
-        limits.computeLimits(ivTreatment, &p);
-        ivLimits.push_back(p);
-        c << (i > 0 ? ",\n  " : "") << " { " << real(p.minimum) << ", " << real(p.mean) << ", "
-          << real(p.maximum) << " } \t/* " << ZYRDGenUtil::commentText(numeric[i]->getName())
-          << " */";
+    // A classification without numeric inputs has no limits to hold: C
+    // has no arrays of 0 entries, so the table is left out, as is the
+    // normalisation that reads it.
+    if (!numeric.empty()) {
+        c << "struct { ZYRREAL inMin, inMean, inMax; } "
+          << (ivClassification ? "zyr_numstats[ZYR_NFIELDS_NUM] ="
+                               : "zyr_numstats[ZYR_NFIELDS_NUM+1] =  /* +1 entry for predicted */")
+          << "\n{ ";
+        for (size_t i = 0; i < numeric.size(); ++i) {
+            ZYRRNormalizedFieldParams p(numeric[i]->castNumeric());
+            limits.computeLimits(ivTreatment, &p);
+            ivLimits.push_back(p);
+            c << (i > 0 ? ",\n  " : "") << " { " << real(p.minimum) << ", " << real(p.mean) << ", "
+              << real(p.maximum) << " } \t/* " << ZYRDGenUtil::commentText(numeric[i]->getName())
+              << " */";
+        }
+        c << "};\n";
     }
-    if (numeric.empty()) {
-        c << " { 0.0, 0.0, 0.0 }";
-    }
-    c << "};\n";
     long k = 0;
     for (long i = 0; i < pivInputs->numberOfElements(); ++i) {
         ZYRField* f = pivInputs->get(i);
@@ -188,7 +190,9 @@ void BkpModelGenerator::writeFieldTables(std::ostream& c) {
         std::unique_ptr<ZYRArray<char*>> values(f->getAllStringValues());
         const long n = values != nullptr ? values->numberOfElements() : 0;
         c << "#define ZYR_NVALS" << k << " " << n << "\n";
-        c << "static ZYRCHAR* " << id("catvals") << k << "[ZYR_NVALS" << k << "] = /* "
+        // A field without values still gets one entry, never read.
+        c << "static ZYRCHAR* " << id("catvals") << k << "["
+          << (n > 0 ? "ZYR_NVALS" : "1+ZYR_NVALS") << k << "] = /* "
           << ZYRDGenUtil::commentText(f->getName()) << " */\n";
         for (long v = 0; v < n; ++v) {
             c << (v == 0 ? "{ " : (v % 10 == 0 ? ",\n  " : ", ")) << quoted(values->get(v));

@@ -79,6 +79,40 @@ struct Percentages {
     }
 };
 
+// A trained network that puts every record into no class, or whose outputs
+// miss their targets by no less than the class shares would, has learnt
+// nothing (a diverged network holds its outputs all off or all on): the run
+// says so, and still ends as a finished run. counts holds k + 1 columns a
+// class, the last for "unknown"; outputs three sums an output: of the
+// targets, of their squares and of the squared errors.
+void warnDeadModel(const std::vector<double>& counts, const std::vector<double>& outputs, long k) {
+    double all = 0, unknown = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        all += counts[i];
+        if (static_cast<long>(i % static_cast<size_t>(k + 1)) == k) {
+            unknown += counts[i];
+        }
+    }
+    if (all <= 0) {
+        return;
+    }
+    if (unknown == all) {
+        ZYRMsg::exception(1, kKernel, 4460, std::to_string(static_cast<std::int64_t>(all)).c_str());
+        return;
+    }
+    double network = 0, mean = 0;
+    for (long j = 0; j < k; ++j) {
+        const double* s = &outputs[static_cast<size_t>(3 * j)];
+        mean += std::max(0.0, s[1] / all - (s[0] / all) * (s[0] / all));
+        network += s[2] / all;
+    }
+    if (!(network < mean)) {
+        const double n = static_cast<double>(k);
+        ZYRMsg::exception(1, kKernel, 4461, num(std::sqrt(network / n)).c_str(),
+                          num(std::sqrt(mean / n)).c_str());
+    }
+}
+
 } // namespace
 
 int ZYRRClassifyAgent::WithTerminationDetection = 1;
@@ -462,6 +496,7 @@ short ZYRRClassifyAgent::finalPass() {
     }
     const long k = pivImport->getOutputSize();
     std::vector<double> confusion(static_cast<size_t>(k * (k + 1)), 0.0);
+    std::vector<double> outputs(static_cast<size_t>(3 * k), 0.0);
     pivNet->Tolerance.value = 0.5;
     if (ivUseMode == 0) {
         input->rewind();
@@ -489,6 +524,14 @@ short ZYRRClassifyAgent::finalPass() {
             actual = ZYRRImport::classValue(pivClassField);
             if (actual >= 0 && actual < k) {
                 confusion[static_cast<size_t>(actual * (k + 1) + p)] += 1;
+                for (long j = 0; j < k; ++j) {
+                    const double t = pivNet->Teach.values[j];
+                    const double e = t - pivNet->OutputBuffer.values[j];
+                    double* o = &outputs[static_cast<size_t>(3 * j)];
+                    o[0] += t;
+                    o[1] += t * t;
+                    o[2] += e * e;
+                }
             }
         }
         double s = 0.0;
@@ -516,6 +559,10 @@ short ZYRRClassifyAgent::finalPass() {
     }
     if (measure) {
         KQRTaskExchange::sum(confusion.data(), static_cast<long>(confusion.size()));
+        KQRTaskExchange::sum(outputs.data(), static_cast<long>(outputs.size()));
+        if (ivUseMode == 0) {
+            warnDeadModel(confusion, outputs, k);
+        }
         for (long a = 0; a < k; ++a) {
             for (long p = 0; p <= k; ++p) {
                 const auto n =

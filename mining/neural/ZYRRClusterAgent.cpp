@@ -249,6 +249,14 @@ short ZYRRClusterAgent::application() {
     if (agreed(rc) < 0) {
         return rc < 0 ? rc : static_cast<short>(-2);
     }
+    // The result gives no list for a kind of field it does not hold (a
+    // model on numeric or on categorical fields only): that list is empty.
+    if (pivContInputFields == nullptr) {
+        pivContInputFields = std::make_unique<ZYRArray<ZYRNumericField*>>(nullptr, 1);
+    }
+    if (pivDiscrInputFields == nullptr) {
+        pivDiscrInputFields = std::make_unique<ZYRArray<ZYRField*>>(nullptr, 1);
+    }
     ivOutlierTreatment = result->getOutlierTreatment();
     const std::string agentName = getName();
     if (agreed(restore(in) != 1 ? -2 : 0) < 0) {

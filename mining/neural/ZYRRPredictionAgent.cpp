@@ -40,6 +40,16 @@ short agreed(short rc) {
     return ZYRDMPI::agreeStatus(rc);
 }
 
+// A trained network that predicts no better than the mean of the targets
+// has learnt nothing (a diverged network answers one value for every
+// record): the run says so, and still ends as a finished run.
+void warnDeadModel(double rms, double mean, double meanSquare) {
+    const double spread = std::sqrt(std::max(0.0, meanSquare - mean * mean));
+    if (!(rms < spread)) {
+        ZYRMsg::exception(1, kKernel, 4461, num(rms).c_str(), num(spread).c_str());
+    }
+}
+
 } // namespace
 
 ZYRRPredictionAgent::ZYRRPredictionAgent(const char* name)
@@ -562,6 +572,8 @@ short ZYRRPredictionAgent::finalPass() {
         ivTraceLevel != 0 && (me != 0 || KQRTaskExchange::numberOfTasks() == 1);
     std::int64_t c = 0;
     double S1 = 0, S2 = 0, M = 0;
+    // Sums of the targets, for the error of predicting their mean.
+    double targets[2] = {0, 0};
     long r = 0;
     short failure = 0;
     while (input->getNextRecord()) {
@@ -594,6 +606,8 @@ short ZYRRPredictionAgent::finalPass() {
                 d = static_cast<float>(o - t);
                 const double ad = std::fabs(static_cast<double>(d));
                 ++c;
+                targets[0] += t;
+                targets[1] += t * t;
                 S1 += ad;
                 if (ad > M) {
                     M = ad;
@@ -658,8 +672,12 @@ short ZYRRPredictionAgent::finalPass() {
         output.close();
         return -2;
     }
+    KQRTaskExchange::sum(targets, 2);
     const double n = c > 0 ? static_cast<double>(c) : 1.0;
     const double rms = std::sqrt(S2 / n);
+    if (ivUseMode == ZYR_USE_TRAINING && c > 0) {
+        warnDeadModel(rms, targets[0] / n, targets[1] / n);
+    }
     if (measure) {
         // One write for the whole line: the tasks share the output.
         std::ostringstream line;

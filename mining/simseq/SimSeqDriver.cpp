@@ -78,10 +78,19 @@ public:
         ZYRMsg::exception(-2, 2, 8200, name_.c_str(), "4");
         std::exit(-2);
     }
-    void commit() {
+    // Ends the stream's writes; the data sample goes into the returned
+    // temporary by name before commit puts it in place.
+    const char* close() {
         out_.flush();
         check();
-        if (replace_.commit(out_) != 0) {
+        out_.close();
+        if (out_.fail()) {
+            fail();
+        }
+        return replace_.temporaryName();
+    }
+    void commit() {
+        if (replace_.commitClosed(true) != 0) {
             ZYRMsg::exception(-2, 2, 8200, name_.c_str(), "4");
             std::exit(-2);
         }
@@ -104,9 +113,9 @@ std::string nameOf(const std::vector<std::string>& names, const PatternPar& par,
                : std::string();
 }
 
-void writeDataSample(const PatternPar& par, Db& db, bool opened) {
+void writeDataSample(const PatternPar& par, Db& db, bool opened, const char* path) {
     short rc = 0;
-    ZYRDDataSample sample(rc, nullptr, par.resultFile.c_str());
+    ZYRDDataSample sample(rc, nullptr, path);
     ZYRArray<ZYRField*> fields(nullptr, 3);
     fields.addAsLast(db.seqIdField);
     fields.addAsLast(db.timeField);
@@ -343,11 +352,12 @@ int simseqMain(int argc, char** argv) {
     bag.reset();
     stats.display(trace);
 
-    result.commit();
+    const char* written = result.close();
     std::setlocale(LC_NUMERIC, "");
     if (std::getenv("ZYR_STS_RES_V1") == nullptr) {
-        writeDataSample(pattern, db, inputRead);
+        writeDataSample(pattern, db, inputRead, written);
     }
+    result.commit();
     status(8295, 1.0);
     return 0;
 }

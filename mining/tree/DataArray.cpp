@@ -98,6 +98,7 @@ int DataArray::fill(int fieldCount, float fraction, Array<Feature*>* features, i
             return 0;
         }
     }
+    checkReadEnd();
     ZYRMsg::updateStatusProgress(1.0);
     if (DataCursor->rewind() < 0) {
         ZYRLAbort(-2);

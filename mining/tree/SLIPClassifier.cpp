@@ -53,9 +53,10 @@ SLIPClassifier::SLIPClassifier() {
     labelTimer = ParAlg::getTimer("UpdateLabels", 0);
     globalMinima.assign(static_cast<std::size_t>(std::max(numAtts, 0)), 0.0f);
     if (GenerateTree != 0 && PruneTree == 0 && ApplyTree == 0) {
-        _collectSamples();
+        // The ids and the probes cover the records that the tasks read.
+        int read = _collectSamples();
         _buildSplitTables();
-        _calculateRidRanges(NumPoints);
+        _calculateRidRanges(read);
     }
 }
 
@@ -89,7 +90,7 @@ int SLIPClassifier::_initSamples(int size) {
     return 1;
 }
 
-void SLIPClassifier::_collectSamples() {
+int SLIPClassifier::_collectSamples() {
     if (DataCursor->rewind() < 0) {
         ZYRLAbort(-2);
     }
@@ -114,8 +115,10 @@ void SLIPClassifier::_collectSamples() {
     DataArray chunk(nullptr, entriesThatFit(rowBytes, std::max(NumPoints, 1)));
     chunk.allocate(NumFields);
     int ended = 0;
+    std::int64_t read = 0;
     do {
         ended = chunk.fill(NumFields, 1.0f, features, 1);
+        read += chunk.count();
         for (long k = 0; k < chunk.count(); ++k) {
             const float* row = chunk[k]->values;
             for (int a = 0; a < numAtts; ++a) {
@@ -128,6 +131,10 @@ void SLIPClassifier::_collectSamples() {
         chunk.reset();
     } while (ended == 0);
     chunk.deallocate(NumFields);
+    if (read > INT32_MAX) {
+        ReportMemoryError();
+    }
+    return static_cast<int>(read);
 }
 
 int SLIPClassifier::_buildSplitTables() {
@@ -160,6 +167,14 @@ void SLIPClassifier::_calculateRidRanges(int count) {
 }
 
 void SLIPClassifier::prepareData() {
+    // The lists hold what the sampling pass counted, or their ids would
+    // leave this task's range.
+    const auto rank = static_cast<std::size_t>(std::max(ParAlg::_myrank, 0));
+    if (!lists.empty() && lists[0] != nullptr && rank < ridRanges.counts.size() &&
+        lists[0]->count() != ridRanges.counts[rank]) {
+        treeMessage(-2, 8524, "record count");
+        ParAlg::abort(-2);
+    }
     auto owned = std::make_unique<SLIPCore>(root.get(), 0, numAtts);
     SLIPCore* rc = owned.get();
     root->core = std::move(owned);
@@ -541,6 +556,7 @@ int SLIPClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
         split.push_back((*nodes)[i]);
     }
     int rc = SPRINTClassifier::updateLabels(level, nodes);
+    agreeProbeLookups();
     if (!boundaryNodes.empty()) {
         std::vector<double> mine(boundaryValues.begin(), boundaryValues.end());
         std::vector<double> most(mine.size(), 0.0);
@@ -575,6 +591,15 @@ int SLIPClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
     }
     _synchronizeStatistics(level, &list);
     return rc;
+}
+
+void SLIPClassifier::agreeProbeLookups() {
+    if (ZYRDMPI::agreeStatus(probeLookupFailed ? -2 : 0) < 0) {
+        treeMessage(-2, 8524, "probe");
+        // Every task has its message out before the first abort ends the job.
+        ZYRDMPI::agreeStatus(-2);
+        ParAlg::abort(-2);
+    }
 }
 
 void SLIPClassifier::_synchronizeStatistics(int, Array<TreeNode*>* nodes) {

@@ -44,13 +44,17 @@ public:
     void countEntry(TreeNode* child, SPRINTCore* core, int a, const SprintAtt& r,
                     bool test) override;
 
-    void _collectSamples();
+    // Reads every record once; returns how many the growth takes.
+    int _collectSamples();
     int _initSamples(int size);
     int _buildSplitTables();
     void _calculateRidRanges(int count);
     void _getBestSplits(Array<TreeNode*>& nodes);
     void _exchangeCategorical(Array<TreeNode*>* nodes, int categories);
     void _synchronizeStatistics(int level, Array<TreeNode*>* nodes);
+    // Every task learns whether a probe lookup failed on any; then every
+    // task ends with 8524.
+    void agreeProbeLookups();
 
     // The statistics block of the parallel report.
     void display(std::ostream& out) const;

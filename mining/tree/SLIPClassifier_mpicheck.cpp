@@ -2,7 +2,8 @@
 // and 3 tasks: the categorical counts summed on one owner a node, and the
 // best splits agreed by every task, a categorical subset included. With
 // --abort=setbuffer the last task sends a damaged set-buffer record, which
-// must end every task of the job.
+// must end every task of the job; with --abort=probe the last task's probe
+// lookup failed, and every task ends with 8524.
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "mining/parallel/ParAlg.h"
@@ -192,6 +193,16 @@ int main(int argc, char** argv) {
             SLIPClassifier::corruptNextSetRecord = rank() == tasks() - 1;
             c->_getBestSplits(level.list);
             // Reached only when nothing ended the job: the check script sees 0.
+            ZYRDMPI::agreeStatus(0);
+            ParAlg::finish(nullptr);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--abort=probe") == 0) {
+            std::string messages = "messages." + std::to_string(rank()) + ".txt";
+            ZYRMsg::init(nullptr, messages.c_str(), nullptr, 0, nullptr);
+            auto c = makeClassifier();
+            c->probeLookupFailed = rank() == tasks() - 1;
+            c->agreeProbeLookups();
             ZYRDMPI::agreeStatus(0);
             ParAlg::finish(nullptr);
             return 0;

@@ -3,6 +3,8 @@
 // through a record-id probe, and depth-first growth.
 #include "mining/tree/SPRINTClassifier.h"
 
+#include "kernel/base/ZYRDMPI.h"
+
 #include "mining/tree/AttArray.h"
 #include "mining/tree/Matrix.h"
 #include "mining/tree/Probe.h"
@@ -406,10 +408,17 @@ void SPRINTClassifier::_splitRemainAttribs(TreeNode* node, Probe* probe) {
             return true;
         });
         if (failed) {
+            // A record the probe does not cover: the ids and the probe
+            // disagree, and no tree grown on from here would be right. The
+            // tasks of an MPI job end together once the level is done.
+            if (!ZYRDMPI::isParallelBuild()) {
+                treeMessage(-2, 8524, "probe");
+                ZYRLAbort(-2);
+            }
+            probeLookupFailed = true;
             cleanupNodes(node);
             node->deleteChildren();
             node->deleteSolution();
-            std::cerr << "Probe lookup failed.  Truncating a node!" << '\n';
             return;
         }
         if (unifiedPass != 0) {

@@ -59,6 +59,10 @@ public:
     float lastSplitValue = 0.0f;
     long splitEntriesRead = 0;
 
+    // A record id that a probe did not cover on this task (MPI builds: the
+    // tasks agree on it after the level, see SLIPClassifier).
+    bool probeLookupFailed = false;
+
     // Test hook: the probe lookup of the n-th routed entry (counted from 1
     // over the run) answers as a failed one; 0 is off.
     static long failProbeLookupAt;

@@ -1,5 +1,5 @@
-// A training run whose record-id probe fails at the root's split: the line
-// on the error stream, and the root stays a leaf of the grown tree.
+// A training run whose record-id probe fails at the root's split ends with
+// 8524 and writes no result, instead of growing a wrong tree.
 #include "mining/tree/DataArray.h"
 #include "mining/tree/SPRINTClassifier.h"
 #include "mining/tree/TreeApply.h"
@@ -36,7 +36,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 }
 
 // One training run of the process: the run's objects are process-wide.
-void truncatedRoot(const std::string& growth) {
+void failedLookup(const std::string& growth) {
     char dir[] = "/tmp/sprintXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string text = readAll(std::string(ZYR_TREE_FIXTURES) + "/iris_train.par.in");
@@ -50,17 +50,11 @@ void truncatedRoot(const std::string& growth) {
         std::string opt = "-par";
         std::string g = growth;
         char* argv[] = {prog.data(), opt.data(), par.data(), g.data(), nullptr};
-        ::testing::internal::CaptureStderr();
-        int rc = runTree(growth.empty() ? 3 : 4, argv);
-        std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(rc, 0) << growth;
-        EXPECT_NE(err.find("Probe lookup failed.  Truncating a node!\n"), std::string::npos) << err;
-        std::string res = readAll(std::string(dir) + "/iris_train.res");
-        std::size_t at = res.find("ZYRSLIQLABEL___ unpruned.tree");
-        EXPECT_NE(at, std::string::npos);
-        EXPECT_NE(res.find("points 150 error 100 distribution 50 50 50  children 0", at),
-                  std::string::npos)
-            << growth << ": the root is a leaf";
+        EXPECT_EXIT(runTree(growth.empty() ? 3 : 4, argv), testing::ExitedWithCode(254), "")
+            << growth;
+        std::string last = readAll(std::string(dir) + "/iris_train.lst");
+        EXPECT_EQ(last.substr(0, 4), "8524") << growth << ": " << last;
+        EXPECT_EQ(readAll(std::string(dir) + "/iris_train.res"), "") << growth << ": no result";
     }
     SPRINTClassifier::failProbeLookupAt = 0;
     for (const char* ext : {".par", ".res", ".err", ".lst", ".trc", ".sts"}) {
@@ -85,14 +79,13 @@ std::string irisPar(std::string& dirName) {
     return par;
 }
 
-// Level by level and depth first: the truncated node's children must not be
-// grown.
-TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNode) {
-    truncatedRoot("");
+// Level by level and depth first.
+TEST(SPRINTClassifier, FailedProbeLookupEndsTheRun) {
+    failedLookup("");
 }
 
-TEST(SPRINTClassifier, FailedProbeLookupTruncatesTheNodeDepthFirst) {
-    truncatedRoot("-depthFirst");
+TEST(SPRINTClassifier, FailedProbeLookupEndsTheRunDepthFirst) {
+    failedLookup("-depthFirst");
 }
 
 // A chunk of 3 rows over the first 5 iris records: the first fill stops

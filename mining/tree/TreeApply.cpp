@@ -12,10 +12,12 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRHashTable.h"
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
+#include "kernel/input/ZYRFilePipeDataCursor.h"
 #include "kernel/input/ZYROutputCursor.h"
 #include "kernel/params/ZYRClassificationParameters.h"
 #include "kernel/params/ZYRMiningParameters.h"
@@ -59,7 +61,12 @@ std::vector<ZYRField*> fieldsNamed(ZYRArray<char*>* names) {
     for (long i = 0; i < names->numberOfElements(); ++i) {
         ZYRField* f = nullptr;
         if (DataCursor->getField(names->get(i), f) == 0 || f == nullptr) {
-            treeMessage(-2, 8405, names->get(i), "1");
+            // A training run has no stored tree yet: the field is the user's.
+            if (ZYRClassificationParameters::cvUseMode == 0) {
+                treeMessage(-2, 8407, names->get(i));
+            } else {
+                treeMessage(-2, 8405, names->get(i), "1");
+            }
             ZYRLAbort(-2);
         }
         out.push_back(f);
@@ -157,7 +164,7 @@ int TreeClassifier::parseParamFile() {
         std::ostream* tmpStream = nullptr;
         openOutFile(TmpOutFileName, TmpOutFile, tmpStream);
         if (writesResult()) {
-            openOutFile(OutFileName, OutFile, output_stream);
+            openResultFile(OutFile, output_stream);
         } else {
             std::cerr << "The tree program writes per-task output files and no result file.\n";
         }
@@ -324,6 +331,7 @@ float TreeClassifier::classifyData(int apply) {
             }
         }
     }
+    checkReadEnd();
     DataCursor->close();
     if (OutputCursor != nullptr && OutputCursor->close() < 0) {
         ZYRLAbort(-2);
@@ -355,6 +363,67 @@ void TreeClassifier::resolveConfidenceClass() {
     } else {
         ConfidenceOnlyforClassNumber = code;
     }
+}
+
+namespace {
+
+ZYRUReplaceFile ResultReplace;
+
+} // namespace
+
+void openResultFile(std::fstream& file, std::ostream*& out) {
+    if (ResultReplace.begin(OutFileName.c_str()) != 0) {
+        treeMessage(-2, 8402, OutFileName.c_str(), "2");
+        ZYRLAbort(-2);
+    }
+    openOutFile(ResultReplace.temporaryName(), file, out);
+}
+
+const char* resultPath() {
+    const char* temporary = ResultReplace.temporaryName();
+    return temporary != nullptr ? temporary : OutFileName.c_str();
+}
+
+int commitResult(bool written) {
+    if (ResultReplace.temporaryName() == nullptr) {
+        return 0;
+    }
+    if (!written || ResultReplace.commitClosed(true) != 0) {
+        ResultReplace.discard();
+        ZYRMsg::exception(-2, 0, 2023, OutFileName.c_str());
+        return -2;
+    }
+    return 0;
+}
+
+void checkReadEnd() {
+    if (DataCursor == nullptr || DataCursor->getState() != 2) {
+        return;
+    }
+    auto* file = dynamic_cast<ZYRFilePipeDataCursor*>(DataCursor);
+    if (file != nullptr && file->hasLineRecords() != 0) {
+        std::string record = std::to_string(DataCursor->getRecordNumber() + 1);
+        std::string length = std::to_string(file->getRecordLength());
+        treeMessage(-2, 8519, record.c_str(), length.c_str());
+        ZYRLAbort(-2);
+    }
+}
+
+long countInputRecords() {
+    long size = DataCursor->getInputSize();
+    auto* file = dynamic_cast<ZYRFilePipeDataCursor*>(DataCursor);
+    if (size < 0 || file == nullptr || file->hasLineRecords() == 0) {
+        return size;
+    }
+    long count = 0;
+    while (DataCursor->getNextRecord() == 1) {
+        ++count;
+    }
+    checkReadEnd();
+    if (DataCursor->rewind() < 0) {
+        ZYRLAbort(-2);
+    }
+    return count;
 }
 
 bool writesResult() {
@@ -417,7 +486,7 @@ void TreeClassifier::printApplyResults(int argc, char** argv) {
         }
         long errors = n - correctClassificationSum();
         OutFile.close();
-        if (TestResult == nullptr || TestResult->save(OutFile) != 0) {
+        if (TestResult == nullptr || TestResult->save(OutFile, resultPath()) != 0) {
             ZYRLAbort(-2);
         }
         OutFile.precision(9);
@@ -435,7 +504,7 @@ void TreeClassifier::printApplyResults(int argc, char** argv) {
         short rc = 0;
         ZYRDClassificationResult result(rc, ZYRMiningParameters::pcvSettingsName,
                                         OutFileName.c_str());
-        if (rc != 0 || result.save(OutFile) != 0) {
+        if (rc != 0 || result.save(OutFile, resultPath()) != 0) {
             ZYRLAbort(-2);
         }
         OutFile.precision(9);

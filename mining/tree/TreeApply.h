@@ -38,6 +38,26 @@ void releaseRunObjects();
 // classification result, so that its records are counted.
 void AddNewClassLabel(const char* label);
 
+// Ends the run with 8519 when the data cursor stopped on a line that it
+// cannot read (longer than the record length, or empty); a cursor that
+// reached its end passes.
+void checkReadEnd();
+// The number of records of the data cursor: its own count where that is
+// exact, else one pass over the records (the cursor is rewound after it).
+// Line records are only estimated from the file size, and the estimate
+// sizes no list.
+long countInputRecords();
+
+// The result file is written on a temporary beside it, which takes its place
+// at a good end of the run only. openResultFile creates the temporary and
+// opens file on it (8402 when it cannot); resultPath names the file to
+// write (the temporary, else the result file); commitResult puts a written
+// temporary in place (0) or removes it (-2, with 2023 when the writes
+// failed). Without an open temporary commitResult returns 0.
+void openResultFile(std::fstream& file, std::ostream*& out);
+const char* resultPath();
+int commitResult(bool written);
+
 // Copies the file to out line by line; 0, or -2 after a read failure (8509).
 int ConcatFiles(std::ostream& out, const std::string& fileName);
 

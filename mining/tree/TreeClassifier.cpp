@@ -172,7 +172,13 @@ TreeClassifier::TreeClassifier() {
         if (parseParamFile() == 2) {
             ZYRLAbort(-2);
         }
+        // Training sizes its lists and memory from the records; a test or
+        // application run needs to know only that a task has some (an
+        // estimate of 0 may be a file of lines shorter than the record).
         long size = DataCursor->getInputSize();
+        if (GenerateTree != 0 || size == 0) {
+            size = countInputRecords();
+        }
         if (size < 0) {
             DiskBased = 1;
             NumPoints = 50000;

@@ -2,6 +2,7 @@
 // leaves taken by descending share of the class, stored as a data sample
 // of the result file.
 #include "mining/tree/CategFtr.h"
+#include "mining/tree/TreeApply.h"
 #include "mining/tree/TreeClassifier.h"
 #include "mining/tree/TreeProgram.h"
 #include "mining/tree/TreeRun.h"
@@ -44,7 +45,7 @@ int TreeClassifier::initGainCharts(ZYRDDataSample*& sample, ZYRArray<ZYRField*>*
     fields->addAsLast(new ZYRNumericField("x axis", 12, ZYR_FT_CONTINUOUS));
     fields->addAsLast(new ZYRNumericField("y axis", 12, ZYR_FT_CONTINUOUS));
     short rc = 0;
-    sample = new ZYRDDataSample(rc, kSampleName, OutFileName.c_str());
+    sample = new ZYRDDataSample(rc, kSampleName, resultPath());
     if (rc != 0) {
         treeMessage(1, 8621, "8");
         return 2;
@@ -142,7 +143,8 @@ int TreeClassifier::printGainCharts() {
             std::string limit = std::to_string(MaxNumGainCharts);
             std::string count = std::to_string(numClasses);
             treeMessage(1, 8620, limit.c_str(), count.c_str());
-            status = 2;
+            // A warning: the charts written are whole.
+            status = 1;
             break;
         }
         int c = order[static_cast<std::size_t>(k)];

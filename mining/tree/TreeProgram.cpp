@@ -128,8 +128,8 @@ int readOptionsFile(const std::string& fileName, std::string& text) {
     return n;
 }
 
-void printHelp() {
-    std::cout << "sliq usage:\n\n    sliq -par <parfile>\n\n" << std::flush;
+void printHelp(std::ostream& out) {
+    out << "sliq usage:\n\n    sliq -par <parfile>\n\n" << std::flush;
 }
 
 int setPowerAndCmdLineOptions(const std::string& options, int nesting) {
@@ -395,6 +395,13 @@ int runTree(int argc, char** argv) {
         }
     }
     ParamFileName = getParameterFileName(argc, argv);
+    if (argc < 2) {
+        // Nothing to run: say how the program is called.
+        if (ParAlg::_myrank == 0) {
+            printHelp(std::cerr);
+        }
+        ZYRLAbort(-1);
+    }
     if (!ParamFileName.empty()) {
         char sliq[] = "sliq";
         std::vector<char> name(ParamFileName.begin(), ParamFileName.end());
@@ -471,7 +478,7 @@ int runTree(int argc, char** argv) {
             // The re-pruned tree goes to the named file, else to the
             // standard output.
             if (!OutFileName.empty()) {
-                openOutFile(OutFileName, outFile, output_stream);
+                openResultFile(outFile, output_stream);
             } else {
                 std::cout.precision(9);
             }
@@ -496,6 +503,10 @@ int runTree(int argc, char** argv) {
     bool trainedOrTested = GenerateTree != 0 || (ApplyTree != 0 && UseMode == 1);
     if (Classification != 0 && trainedOrTested && !OutFileName.empty() && writesResult()) {
         status = classifier->printGainCharts();
+    }
+    // A chart that could not be written (2) leaves the earlier result.
+    if (commitResult(!failed && status != 2) != 0) {
+        failed = true;
     }
     classifier = nullptr;
     owned.reset();

@@ -3,7 +3,7 @@
 #ifndef ZYR_MINING_TREE_TREEPROGRAM_H
 #define ZYR_MINING_TREE_TREEPROGRAM_H
 
-#include <iosfwd>
+#include <iostream>
 #include <string>
 
 namespace zyr::tree {
@@ -36,7 +36,7 @@ std::string getCmdLineOptions(int argc, char** argv);
 std::string getToken(const std::string& text, int n, int& more);
 int readOptionsFile(const std::string& fileName, std::string& text);
 int SetFlags();
-void printHelp();
+void printHelp(std::ostream& out = std::cout);
 
 // The whole run: returns the exit status (ends the process on failures).
 int runTree(int argc, char** argv);

@@ -434,7 +434,7 @@ TEST(TreeGainCharts, ChartsByClassSizeWithTheLimitWarning) {
         TreeNode* inner =
             split(k.root.get(), node({50, 0, 0}), node({0, 50, 30}))->children[1].get();
         split(inner, node({0, 49, 3}), node({0, 1, 27}));
-        EXPECT_EQ(k.printGainCharts(), 2); // after warning 8620 (2 of 3 classes)
+        EXPECT_EQ(k.printGainCharts(), 1); // warning 8620 (2 of 3 classes): whole charts
     }
     // The samples as the result file holds them: the title, then the points
     // in two columns of 12 characters after the field descriptions.

@@ -18,6 +18,7 @@ collect) message=8516 ;;
 matrix) message=8507 ;;
 memory) message=8505 ;;
 setbuffer) message=8518 ;;
+probe) message=8524 ;;
 *) echo "unknown case $case" >&2; exit 1 ;;
 esac
 
@@ -36,5 +37,14 @@ if ! cat $files 2>/dev/null | grep -q "^$message "; then
     echo "FAIL ($case): no message $message from task 1" >&2
     cat messages.*.txt err.txt >&2
     exit 1
+fi
+# An agreed failure: every task reports it.
+if [ "$case" = probe ]; then
+    for f in messages.0.txt messages.1.txt; do
+        if ! grep -q "^$message " "$f" 2>/dev/null; then
+            echo "FAIL ($case): no message $message in $f" >&2
+            exit 1
+        fi
+    done
 fi
 echo "$case: status $rc, message $message"

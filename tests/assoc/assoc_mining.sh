@@ -110,8 +110,8 @@ case_taxonomy() {
 }
 
 # keep SELECTED MODE: the lines of the normalised run that mode keeps:
-# 1 itemsets and rules holding a selected item; 2 the 1-itemsets and what
-# holds no selected item; 3 what holds every selected item.
+# 1 itemsets and rules holding a selected item; 2 what holds no selected
+# item; 3 what holds every selected item.
 keep() {
     awk -v sel="$1" -v mode="$2" '
         BEGIN { n = split(sel, s, ","); for (i = 1; i <= n; i++) want[s[i]] = 1 }
@@ -121,7 +121,7 @@ keep() {
           m = split(items, a, "|"); hit = 0
           for (i = 1; i <= m; i++) if (a[i] in want) hit++
           if (mode == 1 && hit > 0) print
-          if (mode == 2 && (hit == 0 || ($1 == "I" && m == 1))) print
+          if (mode == 2 && hit == 0) print
           if (mode == 3 && hit == n) print }'
 }
 
@@ -141,6 +141,11 @@ case_constraints() {
         same "item constraints, mode $mode" want.n r.n
         [[ -s r.n ]] || fail "mode $mode found nothing"
     done
+    # The hash filter's second pass keeps the excluded item out as well.
+    mine c r.txt -supcnt 60 -conf 40 -lit -items mode2.items -hashfilter 10
+    norm r.txt >r.n
+    keep 3 2 <all.n >want.n
+    same "item constraints, mode 2, hash filter" want.n r.n
     local bad
     for bad in 'or 1 x item 0 "3"' 'NumTerms 1 and 1 x item 0 "3"' 'NumTerms -1' \
         'NumTerms 2 or 1 x item 0 "3"' 'NumTerms 1 or 1 x item 0 "3' \

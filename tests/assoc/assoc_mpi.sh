@@ -172,7 +172,7 @@ case_failures() {
     gen k 4 30 20
     par k r.txt
     sed -i -e 's/^recllen 20$/recllen 100/' -e 's/^cat single 1 12 20$/cat single 1 12 100/' k.par
-    printf '%-10d %s\n' 1 "$long" >>k.flat.I0
+    printf '%-10d %s\n' 99999 "$long" >>k.flat.I0
     mpi -paraQuiet -paraMsgLen 64 -par k.par -supcnt 1 >/dev/null 2>f.err
     rc=$?
     [[ $rc -ne 0 && $rc -ne 124 ]] || fail "long item text: exit $rc"

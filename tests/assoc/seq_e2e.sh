@@ -193,7 +193,7 @@ Lift measure pruned 0 Sequences" ]] || fail "report lines:"$'\n'"$reports"
 
 # Item constraints on the fixture of the time constraints (d = 4): mode 1
 # keeps the sequences with d, counted again under the maximum gap; mode 2
-# those without d; mode 3 those with a and d, whose itemsets only the extra
+# those without d, d itself included; mode 3 those with a and d, whose itemsets only the extra
 # pass counts, for the expected supports.
 case_items() {
     constraints_fixture
@@ -210,7 +210,9 @@ case_items() {
 66.6667 << [3] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -items m1.items
     check "mode1 maxgap" "$SINGLES
 66.6667 << [2] >>   << [4] >>" -data t.data -seq -supcnt 3 -lit -items m1.items -maxgap 3
-    check mode2 "$SINGLES
+    check mode2 "100.0000 [1]
+100.0000 [2]
+100.0000 [3]
 50.0000 [1] [2]
 66.6667 << [1] >>   << [3] >>
 50.0000 << [2] >>   << [1] >>

@@ -484,7 +484,7 @@ TEST_F(DbTables, PseudoHandlesOfServerMode) {
 
 TEST_F(DbTables, SchemaWithAQuote) {
     const std::string psql =
-        std::string(std::getenv("ZYR_SOURCE_DIR")) + "/scripts/vantra-db psql -q -c ";
+        "'" + std::string(std::getenv("ZYR_SOURCE_DIR")) + "/scripts/vantra-db' psql -q -c ";
     auto superuser = [&](const std::string& sql) {
         return command(psql + "'" + std::regex_replace(sql, std::regex("'"), "'\\''") + "' 2>&1");
     };

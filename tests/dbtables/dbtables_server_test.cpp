@@ -41,7 +41,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(loadEnvironment()) << "the cluster is not running";
-        const std::string vantra = environment("ZYR_SOURCE_DIR") + "/scripts/vantra-db";
+        const std::string vantra = quoted(environment("ZYR_SOURCE_DIR") + "/scripts/vantra-db");
         for (const char* user : {"zyrt1", "zyrt2"}) {
             int status = 0;
             const std::string out = shell(vantra + " add-role " + user + " 2>&1", &status);
@@ -116,8 +116,8 @@ protected:
     }
 
     std::string superuser(const std::string& sql) {
-        return shell(environment("ZYR_SOURCE_DIR") + "/scripts/vantra-db psql -At -c " +
-                     quoted(sql) + " 2>&1");
+        return shell(quoted(environment("ZYR_SOURCE_DIR") + "/scripts/vantra-db") +
+                     " psql -At -c " + quoted(sql) + " 2>&1");
     }
 
     // A raw client of the test's daemon, logged in as user.
@@ -317,7 +317,7 @@ TEST_F(DbServer, ConnectionsAreTheCallersOwn) {
 }
 
 TEST_F(DbServer, PartitionsOfTheDaemon) {
-    const std::string vantra = environment("ZYR_SOURCE_DIR") + "/scripts/vantra-db";
+    const std::string vantra = quoted(environment("ZYR_SOURCE_DIR") + "/scripts/vantra-db");
     auto count = [&](const std::string& database) {
         short rc = 0;
         ZYRVantraTable table(rc, database, "ZYRTEST", "T1", ZYRDataFieldSet());

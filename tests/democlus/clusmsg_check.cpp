@@ -3,7 +3,8 @@
 // carries its payload, a trigger of another kind is refused with 3127, the
 // record handshake answers "@Ready" and "_Final", and invalid objects report
 // 3128, and the master's collector takes the records of both tasks in
-// global record order. Each task prints "FAIL ..." lines; the exit code is the number of
+// global record order; an input result's units and weights travel whole.
+// Each task prints "FAIL ..." lines; the exit code is the number of
 // failures (0: passed).
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
@@ -19,6 +20,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -132,6 +134,88 @@ void slaveCollector() {
     }
 }
 
+// What a step writes on standard output.
+template <class Step> std::string printed(Step step) {
+    std::fflush(stdout);
+    FILE* tmp = std::tmpfile();
+    int saved = dup(1);
+    dup2(fileno(tmp), 1);
+    step();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    std::rewind(tmp);
+    std::string text;
+    for (int ch = std::fgetc(tmp); ch != EOF; ch = std::fgetc(tmp)) {
+        text += static_cast<char>(ch);
+    }
+    std::fclose(tmp);
+    return text;
+}
+
+// An input result's settings from task 0: units, weights and weighting
+// types arrive as sent; a message of another kind or length is refused.
+void masterResultSettings() {
+    ZYRPSendBcastDistUnitMsg units({0.5, 2.0}, {1.25});
+    check(units.getDataLength() == 24 && units.Send() == 0, "distance units send");
+    ZYRPSendBcastFldWeightMsg weights(6.1, 1, {2.0, 1.0}, {3.0}, {0.5});
+    check(weights.getDataLength() == 44 && weights.Send() == 0, "field weights send");
+    ZYRPSendBcastValWeightMsg types(1, {1, 0}, {2}, {4});
+    check(types.getDataLength() == 20 && types.Send() == 0, "weighting types send");
+    ZYRPSendBcastFldWeightMsg off(2.0, 0, {1.0, 1.0}, {1.0}, {1.0});
+    check(off.getDataLength() == 44 && off.Send() == 0, "field weights without weighting");
+    // Where the slave waits for distance units: another kind, then too few.
+    ZYRPSendBcastValWeightMsg wrong(0, {0, 0}, {0}, {0});
+    check(wrong.Send() == 0, "weighting types where units are awaited");
+    ZYRPSendBcastDistUnitMsg few({0.5}, {});
+    check(few.Send() == 0, "one unit for three fields");
+    ZYRPSendBcastDistUnitMsg none({}, {});
+    check(none.isValid() && none.getDataLength() == 0 && none.Send() == 0,
+          "no units for categorical fields only");
+}
+
+void slaveResultSettings() {
+    std::vector<double> num, cat, cont;
+    ZYRPRecvBcastDistUnitMsg units(0);
+    check(units.Receive(2, 1, num, cont) == 0 && num == std::vector<double>{0.5, 2.0} &&
+              cont == std::vector<double>{1.25},
+          "distance units");
+    ZYRPRecvBcastFldWeightMsg weights(0);
+    double version = 0.0;
+    int flag = -1;
+    check(weights.Receive(2, 1, 1, version, flag, num, cat, cont) == 0 && version == 6.1 &&
+              flag == 1 && num == std::vector<double>{2.0, 1.0} &&
+              cat == std::vector<double>{3.0} && cont == std::vector<double>{0.5},
+          "field weights");
+    ZYRPRecvBcastValWeightMsg types(0);
+    std::vector<int> tNum, tCat, tCont;
+    check(types.Receive(2, 1, 1, flag, tNum, tCat, tCont) == 0 && flag == 1 &&
+              tNum == std::vector<int>{1, 0} && tCat == std::vector<int>{2} &&
+              tCont == std::vector<int>{4},
+          "weighting types");
+    ZYRPRecvBcastFldWeightMsg off(0);
+    check(off.Receive(2, 1, 1, version, flag, num, cat, cont) == 0 && version == 2.0 && flag == 0,
+          "field weights without weighting: " + std::to_string(flag));
+    std::string text = printed([] {
+        ZYRPRecvBcastDistUnitMsg wrong(0);
+        check(!wrong.isValid() && lastNumber() == 3127, "another kind gives 3127");
+        check(checkPMsg(&wrong, "Mdl::readResultStat - bad segment recv") == -2,
+              "checkPMsg refuses it");
+        std::vector<double> a, b;
+        check(wrong.Receive(2, 1, a, b) == -2 && lastNumber() == 3128 && a.empty(),
+              "receive of an invalid object gives 3128");
+    });
+    check(text == "New ZYRMsg <Mdl::readResultStat - bad segment recv>\n", "text: " + text);
+    ZYRPRecvBcastDistUnitMsg few(0);
+    num.clear();
+    check(few.isValid() && few.Receive(2, 1, num, cont) == -2 && lastNumber() == 3139 &&
+              num.empty(),
+          "a payload of another length gives 3139");
+    ZYRPRecvBcastDistUnitMsg none(0);
+    check(none.Receive(0, 0, num, cont) == 0 && num.empty() && cont.empty(),
+          "no units for categorical fields only");
+}
+
 void master() {
     {
         ZYRPSendTriggerParallelReadMsg read(-2);
@@ -182,6 +266,7 @@ void master() {
         check(!fin.isValid() && fin.getRecordIndex() == -1, "final request object");
     }
     masterCollector();
+    masterResultSettings();
 }
 
 void slave() {
@@ -237,6 +322,7 @@ void slave() {
         check(msg.Send(0, final) == 0 && final == 1, "final request sets final");
     }
     slaveCollector();
+    slaveResultSettings();
 }
 
 } // namespace

@@ -337,13 +337,123 @@ def refusals(c, prog, serial, tool):
       read(MPI + "vote_apply_mpi.lst.I2"))
 
 
+def hidden(c, prog, serial, tool):
+    """Application on 3 tasks where the input result exists only in task 0's
+    working directory: the other tasks get what it holds from task 0, and
+    the output is the serial application's."""
+    root = os.path.abspath(MPI) + "/"
+    template = open(HERE + "vote_apply_mpi.par").read().replace(MPI, root)
+    weights = "weighting-flags 16\n2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+    first = "handicapped-infants\n"
+    actives = template[template.index("active-fields 16\n"):template.index("supplementary-fields")]
+    one = "active-fields 1\n" + first
+
+    def par(name, data, model, edits):
+        text = template.replace("vote_apply_mpi", name).replace(
+            root + "vote.dat\n", data + "\n").replace(
+            "input-result-file " + root + "vote_serial_train.res", "input-result-file " + model)
+        for old, new in edits:
+            text = text.replace(old, new)
+        path = root + name + ".par"
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    prog, serial, tool = (os.path.abspath(t) for t in (prog, serial, tool))
+    serial_train(c, serial)
+    train = open(HERE + "vote_serial_train.par").read()
+    with open(root + "hid_train1.par", "w") as f:
+        f.write(train.replace("vote_serial_train", "hid_train1").replace(
+            train[train.index("active-fields 16\n"):train.index("supplementary-fields")], one))
+    p = run(serial, root + "hid_train1.par")
+    c("one active field: training", p.returncode == 0, p.stderr)
+    p = run(tool, root + "vote_serial_train.res", "--version-2", root + "hid_v2.res")
+    c("older result written", p.returncode == 0, p.stderr)
+    tcp = {"MPIR_CVAR_NOLOCAL": "1", "UCX_TLS": "tcp,self"}
+    # case: model, parameter edits, environment, cuts of the 435 records
+    cases = {
+        "uneven": ("vote_serial_train.res", [], {}, [0, 60, 300, 435]),
+        "tcp": ("vote_serial_train.res", [], tcp, [0, 200, 201, 435]),
+        "older result, weights of the parameters": (
+            "hid_v2.res", [("weighting-flags 0\n\n", weights)], {}, [0, 145, 290, 435]),
+        "newer result, weights of the result": (
+            "vote_serial_train.res", [("weighting-flags 0\n\n", weights)], tcp,
+            [0, 145, 290, 435]),
+        "one active field": ("hid_train1.res", [(actives, one)], {}, [0, 100, 101, 435]),
+    }
+    whole = os.path.abspath(HERE + "vote.dat")
+    rows = open(whole).read().splitlines(True)
+    for k, (what, (model, edits, env, cuts)) in enumerate(cases.items()):
+        name = "hid%d" % k
+        remove_outputs(name + "_serial")
+        p = run(serial, par(name + "_serial", whole, root + model, edits))
+        c(what + ": serial exit 0", p.returncode == 0, p.stderr)
+        want = read(root + name + "_serial.out")
+        split(3, rows, base=name + ".dat", cuts=cuts)
+        top = root + name + "/"
+        for d in ("t0", "others"):
+            os.makedirs(top + d, exist_ok=True)
+        with open(root + model, "rb") as f, open(top + "t0/model.res", "wb") as g:
+            g.write(f.read())
+        remove_outputs(name + "_mpi")
+        path = par(name + "_mpi", root + name + ".dat", "model.res", edits)
+        # With the TCP transport forced, this platform's MPI_Finalize may
+        # hang when the tasks reach it at different times (a five-line MPI
+        # program does the same): such a run is ended after its stop lines
+        # and judged by what it wrote.
+        bound = ["timeout", "60"] if env else []
+        p = subprocess.run(bound + LAUNCH + ["-n", "1", "-wdir", top + "t0", prog, path, ":",
+                                     "-n", "2", "-wdir", top + "others", prog, path],
+                           capture_output=True, text=True, timeout=240,
+                           env=dict(os.environ, **env))
+        hung = env and p.returncode == 124 and "stopping with status" in p.stdout
+        if hung:
+            print("%s: ended after a hang in MPI_Finalize" % what)
+        c(what + ": exit 0", p.returncode == 0 or hung, p.stdout[-2000:] + p.stderr[-2000:])
+        # A warning (records without a value of the one field) ends with 1.
+        c(what + ": stop lines", stop_lines(p, 3, 0) or stop_lines(p, 3, 1) or (
+            "one" in what and all("Task %d is stopping with status %d" % (t, t == 0) in p.stdout
+                                  for t in range(3))), p.stdout[-2000:])
+        c(what + ": the others took the result from task 0",
+          p.stdout.count("ReadResult on  Slave - print field weights") == 2 and
+          p.stdout.count("Mdl::sendValWeight - sent status=0") == 1, p.stdout[-2000:])
+        got = outputs(name + "_mpi", 3)
+        c(what + ": equals serial", got == want and len(want.splitlines()) == 435,
+          "%d of %d lines" % (len(got.splitlines()), len(want.splitlines())))
+        if "weights" in what:
+            remove_outputs(name + "_plain")
+            run(serial, par(name + "_plain", whole, root + model, []))
+            plain = read(root + name + "_plain.out")
+            # An older result takes the parameter file's weights; a newer
+            # one brings its own and the parameter file's do not count.
+            c(what + ": the parameter file's weights count only for the older",
+              plain != "" and (plain != want) == ("older" in what))
+    # Task 0 cannot read the result either: every task ends with the failure
+    # in order, none waits for a broadcast.
+    top = root + "hid_none/"
+    for d in ("t0", "others"):
+        os.makedirs(top + d, exist_ok=True)
+    remove_outputs("hid_none_mpi")
+    path = par("hid_none_mpi", root + "hid0.dat", "model.res", [])
+    p = run(*LAUNCH, "-n", "1", "-wdir", top + "t0", prog, path, ":", "-n", "2", "-wdir",
+            top + "others", prog, path)
+    c("no result anywhere: exit not 0", p.returncode != 0, p.stdout[-2000:])
+    c("no result anywhere: every task stops with its status",
+      all("Task %d is stopping with status -" % t in p.stdout for t in range(3)),
+      p.stdout[-2000:])
+    c("no result anywhere: 3112 on task 0", 3112 in [
+        int(l.split()[0]) for l in read(root + "hid_none_mpi.msg").splitlines()
+        if l[:1].isdigit()], read(root + "hid_none_mpi.msg"))
+    c("no result anywhere: the abnormal end text",
+      "This segmentation has terminated abnormally" in p.stderr, p.stderr[-2000:])
+
 def main():
     group, prog, serial, tool = sys.argv[1:5]
     # The programs write their message and status files there from the first run.
     os.makedirs(MPI, exist_ok=True)
     c = Check()
     groups = {"apply": apply, "train1": train1, "refusals": refusals, "train": train,
-              "chunks": chunks}
+              "chunks": chunks, "hidden": hidden}
     status = groups[group](c, prog, serial, tool)
     print("%d passed, %d failed" % (c.passed, c.failed))
     if c.failed:

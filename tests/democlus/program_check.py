@@ -231,10 +231,79 @@ def small(c, prog, tool):
       outputs[("small_wtrain_v2", "other")] != outputs[("small_wtrain", "same")])
 
 
+def warnings(c, prog, tool):
+    """An active field that the data do not hold: the run warns with its name
+    and clusters on the others as without it. Texts in a numeric field."""
+    sys.path.insert(0, HERE)
+    import make_pars
+    d = OUT + "small/"
+    os.makedirs(d, exist_ok=True)
+    data = d + "small_warn.dat"
+    with open(data, "w") as f:
+        f.write("".join(r + "\n" for r in VARIED))
+    results = {}
+    for name, active in (("small_warn_plain", ["A", "B", "C"]),
+                         ("small_warn_typo", ["A", "Bb", "B", "C"])):
+        par = make_pars.par(name, active, datafile=data, fields=SMALL_FIELDS, pardir=d,
+                            output=["A"])
+        p = run(prog, par)
+        c(name + ": exit 0", p.returncode == 0, p.stderr)
+        text = "".join(lines(OUT + name + ".msg"))
+        results[name] = (dump(tool, OUT + name + ".res")[1], open(OUT + name + ".out").read(),
+                         numbers(OUT + name + ".msg"), text)
+    rows, out, msgs, text = results["small_warn_typo"]
+    c("unknown active field: one 3113", msgs.count(3113) == 1, str(msgs))
+    c("3113 names the field", "The field Bb is not found." in text, text)
+    c("no 3113 without it", 3113 not in results["small_warn_plain"][2])
+    plain_rows, plain_out = results["small_warn_plain"][:2]
+    c("the same result", rows == plain_rows and len(rows) > 10)
+    c("the same output", out == plain_out and out != "")
+
+    # Texts in a numeric field: missing values as blanks are, and one warning
+    # for the field at the end, for one read of the data (training reads it
+    # more than once, the application once).
+    fields = "recllen 8\ndatafields 2\nA\ncat single 1 1 1\nN\ncont single 1 3 7\n"
+    nums = ["1.5", "2.0", "7.25", "8", "1.75", "6.5", "2.5", "7.0"]
+    good = ["%s %-5s" % ("ab"[i % 2], nums[i % len(nums)]) for i in range(16)]
+    texts = list(good)
+    texts[3], texts[9], texts[12] = "b x.y  ", "b 1,5  ", "a     "
+    blanks = list(texts)
+    blanks[3], blanks[9] = "b      ", "b      "
+    results = {}
+    for name, records in (("small_num_blanks", blanks), ("small_num_texts", texts)):
+        data = d + name + ".dat"
+        with open(data, "w") as f:
+            f.write("".join(r + "\n" for r in records))
+        for use in ("training", "application"):
+            run_name = name + ("_apply" if use == "application" else "")
+            extra = dict(use=use, inres="small_num_blanks", result=run_name + "_none",
+                         second=None, second_score=None, confidence=None) \
+                if use == "application" else {}
+            par = make_pars.par(run_name, ["A", "N"], datafile=data, fields=fields, pardir=d,
+                                output=["A"], **extra)
+            p = run(prog, par)
+            c(run_name + ": exit 0", p.returncode == 0, p.stderr)
+            text = "".join(lines(OUT + run_name + ".msg"))
+            results[run_name] = (dump(tool, OUT + run_name + ".res")[1]
+                                 if use == "training" else None,
+                                 open(OUT + run_name + ".out").read(),
+                                 numbers(OUT + run_name + ".msg"), text)
+    for run_name in ("small_num_texts", "small_num_texts_apply"):
+        msgs, text = results[run_name][2:]
+        c(run_name + ": one 3150", msgs.count(3150) == 1, str(msgs))
+        c(run_name + ": 3150 names the field and counts its texts",
+          "Field N: 2 texts are not numbers" in text, text)
+        plain = results[run_name.replace("texts", "blanks")]
+        c(run_name + ": no 3150 for blanks", 3150 not in plain[2], str(plain[2]))
+        c(run_name + ": result and output as with blanks",
+          results[run_name][:2] == plain[:2] and plain[1] != "")
+
+
 def main():
     group, prog, tool = sys.argv[1:4]
     c = Check()
-    {"train": train, "apply": apply, "refusals": refusals, "small": small}[group](c, prog, tool)
+    {"train": train, "apply": apply, "refusals": refusals, "small": small,
+     "warnings": warnings}[group](c, prog, tool)
     print("%d passed, %d failed" % (c.passed, c.failed))
     return 1 if c.failed else 0
 

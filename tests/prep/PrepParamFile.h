@@ -7,6 +7,7 @@
 
 #include "kernel/base/ZYRUNLS.h"
 #include "kernel/params/ZYRMiningParameters.h"
+#include "tests/support/api/ZYRDaemonTestHelpers.h"
 #include "tests/vantra/VantraTestDb.h"
 
 #include <sys/stat.h>
@@ -29,6 +30,24 @@ inline std::string readFile(const std::string& f) {
 inline std::string sourceDir() {
     const char* s = std::getenv("ZYR_SOURCE_DIR");
     return s != nullptr ? s : ".";
+}
+
+// scripts/vantra-db as a word of a command line (the checkout's path may
+// hold a blank).
+inline std::string vantraDb() {
+    return zyrtest::shellWord(sourceDir() + "/scripts/vantra-db");
+}
+
+// A psql script that fills a ZYRTEST table from a fixture CSV of
+// tests/prep/data, the rows inline after a client-side copy from standard
+// input: psql may run as the server's account, which need not reach the
+// checkout.
+inline std::string csvCopyScript(const std::string& table, const std::string& csv) {
+    std::string rows = readFile(sourceDir() + "/tests/prep/data/" + csv + ".csv");
+    if (!rows.empty() && rows.back() != '\n')
+        rows += '\n';
+    return "\\copy \"ZYRTEST\".\"" + table + "\" FROM STDIN (FORMAT csv, HEADER, NULL 'NA')\n" +
+           rows + "\\.";
 }
 
 // What the shell command writes on its standard output.

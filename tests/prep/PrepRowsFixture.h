@@ -42,8 +42,7 @@ inline std::string superuser(const std::string& sql) {
     close(fd);
     // psql may run under the server's account; the text holds no secret.
     chmod(name, 0644);
-    std::string cmd =
-        sourceDir() + "/scripts/vantra-db psql -X -q -At -v ON_ERROR_STOP=1 -f " + name + " 2>&1";
+    std::string cmd = vantraDb() + " psql -X -q -At -v ON_ERROR_STOP=1 -f " + name + " 2>&1";
     std::string out = commandOutput(cmd);
     std::remove(name);
     return out;

@@ -41,7 +41,7 @@ inline std::string superuser(const std::string& sql) {
     close(fd);
     // On standard input: psql runs as the server's account, which cannot
     // read this process's private file.
-    std::string cmd = sourceDir() + "/scripts/vantra-db psql -At -f - <" + name + " 2>&1";
+    std::string cmd = vantraDb() + " psql -At -f - <" + name + " 2>&1";
     std::string out = commandOutput(cmd);
     std::remove(name);
     while (!out.empty() && out.back() == '\n') {
@@ -129,10 +129,7 @@ protected:
         drop(table);
         sql("CREATE TABLE \"ZYRTEST\".\"" + table + "\" (" + columns + ")" +
             (key.empty() ? "" : " PARTITIONING KEY(" + key + ")"));
-        std::string out =
-            superuser("\\copy \"ZYRTEST\".\"" + table + "\" FROM '" + sourceDir() +
-                      "/tests/prep/data/" + csv + ".csv' (FORMAT csv, HEADER, NULL 'NA')");
-        EXPECT_EQ(out, "") << table;
+        EXPECT_EQ(superuser(csvCopyScript(table, csv)), "") << table;
     }
     void airquality() {
         loadCsv("AIRQUALITY",

@@ -49,8 +49,7 @@ inline std::string superuser(const std::string& sql) {
         return "mkstemp failed";
     std::ofstream(name) << sql << "\n";
     ::close(fd);
-    const std::string out =
-        commandOutput(sourceDir() + "/scripts/vantra-db psql -At -f - <" + name + " 2>&1");
+    const std::string out = commandOutput(vantraDb() + " psql -At -f - <" + name + " 2>&1");
     std::remove(name);
     return out.substr(0, out.find_last_not_of('\n') + 1);
 }
@@ -129,9 +128,7 @@ protected:
     void loadCsv(const std::string& table, const std::string& columns, const std::string& csv) {
         uses({table.c_str()});
         sql("CREATE TABLE \"ZYRTEST\".\"" + table + "\" (" + columns + ")");
-        EXPECT_EQ(superuser("\\copy \"ZYRTEST\".\"" + table + "\" FROM '" + sourceDir() +
-                            "/tests/prep/data/" + csv + ".csv' (FORMAT csv, HEADER, NULL 'NA')"),
-                  "");
+        EXPECT_EQ(superuser(csvCopyScript(table, csv)), "") << table;
     }
     // R's airquality.
     void airquality(const std::string& table) {

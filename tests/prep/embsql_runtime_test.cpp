@@ -24,8 +24,7 @@ namespace {
 const ZYREmbPackage pkg{ZYRPTEST_CREATOR, ZYRPTEST_PACKAGE, ZYRPTEST_TOKEN};
 
 std::string superuser(const std::string& sql) {
-    std::string cmd = std::string(std::getenv("ZYR_SOURCE_DIR")) +
-                      "/scripts/vantra-db psql -Atc \"" + sql + "\" 2>&1";
+    std::string cmd = vantraDb() + " psql -Atc \"" + sql + "\" 2>&1";
     std::string out = commandOutput(cmd);
     while (!out.empty() && out.back() == '\n') {
         out.pop_back();

@@ -21,8 +21,7 @@
 namespace {
 
 std::string superuser(const std::string& sql) {
-    std::string cmd = std::string(std::getenv("ZYR_SOURCE_DIR")) +
-                      "/scripts/vantra-db psql -Atc \"" + sql + "\" 2>&1";
+    std::string cmd = vantraDb() + " psql -Atc \"" + sql + "\" 2>&1";
     std::string out = commandOutput(cmd);
     while (!out.empty() && out.back() == '\n') {
         out.pop_back();

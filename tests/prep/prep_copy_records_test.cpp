@@ -26,7 +26,8 @@ protected:
 
     // The parameter file: header, data-source part over data (fields A in
     // columns 1-4 and B in 5-7), output part into out, common part.
-    void write(const std::string& data, const std::string& out, int traceLevel = 1) {
+    void write(const std::string& data, const std::string& out, int traceLevel = 1,
+               const std::string& typeOfB = "cat") {
         {
             std::ofstream f(dir + "/in.dat");
             f << data;
@@ -50,7 +51,7 @@ protected:
                                      std::string("A"),
                                      std::string("cat single 1 1 4"),
                                      std::string("B"),
-                                     std::string("cat single 1 5 7"),
+                                     typeOfB + " single 1 5 7",
                                      std::string("computed-fields 0"),
                                      std::string("record-filter-disjunctions 0"),
                                      std::string("output"),
@@ -114,6 +115,15 @@ TEST_F(PrepCopyRecords, AWriteFailureKeepsTheRecordsBeforeIt) {
     const std::string out = readFile(dir + "/out.dat");
     ASSERT_GT(out.size(), 0u);
     EXPECT_EQ(out, data.substr(0, out.size()));
+}
+
+// A value that is not valid leaves its width blank: a blank or unreadable
+// number is never written as 0.
+TEST_F(PrepCopyRecords, ANumberThatIsNotValidStaysBlank) {
+    const std::string data = "abcd1.5\nef     \ngh  x.y\n";
+    write(data, dir + "/out.dat", 1, "cont");
+    ASSERT_EQ(run(), 0) << readFile(dir + "/msg") << readFile(dir + "/stdout");
+    EXPECT_EQ(readFile(dir + "/out.dat"), "abcd1.5\nef     \ngh     \n");
 }
 
 } // namespace

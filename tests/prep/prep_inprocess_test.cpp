@@ -114,8 +114,8 @@ TEST_F(PrepInProcess, CleanUpStatusAfterDropsAndAfterAFailure) {
 
 // Names with quotes reach the catalog and the DROP as they are.
 TEST_F(PrepInProcess, CleanUpNamesWithQuotes) {
-    const std::string cmd = std::string(std::getenv("ZYR_SOURCE_DIR")) +
-                            "/scripts/vantra-db psql -Atc \"CREATE SCHEMA IF NOT EXISTS "
+    const std::string cmd = vantraDb() +
+                            " psql -Atc \"CREATE SCHEMA IF NOT EXISTS "
                             "\\\"O'B\\\" AUTHORIZATION \\\"ZYRTEST\\\"\" >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     sql("DROP TABLE IF EXISTS \"O'B\".\"A\"\"B\"");

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -203,6 +204,48 @@ TEST_F(PrepSettingsCopy, ParameterFileAndRun) {
     ASSERT_EQ(s->start(1, 0, 0), 0) << number();
     EXPECT_EQ(keys(readFile(t_ + "/OUT.dat")), expected);
     EXPECT_TRUE(temporariesGone());
+}
+
+// Values that are missing leave their columns blank, numeric and
+// categorical alike: each line holds the words that SQL's concat_ws (which
+// passes over NULLs) gives for the same row, and every line keeps the record
+// length.
+TEST_F(PrepSettingsCopy, MissingValuesComeOutBlank) {
+    uses({"S2_NULLS"});
+    sql("CREATE TABLE \"ZYRTEST\".\"S2_NULLS\" (\"k\" INTEGER, \"n\" DOUBLE PRECISION, \"r\" "
+        "REAL, \"c\" VARCHAR(4))");
+    sql("INSERT INTO \"ZYRTEST\".\"S2_NULLS\" VALUES (1, 1.5, 0.25, 'ab'), (2, NULL, NULL, "
+        "'cd'), (3, 2.5, 4, NULL), (4, NULL, NULL, NULL), (5, 0, 0, '')");
+    ZYRData* out = flatOutput("OUT");
+    CRF* s = copy("S2_NULLS", out, {{"k", 1}});
+    ASSERT_NE(s, nullptr);
+    std::string file;
+    ZYROutputInfoSet infos;
+    ASSERT_EQ(s->createParameterFile(file, 0, {}, "", 0, infos), 0) << number();
+    std::string par;
+    s->getParameterFile(par);
+    const std::string log = commandOutput(std::string(std::getenv("ZYR_BIN_DIR")) +
+                                          "/zyrprepfn -f CRF -p " + par + " 2>&1");
+    std::vector<std::string> expected;
+    for (const auto& row :
+         rows("S2_NULLS", "concat_ws(' ', NULLIF(\"c\", ''), \"k\", \"n\", \"r\")"))
+        expected.push_back(row.at(0));
+    std::sort(expected.begin(), expected.end());
+    std::istringstream lines(readFile(t_ + "/OUT.dat"));
+    std::vector<std::string> words;
+    size_t length = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (length == 0)
+            length = line.size();
+        EXPECT_EQ(line.size(), length) << "[" << line << "]";
+        std::istringstream in(line);
+        std::string all;
+        for (std::string w; in >> w;)
+            all += (all.empty() ? "" : " ") + w;
+        words.push_back(all);
+    }
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, expected) << log << readFile(t_ + "/OUT.dat");
 }
 
 } // namespace

@@ -24,8 +24,7 @@
 namespace {
 
 std::string superuser(const std::string& sql) {
-    std::string cmd = std::string(std::getenv("ZYR_SOURCE_DIR")) +
-                      "/scripts/vantra-db psql -Atc \"" + sql + "\" 2>&1";
+    std::string cmd = vantraDb() + " psql -Atc \"" + sql + "\" 2>&1";
     std::string out = commandOutput(cmd);
     while (!out.empty() && out.back() == '\n') {
         out.pop_back();
@@ -361,9 +360,7 @@ TEST_F(Targets, Views) {
 // On the mainframe class a partitioned table goes only with its table
 // space, so a view does not replace it.
 TEST_F(Targets, ViewOverPartitionedMainframeTable) {
-    ASSERT_EQ(std::system((std::string(std::getenv("ZYR_SOURCE_DIR")) +
-                           "/scripts/vantra-db stogroups ZYRSG ZYRSG1 ZYRSG2 ZYRSG3 ZYRXSG9")
-                              .c_str()),
+    ASSERT_EQ(std::system((vantraDb() + " stogroups ZYRSG ZYRSG1 ZYRSG2 ZYRSG3 ZYRXSG9").c_str()),
               0);
     setenv("ZYR_STOGROUP_PREFIX", "ZYRSG", 1);
     TargetSettings s;

@@ -57,10 +57,7 @@ inline void writeFile(const std::string& path, const std::string& content) {
 }
 
 inline std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+    return shellWord(text);
 }
 
 // A free TCP port of the loopback address (for a daemon to bind next).

@@ -213,7 +213,7 @@ TEST_F(RemoteJobs, ASecondProcessFollowsAndReleasesADetachedJob) {
     const std::string savedFile = dir_ + "/job.saved";
     writeFile(savedFile, jobtest::savedForm(*started));
     { std::ofstream open(gate); }
-    const std::string client = buildDir() + "/tests/zyrjobclient";
+    const std::string client = (quoted)(buildDir() + "/tests/zyrjobclient");
     const std::string output =
         shell("env ZYR_TEST_USER=zyrt1 ZYR_TEST_USER_PASSWORD=" + (quoted)(pw("zyrt1")) + " " +
               client + " follow " + savedFile + " 2>&1");
@@ -225,8 +225,10 @@ TEST_F(RemoteJobs, ASecondProcessFollowsAndReleasesADetachedJob) {
 
 TEST_F(RemoteJobs, TheLocalSocketStartsJobsAsItsCaller) {
     const std::string out = dir_ + "/socket.out";
-    const std::string client = buildDir() + "/tests/zyrjobclient";
-    const std::string run = "env ZYR_SERVER_PROGRAM=" + daemon_.program +
+    // The copy that the test user can reach, wherever the build tree lies.
+    const std::string client = (quoted)(daemon_.exec + "/zyrjobclient");
+    const std::string run = "env LD_LIBRARY_PATH=" + (quoted)(daemon_.exec + "/lib") +
+                            " ZYR_SERVER_PROGRAM=" + daemon_.program +
                             " ZYR_SERVER_SOCKET=" + (quoted)(daemon_.socket) + " " + client +
                             " start 127.0.0.1 record " + out;
     EXPECT_EQ(shell("setpriv --reuid=zyrt1 --regid=zyrt1 --init-groups " + run + " 2>&1"),

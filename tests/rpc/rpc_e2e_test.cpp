@@ -50,8 +50,10 @@ TEST_F(RpcServer, StartUpTexts) {
     const std::string program = std::to_string(0x5ff00000 + getpid() % 0xffff);
     int status = 0;
     std::string out = shell("setpriv --reuid=zyrt1 --regid=zyrt1 --init-groups env -i "
-                            "ZYR_SERVER_SOCKET= ZYR_SERVER_PROGRAM=" +
-                                program + " " + copy + " 2>&1",
+                            "LD_LIBRARY_PATH=" +
+                                quoted(main_.exec + "/lib") +
+                                " ZYR_SERVER_SOCKET= ZYR_SERVER_PROGRAM=" + program + " " +
+                                quoted(copy) + " 2>&1",
                             &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out, "Varnholt server " + copy +
@@ -59,7 +61,7 @@ TEST_F(RpcServer, StartUpTexts) {
                        std::to_string(uidOf("zyrt1")) + "\n");
     EXPECT_EQ(shell("rpcinfo -p 127.0.0.1").find(program), std::string::npos);
 
-    out = shell(daemon + " -x 2>&1", &status);
+    out = shell(quoted(daemon) + " -x 2>&1", &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out, "usage: " + daemon + " [-k] [-u user -p password]\n");
 

@@ -7,7 +7,10 @@
 #   local    the five baskets of baskets.csv, counted by hand;
 #   numeric  the same baskets with numeric transaction ids;
 #   demo     the demo's 1,000 baskets against the association program run
-#            on the shipped parameter file.
+#            on the shipped parameter file;
+#   server   the README's demo through the server, as the test user zyrt1,
+#            against the same road in local mode (root, a port mapper and
+#            the test users of scripts/test-users; exit 77, a skip, without).
 CASE=$1
 BIN="$ZYR_BIN_DIR"
 CLIENT="$ZYR_BUILD_DIR/examples/zyrexample-assoc"
@@ -118,10 +121,72 @@ demo)
     sed -e "s#build/demo/#$T/#" -e "s#^examples/#$ZYR_SOURCE_DIR/examples/#" \
         "$ZYR_SOURCE_DIR/examples/assoc/baskets.par" >baskets.par
     run 0 "zyrassoc" zyrassoc -par "$T/baskets.par"
+    # Association rules, as the result access library opens them.
+    expect "demo result type" "ZYR-RESULT-TYPE 1" "$(head -1 assoc-rules.txt)"
     rules rules.txt >demo.txt
     rules assoc-rules.txt >direct.txt
     has "demo rules" "79 rules:" demo.txt
     cmp -s demo.txt direct.txt || fail "demo: $(diff demo.txt direct.txt | head)"
+    ;;
+server)
+    # The test user may not reach the build tree (a checkout in a 0700
+    # directory): the daemon's installation directory and the client
+    # programs are copies (scripts/zyrsrvd-test), and so is the fixture. The
+    # daemon's ZYR_MNB_DIR and ZYR_RES_DIR keep the test to its own
+    # directories; the client's, set to another one, have no effect.
+    [ "$(id -u)" -eq 0 ] || { echo "skip: the server road needs root"; exit 77; }
+    password=$(awk '$1 == "zyrt1" {print $2}' /run/zyr-test-users/passwords 2>/dev/null)
+    [ -n "$password" ] || { echo "skip: no test users (scripts/test-users create)"; exit 77; }
+    trap '"$ZYR_SOURCE_DIR/scripts/zyrsrvd-test" stop road >/dev/null 2>&1; rm -rf "$T"' EXIT
+    chmod 755 "$T"
+    mkdir server user client-mnb
+    cp "$ZYR_SOURCE_DIR/examples/assoc/baskets.csv" user/
+    (umask 077 && echo "$password" >user/pw)
+    chown -R zyrt1:zyrt1 server user client-mnb
+    # The daemon, as root.
+    run 0 "daemon" "$ZYR_SOURCE_DIR/scripts/zyrsrvd-test" start road \
+        ZYR_SERVER_ADDRESS=127.0.0.1 ZYR_MNB_DIR="$T/server" ZYR_RES_DIR="$T/server"
+    state=$ZYR_BUILD_DIR/rpc-state/road
+    [ -f "$state/skip" ] && { echo "skip: $(cat "$state/skip")"; exit 77; }
+    [ "$fails" -eq 0 ] || { cat out.txt err.txt; exit 1; }
+    value() { sed -n "s/^$1=//p" "$state/env"; }
+    copies=$(value exec)
+    cp "$BIN/zyrassoc" "$BIN/zyr.cat" "$(value bin)/"
+    chmod -R a+rX "$(value bin)"
+    # as_user LABEL COMMAND: one step of the README as zyrt1 in its
+    # directory, with the client's environment; no output shows the password.
+    as_user() {
+        run 0 "$1" setpriv --reuid=zyrt1 --regid=zyrt1 --init-groups env -i -C "$T/user" \
+            HOME="$(getent passwd zyrt1 | cut -d: -f6)" USER=zyrt1 LC_ALL=C \
+            PATH="$copies:/usr/bin:/bin" LD_LIBRARY_PATH="$copies/lib" ZYR_BIN_DIR="$copies" \
+            ZYR_SERVER_PROGRAM="$(value ZYR_SERVER_PROGRAM)" \
+            ZYR_SERVER_SOCKET="$(value ZYR_SERVER_SOCKET)" ZYR_MNB_DIR="$T/client-mnb" \
+            ZYR_RES_DIR="$T/client-mnb" timeout 120 sh -c "$2"
+        grep -qF -- "$password" out.txt err.txt && fail "$1 shows the password"
+        [ "$fails" -eq 0 ] || cat out.txt err.txt
+    }
+    as_user "zyrcsv" 'zyrcsv baskets.csv "$PWD/baskets.txt" baskets.desc'
+    as_user "zyrmbload" 'ZYR_DESC_FILE=baskets.desc ZYR_MNB_NAME=DEMO \
+        ZYR_DATA_TABLE_NAME=Baskets zyrmbload 127.0.0.1 zyrt1 - <pw'
+    as_user "client" 'zyrexample-assoc -s 127.0.0.1 -u zyrt1 -p- DEMO Baskets "Demo baskets" \
+        item basket 3 60 "Demo rules" <pw'
+    as_user "zyrrunner" 'zyrrunner -s 127.0.0.1 -u zyrt1 -p- -savemnb -result rules.txt DEMO \
+        "Demo baskets" <pw'
+    # The same road in local mode, as scripts/demo takes it.
+    run 0 "local zyrcsv" zyrcsv user/baskets.csv "$T/baskets.txt" "$T/baskets.desc"
+    ZYR_DESC_FILE=$T/baskets.desc ZYR_MNB_NAME=DEMO ZYR_DATA_TABLE_NAME=Baskets \
+        run 0 "local zyrmbload" zyrmbload
+    run 0 "local client" "$CLIENT" DEMO Baskets "Demo baskets" item basket 3 60 "Demo rules"
+    run 0 "local zyrrunner" zyrrunner -result "$T/rules.txt" DEMO "Demo baskets"
+    has "remote rules" "79 rules:" user/rules.txt
+    cmp -s user/rules.txt rules.txt ||
+        fail "remote and local rules differ: $(diff user/rules.txt rules.txt | head)"
+    # The mining base lies on the server side and is the user's.
+    [ -f server/zyrmnb/mnbases.dat ] || fail "no mining base on the server side"
+    for f in server/zyrmnb/* server/zyrres/*; do
+        [ -e "$f" ] && expect "owner of $f" zyrt1 "$(stat -c %U "$f")"
+    done
+    expect "client mining-base directory" "" "$(ls -A client-mnb)"
     ;;
 *)
     fail "unknown case $CASE"

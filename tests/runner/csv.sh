@@ -32,7 +32,7 @@ example)
     printf 'a;b\n1;2.5\n' >a.csv
     conv 0 example a.csv out.txt out.desc
     expect "record" "1 2.5 ." "$(cat out.txt)"
-    expect "description" "$(printf '1 1 2 a\n3 5 1 b\n0 0 8 out.txt')" "$(cat out.desc)"
+    expect "description" "$(printf '1 1 2 a\n3 5 1 b\n0 0 8 %s' "$(pwd -P)/out.txt")" "$(cat out.desc)"
     # Without a third argument there is no description.
     conv 0 "no description" a.csv out.txt
     [ -e out.desc ] && fail "a description without the third argument"
@@ -41,12 +41,12 @@ example)
     conv 0 baskets b.csv out.txt out.desc
     expect "first line" "t1 bread   ." "$(head -1 out.txt)"
     expect "first line bytes" 13 "$(head -1 out.txt | wc -c)"
-    expect "baskets description" "$(printf '1 2 0 tid\n4 10 0 item\n0 0 13 out.txt')" "$(cat out.desc)"
+    expect "baskets description" "$(printf '1 2 0 tid\n4 10 0 item\n0 0 13 %s' "$(pwd -P)/out.txt")" "$(cat out.desc)"
     # The settings of the output.
     ZYR_CSV_SEPCHAR_OUT='|' ZYR_CSV_TERMINATOR_STRING='' ZYR_CSV_NEWLINE_BYTES=2 \
         conv 0 "output settings" a.csv out.txt out.desc
     expect "record with settings" "1|2.5" "$(cat out.txt)"
-    expect "record length" "0 0 7 out.txt" "$(tail -1 out.desc)"
+    expect "record length" "0 0 7 $(pwd -P)/out.txt" "$(tail -1 out.desc)"
     ;;
 usage)
     conv 1 "one argument" a.csv
@@ -101,7 +101,7 @@ header)
     printf 'x,y,x\n1,2,a\n' >d.csv
     conv 0 duplicates d.csv out.txt out.desc
     expect "duplicate text" "duplicate value found in line 1 - header line no longer assumed." "$(cat err.txt)"
-    expect "generated names" "$(printf '1 1 0 field 1 (categ)\n3 3 0 field 2 (categ)\n5 5 0 field 3 (categ)\n0 0 8 out.txt')" "$(cat out.desc)"
+    expect "generated names" "$(printf '1 1 0 field 1 (categ)\n3 3 0 field 2 (categ)\n5 5 0 field 3 (categ)\n0 0 8 %s' "$(pwd -P)/out.txt")" "$(cat out.desc)"
     printf 'a,1.5\n1,2\n' >f.csv
     conv 0 "number as name" f.csv out.txt out.desc
     expect "float text" "floating point value found in line 1 - header line no longer assumed." "$(cat err.txt)"
@@ -120,7 +120,7 @@ header)
     printf 'a,b,c\n1,,3\n4,,6\n' >e.csv
     conv 0 "empty column" e.csv out.txt out.desc
     expect "empty column warning" 'Warning: field "b" always empty, ignored' "$(cat err.txt)"
-    expect "empty column description" "$(printf '1 1 2 a\n4 4 2 c\n0 0 7 out.txt')" "$(cat out.desc)"
+    expect "empty column description" "$(printf '1 1 2 a\n4 4 2 c\n0 0 7 %s' "$(pwd -P)/out.txt")" "$(cat out.desc)"
     printf '1,,3\n4,,6\n' >e.csv
     conv 0 "empty column without names" e.csv out.txt out.desc
     expect "numbered warning" 'Warning: field 2 always empty, ignored' "$(tail -1 err.txt)"

@@ -71,7 +71,7 @@ protected:
     std::string load(const std::string& base, const std::string& object, int& status,
                      const std::string& password = "") {
         return run("ZYR_DESC_FILE=baskets.desc ZYR_MNB_NAME=" + base + " ZYR_DATA_TABLE_NAME=" +
-                       object + " " + bin() + "/zyrmbload 127.0.0.1 zyrt1 - <" +
+                       object + " " + shQuoted(bin()) + "/zyrmbload 127.0.0.1 zyrt1 - <" +
                        (password.empty() ? std::string("pw") : shQuoted(password)),
                    status);
     }
@@ -87,8 +87,9 @@ protected:
 TEST_F(RemoteMbTools, LoadAndClearAsTheUser) {
     int status = -1;
     const std::string data = (dir_ / "baskets.txt").string();
-    run(bin() + "/zyrcsv " + shQuoted(environment("ZYR_SOURCE_DIR") + "/tests/runner/baskets.csv") +
-            " " + shQuoted(data) + " baskets.desc && chown zyrt1 " + shQuoted(data),
+    run(shQuoted(bin()) + "/zyrcsv " +
+            shQuoted(environment("ZYR_SOURCE_DIR") + "/tests/runner/baskets.csv") + " " +
+            shQuoted(data) + " baskets.desc && chown zyrt1 " + shQuoted(data),
         status);
     ASSERT_EQ(status, 0);
 
@@ -104,7 +105,7 @@ TEST_F(RemoteMbTools, LoadAndClearAsTheUser) {
     EXPECT_NE(text.find("\n" + data + "\n13\n"), std::string::npos) << text;
 
     // Without ZYR_BIN_DIR only a warning; a wrong password ends at the host.
-    out = run("env -u ZYR_BIN_DIR ZYR_DESC_FILE=baskets.desc ZYR_MNB_NAME=MORE " + bin() +
+    out = run("env -u ZYR_BIN_DIR ZYR_DESC_FILE=baskets.desc ZYR_MNB_NAME=MORE " + shQuoted(bin()) +
                   "/zyrmbload 127.0.0.1 zyrt1 - <pw",
               status);
     EXPECT_EQ(status, 0) << out;
@@ -118,7 +119,7 @@ TEST_F(RemoteMbTools, LoadAndClearAsTheUser) {
 
     // The clear runs the wipe on the server as zyrt1.
     fs::create_directory(mnb / "keep");
-    out = run(bin() + "/zyrmbclear 127.0.0.1 zyrt1 <pw", status);
+    out = run(shQuoted(bin()) + "/zyrmbclear 127.0.0.1 zyrt1 <pw", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");
     EXPECT_EQ(entries(mnb), (std::set<std::string>{"keep"}));
@@ -127,14 +128,14 @@ TEST_F(RemoteMbTools, LoadAndClearAsTheUser) {
     // A wipe that fails makes the clear fail.
     writeFile(daemon_.bin + "/zyrmbwipe", "#!/bin/sh\nexit 3\n");
     fs::permissions(daemon_.bin + "/zyrmbwipe", fs::perms(0755));
-    out = run(bin() + "/zyrmbclear 127.0.0.1 zyrt1 " + shQuoted(password_), status);
+    out = run(shQuoted(bin()) + "/zyrmbclear 127.0.0.1 zyrt1 " + shQuoted(password_), status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out, "zyrmbwipe ended with exit code 3\n");
 
     // No daemon: the exception's text, exit 1.
     stopInstance(cvName);
     started_ = false;
-    out = run(bin() + "/zyrmbclear 127.0.0.1 zyrt1 <pw", status);
+    out = run(shQuoted(bin()) + "/zyrmbclear 127.0.0.1 zyrt1 <pw", status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(countOf(out, "\n"), 1) << out;
     EXPECT_EQ(out.find(password_), std::string::npos);
@@ -151,18 +152,18 @@ TEST_F(RemoteMbTools, TheRunnersRoadAsTheUser) {
     int status = -1;
     const std::string data = (dir_ / "baskets.txt").string();
     const std::string csv = environment("ZYR_SOURCE_DIR") + "/tests/runner/baskets.csv";
-    run(bin() + "/zyrcsv " + shQuoted(csv) + " " + shQuoted(data) +
+    run(shQuoted(bin()) + "/zyrcsv " + shQuoted(csv) + " " + shQuoted(data) +
             " baskets.desc && chown zyrt1 " + shQuoted(data),
         status);
     ASSERT_EQ(status, 0);
     std::string out = load("SHOP", "Baskets", status);
     ASSERT_EQ(status, 0) << out;
     const std::string login = " -s 127.0.0.1 -u zyrt1 -p- ";
-    out =
-        run(client + login + "SHOP Baskets 'Basket rules' item tid 60 70 'Basket rules result' <pw",
-            status);
+    out = run(shQuoted(client) + login +
+                  "SHOP Baskets 'Basket rules' item tid 60 70 'Basket rules result' <pw",
+              status);
     ASSERT_EQ(status, 0) << out;
-    out = run(bin() + "/zyrrunner -v -savemnb -result rules-remote.txt" + login +
+    out = run(shQuoted(bin()) + "/zyrrunner -v -savemnb -result rules-remote.txt" + login +
                   "SHOP 'Basket rules' <pw",
               status);
     EXPECT_EQ(status, 0) << out;
@@ -170,13 +171,13 @@ TEST_F(RemoteMbTools, TheRunnersRoadAsTheUser) {
     EXPECT_EQ(out.find(password_), std::string::npos);
 
     // The same road locally, in a directory of its own.
-    out = run("mkdir local && cd local && export ZYR_MNB_DIR=$PWD ZYR_RES_DIR=$PWD && " + bin() +
-                  "/zyrcsv " + shQuoted(csv) +
+    out = run("mkdir local && cd local && export ZYR_MNB_DIR=$PWD ZYR_RES_DIR=$PWD && " +
+                  shQuoted(bin()) + "/zyrcsv " + shQuoted(csv) +
                   " $PWD/b.txt b.desc && ZYR_DESC_FILE=b.desc "
                   "ZYR_MNB_NAME=SHOP ZYR_DATA_TABLE_NAME=Baskets " +
-                  bin() + "/zyrmbload && " + client +
-                  " SHOP Baskets 'Basket rules' item tid 60 70 'Basket rules result' && " + bin() +
-                  "/zyrrunner -result rules.txt SHOP 'Basket rules'",
+                  shQuoted(bin()) + "/zyrmbload && " + shQuoted(client) +
+                  " SHOP Baskets 'Basket rules' item tid 60 70 'Basket rules result' && " +
+                  shQuoted(bin()) + "/zyrrunner -result rules.txt SHOP 'Basket rules'",
               status);
     ASSERT_EQ(status, 0) << out;
     const std::string remote = readFile(dir_ / "rules-remote.txt");
@@ -188,9 +189,9 @@ TEST_F(RemoteMbTools, TheRunnersRoadAsTheUser) {
             EXPECT_EQ(ownerOf(dir / file), "zyrt1") << (dir / file);
 
     // After a clear the mining base is gone.
-    out = run(bin() + "/zyrmbclear 127.0.0.1 zyrt1 <pw", status);
+    out = run(shQuoted(bin()) + "/zyrmbclear 127.0.0.1 zyrt1 <pw", status);
     ASSERT_EQ(status, 0) << out;
-    out = run(bin() + "/zyrrunner" + login + "SHOP 'Basket rules' <pw", status);
+    out = run(shQuoted(bin()) + "/zyrrunner" + login + "SHOP 'Basket rules' <pw", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("Load Mining Base : "), std::string::npos) << out;
     EXPECT_EQ(out.find(password_), std::string::npos);

@@ -140,7 +140,8 @@ TEST_F(StatDatabaseRun, OrderedByFieldOrdersTheTable) {
     EXPECT_NEAR(tableSlope, timeSlope, 1e-12 * std::fabs(timeSlope));
     EXPECT_NEAR(storedSlope, timeSlope, 1e-12 * std::fabs(timeSlope));
     EXPECT_NEAR(tableDw, timeDw, 1e-12);
-    EXPECT_GT(std::fabs(storedDw - timeDw), 1e-3) << storedDw << " " << timeDw;
+    // A flat file in another order is sorted by its ordered-by field first.
+    EXPECT_NEAR(storedDw, timeDw, 1e-12) << storedDw << " " << timeDw;
 }
 
 } // namespace

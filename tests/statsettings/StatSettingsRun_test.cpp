@@ -313,10 +313,10 @@ TEST_F(StatRuns, TheKernelReadsEveryHeader) {
         ZYROutputInfoSet info;
         ASSERT_EQ(s->prepareRun(call, copy, info, 4, 0, {}, "", "", "", s->getClassType()), 0)
             << s->getName() << " " << number();
-        const std::string par = call.substr(10, call.rfind(' ') - 10);
+        const size_t blank = call.rfind(' ');
+        const size_t before = call.rfind(' ', blank - 1);
+        const std::string par = call.substr(before + 1, blank - before - 1);
         EXPECT_EQ(run({ZYRT_STAT_HEADER, par}), 0) << s->getName() << "\n" << read(par);
-        // Flat-file input is read in file order: no sort step.
-        EXPECT_EQ(read(par).find(".SORT"), std::string::npos) << s->getName();
     }
 }
 

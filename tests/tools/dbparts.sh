@@ -63,8 +63,10 @@ case_failures() {
     count "no table" ZYRDBF5 NOSUCH 1 ""
     [ -s "$T/p.par" ] || fail "no table: no message in the parameter file"
     grep -q '^4796 (E) ' "$T/p.par" || fail "no table: $(head -2 "$T/p.par")"
+    grep -q '^4792 (E) .*Table ZYRTEST\.NOSUCH does not exist' "$T/p.par" ||
+        fail "no table: not named: $(cat "$T/p.par")"
     read -r number severity _ <"$T/p.lst"
-    [ "$number $severity" = "4796 -2" ] || fail "no table: last message '$number $severity'"
+    [ "$number $severity" = "4792 -2" ] || fail "no table: last message '$number $severity'"
 
     count "no DSN" NOSUCH T 1 ""
     grep -q '^2303 (E) .*IM002: .*Data source name not found' "$T/p.par" ||

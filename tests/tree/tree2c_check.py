@@ -190,7 +190,8 @@ def case_table(conv, tmp):
           " int i9,\n       int i10, int i11)\n" in text, "vector breaks after i4 and i9")
     check("       tmpVect = vector(0, 1, 2, 3, 4, 5, 6, 7, 8, 9,\n" + " " * 20 + " 10, 11);\n"
           in text, "a leaf breaks after its tenth count")
-    check("else if (pf->x < 1234567.5) {" in text, "threshold written with nine digits")
+    check("else if ((float)pf->x < 1234567.5f) {" in text,
+          "threshold written with nine digits, tested in single precision")
     cp, _ = compile_run(c, tmp, ["ZYR_INCLUDE_CODE", "ZYR_INCLUDE_MAIN"], name="twelve")
     check(cp.returncode == 0, "twelve classes compile: " + cp.stderr.decode())
 

@@ -16,8 +16,9 @@ namespace {
 
 int vantraDb(const std::string& args) {
     const char* src = std::getenv("ZYR_SOURCE_DIR");
+    // In quotes: the checkout's path may hold a blank.
     std::string cmd =
-        std::string(src != nullptr ? src : VANTRA_SOURCE_DIR) + "/scripts/vantra-db " + args;
+        "'" + std::string(src != nullptr ? src : VANTRA_SOURCE_DIR) + "/scripts/vantra-db' " + args;
     return std::system(cmd.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -355,9 +356,15 @@ int ZYRCsvConverter::writeDescription(const std::string& tmpName, const std::str
                                     typeWord(c.type)) > 0;
         }
     }
+    // The data object that the load tool makes from the description must
+    // not depend on the directory its user runs in: the path is absolute.
+    std::error_code ec;
+    std::string dataFile = std::filesystem::absolute(outFile, ec).lexically_normal().string();
+    if (ec)
+        dataFile = outFile;
     ok = ok &&
          std::fprintf(d, "0 0 %d %s\n", static_cast<int>(ivRecordLength) + ivSettings.newlineBytes,
-                      outFile.c_str()) > 0;
+                      dataFile.c_str()) > 0;
     ok = (std::fclose(d) == 0) && ok;
     return ok ? 0 : 1;
 }

@@ -224,6 +224,14 @@ int zyrDbPartsMain(int argc, char** argv) {
         info.name = table;
         info.schema = schema;
         if (manager->getNGName(info, 0) < 0) {
+            // The node group's query found no row: the caller learns which
+            // table is missing, not only that a call found no data.
+            ZYR_Component component = 0;
+            long number = 0;
+            const char* text = nullptr;
+            if (ZYRMsg::getLastException(component, number, text) != 0 && number == 4796) {
+                ZYRMsg::exception(-2, 0, 4792, info.schema.c_str(), info.name.c_str());
+            }
             return 1;
         }
         std::vector<ZYRPNodeInfo> nodes;

@@ -3,6 +3,7 @@
 
 #include "mining/assoc/input/AssocDataCursor.h"
 #include "mining/assoc/input/ItemHash.h"
+#include "mining/assoc/input/TaskIds.h"
 #include "mining/assoc/input/Transaction.h"
 
 #include <cstring>
@@ -133,6 +134,7 @@ int32_t DaccDbIter::get_trans(Transaction& t) {
         std::cerr << "DaccDbIter::get_trans cursor->getState: " << state << std::endl;
         ZYRKabort(-2);
     }
+    TaskIds::see(has_cust ? &cur_cust : nullptr, cur_time);
     addItem(t);
     for (;;) {
         cursor->getNextRecord();

@@ -7,6 +7,7 @@
 #include "mining/assoc/input/DaccDbIter.h"
 #include "mining/assoc/input/Db.h"
 #include "mining/assoc/input/ItemHash.h"
+#include "mining/assoc/input/TaskIds.h"
 #include "mining/assoc/input/Transaction.h"
 #include "mining/assoc/itemsets/BitMap.h"
 
@@ -118,6 +119,11 @@ bool DbIter::readFromFile() {
     trans->group = head[0];
     trans->time = head[1];
     trans->count = n;
+    // The numbers of a file that the run made from kernel input are its
+    // own; its reader reported the ids.
+    if (!db->conv_done) {
+        TaskIds::see(trans->group, trans->time);
+    }
     return true;
 }
 

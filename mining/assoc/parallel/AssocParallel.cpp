@@ -7,10 +7,12 @@
 #include "mining/assoc/PatternPar.h"
 #include "mining/assoc/input/Db.h"
 #include "mining/assoc/input/DbStat.h"
+#include "mining/assoc/input/TaskIds.h"
 #include "mining/assoc/parallel/ParApriori.h"
 #include "mining/assoc/passes/AprioriStat.h"
 #include "mining/parallel/ParAlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
@@ -102,7 +104,112 @@ void assocTaskResultStream() {
     }
 }
 
+void assocTaskIdsOpen(const PatternPar& pp) {
+    if (ParAlg::_gsize > 1) {
+        TaskIds::open(pp.custSupport != 0);
+    }
+}
+
+namespace {
+
+// A task's ids travel in rounds of at most this many bytes a task.
+constexpr int64_t kIdRoundBytes = int64_t{1} << 24;
+
+// Every task: the smallest hash that two tasks hold, with the lowest two
+// of them, among the ids of one round (the ids whose hash falls into it).
+struct Shared {
+    uint64_t hash = 0;
+    int first = -1;
+    int second = -1;
+};
+
+Shared sharedIn(const std::vector<uint64_t>& mine) {
+    const int n = ParAlg::_gsize;
+    int bytes = static_cast<int>(mine.size() * sizeof(uint64_t));
+    std::vector<int> counts(static_cast<std::size_t>(n));
+    ZYRDMPI::allgather(&bytes, sizeof bytes, counts.data(), ParAlg::_group);
+    std::vector<int> displs(static_cast<std::size_t>(n), 0);
+    for (int k = 1; k < n; ++k) {
+        displs[static_cast<std::size_t>(k)] =
+            displs[static_cast<std::size_t>(k) - 1] + counts[static_cast<std::size_t>(k) - 1];
+    }
+    const int total = displs.back() + counts.back();
+    std::vector<uint64_t> all(static_cast<std::size_t>(total) / sizeof(uint64_t));
+    ZYRDMPI::allgatherv(mine.data(), bytes, all.data(), counts.data(), displs.data(),
+                        ParAlg::_group);
+    std::vector<std::pair<uint64_t, int>> owned;
+    owned.reserve(all.size());
+    for (int k = 0; k < n; ++k) {
+        const std::size_t from = static_cast<std::size_t>(displs[static_cast<std::size_t>(k)]) / 8;
+        const std::size_t to =
+            from + static_cast<std::size_t>(counts[static_cast<std::size_t>(k)]) / 8;
+        for (std::size_t i = from; i < to; ++i) {
+            owned.emplace_back(all[i], k);
+        }
+    }
+    std::sort(owned.begin(), owned.end());
+    Shared found;
+    for (std::size_t i = 1; i < owned.size(); ++i) {
+        if (owned[i].first == owned[i - 1].first) {
+            found.hash = owned[i].first;
+            found.first = owned[i - 1].second;
+            found.second = owned[i].second;
+            break;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+void assocCheckTaskIds() {
+    if (ParAlg::_gsize <= 1) {
+        return;
+    }
+    const bool byCustomer = TaskIds::byCustomer();
+    const std::vector<std::pair<uint64_t, std::string>> ids = TaskIds::close();
+    // The ids in rounds by their hash, so that no task holds more than a
+    // round of every task's hashes at once.
+    int64_t count = static_cast<int64_t>(ids.size());
+    int64_t most = 0;
+    ZYRDMPI::allreduce(&count, &most, 1, ZYRReduceOp::Max, ParAlg::_group);
+    const int64_t perRound = kIdRoundBytes / static_cast<int64_t>(sizeof(uint64_t));
+    const uint64_t rounds =
+        static_cast<uint64_t>(std::max<int64_t>(1, (most + perRound - 1) / perRound));
+    Shared found;
+    for (uint64_t r = 0; r < rounds && found.first < 0; ++r) {
+        std::vector<uint64_t> mine;
+        for (const auto& id : ids) {
+            if (id.first % rounds == r) {
+                mine.push_back(id.first);
+            }
+        }
+        found = sharedIn(mine);
+    }
+    if (found.first < 0) {
+        return;
+    }
+    // The lower task names the id to all.
+    std::string text;
+    int32_t length = 0;
+    if (ParAlg::_myrank == found.first) {
+        auto at =
+            std::lower_bound(ids.begin(), ids.end(), std::make_pair(found.hash, std::string()));
+        text = at != ids.end() && at->first == found.hash ? at->second : std::string();
+        length = static_cast<int32_t>(text.size());
+    }
+    ZYRDMPI::broadcast(&length, sizeof length, found.first, ParAlg::_group);
+    text.resize(static_cast<std::size_t>(length));
+    ZYRDMPI::broadcast(text.data(), length, found.first, ParAlg::_group);
+    const std::string first = std::to_string(found.first);
+    const std::string second = std::to_string(found.second);
+    // Every task gets here with the same finding: they end together.
+    endsTogether = true;
+    assocFatal(-1, byCustomer ? 8056 : 8057, text.c_str(), first.c_str(), second.c_str());
+}
+
 void assocParallelStats(Db& db, std::unique_ptr<DbStat>& stat, const PatternPar& pp) {
+    assocCheckTaskIds();
     if (ParApriori::_alg == 0 || ParAlg::_gsize <= 1) {
         return;
     }
@@ -149,6 +256,8 @@ short assocAgreeResult(short rc) {
     return rc;
 }
 void assocTaskResultStream() {}
+void assocTaskIdsOpen(const PatternPar&) {}
+void assocCheckTaskIds() {}
 void assocParallelStats(Db&, std::unique_ptr<DbStat>&, const PatternPar&) {}
 void assocParallelTimes(std::ostream&) {}
 void assocParallelFinish(const ControlPar&) {}

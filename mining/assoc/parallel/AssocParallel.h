@@ -33,8 +33,16 @@ bool assocOpensResultFile();
 short assocAgreeResult(short rc);
 // Points output_stream of a task that writes no result at a sink.
 void assocTaskResultStream();
-// One item numbering on every task, and the statistics of the whole data
-// in place of the task's own.
+// Before the first pass over the data: each task keeps the ids of its
+// transactions (customers when the run counts customers) for the check.
+void assocTaskIdsOpen(const PatternPar& pp);
+// Every task, after the first complete pass: the tasks exchange their ids
+// once, as hashes, and refuse a run in which one transaction (8057) or
+// customer (8056) lies in the data of two tasks, naming it and the tasks
+// on every task.
+void assocCheckTaskIds();
+// The check of the tasks' ids, then one item numbering on every task, and
+// the statistics of the whole data in place of the task's own.
 void assocParallelStats(Db& db, std::unique_ptr<DbStat>& stat, const PatternPar& pp);
 // The "Parallel Stats" block of -time.
 void assocParallelTimes(std::ostream& out);

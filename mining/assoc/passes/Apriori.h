@@ -59,8 +59,10 @@ class Apriori {
 public:
     Apriori() = delete;
 
+    // The large single items; the items of excluded (when given) are left
+    // out: they take no part in the mining.
     static HashTree* mk_first_pass(DbStat& stats, AprioriStat& astat, Count minsup,
-                                   const BitMap* selection);
+                                   const BitMap* excluded);
     static void count_cand(Db& db, HashTree& cand, DbStat& stats, AprioriStat& astat,
                            unsigned char custSupport, const FlatTax* ftax, const BitMap* filter);
     static void consolidate(HashTree& cand, HashTree& large, AprioriStat& astat, Count minsup);

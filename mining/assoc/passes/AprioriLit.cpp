@@ -131,7 +131,7 @@ HashTree* apriori_lit(Db& db, PatternPar& par, HashTree** large, DbStat& stats, 
     const long nslots = stats.nitem_slots;
     const bool withNeg = par.neg && negs != nullptr;
 
-    large[1] = Apriori::mk_first_pass(stats, astat, par.minSupCount, sel);
+    large[1] = Apriori::mk_first_pass(stats, astat, par.minSupCount, passloop::excluded(par));
     storeMemory(astat);
     astat.inc_npasses(1);
     if (isEmpty(large[1]) || par.maxPasses < 2) {

@@ -63,10 +63,14 @@ void add(HashTree& to, HashTree& from) {
     }
 }
 
-HashTree* Apriori::mk_first_pass(DbStat& stats, AprioriStat& astat, Count minsup, const BitMap*) {
+HashTree* Apriori::mk_first_pass(DbStat& stats, AprioriStat& astat, Count minsup,
+                                 const BitMap* excluded) {
     HashTree* large = new_cHashTree(stats);
     long r = row(astat);
     for (ItemNo i = 1; i < stats.nitem_slots; ++i) {
+        if (excluded != nullptr && excluded->isSet(i)) {
+            continue;
+        }
         Count c = stats.item_count[static_cast<std::size_t>(i)];
         astat.cand_sup[static_cast<std::size_t>(r)] += c;
         if (c >= minsup) {

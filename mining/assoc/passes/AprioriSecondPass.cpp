@@ -5,6 +5,7 @@
 // a selected item, and the hash-filter variant admits only the pairs whose
 // pair-hash count reaches the minimum support.
 #include "mining/assoc/passes/Apriori.h"
+#include "mining/assoc/passes/PassLoop.h"
 
 #include "mining/assoc/input/DbIter.h"
 #include "mining/assoc/input/DbStat.h"
@@ -107,13 +108,12 @@ HashTree* Apriori::mk_second_pass(Db& db, DbStat& stats, AprioriStat& astat, Pat
                                   WorkingMem* mem, HashTree* neg, const FlatTax* ftax,
                                   const BitMap* filter) {
     const Count minsup = par.minSupCount;
-    const bool excludeSelected = par.constraintMode == 2 && par.itemSelection != nullptr;
+    const BitMap* excl = passloop::excluded(par);
     Charged<long> dense(at(stats.nitem_slots), 0);
     std::vector<ItemNo> inverse(1, 0);
     // Item 0 is never large (the first pass starts at item 1).
     for (ItemNo x = 1; x < stats.nitem_slots; ++x) {
-        if (stats.item_count[at(x)] >= minsup &&
-            !(excludeSelected && par.itemSelection->isSet(x))) {
+        if (stats.item_count[at(x)] >= minsup && !(excl != nullptr && excl->isSet(x))) {
             inverse.push_back(x);
             dense[at(x)] = static_cast<long>(inverse.size()) - 1;
         }
@@ -332,9 +332,10 @@ HashTree* Apriori::hashfilter_second_pass(Db& db, DbStat& stats, AprioriStat& as
     const Count minsup = par.minSupCount;
     HashTree* L2 = new_cHashTree(stats);
     std::unique_ptr<HashTree> C(new_HashTree(stats));
+    const BitMap* excl = passloop::excluded(par);
     std::vector<ItemNo> largeItems;
     for (ItemNo x = 1; x < stats.nitem_slots; ++x) {
-        if (stats.item_count[at(x)] >= minsup) {
+        if (stats.item_count[at(x)] >= minsup && !(excl != nullptr && excl->isSet(x))) {
             largeItems.push_back(x);
         }
     }

@@ -169,7 +169,7 @@ HashTree* AprioriSeq::seq_unified(Db& db, PatternPar& par, HashTree** large, DbS
     const long nslots = stats.nitem_slots;
     const Count minsup = par.minSupCount;
 
-    large[1] = mk_first_pass(stats, astat, minsup, sel);
+    large[1] = mk_first_pass(stats, astat, minsup, passloop::excluded(par));
     storeMemory(astat);
     astat.inc_npasses(1);
     if (isEmpty(large[1]) || par.maxPasses < 2) {
@@ -241,8 +241,10 @@ HashTree* AprioriSeq::seq_unified(Db& db, PatternPar& par, HashTree** large, DbS
             status(8106, 0.1f);
             storeMemory(astat);
             if (cand->size() > 0) {
-                if (selecting(par) && tax != nullptr) {
-                    prune_l2(*cand, *tax, nullptr);
+                // The generators under item selection or a window do not
+                // check every subsequence, which would rule these out.
+                if (tax != nullptr) {
+                    prune_tax(*cand, *tax);
                 }
                 AprioriStat::pinfoMessageId = 8106;
                 progress(0.1f, 0.8f, 0.1f);

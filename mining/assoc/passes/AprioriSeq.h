@@ -43,8 +43,10 @@ public:
     static void sweep(HashTree& tree);
 
     // The passes. Every count is a number of customers.
+    // The large single items; the items of excluded (when given) are left
+    // out: they take no part in the mining.
     static HashTree* mk_first_pass(DbStat& stats, AprioriStat& astat, Count minsup,
-                                   const BitMap* selection);
+                                   const BitMap* excluded);
     static HashTree* mk_second_pass(Db& db, DbStat& stats, AprioriStat& astat, PatternPar& par,
                                     WorkingMem* mem, const FlatTax* ftax, const BitMap* filter,
                                     long minGap, long maxGap, long slide);
@@ -71,7 +73,14 @@ public:
     static void consolidate_multiple(HashTree& cand, HashTree** large, AprioriStat& astat,
                                      Count minsup);
     static int apriori_gen(SeqGen* gen, HashTree& cand, WorkingMem* mem);
+    // Removes the sequences whose first itemset pairs its first two items
+    // with an ancestor of one of them.
     static void prune_l2(HashTree& tree, const Taxonomy& tax, AprioriStat* astat);
+    // Removes the sequences of which any itemset holds an item together with
+    // one of its ancestors: under item selection or a window the generators
+    // add items where the subsequences that would rule such an itemset out
+    // are not all checked.
+    static void prune_tax(HashTree& tree, const Taxonomy& tax);
     static HashTree* mk_extra_pass(Db& db, HashTree** large, DbStat& stats, AprioriStat& astat,
                                    const FlatTax* ftax, const BitMap* filter, long minGap,
                                    long maxGap, long slide);

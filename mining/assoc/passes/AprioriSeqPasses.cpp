@@ -32,12 +32,15 @@ std::size_t row(const AprioriStat& a) {
 } // namespace
 
 HashTree* AprioriSeq::mk_first_pass(DbStat& stats, AprioriStat& astat, Count minsup,
-                                    const BitMap*) {
+                                    const BitMap* excluded) {
     HashTree* large = new_cHashTree(stats);
     std::size_t r = row(astat);
     const unsigned char flag = 1;
     // Item 0 is never a pattern item.
     for (ItemNo i = 1; i < stats.nitem_slots; ++i) {
+        if (excluded != nullptr && excluded->isSet(i)) {
+            continue;
+        }
         Count c = stats.item_count[static_cast<std::size_t>(i)];
         astat.cand_sup[r] += c;
         if (c >= minsup) {
@@ -77,16 +80,15 @@ void AprioriSeq::consolidate_multiple(HashTree& cand, HashTree** large, AprioriS
     }
 }
 
-void AprioriSeq::prune_l2(HashTree& tree, const Taxonomy& tax, AprioriStat* astat) {
+namespace {
+
+// Removes the sequences for which related holds, counting them as pruned
+// in the pass row when astat is given.
+template <class Related> void pruneRelated(HashTree& tree, AprioriStat* astat, Related related) {
     HashTreeIter it(tree);
     while (String* s = it()) {
         auto* q = static_cast<Sequence*>(s);
-        if (q->count < 2 || q->itemsetStart[1] != 0) {
-            continue;
-        }
-        ItemNo a = q->items[0];
-        ItemNo b = q->items[1];
-        if (!tax.ancestor(a, b) && !tax.ancestor(b, a)) {
+        if (!related(*q)) {
             continue;
         }
         std::unique_ptr<String> gone(tree.rm_str(q));
@@ -97,6 +99,36 @@ void AprioriSeq::prune_l2(HashTree& tree, const Taxonomy& tax, AprioriStat* asta
             astat->freq_sup[r] -= gone->support;
         }
     }
+}
+
+} // namespace
+
+void AprioriSeq::prune_l2(HashTree& tree, const Taxonomy& tax, AprioriStat* astat) {
+    pruneRelated(tree, astat, [&tax](const Sequence& q) {
+        if (q.count < 2 || q.itemsetStart[1] != 0) {
+            return false;
+        }
+        ItemNo a = q.items[0];
+        ItemNo b = q.items[1];
+        return tax.ancestor(a, b) || tax.ancestor(b, a);
+    });
+}
+
+void AprioriSeq::prune_tax(HashTree& tree, const Taxonomy& tax) {
+    pruneRelated(tree, nullptr, [&tax](const Sequence& q) {
+        // Positions p < r of one itemset: no itemset begins after p up to r.
+        for (int32_t p = 0; p < q.count; ++p) {
+            for (int32_t r = p + 1; r < q.count && q.itemsetStart[static_cast<std::size_t>(r)] == 0;
+                 ++r) {
+                ItemNo a = q.items[static_cast<std::size_t>(p)];
+                ItemNo b = q.items[static_cast<std::size_t>(r)];
+                if (tax.ancestor(a, b) || tax.ancestor(b, a)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    });
 }
 
 int AprioriSeq::apriori_gen(SeqGen* gen, HashTree& cand, WorkingMem* mem) {

@@ -7,6 +7,7 @@
 // the occurrences: one itemset is a set of occurrences of one time (within
 // the window, when there is one), whichever transactions they come from.
 #include "mining/assoc/passes/AprioriSeq.h"
+#include "mining/assoc/passes/PassLoop.h"
 
 #include "mining/assoc/PatternPar.h"
 #include "mining/assoc/input/Customer.h"
@@ -160,13 +161,12 @@ HashTree* AprioriSeq::mk_second_pass(Db& db, DbStat& stats, AprioriStat& astat, 
     AprioriStat::updateProgressIndicator(0.0f);
 
     // Dense numbers 1..n of the large items in item order; 0 elsewhere.
-    const bool excludeSelected = par.constraintMode == 2 && par.itemSelection != nullptr;
+    const BitMap* excl = passloop::excluded(par);
     const long nslots = std::max<long>(stats.nitem_slots, 0);
     Charged<int32_t> map(at(nslots), 0);
     std::vector<ItemNo> large(1, 0);
     for (ItemNo x = 1; x < nslots; ++x) {
-        if (stats.item_count[at(x)] >= par.minSupCount &&
-            !(excludeSelected && par.itemSelection->isSet(x))) {
+        if (stats.item_count[at(x)] >= par.minSupCount && !(excl != nullptr && excl->isSet(x))) {
             large.push_back(x);
             map[at(x)] = static_cast<int32_t>(large.size() - 1);
         }

@@ -299,6 +299,19 @@ TEST(SeqPasses, TaxonomyPruningLooksAtTheFirstTwoItems) {
     EXPECT_EQ(astat.freq_sup[0], 10);
 }
 
+TEST(SeqPasses, SelectionPruningLooksAtEveryItemset) {
+    // Item 4 is the parent of item 1.
+    SeqData d({{1, 1, {1, 2, 4}}}, "1 4");
+    HashTree tree(4, 8);
+    addSeq(tree, "(1 4)", 10);
+    addSeq(tree, "(1)(4)", 5);
+    addSeq(tree, "(2)(1 4)", 2);
+    addSeq(tree, "(2)(1 2 4)", 2);
+    addSeq(tree, "(1 2)(4)", 3);
+    AprioriSeq::prune_tax(tree, *d.db->taxonomy());
+    EXPECT_EQ(contents(tree), (std::map<std::string, Count>{{"(1)(4)", 5}, {"(1 2)(4)", 3}}));
+}
+
 TEST(SeqInterest, EveryAncestorVersionMustDeviateByTheFactor) {
     // Item 1 has the parents 5 and 6; 6 has the parent 7.
     SeqData d({{1, 1, {1, 2, 3, 4, 5, 6, 7}}}, "1 5 1 6 6 7");

@@ -40,6 +40,10 @@ bool selecting(const PatternPar& par) {
     return (par.constraintMode == 1 || par.constraintMode == 3) && par.itemSelection;
 }
 
+const BitMap* excluded(const PatternPar& par) {
+    return par.constraintMode == 2 ? par.itemSelection.get() : nullptr;
+}
+
 void firstFilter(const PatternPar& par, const DbStat& stats, const Taxonomy* tax,
                  const HashTree* large1, std::unique_ptr<BitMap>& filter, FlatTax*& ftax) {
     if (par.filter != 0.0 && tax == nullptr) {

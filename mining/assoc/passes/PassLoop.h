@@ -26,6 +26,9 @@ void storeMemory(AprioriStat& astat);
 bool isEmpty(const HashTree* t);
 // Item constraints that select the items a pattern must hold.
 bool selecting(const PatternPar& par);
+// Item constraints that keep the items of their selection out of the mining
+// (a negated selection); null otherwise.
+const BitMap* excluded(const PatternPar& par);
 // Without a taxonomy, an item filter when the large items cover too little
 // of the data; with one, the taxonomy flattened for the large items.
 void firstFilter(const PatternPar& par, const DbStat& stats, const Taxonomy* tax,

@@ -163,6 +163,7 @@ int zyrassocMain(int argc, const char* const* argv) {
     status(8103, 0.1f);
 
     int32_t sampleFreq = pp.minSup == -0.01 ? 100 : 0;
+    assocTaskIdsOpen(pp);
     std::unique_ptr<Db> db;
     if (cp.parFile) {
         db = std::make_unique<Db>(assocDataCursor(), cp.dateFormat, cstr(cp.spaceDir), sampleFreq,

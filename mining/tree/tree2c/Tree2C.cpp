@@ -57,6 +57,16 @@ std::string realText(double v) {
     return buf;
 }
 
+// The threshold as a single-precision literal: its nine digits name the
+// program's float exactly, and a float literal rounds them to it directly.
+std::string floatLiteral(double v) {
+    std::string s = realText(v);
+    if (s.find_first_of(".eE") == std::string::npos) {
+        s += ".0";
+    }
+    return s + "f";
+}
+
 void boxLine(std::ofstream& out, const std::string& text) {
     std::string padded = text;
     padded.resize(61, ' ');
@@ -469,8 +479,10 @@ void Converter::writeNode(const TREE& tree, long index, int level, std::ofstream
         << " == " << (node.testType == 1 ? "ZYR_MISSING_STRING" : "ZYR_MISSING_REAL") << ") "
         << prediction(node, level, false) << "\n";
     if (node.testType == 2) {
-        out << ind(level) << "else if (pf->" << cName << " < " << realText(node.threshold)
-            << ") {\n";
+        // The program holds values in single precision: the caller's value
+        // is converted as the program converts it, then compared.
+        out << ind(level) << "else if ((float)pf->" << cName << " < "
+            << floatLiteral(node.threshold) << ") {\n";
     } else {
         out << ind(level) << "else if (";
         for (size_t v = 0; v < node.values.size(); ++v) {
@@ -522,6 +534,10 @@ void Converter::writeProgram(const TREE& tree, std::ofstream& out) const {
     boxLine(out, "When you want to use the sample main() function,");
     boxLine(out, "use the compile options \"-DZYR_INCLUDE_CODE\"");
     boxLine(out, "and \"-DZYR_INCLUDE_MAIN\" in your compile step.");
+    boxLine(out, "");
+    boxLine(out, "A numeric value is tested as the tree program tests it:");
+    boxLine(out, "converted to single precision (float) and compared with");
+    boxLine(out, "the threshold in single precision.");
     boxLine(out, "");
     out << star << "\n\n\n";
 
@@ -644,7 +660,10 @@ void Converter::writeProgram(const TREE& tree, std::ofstream& out) const {
                 : "struct ZYRModelTreePredictedScore treeScore;\n");
     out << ind(0) << "int rc;\n\n\n";
     out << ind(0) << "/* The following code is typically part of a loop */\n";
-    out << ind(0) << "/* Please replace missing values with actual values */\n";
+    out << ind(0) << "/* Please replace missing values with actual values. */\n";
+    out << ind(0) << "/* The tree program takes a missing categorical value */\n";
+    out << ind(0) << "/* as the category \"\" (two double quotes, \"\\\"\\\"\" in C): */\n";
+    out << ind(0) << "/* give that text to get the program's class. */\n";
     for (const attr& a : attrs_) {
         out << ind(0) << "treeInput." << a.cName << " = "
             << (a.type == 1 ? "ZYR_MISSING_STRING" : "ZYR_MISSING_REAL") << ";\n";

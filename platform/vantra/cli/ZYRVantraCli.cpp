@@ -226,6 +226,40 @@ SQLRETURN run(ZYRVantraHandle& stmt, const ZYRVantraPlan& plan) {
                            static_cast<SQLINTEGER>(plan.text.size()));
 }
 
+// The plan of an adapted statement. One that calls NODENUMBER over a table
+// with a recorded partitioning key is planned again with the key's columns,
+// so that a row's node is that of its key, as the partitioned database
+// places it.
+ZYRVantraPlan planOf(ZYRVantraHandle& stmt, const std::string& statement) {
+    const bool mainframe = connectionOf(stmt)->source.mainframe;
+    ZYRVantraPlan plan = ZYRVantraRewriter::plan(statement, mainframe);
+    if (plan.kind != ZYRVantraPlan::Kind::Pass || plan.nodeTable.empty()) {
+        return plan;
+    }
+    std::string columns;
+    ZYRVantraHandle scratch;
+    internal(*connectionOf(stmt), scratch,
+             "SELECT string_agg(a.attname, chr(10) ORDER BY k.keyseq) "
+             "FROM zyrvantra.partkey k JOIN pg_catalog.pg_attribute a "
+             "ON a.attrelid = k.reloid AND a.attnum = k.attnum "
+             "WHERE k.reloid = pg_catalog.to_regclass(?)",
+             {plan.nodeTable}, &columns);
+    if (columns.empty()) {
+        return plan;
+    }
+    std::vector<std::string> key;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = columns.find('\n', from);
+        key.push_back(columns.substr(from, end - from));
+        if (end == std::string::npos) {
+            break;
+        }
+        from = end + 1;
+    }
+    return ZYRVantraRewriter::plan(statement, mainframe, key);
+}
+
 // Statements that open or end a unit of work or a savepoint run as they are.
 bool controlsTransaction(const std::string& text) {
     for (const ZYRVantraToken& t : ZYRVantraTokenizer::tokenize(text)) {
@@ -291,7 +325,25 @@ bool statementText(ZYRVantraHandle& stmt, SQLCHAR* sql, SQLINTEGER length, std::
         rc = own(stmt, "S1090", "Invalid string or buffer length");
         return false;
     }
-    if (ZYRVantraTokenizer::holdsSeveralStatements(out)) {
+    // A literal is read as the session reads it: with standard-conforming
+    // strings (the server's default) a backslash is an ordinary character.
+    // Only when the two readings disagree does the session's setting decide.
+    const bool standard =
+        ZYRVantraTokenizer::holdsSeveralStatements(ZYRVantraTokenizer::tokenize(out, false), out);
+    const bool escaped =
+        ZYRVantraTokenizer::holdsSeveralStatements(ZYRVantraTokenizer::tokenize(out, true), out);
+    bool several = standard;
+    if (standard != escaped) {
+        ZYRVantraHandle* dbc = connectionOf(stmt);
+        std::string setting;
+        ZYRVantraHandle scratch;
+        if (dbc == nullptr || !SQL_SUCCEEDED(internal(
+                                  *dbc, scratch, "SHOW standard_conforming_strings", {}, &setting)))
+            several = true; // the reading cannot be known: refused under either
+        else
+            several = setting == "off" ? escaped : standard;
+    }
+    if (several) {
         rc = own(stmt, "42601",
                  "Syntax error: the text holds more than one statement; one statement is run per "
                  "execution");
@@ -491,7 +543,7 @@ ZYR_EXPORT SQLRETURN SQLPrepare(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER length) 
             return dm().prepare(s->dm, reinterpret_cast<SQLCHAR*>(statement.data()),
                                 static_cast<SQLINTEGER>(statement.size()));
         }
-        ZYRVantraPlan plan = ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe);
+        ZYRVantraPlan plan = planOf(*s, statement);
         if (plan.kind == ZYRVantraPlan::Kind::Pass) {
             return dm().prepare(s->dm, reinterpret_cast<SQLCHAR*>(plan.text.data()),
                                 static_cast<SQLINTEGER>(plan.text.size()));
@@ -550,7 +602,7 @@ ZYR_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT stmt, SQLCHAR* sql, SQLINTEGER lengt
                 return dm().execDirect(s->dm, reinterpret_cast<SQLCHAR*>(statement.data()),
                                        static_cast<SQLINTEGER>(statement.size()));
             }
-            return run(*s, ZYRVantraRewriter::plan(statement, connectionOf(*s)->source.mainframe));
+            return run(*s, planOf(*s, statement));
         });
     });
 }

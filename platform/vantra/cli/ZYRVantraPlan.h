@@ -21,6 +21,10 @@ struct ZYRVantraPlan {
     std::string objectName;
     // Call: one value per marker; no value sends NULL.
     std::vector<std::optional<std::string>> params;
+    // Pass: a statement that calls NODENUMBER over one table, named here
+    // (delimited, as PostgreSQL reads it), whose partitioning key the
+    // caller looks up to plan the statement again with it.
+    std::string nodeTable;
     // Error: what the caller reads through SQLError.
     std::string sqlState;
     std::string message;

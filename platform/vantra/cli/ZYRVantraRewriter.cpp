@@ -158,7 +158,8 @@ struct Part {
 
 class Statement {
 public:
-    Statement(std::string_view text, bool mainframe) : t_(text), mainframe_(mainframe) {
+    Statement(std::string_view text, bool mainframe, const std::vector<std::string>& nodeKey)
+        : t_(text), mainframe_(mainframe), nodeKey_(nodeKey) {
         tokens_ = ZYRVantraTokenizer::tokenize(text);
         for (std::size_t i = 0; i < tokens_.size(); ++i) {
             if (ZYRVantraTokenizer::isSignificant(tokens_[i])) {
@@ -286,6 +287,7 @@ private:
     void rewriteTokens();
     std::string applied() const;
 
+    std::string singleFromTable() const;
     bool createTable(ZYRVantraPlan& plan);
     bool createIndex(ZYRVantraPlan& plan);
     bool createTablespace(ZYRVantraPlan& plan);
@@ -304,6 +306,8 @@ private:
 
     std::string_view t_;
     bool mainframe_;
+    const std::vector<std::string>& nodeKey_;
+    bool callsNodeNumber_ = false;
     std::vector<ZYRVantraToken> tokens_;
     std::vector<std::size_t> sig_;
     std::vector<Edit> edits_;
@@ -393,7 +397,21 @@ void Statement::rewriteTokens() {
             replace(k, "UPPER");
         } else if (w == "LCASE") {
             replace(k, "LOWER");
+        } else if (w == "NODENUMBER" && !nodeKey_.empty()) {
+            // The row's node is that of its partitioning key.
+            std::string call = nodeKey_.size() == 1
+                                   ? "zyrvantra.\"nodenumber\"(" + delimited(nodeKey_[0])
+                                   : "zyrvantra.nodenumber_key(";
+            if (nodeKey_.size() > 1) {
+                for (std::size_t i = 0; i < nodeKey_.size(); ++i) {
+                    call += (i == 0 ? "" : ", ") + std::string("zyrvantra.keyhash(") +
+                            delimited(nodeKey_[i]) + ")";
+                }
+            }
+            edits_.push_back({tok(k).begin, tok(close).end, call + ")"});
+            k = close;
         } else if (isVantraFunction(w)) {
+            callsNodeNumber_ = callsNodeNumber_ || w == "NODENUMBER";
             replace(k, "zyrvantra.\"" + lower(w) + "\"");
             // In a view the column takes the declared length of CHAR(x, L)
             // and VARCHAR(x, L).
@@ -974,12 +992,47 @@ ZYRVantraPlan Statement::plan() {
     }
     plan.kind = ZYRVantraPlan::Kind::Pass;
     plan.text = applied();
+    if (callsNodeNumber_) {
+        plan.nodeTable = singleFromTable();
+    }
     return plan;
+}
+
+// The table of a statement with one FROM clause that names one table, with
+// or without a correlation name; empty otherwise.
+std::string Statement::singleFromTable() const {
+    std::size_t from = npos;
+    for (std::size_t k = 0; k < count(); ++k) {
+        if (isWord(k, "FROM")) {
+            if (from != npos) {
+                return {};
+            }
+            from = k;
+        }
+    }
+    std::vector<std::size_t> name;
+    std::size_t next = 0;
+    if (from == npos || !qualifiedName(from + 1, name, next)) {
+        return {};
+    }
+    if (isWord(next, "AS")) {
+        ++next;
+    }
+    if (isKind(next, ZYRVantraTokenKind::QuotedIdent) ||
+        (isKind(next, ZYRVantraTokenKind::Word) && !keywordHere(next))) {
+        ++next;
+    }
+    const bool ends = next == count() || isPunct(next, ';') || isPunct(next, ')') ||
+                      isWord(next, "WHERE") || isWord(next, "GROUP") || isWord(next, "ORDER") ||
+                      isWord(next, "FOR") || isWord(next, "FETCH") || isWord(next, "HAVING") ||
+                      isWord(next, "LIMIT") || isWord(next, "OPTIMIZE") || isWord(next, "WITH");
+    return ends ? nameText(name) : std::string();
 }
 
 } // namespace
 
-ZYRVantraPlan ZYRVantraRewriter::plan(std::string_view text, bool mainframe) {
-    Statement statement(text, mainframe);
+ZYRVantraPlan ZYRVantraRewriter::plan(std::string_view text, bool mainframe,
+                                      const std::vector<std::string>& nodeKey) {
+    Statement statement(text, mainframe, nodeKey);
     return statement.plan();
 }

@@ -15,11 +15,16 @@
 
 #include "platform/vantra/cli/ZYRVantraPlan.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class ZYRVantraRewriter {
 public:
     // mainframe: the data source is the mainframe edition, where a name
     // after " IN " is a table space of the default database.
-    static ZYRVantraPlan plan(std::string_view text, bool mainframe);
+    // nodeKey: the partitioning key's columns of the plan's nodeTable, which
+    // every NODENUMBER call then takes in place of its argument.
+    static ZYRVantraPlan plan(std::string_view text, bool mainframe,
+                              const std::vector<std::string>& nodeKey = {});
 };

@@ -271,3 +271,42 @@ TEST(ZYRVantraRewriter, CommentOnAskForTheKind) {
 }
 
 } // namespace
+
+TEST(ZYRVantraRewriter, NodeNumberTakesThePartitioningKey) {
+    // Without a key the plan names the one table of the statement, or none.
+    struct Table {
+        const char* in;
+        const char* table;
+    } tables[] = {
+        {"SELECT a FROM s.t WHERE NODENUMBER(\"C\")=1", "\"S\".\"T\""},
+        {"SELECT \"I\" FROM \"ZYRTEST\".\"BASKETS\" WHERE ( NODENUMBER(\"I\")=0 ) AND (x > 1)",
+         "\"ZYRTEST\".\"BASKETS\""},
+        {"SELECT NODENUMBER(c), COUNT(*) FROM t x GROUP BY 1", "\"T\""},
+        {"SELECT a FROM t, u WHERE NODENUMBER(c)=1", ""},
+        {"SELECT a FROM t JOIN u ON t.a = u.a WHERE NODENUMBER(c)=1", ""},
+        {"SELECT a FROM t WHERE c IN (SELECT c FROM u) AND NODENUMBER(c)=1", ""},
+        {"SELECT a FROM t WHERE c = 1", ""},
+    };
+    for (const Table& t : tables) {
+        ZYRVantraPlan p = ZYRVantraRewriter::plan(t.in, false);
+        EXPECT_EQ(p.nodeTable, t.table) << t.in;
+    }
+    // With the key, every call takes its columns in place of its argument.
+    struct Case {
+        std::vector<std::string> key;
+        const char* out;
+    } cases[] = {
+        {{"TID"},
+         "SELECT \"I\", \"T\" FROM \"S\".\"B\" WHERE ( zyrvantra.\"nodenumber\"(\"TID\")=0 OR  "
+         "zyrvantra.\"nodenumber\"(\"TID\")=2 )"},
+        {{"A", "b\"c"},
+         "SELECT \"I\", \"T\" FROM \"S\".\"B\" WHERE ( "
+         "zyrvantra.nodenumber_key(zyrvantra.keyhash(\"A\"), zyrvantra.keyhash(\"b\"\"c\"))=0 OR  "
+         "zyrvantra.nodenumber_key(zyrvantra.keyhash(\"A\"), zyrvantra.keyhash(\"b\"\"c\"))=2 )"},
+    };
+    for (const Case& c : cases) {
+        ZYRVantraPlan p = ZYRVantraRewriter::plan(
+            "SELECT I, T FROM S.B WHERE ( NODENUMBER(\"I\")=0 OR  NODENUMBER(I)=2 )", false, c.key);
+        EXPECT_EQ(p.text, c.out);
+    }
+}

@@ -243,14 +243,32 @@ CREATE FUNCTION zyrvantra."timestamp"(date, time) RETURNS timestamp
 -- NODENUMBER: the in-use node at position h(x) mod k, h being the type's own
 -- hash of the value (never its text), k the number of in-use nodes; NULL
 -- maps to the first in-use node. hash_array of a one-element array is 31
--- plus the element's hash, modulo 2^32.
-CREATE FUNCTION zyrvantra."nodenumber"(anyelement) RETURNS integer
+-- plus the element's hash, modulo 2^32. Over a table with a recorded
+-- partitioning key the call layer hands the key's columns in place of the
+-- argument, so that a row's node is that of its key whatever column the
+-- statement names: one column to NODENUMBER itself, several as their
+-- hashes to nodenumber_key.
+CREATE FUNCTION zyrvantra.keyhash(anyelement) RETURNS bigint
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN $1 IS NULL THEN 0
+                ELSE (hash_array(ARRAY[$1])::bigint - 31) & 4294967295 END
+$$;
+CREATE FUNCTION zyrvantra.nodeofhash(bigint) RETURNS integer
     LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT (n.nodes)[1 + CASE WHEN $1 IS NULL THEN 0
-                              ELSE ((hash_array(ARRAY[$1])::bigint - 31) & 4294967295)
-                                   % cardinality(n.nodes) END]
+    SELECT (n.nodes)[1 + $1 % cardinality(n.nodes)]
     FROM (SELECT array_agg(nodenum::integer ORDER BY nodenum) AS nodes
           FROM zyrvantra.nodes WHERE in_use = 'Y') AS n
+$$;
+CREATE FUNCTION zyrvantra."nodenumber"(anyelement) RETURNS integer
+    LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT zyrvantra.nodeofhash(zyrvantra.keyhash($1)) $$;
+-- The hashes of a key's columns in key order, combined as h * 31 + next
+-- modulo 2^32.
+CREATE FUNCTION zyrvantra.nodenumber_key(VARIADIC bigint[]) RETURNS integer
+    LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT zyrvantra.nodeofhash(
+        (SELECT COALESCE(sum(h * ((31::numeric ^ (cardinality($1) - i)) % 4294967296)), 0)
+                % 4294967296
+         FROM unnest($1) WITH ORDINALITY AS u(h, i))::bigint)
 $$;
 
 -- RAND(n): a double in [0, 1], from a generator seeded from n once per

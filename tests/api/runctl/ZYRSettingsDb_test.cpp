@@ -112,7 +112,8 @@ TEST_F(DatabaseRun, AFailedProbeReportsItsOwnFailure) {
     ZYR_KernelType type = 5;
     long processes = 7;
     EXPECT_EQ(settings_->prepareMiningExec(-1, type, processes), -2);
-    EXPECT_EQ(number(), 4796);
+    // The partition count names the table it could not find.
+    EXPECT_EQ(number(), 4792);
     EXPECT_EQ(type, 0);
     EXPECT_EQ(processes, 0);
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -346,9 +347,17 @@ TEST(KernelDbIdentity, AnUnknownRealUserIsRefused) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chmod(dir, 0777), 0);
     const std::string msg = std::string(dir) + "/msg";
+    // The catalogue where that user reaches it, wherever the build tree lies.
+    const std::string catalogue = std::string(dir) + "/zyr.cat";
+    std::error_code failed;
+    std::filesystem::copy_file(ZYRMsg::pcvMessageCatalogue, catalogue, failed);
+    ASSERT_FALSE(failed) << ZYRMsg::pcvMessageCatalogue << ": " << failed.message();
+    ASSERT_EQ(chmod(catalogue.c_str(), 0644), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        setenv("ZYR_BIN_DIR", dir, 1);
+        ZYRMsg::setupZYRMsg();
         if (setuid(uid) != 0)
             _exit(3);
         ZYRMsg::init(nullptr, msg.c_str(), "", 0, "");
@@ -364,5 +373,6 @@ TEST(KernelDbIdentity, AnUnknownRealUserIsRefused) {
     EXPECT_EQ(text.rfind("222 ", 0), 0u) << text;
     EXPECT_NE(text.find("Vantra user unknown"), std::string::npos) << text;
     std::remove(msg.c_str());
+    std::remove(catalogue.c_str());
     rmdir(dir);
 }

@@ -2,9 +2,10 @@
 // tasks with 5000 and 3000 records and batched updates end each epoch with
 // the same weights, the short task joining the long task's updates from its
 // end of epoch; per-record class factors keep them equal; networks of
-// different sizes stop the run with message 4452.
+// different sizes stop the run with message 4452; with -mean, every update
+// steps by the mean derivative of the records it covers.
 //
-// Usage: mpiexec -n 2 zyrr_bpsync [-mismatch]
+// Usage: mpiexec -n 2 zyrr_bpsync [-mismatch | -mean]
 // Each task writes its messages to bpsync.err.<task>. Exit 0 when every
 // check holds.
 #include "kernel/base/ZYRDMPI.h"
@@ -13,6 +14,7 @@
 #include "mining/neural/KQRTaskExchange.h"
 #include "mining/neural/ZYRRAgent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -105,6 +107,52 @@ void rateFloor() {
           "learning rate floor " + std::to_string(net.LearnRate.value));
 }
 
+// The step of an update is the learning rate times the mean derivative of
+// the records it covers: two tasks of 300 and 200 records, one update at
+// the end of the epoch over all 500; then updates every 120 records a task,
+// whose last one covers the 60 records that the long task has left.
+void meanStep() {
+    const int task = ZYRDMPI::myTaskId();
+    const long records = task == 0 ? 300 : 200;
+    BackPropNetwork net("Mean");
+    net.setNetArchitecture(3, 0, 0, 0, 2, 0);
+    net.EpochUpdates.value = 1;
+    net.RecsPerUpdate.value = 1000;
+    net.Momentum.value = 0;
+    net.LearnRate.value = 0.5;
+    const std::vector<double> w0(net.Weights4.values, net.Weights4.values + net.Weights4.size);
+    net.beginEpoch();
+    for (long i = 0; i < records; ++i) {
+        double* link = net.InputBufferLink.values;
+        link[0] = static_cast<double>((i * 7 + task * 3) % 101) / 100;
+        link[1] = 1 - link[0];
+        link[2] = static_cast<double>(i % 13) / 12;
+        link[3] = (i + task) % 2 == 0 ? 1 : 0;
+        link[4] = 1 - link[3];
+        net.process();
+    }
+    std::vector<double> g = net.WgtDeriv4;
+    KQRTaskExchange::sum(g.data(), static_cast<long>(g.size()));
+    while (net.endEpoch() == 99) {
+    }
+    check(net.ivLastUpdateRecords == 500,
+          "the epoch's update covered " + std::to_string(net.ivLastUpdateRecords));
+    bool mean = true;
+    for (size_t w = 0; w < g.size(); ++w) {
+        const double want = w0[w] + 0.5 * g[w] / 500;
+        if (std::fabs(net.Weights4.values[w] - want) > 1e-12 * std::max(1.0, std::fabs(want))) {
+            mean = false;
+        }
+    }
+    check(mean, "the step is not the learning rate times the mean derivative");
+    net.RecsPerUpdate.value = 120;
+    const long waits = epoch(net, records);
+    check(waits == (task == 0 ? 0 : 1), "endEpoch answered 99 " + std::to_string(waits) + " times");
+    check(net.ivLastUpdateRecords == 60,
+          "the last update covered " + std::to_string(net.ivLastUpdateRecords));
+    check(sameOnAllTasks(net), "weights differ after updates of the mean");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -129,9 +177,13 @@ int main(int argc, char** argv) {
         ZYRDMPI::finalize();
         return 1;
     }
-    trainedTogether(false);
-    trainedTogether(true);
-    rateFloor();
+    if (argc > 1 && std::strcmp(argv[1], "-mean") == 0) {
+        meanStep();
+    } else {
+        trainedTogether(false);
+        trainedTogether(true);
+        rateFloor();
+    }
     const int all = KQRTaskExchange::sum(failures);
     ZYRDMPI::finalize();
     return all == 0 ? 0 : 1;

@@ -104,8 +104,18 @@ inline bool loadInstance(const std::string& name, Instance& instance) {
     return !instance.program.empty() && instance.port > 0 && instance.pid > 0;
 }
 
+// A text as one word of a shell command line.
+inline std::string shellWord(const std::string& text) {
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// scripts/zyrsrvd-test as a word of a command line (the checkout's path may
+// hold a blank).
 inline std::string script() {
-    return environment("ZYR_SOURCE_DIR") + "/scripts/zyrsrvd-test";
+    return shellWord(environment("ZYR_SOURCE_DIR") + "/scripts/zyrsrvd-test");
 }
 
 inline bool startInstance(const std::string& name, const std::string& arguments,
