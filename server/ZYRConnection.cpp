@@ -61,6 +61,13 @@ ZYRConnection& ZYRConnection::of(svc_req* request) {
     return records().emplace(fd, record).first->second;
 }
 
+const ZYRConnection* ZYRConnection::find(int fd, std::uint64_t cookie) {
+    const auto found = records().find(fd);
+    if (found == records().end() || found->second.cookie != cookie)
+        return nullptr;
+    return &found->second;
+}
+
 void ZYRConnection::closed(int fd) {
     auto found = records().find(fd);
     if (found == records().end())

@@ -38,6 +38,9 @@ struct ZYRConnection {
 
     // The record of the request's connection, made on first use.
     static ZYRConnection& of(svc_req* request);
+    // The record of the connection at fd with the given socket cookie; null
+    // when it has made no request yet.
+    static const ZYRConnection* find(int fd, std::uint64_t cookie);
     // The connection at fd is gone: its record is dropped after the hooks
     // have released what was bound to it. Nothing happens for an fd
     // without a record.

@@ -209,8 +209,10 @@ int* zyr_rpc_makedir_6_svc(zyr_dir_name* argument, svc_req* request) {
     ZYR_TRACE("rpc_makedir() called for dir=%s\n", zyrTraceText(caller.name).c_str());
     if ((gvIntReply = admit(request, argument->user, "", caller)) != 0)
         return &gvIntReply;
+    // The directories clients make here hold mining bases and results:
+    // their owner's alone, unless the owner opens them.
     gvIntReply = asCaller(caller, [&caller] {
-        if (mkdir(caller.name, 0775) == 0)
+        if (mkdir(caller.name, 0700) == 0)
             return 0;
         const int error = errno;
         struct stat status;

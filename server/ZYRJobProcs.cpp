@@ -9,7 +9,6 @@
 #include "server/ZYRServerTrace.h"
 
 namespace {
-constexpr int cvBadStart = 2;
 constexpr int cvConversion = 12;
 
 zyr_jb_context gvStartReply;
@@ -57,7 +56,7 @@ zyr_jb_context* zyr_rpc_startjob_6_svc(zyr_jb_job* argument, svc_req* request) {
         zyrWipePassword(argument->user);
         ZYR_TRACE("  the program %s is not a name of the installation directory\n",
                   zyrTraceText(program).c_str());
-        gvStartReply.rc = cvBadStart;
+        gvStartReply.rc = ZYR_JB_NOT_PLAIN;
         ZYR_TRACE("leaving rpc_startjob()...\n");
         return &gvStartReply;
     }
@@ -67,6 +66,7 @@ zyr_jb_context* zyr_rpc_startjob_6_svc(zyr_jb_job* argument, svc_req* request) {
         ZYR_TRACE("leaving rpc_startjob()...\n");
         return &gvStartReply;
     }
+    user.connection = ZYRConnection::of(request).id;
     gvStartReply.rc = zyr_startjob(program, parameters != nullptr ? parameters : "", &user,
                                    argument->processes, &gvStartReply.handle);
     ZYR_TRACE("leaving rpc_startjob()...\n");

@@ -15,7 +15,9 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +46,20 @@ constexpr int cvMaxRecord = 64 * 1024;
 constexpr size_t cvMaxConnections = 256;
 constexpr size_t cvMaxPerPeer = 16;
 constexpr const char* cvDefaultSocket = "/run/zyrsrvd.sock";
+
+using Clock = std::chrono::steady_clock;
+// How long a TCP connection may go without an authenticated call
+// (ZYR_SERVER_LOGIN_TIMEOUT), and an authenticated one without a request
+// while no job of its runs (ZYR_SERVER_IDLE_TIMEOUT); whole seconds.
+constexpr long long cvDefaultLoginSeconds = 10;
+constexpr long long cvDefaultIdleSeconds = 300;
+std::chrono::seconds gvLoginTime{cvDefaultLoginSeconds};
+std::chrono::seconds gvIdleTime{cvDefaultIdleSeconds};
+// How long an earlier daemon of the same program number has to answer.
+constexpr long cvAnswerSeconds = 5;
+// Start-up refusals: the program number or the local socket is in use.
+constexpr int cvProgramServed = 260;
+constexpr int cvSocketServed = 261;
 
 std::string gvProgramName = "zyrsrvd";
 unsigned long gvProgram = 300361;
@@ -88,6 +104,24 @@ bool parsePort(const char* text, unsigned short& port) {
     if (errno != 0 || end == text || *end != '\0' || value < 0 || value > 65535)
         return false;
     port = static_cast<unsigned short>(value);
+    return true;
+}
+
+// A time setting in whole seconds (1 to a year); unset or empty keeps the
+// default.
+bool readSeconds(const char* name, std::chrono::seconds& value) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return true;
+    char* end = nullptr;
+    errno = 0;
+    const long long seconds = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || seconds < 1 || seconds > 366LL * 86400) {
+        std::fprintf(stderr, "%s: %s %s is not a number of seconds from 1 to 31622400\n",
+                     gvProgramName.c_str(), name, text);
+        return false;
+    }
+    value = std::chrono::seconds(seconds);
     return true;
 }
 
@@ -158,7 +192,86 @@ int listenLocal(const std::string& path) {
     return fd;
 }
 
+// True when the daemon at the address answers the null procedure.
+bool answers(const sockaddr_in& address, unsigned long program) {
+    sockaddr_in server = address;
+    int socket = RPC_ANYSOCK;
+    CLIENT* client = clnttcp_create(&server, program, cvVersion, &socket, 0, 0);
+    if (client == nullptr)
+        return false;
+    timeval wait{cvAnswerSeconds, 0};
+    const clnt_stat status = clnt_call(
+        client, NULLPROC, reinterpret_cast<xdrproc_t>(reinterpret_cast<void (*)()>(xdr_void)),
+        nullptr, reinterpret_cast<xdrproc_t>(reinterpret_cast<void (*)()>(xdr_void)), nullptr,
+        wait);
+    clnt_destroy(client);
+    return status == RPC_SUCCESS;
+}
+
+// True when a daemon registered with the port mapper for the program
+// answers, on the loopback address or on the address this one is to listen
+// on; one that does not answer is taken to be gone.
+bool registeredAndAnswering(unsigned long program) {
+    sockaddr_in mapper{};
+    mapper.sin_family = AF_INET;
+    mapper.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const unsigned short port = pmap_getport(&mapper, program, cvVersion, IPPROTO_TCP);
+    if (port == 0)
+        return false;
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (answers(server, program))
+        return true;
+    const char* address = std::getenv("ZYR_SERVER_ADDRESS");
+    return address != nullptr && inet_aton(address, &server.sin_addr) != 0 &&
+           server.sin_addr.s_addr != htonl(INADDR_ANY) &&
+           server.sin_addr.s_addr != htonl(INADDR_LOOPBACK) && answers(server, program);
+}
+
+// True when a process listens on the local socket at path.
+bool socketInUse(const std::string& path) {
+    sockaddr_un un{};
+    if (path.empty() || path.size() >= sizeof un.sun_path)
+        return false;
+    const int fd = socket(AF_LOCAL, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    un.sun_family = AF_LOCAL;
+    std::strcpy(un.sun_path, path.c_str());
+    const bool listening = connect(fd, reinterpret_cast<sockaddr*>(&un), sizeof un) == 0;
+    close(fd);
+    return listening;
+}
+
+std::string localSocketPath() {
+    const char* socketPath = std::getenv("ZYR_SERVER_SOCKET");
+    return socketPath != nullptr ? socketPath : cvDefaultSocket;
+}
+
+// A daemon that answers keeps its program number and its local socket: a
+// second one with the same refuses to start, before it touches either.
+void refuseWhenServed() {
+    if (registeredAndAnswering(gvProgram)) {
+        std::fprintf(stderr,
+                     "%s: %d The RPC program number %lu is served by a daemon that answers; set "
+                     "ZYR_SERVER_PROGRAM to another number to start this one.\n",
+                     gvProgramName.c_str(), cvProgramServed, gvProgram);
+        std::exit(1);
+    }
+    const std::string path = localSocketPath();
+    if (socketInUse(path)) {
+        std::fprintf(stderr,
+                     "%s: %d The local socket %s is served by a daemon that answers; set "
+                     "ZYR_SERVER_SOCKET to another path to start this one.\n",
+                     gvProgramName.c_str(), cvSocketServed, path.c_str());
+        std::exit(1);
+    }
+}
+
 void init_rpc() {
+    refuseWhenServed();
     const bool portGiven = std::getenv("ZYR_SERVER_PORT") != nullptr;
     if (!portGiven) {
         ZYR_TRACE("calling pmap_unset()... ");
@@ -181,8 +294,7 @@ void init_rpc() {
             close(tcp);
         exit_rpc(1, 1);
     }
-    const char* socketPath = std::getenv("ZYR_SERVER_SOCKET");
-    const std::string path = socketPath != nullptr ? socketPath : cvDefaultSocket;
+    const std::string path = localSocketPath();
     if (!path.empty()) {
         const int fd = listenLocal(path);
         gvLocal = fd >= 0 ? svc_vc_create(fd, 0, 0) : nullptr;
@@ -215,6 +327,7 @@ void init_rpc() {
 
     if (ZYRServerCodePage::open(gvProgramName) != 0)
         exit_rpc(1, 1);
+    zyrPrepareLoginChecks();
 }
 
 bool isServed(int fd) {
@@ -243,13 +356,80 @@ std::string peerOf(int fd) {
     return "?";
 }
 
-// The connections being served, by descriptor, with their peers.
-std::map<int, std::string> gvServed;
+std::uint64_t cookieOf(int fd) {
+    std::uint64_t cookie = 0;
+    socklen_t length = sizeof cookie;
+    if (getsockopt(fd, SOL_SOCKET, SO_COOKIE, &cookie, &length) != 0)
+        return 0;
+    return cookie;
+}
 
-// Takes note of connections the RPC library accepted since the last look;
-// one past a cap is shut down at once (the library then drops it as a
-// connection its client closed).
-void capConnections() {
+bool isLocal(int fd) {
+    int domain = AF_UNSPEC;
+    socklen_t length = sizeof domain;
+    return getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 && domain == AF_LOCAL;
+}
+
+// A connection being served. A local one is its peer's from the start; a
+// TCP one counts against its address until a call on it authenticates,
+// and from then on against that user.
+struct Served {
+    std::string peer;
+    std::uint64_t cookie = 0;
+    bool local = false;
+    Clock::time_point accepted;
+    Clock::time_point active;
+    // The cap it was last counted against.
+    std::string cap;
+    // Shut down; the RPC library drops it when it reads the end.
+    bool shut = false;
+};
+
+std::map<int, Served> gvServed;
+
+const ZYRConnection* recordOf(int fd, const Served& served) {
+    return ZYRConnection::find(fd, served.cookie);
+}
+
+bool authenticated(int fd, const Served& served) {
+    if (served.local)
+        return true;
+    const ZYRConnection* record = recordOf(fd, served);
+    return record != nullptr && record->loggedIn;
+}
+
+std::string capOf(int fd, const Served& served) {
+    const ZYRConnection* record = recordOf(fd, served);
+    if (!served.local && record != nullptr && record->loggedIn)
+        return "uid " + std::to_string(record->loginUid);
+    return served.peer;
+}
+
+// A connection whose job still runs waits for it, and is not idle.
+bool busy(int fd, const Served& served) {
+    const ZYRConnection* record = recordOf(fd, served);
+    return record != nullptr && zyr_runningjobsof(record->id) > 0;
+}
+
+size_t countedAgainst(const std::string& cap, int except) {
+    size_t n = 0;
+    for (const auto& [fd, served] : gvServed)
+        n += fd != except && !served.shut && served.cap == cap;
+    return n;
+}
+
+void shut(int fd, Served& served) {
+    shutdown(fd, SHUT_RDWR);
+    served.shut = true;
+}
+
+// Takes note of the connections the RPC library accepted since the last
+// look and of those that were active; one past a cap is shut down at once
+// (the library then drops it as a connection its client closed), and so is
+// one that has not authenticated within the login time or has been idle
+// for the idle time.
+void watchConnections(const std::set<int>& active) {
+    const Clock::time_point now = Clock::now();
     std::set<int> current;
     for (int i = 0; i < svc_max_pollfd; ++i) {
         const int fd = svc_pollfd[i].fd;
@@ -257,21 +437,84 @@ void capConnections() {
             (gvLocal == nullptr || fd != gvLocal->xp_fd))
             current.insert(fd);
     }
-    for (auto it = gvServed.begin(); it != gvServed.end();)
-        it = current.count(it->first) != 0 ? std::next(it) : gvServed.erase(it);
-    for (const int fd : current) {
-        if (gvServed.count(fd) != 0)
-            continue;
-        const std::string peer = peerOf(fd);
-        size_t fromPeer = 0;
-        for (const auto& [other, otherPeer] : gvServed)
-            fromPeer += otherPeer == peer;
-        if (gvServed.size() >= cvMaxConnections || fromPeer >= cvMaxPerPeer) {
-            ZYR_TRACE("too many connections, refusing one from %s\n", peer.c_str());
-            shutdown(fd, SHUT_RDWR);
-        }
-        gvServed.emplace(fd, peer);
+    for (auto it = gvServed.begin(); it != gvServed.end();) {
+        const bool same = current.count(it->first) != 0 && cookieOf(it->first) == it->second.cookie;
+        it = same ? std::next(it) : gvServed.erase(it);
     }
+    for (const int fd : current) {
+        auto found = gvServed.find(fd);
+        if (found != gvServed.end()) {
+            if (active.count(fd) != 0)
+                found->second.active = now;
+            continue;
+        }
+        Served served;
+        served.peer = peerOf(fd);
+        served.cookie = cookieOf(fd);
+        served.local = isLocal(fd);
+        served.accepted = now;
+        served.active = now;
+        served.cap = served.peer;
+        size_t open = 0;
+        for (const auto& [other, entry] : gvServed)
+            open += !entry.shut;
+        if (open >= cvMaxConnections || countedAgainst(served.cap, fd) >= cvMaxPerPeer) {
+            ZYR_TRACE("too many connections, refusing one from %s\n", served.peer.c_str());
+            shut(fd, served);
+        }
+        gvServed.emplace(fd, served);
+    }
+    for (auto& [fd, served] : gvServed) {
+        if (served.shut)
+            continue;
+        const std::string cap = capOf(fd, served);
+        if (cap != served.cap) {
+            served.cap = cap;
+            if (countedAgainst(cap, fd) >= cvMaxPerPeer) {
+                ZYR_TRACE("too many connections of %s, closing one from %s\n", cap.c_str(),
+                          served.peer.c_str());
+                shut(fd, served);
+                continue;
+            }
+        }
+        if (!authenticated(fd, served)) {
+            if (now - served.accepted >= gvLoginTime) {
+                ZYR_TRACE("no authenticated call within %lld s, closing a connection from %s\n",
+                          static_cast<long long>(gvLoginTime.count()), served.peer.c_str());
+                shut(fd, served);
+            }
+        } else if (busy(fd, served)) {
+            served.active = now;
+        } else if (now - served.active >= gvIdleTime) {
+            ZYR_TRACE("idle for %lld s, closing a connection of %s\n",
+                      static_cast<long long>(gvIdleTime.count()), served.cap.c_str());
+            shut(fd, served);
+        }
+    }
+}
+
+// How long the loop may wait before a connection's time is up; null when
+// no connection has a time.
+const timespec* untilNextDeadline(timespec& wait) {
+    bool any = false;
+    Clock::time_point next{};
+    for (const auto& [fd, served] : gvServed) {
+        if (served.shut)
+            continue;
+        const Clock::time_point due =
+            authenticated(fd, served) ? served.active + gvIdleTime : served.accepted + gvLoginTime;
+        if (!any || due < next)
+            next = due;
+        any = true;
+    }
+    if (!any)
+        return nullptr;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()) +
+                      std::chrono::milliseconds(1);
+    const long long ms = left.count() > 0 ? left.count() : 0;
+    wait.tv_sec = static_cast<time_t>(ms / 1000);
+    wait.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+    return &wait;
 }
 
 // The service loop: one request at a time; after each descriptor is
@@ -282,7 +525,9 @@ void serve(const sigset_t& waitMask) {
         if (gvStop)
             exit_rpc(0, 1);
         std::vector<pollfd> descriptors(svc_pollfd, svc_pollfd + svc_max_pollfd);
-        const int ready = ppoll(descriptors.data(), descriptors.size(), nullptr, &waitMask);
+        timespec wait{};
+        const int ready =
+            ppoll(descriptors.data(), descriptors.size(), untilNextDeadline(wait), &waitMask);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -290,14 +535,17 @@ void serve(const sigset_t& waitMask) {
                          std::strerror(errno));
             exit_rpc(1, 1);
         }
+        std::set<int> active;
         for (const pollfd& descriptor : descriptors) {
             if (descriptor.fd < 0 || descriptor.revents == 0)
                 continue;
             svc_getreq_common(descriptor.fd);
             if (!isServed(descriptor.fd))
                 ZYRConnection::closed(descriptor.fd);
+            else
+                active.insert(descriptor.fd);
         }
-        capConnections();
+        watchConnections(active);
     }
 }
 
@@ -545,6 +793,9 @@ int zyrsrvdMain(int argc, char** argv) {
         return 1;
     }
     gvProgram = zyrRpcProgram();
+    if (!readSeconds("ZYR_SERVER_LOGIN_TIMEOUT", gvLoginTime) ||
+        !readSeconds("ZYR_SERVER_IDLE_TIMEOUT", gvIdleTime))
+        return 1;
 
     // A client that goes away while its reply is written must not end the
     // daemon; the stop signals are taken only while the loop waits.

@@ -8,6 +8,16 @@
 // local socket ZYR_SERVER_SOCKET (default /run/zyrsrvd.sock; empty: none),
 // where callers may log in without a password. SIGTERM and SIGINT end it in
 // order: the registration is withdrawn and the local socket removed.
+//
+// A daemon of the same program number (ZYR_SERVER_PROGRAM) that answers,
+// or one listening on the same local socket, keeps it: this one then
+// refuses to start (messages 260 and 261); a registration whose daemon does
+// not answer is taken over. A TCP connection counts against its address
+// until a call on it authenticates and against that user from then on, 16
+// a cap; one that has not authenticated within ZYR_SERVER_LOGIN_TIMEOUT
+// seconds (default 10) is closed, and so is one without a request for
+// ZYR_SERVER_IDLE_TIMEOUT seconds (default 300) while no job it started
+// runs.
 #ifndef ZYR_SERVER_ZYRSERVER_H
 #define ZYR_SERVER_ZYRSERVER_H
 

@@ -6,17 +6,24 @@
 #include "server/ZYRServerCodePage.h"
 #include "server/ZYRServerTrace.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <crypt.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <grp.h>
+#include <map>
 #include <memory>
 #include <pwd.h>
 #include <shadow.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 bool gvIdentityLost = false;
@@ -56,20 +63,151 @@ bool lockedOrExpired(const char* user) {
     return (entry->sp_pwdp != nullptr && entry->sp_pwdp[0] == '!') || expired(*entry);
 }
 
-// A hash of the system's default method, made once, that the password of an
-// unknown or unusable account is checked against: the refusal then costs
-// one hashing like that of a real account, and its time tells nothing.
-const char* dummyHash() {
-    static std::string hash = [] {
-        char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-        if (crypt_gensalt_rn(nullptr, 0, nullptr, 0, setting, sizeof setting) == nullptr)
-            return std::string();
+// The stand-in that the password of an unknown or unusable account is
+// checked against: a hash of the strongest kind that the shadow entries
+// use (the costliest to check), so that such a refusal costs what the
+// check of a real account costs. Every password check is then held to
+// half as long again as one such hashing, which covers the weaker kinds
+// and the spread between hashings, so that the answer's time tells
+// neither which names exist nor which kind of hash an account has. One
+// hashing's time is the least of the recent checks of that kind, so that
+// a start under load does not slow every later login. The shadow entries
+// are looked at again when their file changes; kinds already measured are
+// not measured again.
+class StandIn {
+public:
+    // The stand-in hash, up to date with the shadow file.
+    const std::string& hash() {
+        refresh();
+        return hash_;
+    }
+    // How long a password check is held.
+    std::chrono::nanoseconds checkTime() {
+        refresh();
+        const std::chrono::nanoseconds least = *std::min_element(recent_.begin(), recent_.end());
+        return least + least / 2;
+    }
+    // A check against the stored hash took this long.
+    void note(const char* storedHash, std::chrono::nanoseconds took) {
+        if (zyrHashKind(storedHash) != kind_)
+            return;
+        recent_.push_back(took);
+        if (recent_.size() > cvRecent)
+            recent_.pop_front();
+        costs_[kind_] = *std::min_element(recent_.begin(), recent_.end());
+    }
+
+private:
+    static constexpr const char* cvShadow = "/etc/shadow";
+    static constexpr const char* cvText = "zyr-stand-in";
+    static constexpr size_t cvRecent = 16;
+
+    // One hashing with the stored hash as setting, the least of three.
+    static std::chrono::nanoseconds cost(const std::string& stored) {
+        auto data = std::make_unique<crypt_data>();
+        std::chrono::nanoseconds least = std::chrono::nanoseconds::max();
+        for (int i = 0; i < 3; ++i) {
+            std::memset(data.get(), 0, sizeof(crypt_data));
+            const auto start = std::chrono::steady_clock::now();
+            crypt_rn(cvText, stored.c_str(), data.get(), sizeof(crypt_data));
+            least = std::min(least, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now() - start));
+        }
+        return least;
+    }
+
+    static std::string hashed(const std::string& setting) {
         auto data = std::make_unique<crypt_data>();
         std::memset(data.get(), 0, sizeof(crypt_data));
-        const char* hashed = crypt_rn("zyr-no-account", setting, data.get(), sizeof(crypt_data));
-        return std::string(hashed != nullptr && hashed[0] != '*' ? hashed : "");
-    }();
-    return hash.c_str();
+        const char* result = crypt_rn(cvText, setting.c_str(), data.get(), sizeof(crypt_data));
+        return result != nullptr && result[0] != '*' ? result : "";
+    }
+
+    // A hash of the system's default method, for a system whose entries
+    // hold none.
+    static std::string systemDefault() {
+        char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+        if (crypt_gensalt_rn(nullptr, 0, nullptr, 0, setting, sizeof setting) == nullptr)
+            return "";
+        return hashed(setting);
+    }
+
+    void refresh() {
+        struct stat status {};
+        const bool known = stat(cvShadow, &status) == 0;
+        if (scanned_ && known && status.st_ino == file_.st_ino && status.st_size == file_.st_size &&
+            status.st_mtim.tv_sec == file_.st_mtim.tv_sec &&
+            status.st_mtim.tv_nsec == file_.st_mtim.tv_nsec)
+            return;
+        scanned_ = true;
+        file_ = status;
+        // One stored hash of each kind in use; locked entries still tell a
+        // kind in use.
+        std::map<std::string, std::string> present;
+        setspent();
+        while (const spwd* entry = getspent()) {
+            const std::string kind = zyrHashKind(entry->sp_pwdp);
+            if (!kind.empty() && present.count(kind) == 0) {
+                const char* stored = entry->sp_pwdp;
+                while (*stored == '!')
+                    ++stored;
+                present.emplace(kind, stored);
+            }
+        }
+        endspent();
+        std::string strongest;
+        std::string setting;
+        for (const auto& [kind, stored] : present) {
+            auto found = costs_.find(kind);
+            if (found == costs_.end())
+                found = costs_.emplace(kind, cost(stored)).first;
+            if (strongest.empty() || found->second > costs_[strongest]) {
+                strongest = kind;
+                setting = stored;
+            }
+        }
+        std::string standIn = setting.empty() ? std::string() : hashed(setting);
+        if (standIn.empty()) {
+            standIn = systemDefault();
+            strongest = zyrHashKind(standIn.c_str());
+            if (costs_.count(strongest) == 0 && !standIn.empty())
+                costs_.emplace(strongest, cost(standIn));
+        }
+        // The salt of the stand-in is that of an account; the hash itself
+        // is of a text of its own and never leaves this process.
+        explicit_bzero(setting.data(), setting.size());
+        for (auto& [kind, stored] : present)
+            explicit_bzero(stored.data(), stored.size());
+        hash_ = standIn;
+        const std::chrono::nanoseconds one =
+            costs_.count(strongest) != 0 ? costs_[strongest] : std::chrono::nanoseconds(0);
+        if (strongest != kind_ || recent_.empty()) {
+            kind_ = strongest;
+            recent_.assign(1, one);
+        }
+        ZYR_TRACE("login checks: a stand-in hash of kind %s, %.1f ms a hashing\n",
+                  strongest.c_str(), std::chrono::duration<double, std::milli>(one).count());
+    }
+
+    bool scanned_ = false;
+    struct stat file_ {};
+    std::map<std::string, std::chrono::nanoseconds> costs_;
+    std::string hash_;
+    // The strongest kind and the times of its recent checks.
+    std::string kind_;
+    std::deque<std::chrono::nanoseconds> recent_;
+};
+
+StandIn& standIn() {
+    static StandIn instance;
+    return instance;
+}
+
+// Waits until the check that began at start has taken its time.
+void holdUntil(std::chrono::steady_clock::time_point start, std::chrono::nanoseconds time) {
+    const auto end = start + time;
+    while (std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_until(end);
 }
 
 int accept(svc_req* request, uid_t uid, gid_t gid, uid_t* uidOut, gid_t* gidOut) {
@@ -119,6 +257,8 @@ std::vector<gid_t> loginGroups(uid_t uid, gid_t gid) {
 
 int authClient(svc_req* request, const char* user, const char* password, uid_t* uid, gid_t* gid) {
     if (!isEmpty(password)) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::chrono::nanoseconds checkTime = standIn().checkTime();
         const passwd* entry = isEmpty(user) ? nullptr : getpwnam(user);
         const uid_t userUid = entry != nullptr ? entry->pw_uid : 0;
         const gid_t userGid = entry != nullptr ? entry->pw_gid : 0;
@@ -126,7 +266,11 @@ int authClient(svc_req* request, const char* user, const char* password, uid_t* 
         // Unknown and unusable accounts are hashed too, so that the time of
         // the answer does not tell which names exist.
         const bool usable = shadow != nullptr && loginPossible(*shadow);
-        const bool valid = isValidPwd(usable ? shadow->sp_pwdp : dummyHash(), password);
+        const char* stored = usable ? shadow->sp_pwdp : standIn().hash().c_str();
+        const auto hashing = std::chrono::steady_clock::now();
+        const bool valid = isValidPwd(stored, password);
+        standIn().note(stored, std::chrono::steady_clock::now() - hashing);
+        holdUntil(start, checkTime);
         if (!usable || !valid)
             return -1;
         return accept(request, userUid, userGid, uid, gid);
@@ -170,6 +314,36 @@ int authClient(svc_req* request, const char* user, const char* password, uid_t* 
         return -1;
     }
     return accept(request, claimed, entry->pw_gid, uid, gid);
+}
+
+std::string zyrHashKind(const char* storedHash) {
+    if (storedHash == nullptr)
+        return "";
+    std::string hash = storedHash;
+    hash.erase(0, hash.find_first_not_of('!'));
+    if (hash.empty() || hash[0] == '*')
+        return "";
+    if (hash[0] == '_')
+        return hash.size() == 20 ? hash.substr(0, 5) : "";
+    if (hash[0] != '$')
+        return hash.size() == 13 ? "des" : "";
+    std::vector<std::string> fields;
+    for (size_t at = 1;;) {
+        const size_t next = hash.find('$', at);
+        fields.push_back(hash.substr(at, next == std::string::npos ? next : next - at));
+        if (next == std::string::npos)
+            break;
+        at = next + 1;
+    }
+    // Method, then its parameters; bcrypt's salt and hash are one field, the
+    // others end in a salt field and a hash field.
+    const size_t keep = !fields[0].empty() && fields[0][0] == '2' ? 2 : fields.size() - 2;
+    if (fields.size() < 3 || keep < 1)
+        return "";
+    std::string kind;
+    for (size_t i = 0; i < keep; ++i)
+        kind += "$" + fields[i];
+    return kind;
 }
 
 bool isValidPwd(const char* storedHash, const char* password) {
@@ -281,4 +455,8 @@ bool zyrAdmitCaller(svc_req* request, zyr_user& user, const char* indent, uid_t*
         return false;
     }
     return true;
+}
+
+void zyrPrepareLoginChecks() {
+    standIn().hash();
 }

@@ -7,7 +7,10 @@
 // password, only on the daemon's local socket, where the kernel names the
 // peer's uid and the request's AUTH_UNIX credential must carry the same
 // uid and this host's name. Locked, password-less and expired accounts are
-// refused, and so is uid 0 unless ZYR_SERVER_ALLOW_ROOT is 1.
+// refused, and so is uid 0 unless ZYR_SERVER_ALLOW_ROOT is 1. A password
+// check takes the same time for every name: unknown and unusable accounts
+// are checked against a stand-in hash of the strongest kind in use, and
+// every check is held to a time of its own above one such hashing.
 #ifndef ZYR_SERVER_ZYRSERVERAUTH_H
 #define ZYR_SERVER_ZYRSERVERAUTH_H
 
@@ -22,6 +25,16 @@
 // the request's connection. user and password are local strings; null or
 // empty counts as absent.
 int authClient(svc_req* request, const char* user, const char* password, uid_t* uid, gid_t* gid);
+
+// The method and cost part of a stored hash, on which the time of its check
+// depends ("$y$j9T", "$6", "$6$rounds=9000", "$2b$12", "des"); a lock
+// mark in front is passed over; empty for what stands for no password.
+std::string zyrHashKind(const char* storedHash);
+
+// Looks at the kinds of hash the accounts use and makes the stand-in hash
+// that unknown and unusable accounts are checked against (once at start;
+// again when the shadow file changes).
+void zyrPrepareLoginChecks();
 
 // True when the password hashes to the stored hash (any method the system's
 // hashing function knows, with the whole stored hash as its setting). The

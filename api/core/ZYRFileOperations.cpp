@@ -314,7 +314,9 @@ short ZYRMakeRemoteDir(const std::string& directory, const std::string& hostName
                        ZYRException*& exception) {
     ZYRException::clear(exception);
     if (hostName.empty()) {
-        if (makeDir(directory) != 0)
+        // Mining bases and results are their owner's alone; a user shares
+        // them by opening the directory.
+        if (makePrivateDir(directory) != 0)
             return assignException(exception, -2, cvCannotMakeDir, directory);
         return 0;
     }

@@ -66,7 +66,8 @@ short ZYRRemoveRemoteFile(const std::string& fileName, const std::string& hostNa
 short ZYRRemoveRemoteFiles(const std::string& prefix, const std::string& hostName,
                            ZYRException*& exception);
 
-// Creates the directory (mode 0775); 1006 (-2) locally, the server's
+// Creates a directory of a mining base or of results, for its owner alone
+// (mode 0700, here or on the server); 1006 (-2) locally, the server's
 // numbers in server mode.
 short ZYRMakeRemoteDir(const std::string& directory, const std::string& hostName,
                        ZYRException*& exception);

@@ -137,6 +137,10 @@ short makeDir(const char* directory) {
     return 0;
 }
 
+short makePrivateDir(const std::string& directory) {
+    return mkdir(directory.c_str(), 0700) == 0 ? 0 : -2;
+}
+
 short emptyDir(const char* directory) {
     if (directory == nullptr)
         return 0;

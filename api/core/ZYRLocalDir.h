@@ -46,6 +46,8 @@ short checkDir(const std::string& directory, ZYR_DirectoryAccess& state);
 // Creates the directory with mode 0775 (before the umask); 0 or -2.
 short makeDir(const std::string& directory);
 short makeDir(const char* directory);
+// Creates the directory for its owner alone (mode 0700); 0 or -2.
+short makePrivateDir(const std::string& directory);
 
 // -2 when the directory holds nothing besides "." and "..", else 0 (also
 // when it cannot be opened).

@@ -126,11 +126,11 @@ int zyrProbeRecordLength(const std::string& fileName, const std::string& jobHost
     if (rc != 0 || state == ZYR_JobNotStarted || state == ZYR_JobAborted) {
         short severity;
         if (rc != 0)
-            severity = assignException(
-                holder, -2, rc,
-                rc == 201 || rc == 204
-                    ? (errorText != nullptr ? std::string(errorText) : std::string())
-                    : std::string("zyrreclen"));
+            severity = rc == 201 || rc == 204
+                           ? assignException(holder, -2, rc,
+                                             errorText != nullptr ? std::string(errorText) : "")
+                           : assignException(holder, -2, rc, "zyrreclen",
+                                             errorText != nullptr ? std::string(errorText) : "");
         else
             severity =
                 assignException(holder, -2, state == ZYR_JobNotStarted ? 1567 : 1576, "zyrreclen");

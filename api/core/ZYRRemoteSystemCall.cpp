@@ -84,9 +84,9 @@ short ZYRRemoteSystemCallWithNodes(const std::string& program, const std::string
     short result = 0;
     if (rc != 0) {
         const bool withText = rc == 201 || rc == 204;
-        const std::string insert =
-            withText ? (errorText != nullptr ? std::string(errorText) : std::string()) : program;
-        result = assignException(exception, -2, rc, insert);
+        const std::string text = errorText != nullptr ? std::string(errorText) : std::string();
+        result = withText ? assignException(exception, -2, rc, text)
+                          : assignException(exception, -2, rc, program, text);
     } else if (timedOut) {
         result = assignException(exception, -2, cvTimedOut, program, std::to_string(limit));
     } else if (state == ZYR_JobNotStarted || state == ZYR_JobUndefined) {

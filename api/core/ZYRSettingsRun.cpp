@@ -447,7 +447,7 @@ short ZYRSettings::startRun(int wait, const std::string& extraParams, const std:
         reset(-1, 0);
         if (started == cvNoConnection || started == cvServerCallFailed)
             return assignException(holder, -2, started, text);
-        return assignException(holder, -3, started);
+        return assignException(holder, -3, started, program, text);
     }
 
     // One second after the start the job must have left the not-started

@@ -481,7 +481,7 @@ short ZYRMiningBase::save() {
         return assignException(pcvException, -2, cvReadOnlySave, ivName);
     }
     ZYRException* failure = nullptr;
-    ZYROFStream out(ivRegistryEntry.fileName, cvHostName, 2, failure);
+    ZYROFStream out(ivRegistryEntry.fileName, cvHostName, 2, failure, 1);
     if (failure != nullptr) {
         out.discard();
         ZYRException::move(failure, pcvException);

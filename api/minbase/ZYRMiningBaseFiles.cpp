@@ -98,7 +98,7 @@ short closeWritten(ZYROFStream& out) {
 // Writes the text whole into the file (mode 2 replaces, 8 appends).
 short writeFile(const std::string& path, const std::string& text, long mode) {
     ZYRException* failure = nullptr;
-    ZYROFStream out(path, ZYRBase::cvHostName, mode, failure);
+    ZYROFStream out(path, ZYRBase::cvHostName, mode, failure, 1);
     if (failure != nullptr) {
         out.discard();
         ZYRException::move(failure, ZYRBase::pcvException);

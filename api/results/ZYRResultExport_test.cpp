@@ -163,8 +163,10 @@ TEST_F(ResultExport, TransformerTargetsAndFailures) {
         {transformer("nope", 0, ZYR_SPS_RESULT), -1, 1708, "nope", "2"},
         {transformer("text", 0, ZYR_SIM_RESULT), -1, 1715, "", ""},
         {ZYRBrowseFormat(), -1, 1715, "", ""},
-        // Transformers are plain names of the installation directory.
-        {transformer("elsewhere"), -2, 231, "/bin/xform", ""},
+        // Transformers are plain names of the installation directory; the
+        // refusal says so.
+        {transformer("elsewhere"), -2, 231, "/bin/xform",
+         "The program name is not a name of the installation directory."},
     };
     for (const Refusal& r : refusals) {
         EXPECT_EQ(result_->exportResult(root_ + "/r.txt", r.format), r.rc) << r.insert1;

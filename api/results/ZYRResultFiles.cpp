@@ -137,7 +137,7 @@ bool holdsOnlyTheLock(const std::string& directory) {
 
 short writeNewIdFile(const std::string& path) {
     ZYRException* own = nullptr;
-    ZYROFStream out(path, ZYRBase::cvHostName, ZYR_OPEN_OUTPUT, own);
+    ZYROFStream out(path, ZYRBase::cvHostName, ZYR_OPEN_OUTPUT, own, 1);
     if (own != nullptr) {
         out.discard();
         ZYRException::move(own, ZYRBase::pcvException);
@@ -298,7 +298,7 @@ short ZYRResult::loadFileIds(std::string idFilePath) {
 
 short ZYRResult::saveFileIds(std::string idFilePath) {
     ZYRException* own = nullptr;
-    ZYROFStream out(idFilePath, cvHostName, ZYR_OPEN_OUTPUT, own);
+    ZYROFStream out(idFilePath, cvHostName, ZYR_OPEN_OUTPUT, own, 1);
     if (own != nullptr) {
         out.discard();
         ZYRException::move(own, pcvException);

@@ -8,14 +8,17 @@
 // undefined, 2 running, 3 stopped (never set here), 4 exited, 5 aborted,
 // 6 not started (the program could not be run, or it exited with 127).
 //
-// Return codes: 0 done; 2 the program name is not a plain name,
-// ZYR_BIN_DIR is not set, or the process could not be created; 3 the
-// handle names no job of the caller; 4 no memory for the record; 5 the
-// table is full (500 jobs).
+// Return codes: 0 done; 2 ZYR_BIN_DIR is not set; 3 the handle names no
+// job of the caller; 4 no memory for the record; 5 the table is full (500
+// jobs); 6 the process could not be created; 7 the program name is not a
+// plain name of the installation directory. Clients older than the last
+// two take them, like 2, for a start that failed.
 #ifndef ZYR_API_RPC_ZYRJOBTABLE_H
 #define ZYR_API_RPC_ZYRJOBTABLE_H
 
 #include <sys/types.h>
+
+enum : int { ZYR_JB_NO_BIN_DIR = 2, ZYR_JB_NO_PROCESS = 6, ZYR_JB_NOT_PLAIN = 7 };
 
 enum : int {
     ZYR_JB_UNDEFINED = 1,
@@ -27,10 +30,12 @@ enum : int {
 };
 
 // The identity a job runs under: the authenticated caller of a daemon
-// request. Local jobs have none and keep the process's own.
+// request, and the connection that asked. Local jobs have none and keep the
+// process's own.
 struct ZYRJobUser {
     uid_t uid = 0;
     gid_t gid = 0;
+    unsigned long long connection = 0;
 };
 
 // Who asks the daemon about a job: the identity its connection has logged
@@ -63,6 +68,8 @@ void zyr_dropconnectionjobs(unsigned long long connection);
 int zyr_getjobpid(int handle, long* pid);
 // Jobs of the table in state 2 (running).
 int zyr_runningjobs();
+// Running jobs that the connection started.
+int zyr_runningjobsof(unsigned long long connection);
 
 // Installs the child-exit handler ("sigchld_handler registered." on the
 // error stream).

@@ -43,7 +43,26 @@ constexpr int cvTableFull = 236;
 constexpr int cvReplyTableFull = 5;
 constexpr int cvReplyConversion = 12;
 
-int startCode(int rc) {
+// The reason of a start that the job table refused for a cause it names.
+const char* startReason(int rc, bool remote) {
+    switch (rc) {
+    case ZYR_JB_NO_BIN_DIR:
+        return remote ? "ZYR_BIN_DIR is not set in the environment of the server."
+                      : "ZYR_BIN_DIR is not set in the environment of this process.";
+    case ZYR_JB_NO_PROCESS:
+        return "The process of the job cannot be created.";
+    case ZYR_JB_NOT_PLAIN:
+        return "The program name is not a name of the installation directory.";
+    case 4:
+        return "There is no memory for the job record.";
+    default:
+        return nullptr;
+    }
+}
+
+// The message number of the table's or the daemon's start code; a refused
+// start names its reason in the error text.
+int startCode(int rc, bool remote, char** errorText) {
     switch (rc) {
     case 0:
         return 0;
@@ -52,6 +71,8 @@ int startCode(int rc) {
     case cvReplyConversion:
         return ZYR_RPC_SERVER_CONVERSION;
     default:
+        if (errorText != nullptr)
+            *errorText = const_cast<char*>(startReason(rc, remote));
         return cvStartRefused;
     }
 }
@@ -208,10 +229,11 @@ void ZYRRemoteJob::logIn() {
         zyrRpcNoteLogin(user.c_str());
 }
 
-int ZYRRemoteJob::startLocal() {
+int ZYRRemoteJob::startLocal(char** errorText) {
     installHandler();
     return startCode(zyr_startjob(pivObject->program.c_str(), pivObject->parameters.c_str(),
-                                  nullptr, pivObject->processes, &ivContext.handle));
+                                  nullptr, pivObject->processes, &ivContext.handle),
+                     false, errorText);
 }
 
 int ZYRRemoteJob::startRemote(char** errorText) {
@@ -237,7 +259,7 @@ int ZYRRemoteJob::startRemote(char** errorText) {
     if (reply == nullptr)
         return rc;
     ivContext.handle = reply->handle;
-    return startCode(reply->rc);
+    return startCode(reply->rc, true, errorText);
 }
 
 int ZYRRemoteJob::queryState(int& tableState, int& exitCode, char** errorText) {
@@ -265,7 +287,7 @@ int ZYRRemoteJob::start(ZYR_JobState& state, int& exitCode, char** errorText) {
     exitCode = 0;
     if (errorText != nullptr)
         *errorText = nullptr;
-    const int rc = pivObject->host.empty() ? startLocal() : startRemote(errorText);
+    const int rc = pivObject->host.empty() ? startLocal(errorText) : startRemote(errorText);
     if (rc != 0 || pivObject->noWait != 0)
         return rc;
     state = ZYR_JobRunning;

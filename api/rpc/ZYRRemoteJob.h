@@ -8,7 +8,9 @@
 // operation but save returns 0 or a message number of the catalogue, which
 // the object model raises with severity -2 (201 and 204 with the error text
 // as first insert); error texts are set to null on entry and, for 201 and
-// 204, point to a text owned by the RPC library.
+// 204, point to a text owned by the RPC library; for 231 they point to the
+// reason the job table or the daemon gave (a static text, the message's
+// second insert), or stay null for a reason it did not name.
 //
 // Numbers: 201 no client, 204 start request without reply, 230 empty
 // program, 231 start refused, 232 abort failed, 233 state query failed, 236
@@ -72,7 +74,7 @@ public:
     struct ZYRRJObject;
 
 private:
-    int startLocal();
+    int startLocal(char** errorText);
     int startRemote(char** errorText);
     // One state query: the table's state and the exit code; 0, 201 or 233.
     int queryState(int& tableState, int& exitCode, char** errorText);

@@ -227,12 +227,12 @@ int zyr_startjob(const char* program, const char* parameters, const ZYRJobUser* 
     if (!zyrIsPlainProgramName(program)) {
         ZYR_TRACE("  %s:[%d]: the program %s is not a name of the installation directory\n",
                   ZYR_JOB_WHERE, zyrTraceText(program).c_str());
-        return 2;
+        return ZYR_JB_NOT_PLAIN;
     }
     const char* bin = std::getenv("ZYR_BIN_DIR");
     if (bin == nullptr || *bin == '\0') {
         ZYR_TRACE("%s:[%d]: environment variable $%s is not set\n", ZYR_JOB_WHERE, "ZYR_BIN_DIR");
-        return 2;
+        return ZYR_JB_NO_BIN_DIR;
     }
     ZYR_TRACE("%s=%s\n", "ZYR_BIN_DIR", zyrTraceText(bin).c_str());
     const std::string path = std::string(bin) + "/" + program;
@@ -243,7 +243,7 @@ int zyr_startjob(const char* program, const char* parameters, const ZYRJobUser* 
     short rc = 0;
     ZYRProcess process(rc, path, parameters != nullptr ? parameters : "", user, processCount, 1);
     if (rc != 0)
-        return 2;
+        return ZYR_JB_NO_PROCESS;
     static JobContext placeholder;
     const int slot = ZYRJobHandle.alloc(&placeholder);
     if (slot < 0) {
@@ -259,6 +259,7 @@ int zyr_startjob(const char* program, const char* parameters, const ZYRJobUser* 
         return 4;
     }
     record->owner = user != nullptr ? user->uid : getuid();
+    record->connection = user != nullptr ? user->connection : 0;
     record->pid = process.getPid();
     record->state = ZYR_JB_RUNNING;
     ZYRJobHandle.alloc(record, slot);
@@ -376,6 +377,19 @@ int zyr_runningjobs() {
     for (int slot = 0; slot < cvSlots; ++slot) {
         const JobContext* record = ZYRJobBag[slot];
         running += record != nullptr && record->state == ZYR_JB_RUNNING ? 1 : 0;
+    }
+    return running;
+}
+
+int zyr_runningjobsof(unsigned long long connection) {
+    ChildExitsBlocked blocked;
+    int running = 0;
+    for (int slot = 0; slot < cvSlots; ++slot) {
+        const JobContext* record = ZYRJobBag[slot];
+        running += record != nullptr && !record->refused && record->connection == connection &&
+                           record->state == ZYR_JB_RUNNING
+                       ? 1
+                       : 0;
     }
     return running;
 }

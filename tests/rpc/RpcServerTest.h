@@ -169,6 +169,20 @@ inline CLIENT* tcpClient(const Instance& instance) {
     return client;
 }
 
+// A TCP connection of the test's own to the instance; -1 when it fails.
+inline int rawConnection(const Instance& instance) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    in.sin_port = htons(static_cast<unsigned short>(instance.port));
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 struct ClientCloser {
     CLIENT* client;
     ~ClientCloser() { closeRpc(&client); }

@@ -232,20 +232,6 @@ TEST_F(DaemonHold, AnUploadPastWhatTheUserMayUseFails) {
     EXPECT_FALSE(hasTemporary(disk));
 }
 
-// A TCP connection of the test's own to the daemon.
-int rawConnection(const Instance& instance) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    in.sin_port = htons(static_cast<unsigned short>(instance.port));
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // The number of descriptors a process holds.
 size_t descriptorsOf(pid_t pid) {
     size_t n = 0;
@@ -301,17 +287,20 @@ TEST_F(DaemonHold, AFloodOfConnectionsIsCappedAndServingGoesOn) {
 
 TEST_F(DaemonHold, OneUserCannotTakeEveryHandle) {
     const std::string file = userFile("shared.dat", "data", 0644);
+    // Each connection is made when it is used: one that sits without a
+    // login is closed after the login time.
     std::vector<CLIENT*> clients;
-    for (int i = 0; i < 3; ++i)
-        clients.push_back(tcpClient(main_));
     // A connection holds at most 32 files, a user at most 64.
     int handle = -1, opened = 0;
+    clients.push_back(tcpClient(main_));
     while (open(clients[0], file, 0, 1, handle) == 0 && opened < 100)
         ++opened;
     EXPECT_EQ(opened, 32);
+    clients.push_back(tcpClient(main_));
     while (open(clients[1], file, 0, 1, handle) == 0 && opened < 100)
         ++opened;
     EXPECT_EQ(opened, 64);
+    clients.push_back(tcpClient(main_));
     EXPECT_NE(open(clients[2], file, 0, 1, handle), 0);
     // Another user still opens.
     EXPECT_EQ(open(clients[2], file, 0, 1, handle, "zyrt2"), 0);
