@@ -14,22 +14,8 @@ class ModelSettingsRun : public ZYRModelSettingsTest {
 protected:
     void SetUp() override {
         ZYRModelSettingsTest::SetUp();
-        // Two hundred records: K is "yes" exactly when A is above 4; C follows A
-        // and B.
-        std::string records;
-        for (int i = 0; i < 200; ++i) {
-            const int a = i % 10;
-            const int b = (i * 7) % 10;
-            const double c = a + b / 2.0;
-            char line[32];
-            std::snprintf(line, sizeof line, "%d.0 %d.0 %4.1f %s\n", a, b, c,
-                          a > 4 ? "yes" : "no ");
-            records += line;
-        }
-        ZYRDataTable table =
-            zyrTestFlatTable(root_ + "/train.dat", records,
-                             {{"A", 1, 1, 3}, {"B", 1, 5, 7}, {"C", 1, 9, 12}, {"K", 0, 14, 16}});
-        ASSERT_EQ(ZYRData::createObject("Train", base_, table, 0, train_), 0) << number();
+        train_ = trainingData("Train", "train.dat");
+        ASSERT_NE(train_, nullptr);
     }
 
     // The result file of a finished run: present and not empty.

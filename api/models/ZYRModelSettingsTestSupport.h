@@ -82,6 +82,26 @@ protected:
         EXPECT_EQ(ZYRData::createObject(name, base_, table, 0, data), 0) << name;
         return data;
     }
+    // A data object over two hundred records "A B C K": K is "yes" exactly
+    // when A is above 4; C follows A and B.
+    ZYRData* trainingData(const std::string& name, const std::string& file) {
+        std::string records;
+        for (int i = 0; i < 200; ++i) {
+            const int a = i % 10;
+            const int b = (i * 7) % 10;
+            const double c = a + b / 2.0;
+            char line[32];
+            std::snprintf(line, sizeof line, "%d.0 %d.0 %4.1f %s\n", a, b, c,
+                          a > 4 ? "yes" : "no ");
+            records += line;
+        }
+        ZYRDataTable table =
+            zyrTestFlatTable(root_ + "/" + file, records,
+                             {{"A", 1, 1, 3}, {"B", 1, 5, 7}, {"C", 1, 9, 12}, {"K", 0, 14, 16}});
+        ZYRData* data = nullptr;
+        EXPECT_EQ(ZYRData::createObject(name, base_, table, 0, data), 0) << name;
+        return data;
+    }
     // A value mapping EW over argument fields of the given count.
     ZYRValueMapping* valueMapping(const std::string& name, int arguments) {
         std::vector<ZYRTestColumn> columns = {

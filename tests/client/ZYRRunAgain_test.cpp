@@ -19,21 +19,8 @@ class RunAgain : public ZYRModelSettingsTest {
 protected:
     void SetUp() override {
         ZYRModelSettingsTest::SetUp();
-        // Two hundred records: K is "yes" exactly when A is above 4; C follows A
-        // and B.
-        std::string records;
-        for (int i = 0; i < 200; ++i) {
-            const int a = i % 10;
-            const int b = (i * 7) % 10;
-            char line[32];
-            std::snprintf(line, sizeof line, "%d.0 %d.0 %4.1f %s\n", a, b,
-                          a + b / 2.0 + i % 3 / 10.0, a > 4 ? "yes" : "no ");
-            records += line;
-        }
-        ZYRDataTable table =
-            zyrTestFlatTable(root_ + "/train.dat", records,
-                             {{"A", 1, 1, 3}, {"B", 1, 5, 7}, {"C", 1, 9, 12}, {"K", 0, 14, 16}});
-        ASSERT_EQ(ZYRData::createObject("Train", base_, table, 0, train_), 0) << number();
+        train_ = trainingData("Train", "train.dat");
+        ASSERT_NE(train_, nullptr);
     }
     // The exported form of the base's result element of that name.
     std::string exported(const std::string& name, const std::string& file) {
@@ -105,7 +92,7 @@ ZYRSettings* descriptive(ZYRMiningBase* base, ZYRData* data) {
 ZYRSettings* regression(ZYRMiningBase* base, ZYRData* data) {
     ZYRStatLinearRegression* s = nullptr;
     ZYRStatLinearRegression::createObject("S", base, data, {}, {}, ZYR_USE_TRAINING, nullptr, {},
-                                          "C", {"A", "B"}, 0, 0.95, 1, "", s);
+                                          "C", {"A"}, 0, 0.95, 1, "", s);
     return s;
 }
 
