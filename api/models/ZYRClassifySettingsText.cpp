@@ -21,7 +21,6 @@
 using namespace zyrmodels;
 
 namespace {
-constexpr long cvNoMemory = 1003;
 const char* const cvCurrentVersion = "Version6.1.00";
 
 const SettingsRegistration<ZYRClassifySettings> cvRegistration;
@@ -36,12 +35,8 @@ short ZYRClassifySettings::save(std::ostream& out) {
     if (rc != 0)
         return rc;
     try {
-        out << ivInputFields.size() << '\n';
-        for (const std::string& field : ivInputFields)
-            out << field << '\n';
-        out << ivOutputFields.size() << '\n';
-        for (const std::string& field : ivOutputFields)
-            out << field << '\n';
+        writeLines(out, ivInputFields);
+        writeLines(out, ivOutputFields);
         out << ivUseMode << '\n'
             << ivClassField << '\n'
             << ivInputResultName << '\n'
@@ -211,14 +206,8 @@ short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             inputFields, outputFields, classField,
             static_cast<ZYR_UseMode>(useMode >= 0 && useMode <= 2 ? useMode : 0), inputResultName,
             old.output, classOutputField);
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (made < 0) {
-            delete settings;
+        if ((made = adoptOld(settings, made, old, base, useMode)) < 0)
             return made;
-        }
-        settings->ivUseMode = static_cast<int>(useMode);
-        settings->ivOutputDataUpdated = old.outputDataUpdated;
         settings->ivNetworkModel = static_cast<int>(networkModel);
         settings->ivAverageClassifError = averageError;
         settings->ivWorstCaseClassifError = worstError;
@@ -226,11 +215,6 @@ short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
         settings->ivNormalizeData = static_cast<int>(normalizeData);
         settings->ivInFraction = inFraction;
         settings->ivOutFraction = outFraction;
-        if (old.result) {
-            settings->ivResult = *old.result;
-            settings->ivResult.setMiningBase(base);
-        }
-        settings->pivJob = old.job.release();
     }
     return 0;
 }

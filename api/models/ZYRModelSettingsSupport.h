@@ -119,6 +119,13 @@ inline std::vector<std::string> inTable(const std::vector<std::string>& list,
     return found;
 }
 
+// A list of the mining-base text: its count, then a name a line.
+inline void writeLines(std::ostream& out, const std::vector<std::string>& list) {
+    out << list.size() << '\n';
+    for (const std::string& name : list)
+        out << name << '\n';
+}
+
 inline void writeList(std::ostream& out, const char* key, const std::vector<std::string>& list) {
     out << key << ' ' << list.size() << '\n';
     for (const std::string& name : list)
@@ -147,6 +154,22 @@ inline short registeredData(ZYRData* input, ZYRData* output, ZYRData*& registere
         (rc = output->originalPtr(registeredOutput, ZYRBase::pcvException)) < 0)
         return rc;
     ZYRException::clear(ZYRBase::pcvException);
+    return 0;
+}
+
+// The start of the common checks: the registered data objects, then a
+// name (else 1001, -1) and a valid input data object (else 1200, -1).
+inline short registeredNamedInput(const std::string& name, ZYRData* input, ZYRData* output,
+                                  ZYRData*& registeredInput, ZYRData*& registeredOutput) {
+    constexpr long cvEmptyName = 1001;
+    constexpr long cvNoInputData = 1200;
+    const short rc = registeredData(input, output, registeredInput, registeredOutput);
+    if (rc < 0)
+        return rc;
+    if (name.empty())
+        return assignException(ZYRBase::pcvException, -1, cvEmptyName);
+    if (registeredInput == nullptr || registeredInput->getRc() < 0)
+        return assignException(ZYRBase::pcvException, -1, cvNoInputData);
     return 0;
 }
 

@@ -20,16 +20,9 @@
 using namespace zyrmodels;
 
 namespace {
-constexpr long cvNoMemory = 1003;
 const char* const cvCurrentVersion = "Version6.1.00";
 
 const SettingsRegistration<ZYRPredictionSettings> cvRegistration;
-
-void writeList(std::ostream& out, const std::vector<std::string>& list) {
-    out << list.size() << '\n';
-    for (const std::string& name : list)
-        out << name << '\n';
-}
 } // namespace
 
 void ZYRPredictionSettings::registerLoaders() {
@@ -41,9 +34,9 @@ short ZYRPredictionSettings::save(std::ostream& out) {
     if (rc != 0)
         return rc;
     try {
-        writeList(out, ivActiveFields);
-        writeList(out, ivSupplementaryFields);
-        writeList(out, ivOutputFields);
+        writeLines(out, ivActiveFields);
+        writeLines(out, ivSupplementaryFields);
+        writeLines(out, ivOutputFields);
         out << ivPredictedField << '\n'
             << ivValueField << '\n'
             << ivInputResultName << '\n'
@@ -204,24 +197,13 @@ short ZYRPredictionSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             static_cast<ZYR_UseMode>(useMode >= 0 && useMode <= 2 ? useMode : 0), active,
             supplementary, predictedField, old.output, outputs, valueField, maxPasses, inFraction,
             outFraction, inputResultName, 0, 0, "", "");
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (made < 0) {
-            delete settings;
+        if ((made = adoptOld(settings, made, old, base, useMode)) < 0)
             return made;
-        }
-        settings->ivUseMode = static_cast<int>(useMode);
-        settings->ivOutputDataUpdated = old.outputDataUpdated;
         settings->ivRegionNbField = regionNbField;
         settings->ivMinNbOfPasses = minPasses;
         settings->ivMaxNbOfCenters = maxCenters;
         settings->ivMinRegionSize = minRegionSize;
         settings->ivAccuracy = accuracy;
-        if (old.result) {
-            settings->ivResult = *old.result;
-            settings->ivResult.setMiningBase(base);
-        }
-        settings->pivJob = old.job.release();
         last = made;
     }
     return last;
