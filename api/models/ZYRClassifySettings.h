@@ -74,7 +74,8 @@ public:
                  ZYR_UseMode useMode, std::string inputResultName, ZYRData* outputData,
                  std::string classOutputField);
 
-    short save(std::ostream& out) override;
+    // The object's own lines of the mining-base text, after the common part.
+    void saveValues(std::ostream& out) const;
 
     // --- parameter sets ---
     short setTreeClfParameters(ZYR_TreeType treeType, int produceUnprunedTree,
@@ -144,9 +145,7 @@ public:
     short writeNeuralClassifParameters(ZYROFStream& out);
 
     // --- mining-base text (ZYRClassifySettingsText.cpp) ---
-    static short load(std::istream& in, ZYRMiningBase* base, const std::string& version);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
-    static void registerLoaders();
 
     // The object pattern's hook.
     void deleteUseRelations();

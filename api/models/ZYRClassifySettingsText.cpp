@@ -26,52 +26,40 @@ const char* const cvCurrentVersion = "Version6.1.00";
 const SettingsRegistration<ZYRClassifySettings> cvRegistration;
 } // namespace
 
-void ZYRClassifySettings::registerLoaders() {
-    registerVersionedReaders<ZYRClassifySettings>();
-}
-
-short ZYRClassifySettings::save(std::ostream& out) {
-    short rc = saveCommon(out);
-    if (rc != 0)
-        return rc;
-    try {
-        writeLines(out, ivInputFields);
-        writeLines(out, ivOutputFields);
-        out << ivUseMode << '\n'
-            << ivClassField << '\n'
-            << ivInputResultName << '\n'
-            << ivClassOutputField << '\n'
-            << ivClassStrengthField << '\n'
-            << real(ivAverageClassifError) << '\n'
-            << real(ivWorstCaseClassifError) << '\n'
-            << ivComputeSensitivity << '\n'
-            << ivNormalizeData << '\n'
-            << ivNetworkModel << '\n'
-            << ivInFraction << '\n'
-            << ivOutFraction << '\n'
-            << ivMaxNbOfPasses << '\n'
-            << ivNbHiddenUnits1 << '\n'
-            << ivNbHiddenUnits2 << '\n'
-            << ivNbHiddenUnits3 << '\n'
-            << real(ivLearnRate) << '\n'
-            << real(ivMomentum) << '\n'
-            << ivOutlierTreatment << '\n'
-            << ivTreeType << '\n'
-            << ivProdUnprunedTree << '\n'
-            << ivProdDistributions << '\n'
-            << ivMaxTreeDepth << ' ' << ivMinNbRecordsPerNode << ' ' << real(ivPurity) << '\n';
-        out << ivAttributeWeights.size() << '\n';
-        for (double weight : ivAttributeWeights)
-            out << real(weight) << '\n';
-        if (ZYRValueMapping* table = getErrorWeightTable())
-            out << "1\n" << table->getName() << '\n';
-        else
-            out << "0\n";
-        out << static_cast<int>(ivClassifyAlg) << '\n';
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRClassifySettings::saveValues(std::ostream& out) const {
+    writeLines(out, ivInputFields);
+    writeLines(out, ivOutputFields);
+    out << ivUseMode << '\n'
+        << ivClassField << '\n'
+        << ivInputResultName << '\n'
+        << ivClassOutputField << '\n'
+        << ivClassStrengthField << '\n'
+        << real(ivAverageClassifError) << '\n'
+        << real(ivWorstCaseClassifError) << '\n'
+        << ivComputeSensitivity << '\n'
+        << ivNormalizeData << '\n'
+        << ivNetworkModel << '\n'
+        << ivInFraction << '\n'
+        << ivOutFraction << '\n'
+        << ivMaxNbOfPasses << '\n'
+        << ivNbHiddenUnits1 << '\n'
+        << ivNbHiddenUnits2 << '\n'
+        << ivNbHiddenUnits3 << '\n'
+        << real(ivLearnRate) << '\n'
+        << real(ivMomentum) << '\n'
+        << ivOutlierTreatment << '\n'
+        << ivTreeType << '\n'
+        << ivProdUnprunedTree << '\n'
+        << ivProdDistributions << '\n'
+        << ivMaxTreeDepth << ' ' << ivMinNbRecordsPerNode << ' ' << real(ivPurity) << '\n';
+    out << ivAttributeWeights.size() << '\n';
+    for (double weight : ivAttributeWeights)
+        out << real(weight) << '\n';
+    if (ZYRValueMapping* table = getErrorWeightTable())
+        out << "1\n" << table->getName() << '\n';
+    else
+        out << "0\n";
+    out << static_cast<int>(ivClassifyAlg) << '\n';
 }
 
 ZYRClassifySettings::ZYRClassifySettings(short& rc, ZYRMiningBase* base, std::istream& in,
@@ -168,10 +156,6 @@ ZYRClassifySettings::ZYRClassifySettings(short& rc, ZYRMiningBase* base, std::is
     }
     ZYRException::clear(lost);
     ivRc = rc;
-}
-
-short ZYRClassifySettings::load(std::istream& in, ZYRMiningBase* base, const std::string& version) {
-    return loadObject(in, base, version);
 }
 
 short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {

@@ -1,13 +1,17 @@
 // ZYRModelSettingsT: the object operations and run steps that the
 // classification and the prediction settings share line for line, written
-// once for the class T that derives from it: the frames of creating,
-// updating and setting a parameter set, the adoption of an object of the
-// old form, the start of the run preparation and of its field checks, the
-// kernel variant, the kernel parameter file with the files of the run, the
-// input result's file and the objects a run carries along in its text.
+// once for the class T that derives from it: the frame of the mining-base
+// text and its readers, the frames of creating, updating and setting a
+// parameter set, the adoption of an object of the old form, the start of
+// the run preparation and of its field checks, the kernel variant, the
+// kernel parameter file with the files of the run, the input result's file
+// and the objects a run carries along in its text.
 //
 // T declares ZYRModelSettingsT<T> a friend and supplies its members
-// ivUseMode and ivInputResultName, its checks checkWords() and
+// ivUseMode and ivInputResultName, its lines of the mining-base text
+// (saveValues(std::ostream&) const, a reading constructor
+// T(short& rc, ZYRMiningBase*, std::istream&, const std::string& version)
+// and the old form's reader loadV1), its checks checkWords() and
 // checkLineBreaks(), and the function parts of its parameter file:
 //   short writeFunctionParts(ZYROFStream&, ZYROutputInfoSet&);
 // and, where it has them, the sort order of its input (sortOrder()) and
@@ -26,6 +30,9 @@
 #include "api/rules/ZYRRegisteredSettingsT.h"
 #include "kernel/params/ZYRUseMode.h"
 
+#include <exception>
+#include <istream>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +40,26 @@
 template <class T> class ZYRModelSettingsT : public ZYRRegisteredSettingsT<T, ZYRSettings> {
 public:
     using ZYRRegisteredSettingsT<T, ZYRSettings>::ZYRRegisteredSettingsT;
+
+    // The mining-base text: the common part, then T's own lines.
+    short save(std::ostream& out) override {
+        const short rc = this->saveCommon(out);
+        if (rc != 0)
+            return rc;
+        try {
+            self().saveValues(out);
+            return 0;
+        } catch (const std::exception& e) {
+            return assignException(ZYRBase::pcvException, -2, &e);
+        }
+    }
+
+    // One object of the mining-base text, with the section's version, and
+    // the registration of this reader and of the old form's.
+    static short load(std::istream& in, ZYRMiningBase* base, const std::string& version) {
+        return ZYRModelSettingsT::loadObject(in, base, version);
+    }
+    static void registerLoaders() { zyrmodels::registerVersionedReaders<T>(); }
 
     // The whole kernel parameter file: the file names of the result, the
     // settings text, then the header (with T's sort order), the output

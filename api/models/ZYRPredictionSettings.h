@@ -87,7 +87,8 @@ public:
                  int computeQuantiles, std::string lowerQuantileField,
                  std::string upperQuantileField);
 
-    short save(std::ostream& out) override;
+    // The object's own lines of the mining-base text, after the common part.
+    void saveValues(std::ostream& out) const;
 
     // --- parameter sets ---
     short setValuePredParameters(std::string regionNbField, long minNbOfPasses, long maxNbOfCenters,
@@ -157,9 +158,7 @@ public:
     std::vector<ZYRSortSpec> sortOrder() const;
 
     // --- mining-base text (ZYRPredictionSettingsText.cpp) ---
-    static short load(std::istream& in, ZYRMiningBase* base, const std::string& version);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
-    static void registerLoaders();
 
     // The object pattern's hook.
     void deleteUseRelations();

@@ -25,59 +25,47 @@ const char* const cvCurrentVersion = "Version6.1.00";
 const SettingsRegistration<ZYRPredictionSettings> cvRegistration;
 } // namespace
 
-void ZYRPredictionSettings::registerLoaders() {
-    registerVersionedReaders<ZYRPredictionSettings>();
-}
-
-short ZYRPredictionSettings::save(std::ostream& out) {
-    short rc = saveCommon(out);
-    if (rc != 0)
-        return rc;
-    try {
-        writeLines(out, ivActiveFields);
-        writeLines(out, ivSupplementaryFields);
-        writeLines(out, ivOutputFields);
-        out << ivPredictedField << '\n'
-            << ivValueField << '\n'
-            << ivInputResultName << '\n'
-            << ivUseMode << '\n'
-            << ivMaxNbOfPasses << '\n'
-            << ivInFraction << '\n'
-            << ivOutFraction << '\n'
-            << static_cast<int>(ivPredictionType) << '\n'
-            << ivProduceGainChart << '\n'
-            << ivRegionNbField << '\n'
-            << ivMinNbOfPasses << '\n'
-            << ivMaxNbOfCenters << '\n'
-            << ivMinRegionSize << '\n'
-            << real(ivAccuracy) << '\n';
-        out << ivPredictedValues.size() << '\n';
-        for (const std::string& value : ivPredictedValues)
-            out << value << '\n';
-        out << ivComputeQuantiles << '\n'
-            << ivLowerQuantileField << '\n'
-            << ivUpperQuantileField << '\n';
-        out << ivQuantileLimits.size() << '\n';
-        for (double limit : ivQuantileLimits)
-            out << real(limit) << '\n';
-        out << ivNetworkModel << '\n'
-            << ivNbHiddenUnits1 << '\n'
-            << ivNbHiddenUnits2 << '\n'
-            << ivNbHiddenUnits3 << '\n'
-            << ivNormalizeData << '\n'
-            << real(ivLearnRate) << '\n'
-            << real(ivMomentum) << '\n'
-            << real(ivMaxErrorRate) << '\n'
-            << real(ivAvgErrorRate) << '\n'
-            << ivWindowsSize << '\n'
-            << ivForecastHorizon << '\n'
-            << ivFeedbackType << '\n'
-            << real(ivDecayFactor) << '\n'
-            << ivOutlierTreatment << '\n';
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRPredictionSettings::saveValues(std::ostream& out) const {
+    writeLines(out, ivActiveFields);
+    writeLines(out, ivSupplementaryFields);
+    writeLines(out, ivOutputFields);
+    out << ivPredictedField << '\n'
+        << ivValueField << '\n'
+        << ivInputResultName << '\n'
+        << ivUseMode << '\n'
+        << ivMaxNbOfPasses << '\n'
+        << ivInFraction << '\n'
+        << ivOutFraction << '\n'
+        << static_cast<int>(ivPredictionType) << '\n'
+        << ivProduceGainChart << '\n'
+        << ivRegionNbField << '\n'
+        << ivMinNbOfPasses << '\n'
+        << ivMaxNbOfCenters << '\n'
+        << ivMinRegionSize << '\n'
+        << real(ivAccuracy) << '\n';
+    out << ivPredictedValues.size() << '\n';
+    for (const std::string& value : ivPredictedValues)
+        out << value << '\n';
+    out << ivComputeQuantiles << '\n'
+        << ivLowerQuantileField << '\n'
+        << ivUpperQuantileField << '\n';
+    out << ivQuantileLimits.size() << '\n';
+    for (double limit : ivQuantileLimits)
+        out << real(limit) << '\n';
+    out << ivNetworkModel << '\n'
+        << ivNbHiddenUnits1 << '\n'
+        << ivNbHiddenUnits2 << '\n'
+        << ivNbHiddenUnits3 << '\n'
+        << ivNormalizeData << '\n'
+        << real(ivLearnRate) << '\n'
+        << real(ivMomentum) << '\n'
+        << real(ivMaxErrorRate) << '\n'
+        << real(ivAvgErrorRate) << '\n'
+        << ivWindowsSize << '\n'
+        << ivForecastHorizon << '\n'
+        << ivFeedbackType << '\n'
+        << real(ivDecayFactor) << '\n'
+        << ivOutlierTreatment << '\n';
 }
 
 ZYRPredictionSettings::ZYRPredictionSettings(short& rc, ZYRMiningBase* base, std::istream& in,
@@ -156,11 +144,6 @@ ZYRPredictionSettings::ZYRPredictionSettings(short& rc, ZYRMiningBase* base, std
     if (rc == 0 && warning == 1)
         rc = 1;
     ivRc = rc;
-}
-
-short ZYRPredictionSettings::load(std::istream& in, ZYRMiningBase* base,
-                                  const std::string& version) {
-    return loadObject(in, base, version);
 }
 
 short ZYRPredictionSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
