@@ -25,6 +25,7 @@
 #include "api/core/ZYRSettings.h"
 #include "api/data/ZYRData.h"
 #include "api/minbase/ZYRMiningBase.h"
+#include "api/models/ZYRClusSettingsInternal.h"
 #include "api/models/ZYRModelSettingsSupport.h"
 #include "api/results/ZYRResult.h"
 #include "api/rules/ZYRRegisteredSettingsT.h"
@@ -241,16 +242,9 @@ protected:
         return 0;
     }
 
-    // Whether another settings object of the run already writes the input
-    // (by name or as the same database table): then its fields go unchecked.
+    // Whether another settings object of the run already writes the input.
     bool fieldChecksSkipped(const ZYROutputInfoSet& outputInfo) const {
-        ZYRData* input = this->getInputData();
-        if (input == nullptr)
-            return false;
-        if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
-            return true;
-        const std::string identity = input->getVantraInfoString();
-        return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
+        return zyrclus::inputWrittenEarlier(this->getInputData(), outputInfo);
     }
 
     // The start of the field checks: the selections' fields become the
