@@ -18,6 +18,7 @@
 #include <exception>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,34 @@ inline bool inputWrittenEarlier(ZYRData* input, const ZYROutputInfoSet& outputIn
         return true;
     const std::string identity = input->getVantraInfoString();
     return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
+}
+
+// The settings text of an object with only its input and output data (and
+// their objects): the first failure, else the warning of collecting them.
+inline short saveDataSettingsText(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                  ZYRMiningClass* object, std::string& text) {
+    SettingsTextObjects objects(base);
+    const short kept = objects.addData(input, output);
+    objects.add(object);
+    if (kept < 0)
+        return kept;
+    const short rc = objects.save(text);
+    return rc < 0 ? rc : kept;
+}
+
+// The names of fields that the input table holds, in their order; none
+// without input.
+inline std::vector<std::string> inInputTable(ZYRData* input,
+                                             const std::vector<std::string>& fields) {
+    std::vector<std::string> kept;
+    if (input == nullptr)
+        return kept;
+    std::set<std::string> names;
+    input->getDataTable().getFieldNames(names);
+    for (const std::string& field : fields)
+        if (names.count(field) != 0)
+            kept.push_back(field);
+    return kept;
 }
 
 // The close of a run's parameter file: an exception of 1004 or 219 gives

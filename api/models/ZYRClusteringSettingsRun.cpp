@@ -63,16 +63,7 @@ short closeParameterFile(ZYROFStream* stream) {
 } // namespace zyrclus
 
 ZYRClusteringSettings::Strings ZYRClusteringSettings::runFields(const Strings& fields) const {
-    Strings kept;
-    ZYRData* input = getInputData();
-    if (input == nullptr)
-        return kept;
-    std::set<std::string> names;
-    input->getDataTable().getFieldNames(names);
-    for (const std::string& field : fields)
-        if (names.count(field) != 0)
-            kept.push_back(field);
-    return kept;
+    return inInputTable(getInputData(), fields);
 }
 
 long long ZYRClusteringSettings::writtenClusterCount() const {

@@ -40,16 +40,7 @@ bool ZYRDescQuantSampleSettings::hasOption(const std::string& word) const {
 
 ZYRDescQuantSampleSettings::Strings
 ZYRDescQuantSampleSettings::inTable(const Strings& fields) const {
-    Strings kept;
-    ZYRData* input = getInputData();
-    if (input == nullptr)
-        return kept;
-    std::set<std::string> names;
-    input->getDataTable().getFieldNames(names);
-    for (const std::string& field : fields)
-        if (names.count(field) != 0)
-            kept.push_back(field);
-    return kept;
+    return inInputTable(getInputData(), fields);
 }
 
 short ZYRDescQuantSampleSettings::prepareRun(
@@ -216,13 +207,8 @@ short ZYRDescQuantSampleSettings::writeParameters(std::ostream& out,
 
 short ZYRDescQuantSampleSettings::saveSettingsInString() {
     try {
-        SettingsTextObjects objects(pivMiningBase);
-        const short kept = objects.addData(getInputData(), getOutputData());
-        objects.add(this);
-        if (kept < 0)
-            return kept;
-        const short rc = objects.save(ivSettingsText);
-        return rc < 0 ? rc : kept;
+        return saveDataSettingsText(pivMiningBase, getInputData(), getOutputData(), this,
+                                    ivSettingsText);
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }

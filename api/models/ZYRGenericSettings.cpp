@@ -384,12 +384,10 @@ short ZYRGenericSettings::writeParameters(std::ostream& out, const ZYROutputInfo
 
 short ZYRGenericSettings::saveSettingsInString() {
     try {
-        SettingsTextObjects objects(pivMiningBase);
-        const short kept = objects.addData(getInputData(), getOutputData());
-        objects.add(this);
-        if (kept < 0)
-            return kept;
-        return objects.save(ivSettingsText);
+        // A warning of collecting the input's objects is not the run's.
+        const short rc = saveDataSettingsText(pivMiningBase, getInputData(), getOutputData(), this,
+                                              ivSettingsText);
+        return rc < 0 ? rc : 0;
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }
