@@ -163,7 +163,7 @@ ZYRItemCategory::ZYRItemCategory(short& rc, ZYRMiningBase* base, std::istream& i
 }
 
 ZYRItemCategory::ZYRItemCategory(const ZYRItemCategory& other)
-    : ZYRMiningClass(other), ivNumber(other.ivNumber), ivFormerNumber(other.ivFormerNumber) {
+    : ZYRRegisteredObjectT(other), ivNumber(other.ivNumber), ivFormerNumber(other.ivFormerNumber) {
     if (other.pivNameMapping != nullptr)
         pivNameMapping =
             ZYRUseRelT<ZYRItemCategory>::create(this, other.pivNameMapping->getObject());
@@ -300,10 +300,6 @@ short ZYRItemCategory::update(std::string name, ZYRNameMapping* mapping) {
     }
 }
 
-short ZYRItemCategory::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
 short ZYRItemCategory::deleteObject() {
     if (ivRc < 0)
         return assignException(pcvException, -2, cvCatInvalid);
@@ -320,23 +316,6 @@ short ZYRItemCategory::deleteObject() {
         }
     }
     return Pattern::deleteObject(*this);
-}
-
-short ZYRItemCategory::originalPtr(ZYRItemCategory*& stored, ZYRException*& exc,
-                                   int mustExist) const {
-    return Pattern::originalPtr(*this, stored, exc, mustExist);
-}
-
-short ZYRItemCategory::getElement(ZYRMiningBase* base, ZYRItemCategory*& category) const {
-    return Pattern::getElement(base, ivName, category);
-}
-
-short ZYRItemCategory::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRItemCategory::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 short ZYRItemCategory::getReferences(std::set<ZYRTaxonomy*>& users) {

@@ -227,10 +227,6 @@ short ZYRNameMapping::update(std::string name, ZYRDataTable& table, std::string 
     }
 }
 
-short ZYRNameMapping::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
 short ZYRNameMapping::deleteObject() {
     if (ivRc < 0)
         return assignException(pcvException, -2, cvNmpInvalid);
@@ -248,23 +244,6 @@ short ZYRNameMapping::deleteObject() {
         }
     }
     return Pattern::deleteObject(*this);
-}
-
-short ZYRNameMapping::originalPtr(ZYRNameMapping*& stored, ZYRException*& exc,
-                                  int mustExist) const {
-    return Pattern::originalPtr(*this, stored, exc, mustExist);
-}
-
-short ZYRNameMapping::getElement(ZYRMiningBase* base, ZYRNameMapping*& mapping) const {
-    return Pattern::getElement(base, ivName, mapping);
-}
-
-short ZYRNameMapping::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRNameMapping::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 short ZYRNameMapping::getElementForLoad(ZYRMiningBase* base, const std::string& name,

@@ -114,7 +114,7 @@ ZYRTaxonomy::ZYRTaxonomy(short& rc, std::string name, ZYRMiningBase* base,
 }
 
 ZYRTaxonomy::ZYRTaxonomy(const ZYRTaxonomy& other)
-    : ZYRMiningClass(other), ivBottomCatNumber(other.ivBottomCatNumber) {}
+    : ZYRRegisteredObjectT(other), ivBottomCatNumber(other.ivBottomCatNumber) {}
 
 ZYRTaxonomy::~ZYRTaxonomy() {
     Pattern::destroy(*this);
@@ -211,10 +211,6 @@ short ZYRTaxonomy::update(std::string name, ZYRTaxRelationList& relations) {
     return std::max(renamed, arranged);
 }
 
-short ZYRTaxonomy::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
 short ZYRTaxonomy::deleteObject() {
     if (ivRc < 0)
         return assignException(pcvException, -2, cvTaxInvalid);
@@ -239,22 +235,6 @@ short ZYRTaxonomy::getReferences(std::set<ZYRAssocSettings*>& users) {
 
 short ZYRTaxonomy::getReferences(std::set<ZYRSeqPatternSettings*>& users) {
     return ZYRUseRelT<ZYRSeqPatternSettings>::getReferences(this, users, pcvException);
-}
-
-short ZYRTaxonomy::originalPtr(ZYRTaxonomy*& stored, ZYRException*& exc, int mustExist) const {
-    return Pattern::originalPtr(*this, stored, exc, mustExist);
-}
-
-short ZYRTaxonomy::getElement(ZYRMiningBase* base, ZYRTaxonomy*& taxonomy) const {
-    return Pattern::getElement(base, ivName, taxonomy);
-}
-
-short ZYRTaxonomy::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRTaxonomy::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 // --- The graph ---
