@@ -359,38 +359,7 @@ short ZYRItemCategory::load(std::istream& in, ZYRMiningBase* base) {
 }
 
 short ZYRItemCategory::load(std::istream& in, ZYRMiningBase* base, ZYRItemCategory*& category) {
-    category = nullptr;
-    try {
-        const bool import = importing(base);
-        if (import) {
-            ZYRIFStream* des = nullptr;
-            ZYRGetDesInFile(base, des);
-            if (des == nullptr)
-                return assignException(pcvException, -2, cvNoDescriptionFile);
-        }
-        const std::string name = readLine(in);
-        ZYRItemCategory* found = nullptr;
-        const short first = Pattern::getElement(base, name, found);
-        if (first < 0)
-            return first;
-        if (!import) {
-            category = found;
-        } else {
-            for (long i = 1; found != nullptr; ++i) {
-                if (found->getImported() != 0 && found->getImportName() == name) {
-                    category = found;
-                    break;
-                }
-                if (Pattern::getElement(base, name + "_" + std::to_string(i), found) < 0)
-                    break;
-            }
-        }
-        if (category == nullptr)
-            return assignException(pcvException, -2, cvCatNotStored, name);
-        return first;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadReference(in, base, cvCatNotStored, category);
 }
 
 short ZYRItemCategory::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {

@@ -248,22 +248,7 @@ short ZYRNameMapping::deleteObject() {
 
 short ZYRNameMapping::getElementForLoad(ZYRMiningBase* base, const std::string& name,
                                         ZYRNameMapping*& mapping) {
-    mapping = nullptr;
-    ZYRNameMapping* found = nullptr;
-    const short first = Pattern::getElement(base, name, found);
-    if (first < 0 || !importing(base)) {
-        mapping = found;
-        return first;
-    }
-    for (long i = 1; found != nullptr; ++i) {
-        if (found->getImported() != 0 && found->getImportName() == name) {
-            mapping = found;
-            break;
-        }
-        if (Pattern::getElement(base, name + "_" + std::to_string(i), found) < 0)
-            break;
-    }
-    return first;
+    return storedForLoad(base, name, mapping);
 }
 
 std::string ZYRNameMapping::getExtName(ZYR_FieldType type) const {

@@ -776,38 +776,7 @@ short ZYRTaxonomy::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
 }
 
 short ZYRTaxonomy::load(std::istream& in, ZYRMiningBase* base, ZYRTaxonomy*& taxonomy) {
-    taxonomy = nullptr;
-    try {
-        const bool import = importing(base);
-        if (import) {
-            ZYRIFStream* des = nullptr;
-            ZYRGetDesInFile(base, des);
-            if (des == nullptr)
-                return assignException(pcvException, -2, cvNoDescriptionFile);
-        }
-        const std::string name = readLine(in);
-        ZYRTaxonomy* found = nullptr;
-        const short first = Pattern::getElement(base, name, found);
-        if (first < 0)
-            return first;
-        if (!import) {
-            taxonomy = found;
-        } else {
-            for (long i = 1; found != nullptr; ++i) {
-                if (found->getImported() != 0 && found->getImportName() == name) {
-                    taxonomy = found;
-                    break;
-                }
-                if (Pattern::getElement(base, name + "_" + std::to_string(i), found) < 0)
-                    break;
-            }
-        }
-        if (taxonomy == nullptr)
-            return assignException(pcvException, -2, cvTaxNotStored, name);
-        return first;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadReference(in, base, cvTaxNotStored, taxonomy);
 }
 
 short ZYRTaxonomy::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRTaxonomy*& taxonomy) {
