@@ -173,13 +173,9 @@ protected:
         const short renamed = this->renameAsValid(name);
         if (renamed < 0)
             return renamed;
-        short stored = this->setInputData(input);
+        const short stored = storeValues(input, output, storeInput, storeOutput);
         if (stored < 0)
             return stored;
-        storeInput();
-        if ((stored = this->setOutputData(output)) < 0)
-            return stored;
-        storeOutput();
         {
             zyrmodels::KeepException keep;
             this->setUpdateMarks();
@@ -304,12 +300,11 @@ protected:
     }
 
 private:
+    // The input data, storeInput(), the output data and storeOutput(); the
+    // first failure stops.
     template <class StoreInput, class StoreOutput>
-    short storeAndRegister(const std::string& name, ZYRMiningBase* base, ZYRData* input,
-                           ZYRData* output, StoreInput& storeInput, StoreOutput& storeOutput) {
-        this->ivName = name;
-        this->pivMiningBase = base;
-        this->ivResult.setMiningBase(base);
+    short storeValues(ZYRData* input, ZYRData* output, StoreInput& storeInput,
+                      StoreOutput& storeOutput) {
         short rc = this->setInputData(input);
         if (rc < 0)
             return rc;
@@ -317,6 +312,18 @@ private:
         if ((rc = this->setOutputData(output)) < 0)
             return rc;
         storeOutput();
+        return 0;
+    }
+
+    template <class StoreInput, class StoreOutput>
+    short storeAndRegister(const std::string& name, ZYRMiningBase* base, ZYRData* input,
+                           ZYRData* output, StoreInput& storeInput, StoreOutput& storeOutput) {
+        this->ivName = name;
+        this->pivMiningBase = base;
+        this->ivResult.setMiningBase(base);
+        short rc = storeValues(input, output, storeInput, storeOutput);
+        if (rc < 0)
+            return rc;
         // Registered, a valid object leaves the mining base with its
         // destructor.
         this->ivRc = 0;
