@@ -16,7 +16,6 @@
 using namespace zyrmodels;
 
 namespace {
-constexpr long cvOutputFieldsWithoutData = 1568;
 constexpr long cvAverageError = 1803;
 constexpr long cvWorstError = 1804;
 constexpr long cvNoClassField = 1805;
@@ -30,9 +29,6 @@ constexpr long cvWrongResultType = 1817;
 constexpr long cvErrorWeightArguments = 1818;
 constexpr long cvInFraction = 1819;
 constexpr long cvOutFraction = 1820;
-constexpr long cvHiddenUnits = 1821;
-constexpr long cvLearnRate = 1822;
-constexpr long cvMomentum = 1823;
 constexpr long cvMaxPasses = 1928;
 
 ZYRValueMapping* mappingOf(const ZYRUseRel* relation) {
@@ -122,10 +118,7 @@ ZYRClassifySettings::~ZYRClassifySettings() {
 }
 
 void ZYRClassifySettings::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
+    ZYRModelSettingsT::deleteUseRelations();
     delete pivErrorWeightTable;
     pivErrorWeightTable = nullptr;
 }
@@ -228,9 +221,7 @@ short ZYRClassifySettings::clfCheckCommonParameters(
         if ((rc = noLineBreaks(inputFields)) < 0 || (rc = noLineBreaks(outputFields)) < 0 ||
             (rc = noLineBreaks({classField, classOutputField, inputResultName})) < 0)
             return rc;
-        if (!outputFields.empty() && registeredOutput == nullptr)
-            return assignException(pcvException, 1, cvOutputFieldsWithoutData);
-        return 0;
+        return checkOutputFieldsHaveData(outputFields, registeredOutput);
     } catch (const std::exception& e) {
         return assignException(pcvException, -3, &e);
     }
@@ -275,14 +266,7 @@ short ZYRClassifySettings::checkNeuralClfParameters(ZYR_NetworkModel, double ave
         return assignException(pcvException, -1, cvOutFraction, text(outFraction));
     if (maxPasses < 0)
         return assignException(pcvException, -1, cvMaxPasses, text(maxPasses));
-    for (long units : {hidden1, hidden2, hidden3})
-        if (units < 0)
-            return assignException(pcvException, -1, cvHiddenUnits, text(units));
-    if (outside(learnRate, 0.0, 100.0))
-        return assignException(pcvException, -1, cvLearnRate, text(learnRate));
-    if (negative(momentum))
-        return assignException(pcvException, -1, cvMomentum, text(momentum));
-    return 0;
+    return checkNetwork(hidden1, hidden2, hidden3, learnRate, momentum);
 }
 
 // --- parameter sets ---

@@ -147,7 +147,8 @@ public:
     // --- mining-base text (ZYRClassifySettingsText.cpp) ---
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
 
-    // The object pattern's hook.
+    // The object pattern's hook: the data relations, then the error-weight
+    // table's.
     void deleteUseRelations();
 
 protected:

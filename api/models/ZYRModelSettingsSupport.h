@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <set>
@@ -107,6 +108,34 @@ inline bool outside(double value, double low, double high) {
 }
 inline bool negative(double value) {
     return !std::isfinite(value) || value < 0.0;
+}
+
+// The checks of the network that both neural parameter sets have: the
+// hidden units (1821), the learn rate (1822) and the momentum (1823), -1
+// with the value refused.
+inline short checkNetwork(long hidden1, long hidden2, long hidden3, double learnRate,
+                          double momentum) {
+    constexpr long cvHiddenUnits = 1821;
+    constexpr long cvLearnRate = 1822;
+    constexpr long cvMomentum = 1823;
+    for (long units : {hidden1, hidden2, hidden3})
+        if (units < 0)
+            return assignException(ZYRBase::pcvException, -1, cvHiddenUnits, text(units));
+    if (outside(learnRate, 0.0, 100.0))
+        return assignException(ZYRBase::pcvException, -1, cvLearnRate, text(learnRate));
+    if (negative(momentum))
+        return assignException(ZYRBase::pcvException, -1, cvMomentum, text(momentum));
+    return 0;
+}
+
+// The last common check: output fields without output data are a
+// warning (1568, 1).
+inline short checkOutputFieldsHaveData(const std::vector<std::string>& outputFields,
+                                       ZYRData* registeredOutput) {
+    constexpr long cvOutputFieldsWithoutData = 1568;
+    if (!outputFields.empty() && registeredOutput == nullptr)
+        return assignException(ZYRBase::pcvException, 1, cvOutputFieldsWithoutData);
+    return 0;
 }
 
 // The names of list that are among fields, in their order.

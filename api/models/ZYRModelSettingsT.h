@@ -23,6 +23,7 @@
 #include "api/core/ZYROFStream.h"
 #include "api/core/ZYROutputInfo.h"
 #include "api/core/ZYRSettings.h"
+#include "api/core/ZYRUseRel.h"
 #include "api/data/ZYRData.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/models/ZYRClusSettingsInternal.h"
@@ -120,6 +121,15 @@ public:
                 sets[ZYRGetMclIndex(base, ZYRResult::cvMiningClass)][resultName] = result;
         }
         return ZYRSaveInString(base, sets.data(), ZYRTaxRelationSet(), this->ivSettingsText);
+    }
+
+    // The object pattern's hook: the relations to the input and output
+    // data; T adds its own ones.
+    void deleteUseRelations() {
+        delete this->pivInputData;
+        this->pivInputData = nullptr;
+        delete this->pivOutputData;
+        this->pivOutputData = nullptr;
     }
 
 protected:

@@ -16,11 +16,7 @@
 using namespace zyrmodels;
 
 namespace {
-constexpr long cvOutputFieldsWithoutData = 1568;
 constexpr long cvBadSelection = 1600;
-constexpr long cvHiddenUnits = 1821;
-constexpr long cvLearnRate = 1822;
-constexpr long cvMomentum = 1823;
 constexpr long cvQuantileRange = 1853;
 constexpr long cvQuantileOrder = 1863;
 constexpr long cvMaxPasses = 1959;
@@ -160,13 +156,6 @@ ZYRPredictionSettings::~ZYRPredictionSettings() {
     Pattern::destroy(*this);
 }
 
-void ZYRPredictionSettings::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
-}
-
 short ZYRPredictionSettings::createObject(
     ZYR_PredictionType type, std::string name, ZYRMiningBase* base, ZYRData* inputData,
     const Selections& selection, ZYR_UseMode useMode, Strings& activeFields,
@@ -298,9 +287,7 @@ short ZYRPredictionSettings::checkCommonParameters(
             (rc = noLineBreaks({predictedField, valueField, inputResultName, lowerQuantileField,
                                 upperQuantileField})) < 0)
             return rc;
-        if (!outputFields.empty() && registeredOutput == nullptr)
-            return assignException(pcvException, 1, cvOutputFieldsWithoutData);
-        return 0;
+        return checkOutputFieldsHaveData(outputFields, registeredOutput);
     } catch (const std::exception& e) {
         return assignException(pcvException, -3, &e);
     }
@@ -348,13 +335,8 @@ short ZYRPredictionSettings::checkNeuralPredParameters(int, ZYR_NetworkModel, lo
                                                        double maxErrorRate, double avgErrorRate,
                                                        long windowsSize, long forecastHorizon,
                                                        ZYR_FeedbackType, double decayFactor) {
-    for (long units : {hidden1, hidden2, hidden3})
-        if (units < 0)
-            return assignException(pcvException, -1, cvHiddenUnits, text(units));
-    if (outside(learnRate, 0.0, 100.0))
-        return assignException(pcvException, -1, cvLearnRate, text(learnRate));
-    if (negative(momentum))
-        return assignException(pcvException, -1, cvMomentum, text(momentum));
+    if (const short rc = checkNetwork(hidden1, hidden2, hidden3, learnRate, momentum); rc < 0)
+        return rc;
     if (outside(maxErrorRate, 0.0, 100.0))
         return assignException(pcvException, -1, cvMaxErrorRate, text(maxErrorRate));
     if (outside(avgErrorRate, 0.0, 100.0))

@@ -160,9 +160,6 @@ public:
     // --- mining-base text (ZYRPredictionSettingsText.cpp) ---
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
 
-    // The object pattern's hook.
-    void deleteUseRelations();
-
 protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
