@@ -14,6 +14,7 @@
 #include "resaccess/ZYRKSequence.h"
 #include "resaccess/ZYRKStatistics.h"
 
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -21,10 +22,6 @@ namespace {
 
 ZYRKResultAccess* asResult(void* handle) {
     return ZYRKHandle::from<ZYRKResultAccess>(handle);
-}
-
-ZYRKStatistics* asStatistics(void* handle) {
-    return ZYRKHandle::from<ZYRKStatistics>(handle);
 }
 
 ZYRKRule* asRule(void* handle) {
@@ -115,6 +112,67 @@ short nextElement(void* cursor, void** element, short (ZYRKResultAccess::*next)(
     return 0;
 }
 
+// What get (a member or a reading function of T) gives for the object
+// behind the handle; none for a null or mixed-up handle.
+template <class T, class V, class Get> V valueOf(void* handle, Get get, V none) {
+    T* object = ZYRKHandle::from<T>(handle);
+    return object != nullptr ? static_cast<V>(std::invoke(get, *object)) : none;
+}
+
+// A figure of an itemset that carries its own; 0 for the itemsets of rules
+// and patterns.
+double itemsetFigure(void* handle, float (ZYRKItemset::*get)() const) {
+    ZYRKItemset* i = asItemset(handle);
+    return i && i->statisticsFlag() == ZYRKItemset::cvWithFigures ? (i->*get)() : 0.0;
+}
+
+// The handle of a part of the rule or pattern behind the handle; -2 for a
+// null or mixed-up handle or no place for the answer.
+template <class T, class Get> short partOf(void* handle, void** part, Get get) {
+    T* object = ZYRKHandle::from<T>(handle);
+    if (object == nullptr || part == nullptr) {
+        return -2;
+    }
+    *part = std::invoke(get, *object)->handle();
+    return 0;
+}
+
+// The rule or pattern cursor of the result, which is its own handle.
+short openCursor(void* result, void** cursor, short (ZYRKResultAccess::*open)()) {
+    ZYRKResultAccess* access = asResult(result);
+    if (access == nullptr || cursor == nullptr || (access->*open)() != 0) {
+        return -2;
+    }
+    *cursor = access->handle();
+    return 0;
+}
+
+short closeCursor(void** cursor, short (ZYRKResultAccess::*close)()) {
+    if (cursor != nullptr) {
+        ZYRKResultAccess* access = asResult(*cursor);
+        if (access != nullptr) {
+            (access->*close)();
+            *cursor = nullptr;
+        }
+    }
+    return 0;
+}
+
+// Frees the rule or pattern behind the handle. A null or mixed-up handle
+// is answered none: rules and patterns keep the codes their callers know.
+template <class T> short freeElement(void** handle, short none) {
+    if (handle == nullptr) {
+        return none;
+    }
+    T* object = ZYRKHandle::from<T>(*handle);
+    if (object == nullptr) {
+        return none;
+    }
+    delete object;
+    *handle = nullptr;
+    return 0;
+}
+
 } // namespace
 
 short ZYROpenAssocResult(char* file, void** result) {
@@ -142,68 +200,55 @@ short ZYRGetSeqPatStatistics(void* result, void** statistics) {
 }
 
 long ZYRGetNumberOfTransactions(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivTransactions : 0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivTransactions, 0L);
 }
 
 long ZYRGetNumberOfItems(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivItems : 0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivItems, 0L);
 }
 
 long ZYRGetNumberOfFrequentItems(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivFrequentItems : 0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivFrequentItems, 0L);
 }
 
 long ZYRGetMaxTransactionSize(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivMaxItemsPerTransaction : 0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivMaxItemsPerTransaction, 0L);
 }
 
 double ZYRGetAvgTransactionSize(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivAvgItemsPerTransaction : 0.0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivAvgItemsPerTransaction, 0.0);
 }
 
 long ZYRGetNumberOfCustomers(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivCustomers : 0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivCustomers, 0L);
 }
 
 long ZYRGetMaxTranPerCustomer(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivMaxTransactionsPerCustomer : 0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivMaxTransactionsPerCustomer, 0L);
 }
 
 double ZYRGetAvgTranPerCustomer(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivAvgTransactionsPerCustomer : 0.0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivAvgTransactionsPerCustomer, 0.0);
 }
 
 double ZYRGetMinimumSupport(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivMinimumSupport : -1.0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivMinimumSupport, -1.0);
 }
 
 double ZYRGetMinimumConfidence(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivMinimumConfidence : -1.0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivMinimumConfidence, -1.0);
 }
 
 long ZYRGetNumberOfItemsets(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivItemsets : 0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivItemsets, 0L);
 }
 
 long ZYRGetNumberOfRules(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivRules : 0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivRules, 0L);
 }
 
 long ZYRGetNumberOfSequences(void* statistics) {
-    ZYRKStatistics* s = asStatistics(statistics);
-    return s ? s->ivSequences : 0;
+    return valueOf<ZYRKStatistics>(statistics, &ZYRKStatistics::ivSequences, 0L);
 }
 
 long ZYRGetNumberOfPasses(void*) {
@@ -211,12 +256,7 @@ long ZYRGetNumberOfPasses(void*) {
 }
 
 short ZYROpenRuleCursor(void* result, void** cursor) {
-    ZYRKResultAccess* access = asResult(result);
-    if (access == nullptr || cursor == nullptr || access->openRuleCursor() != 0) {
-        return -2;
-    }
-    *cursor = access->handle();
-    return 0;
+    return openCursor(result, cursor, &ZYRKResultAccess::openRuleCursor);
 }
 
 short ZYRGetNextRule(void* cursor, void** rule) {
@@ -224,47 +264,27 @@ short ZYRGetNextRule(void* cursor, void** rule) {
 }
 
 short ZYRCloseRuleCursor(void** cursor) {
-    if (cursor != nullptr) {
-        ZYRKResultAccess* access = asResult(*cursor);
-        if (access != nullptr) {
-            access->closeRuleCursor();
-            *cursor = nullptr;
-        }
-    }
-    return 0;
+    return closeCursor(cursor, &ZYRKResultAccess::closeRuleCursor);
 }
 
 short ZYRFreeRule(void** rule) {
-    if (rule == nullptr) {
-        return 1;
-    }
-    ZYRKRule* r = asRule(*rule);
-    if (r == nullptr) {
-        return 1;
-    }
-    delete r;
-    *rule = nullptr;
-    return 0;
+    return freeElement<ZYRKRule>(rule, 1);
 }
 
 double ZYRGetRuleSupport(void* rule) {
-    ZYRKRule* r = asRule(rule);
-    return r ? r->support() : 0.0;
+    return valueOf<ZYRKRule>(rule, &ZYRKRule::support, 0.0);
 }
 
 double ZYRGetRuleConfidence(void* rule) {
-    ZYRKRule* r = asRule(rule);
-    return r ? r->confidence() : 0.0;
+    return valueOf<ZYRKRule>(rule, &ZYRKRule::confidence, 0.0);
 }
 
 double ZYRGetRuleLift(void* rule) {
-    ZYRKRule* r = asRule(rule);
-    return r ? r->lift() : 0.0;
+    return valueOf<ZYRKRule>(rule, &ZYRKRule::lift, 0.0);
 }
 
 double ZYRGetRuleSubLift(void* rule) {
-    ZYRKRule* r = asRule(rule);
-    return r ? r->subLift() : 0.0;
+    return valueOf<ZYRKRule>(rule, &ZYRKRule::subLift, 0.0);
 }
 
 short ZYRGetRuleType(void* rule) {
@@ -285,21 +305,11 @@ short ZYRGetRuleType(void* rule) {
 }
 
 short ZYRGetRuleBody(void* rule, void** itemset) {
-    ZYRKRule* r = asRule(rule);
-    if (r == nullptr || itemset == nullptr) {
-        return -2;
-    }
-    *itemset = r->body()->handle();
-    return 0;
+    return partOf<ZYRKRule>(rule, itemset, &ZYRKRule::body);
 }
 
 short ZYRGetRuleHead(void* rule, void** itemset) {
-    ZYRKRule* r = asRule(rule);
-    if (r == nullptr || itemset == nullptr) {
-        return -2;
-    }
-    *itemset = r->head()->handle();
-    return 0;
+    return partOf<ZYRKRule>(rule, itemset, &ZYRKRule::head);
 }
 
 short ZYROpenAssocItemsetCursor(void* result, void** cursor) {
@@ -365,18 +375,15 @@ short ZYRFreeItemset(void** itemset) {
 }
 
 double ZYRGetItemsetSupport(void* itemset) {
-    ZYRKItemset* i = asItemset(itemset);
-    return i && i->statisticsFlag() == ZYRKItemset::cvWithFigures ? i->support() : 0.0;
+    return itemsetFigure(itemset, &ZYRKItemset::support);
 }
 
 double ZYRGetItemsetLift(void* itemset) {
-    ZYRKItemset* i = asItemset(itemset);
-    return i && i->statisticsFlag() == ZYRKItemset::cvWithFigures ? i->lift() : 0.0;
+    return itemsetFigure(itemset, &ZYRKItemset::lift);
 }
 
 double ZYRGetItemsetSubLift(void* itemset) {
-    ZYRKItemset* i = asItemset(itemset);
-    return i && i->statisticsFlag() == ZYRKItemset::cvWithFigures ? i->subLift() : 0.0;
+    return itemsetFigure(itemset, &ZYRKItemset::subLift);
 }
 
 short ZYRGetItemsetItems(void* itemset, void** items) {
@@ -417,8 +424,7 @@ short ZYRReleaseItemsetString(char** text) {
 }
 
 long ZYRGetNumberOfItemsInArray(void* items) {
-    ZYRKItemset* i = asItemset(items);
-    return i ? i->itemCount() : 0;
+    return valueOf<ZYRKItemset>(items, &ZYRKItemset::itemCount, 0L);
 }
 
 short ZYRGetItemFromArray(void* items, long index, char** item) {
@@ -430,12 +436,7 @@ short ZYRGetItemFromArray(void* items, long index, char** item) {
 }
 
 short ZYROpenSeqPatCursor(void* result, void** cursor) {
-    ZYRKResultAccess* access = asResult(result);
-    if (access == nullptr || cursor == nullptr || access->openSequencesCursor() != 0) {
-        return -2;
-    }
-    *cursor = access->handle();
-    return 0;
+    return openCursor(result, cursor, &ZYRKResultAccess::openSequencesCursor);
 }
 
 short ZYRGetNextPattern(void* cursor, void** pattern) {
@@ -443,56 +444,32 @@ short ZYRGetNextPattern(void* cursor, void** pattern) {
 }
 
 short ZYRCloseSeqPatCursor(void** cursor) {
-    if (cursor != nullptr) {
-        ZYRKResultAccess* access = asResult(*cursor);
-        if (access != nullptr) {
-            access->closeSequencesCursor();
-            *cursor = nullptr;
-        }
-    }
-    return 0;
+    return closeCursor(cursor, &ZYRKResultAccess::closeSequencesCursor);
 }
 
 short ZYRFreePattern(void** pattern) {
-    if (pattern == nullptr) {
-        return -2;
-    }
-    ZYRKSequence* s = asPattern(*pattern);
-    if (s == nullptr) {
-        return -2;
-    }
-    delete s;
-    *pattern = nullptr;
-    return 0;
+    return freeElement<ZYRKSequence>(pattern, -2);
 }
 
 double ZYRGetPatternSupport(void* pattern) {
-    ZYRKSequence* s = asPattern(pattern);
-    return s ? s->support() : 0.0;
+    return valueOf<ZYRKSequence>(pattern, &ZYRKSequence::support, 0.0);
 }
 
 double ZYRGetPatternLift(void* pattern) {
-    ZYRKSequence* s = asPattern(pattern);
-    return s ? s->lift() : 0.0;
+    return valueOf<ZYRKSequence>(pattern, &ZYRKSequence::lift, 0.0);
 }
 
 double ZYRGetPatternSubLift(void* pattern) {
-    ZYRKSequence* s = asPattern(pattern);
-    return s ? s->subLift() : 0.0;
+    return valueOf<ZYRKSequence>(pattern, &ZYRKSequence::subLift, 0.0);
 }
 
 short ZYRGetItemsets(void* pattern, void** itemsets) {
-    ZYRKSequence* s = asPattern(pattern);
-    if (s == nullptr || itemsets == nullptr) {
-        return -2;
-    }
-    *itemsets = s->handle();
-    return 0;
+    // The pattern is its own array of itemsets.
+    return partOf<ZYRKSequence>(pattern, itemsets, [](ZYRKSequence& s) { return &s; });
 }
 
 long ZYRGetNumberOfItemsetsInArray(void* itemsets) {
-    ZYRKSequence* s = asPattern(itemsets);
-    return s ? s->itemsetCount() : 0;
+    return valueOf<ZYRKSequence>(itemsets, &ZYRKSequence::itemsetCount, 0L);
 }
 
 short ZYRGetItemsetFromArray(void* itemsets, long index, void** itemset) {

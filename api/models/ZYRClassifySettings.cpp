@@ -16,9 +16,6 @@
 using namespace zyrmodels;
 
 namespace {
-constexpr long cvEmptyName = 1001;
-constexpr long cvNoInputData = 1200;
-constexpr long cvOutputFieldsWithoutData = 1568;
 constexpr long cvAverageError = 1803;
 constexpr long cvWorstError = 1804;
 constexpr long cvNoClassField = 1805;
@@ -32,9 +29,6 @@ constexpr long cvWrongResultType = 1817;
 constexpr long cvErrorWeightArguments = 1818;
 constexpr long cvInFraction = 1819;
 constexpr long cvOutFraction = 1820;
-constexpr long cvHiddenUnits = 1821;
-constexpr long cvLearnRate = 1822;
-constexpr long cvMomentum = 1823;
 constexpr long cvMaxPasses = 1928;
 
 ZYRValueMapping* mappingOf(const ZYRUseRel* relation) {
@@ -87,54 +81,32 @@ ZYRClassifySettings::ZYRClassifySettings(
     std::vector<std::string>& outputFields, std::string classField, ZYR_UseMode useMode,
     std::string inputResultName, ZYRData* outputData, std::string classOutputField) {
     setDefaults();
-    ZYRData* input = nullptr;
-    ZYRData* output = nullptr;
-    rc = clfCheckCommonParameters(type, name, base, inputData, selection, useMode, inputFields,
-                                  outputFields, classField, inputResultName, outputData,
-                                  classOutputField, input, output);
-    if (rc >= 0) {
-        const short stored =
-            storeAndRegister(type, name, base, input, selection, inputFields, outputFields,
-                             classField, useMode, inputResultName, output, classOutputField);
-        if (stored < 0) {
-            rc = stored;
-        } else {
-            const short marked = setUpdateMarks();
-            if (marked != 0)
-                rc = marked;
-        }
-    }
-    ivRc = rc;
+    rc = createChecked(
+        name, base,
+        [&](ZYRData*& input, ZYRData*& output) {
+            return clfCheckCommonParameters(type, name, base, inputData, selection, useMode,
+                                            inputFields, outputFields, classField, inputResultName,
+                                            outputData, classOutputField, input, output);
+        },
+        [&] {
+            storeInputValues(type, selection, inputFields, outputFields, classField, useMode,
+                             inputResultName);
+        },
+        [&] { ivClassOutputField = classOutputField; });
 }
 
-short ZYRClassifySettings::storeAndRegister(
-    ZYR_ClassificationType type, const std::string& name, ZYRMiningBase* base, ZYRData* input,
-    const Selections& selection, const std::vector<std::string>& inputFields,
-    const std::vector<std::string>& outputFields, const std::string& classField, int useMode,
-    const std::string& inputResultName, ZYRData* output, const std::string& classOutputField) {
-    ivName = name;
+void ZYRClassifySettings::storeInputValues(ZYR_ClassificationType type, const Selections& selection,
+                                           const std::vector<std::string>& inputFields,
+                                           const std::vector<std::string>& outputFields,
+                                           const std::string& classField, int useMode,
+                                           const std::string& inputResultName) {
     ivClassifyAlg = type;
-    pivMiningBase = base;
-    ivResult.setMiningBase(base);
-    short rc = setInputData(input);
-    if (rc < 0)
-        return rc;
     ivSelections = selection;
     ivInputFields = inputFields;
     ivOutputFields = outputFields;
     ivClassField = classField;
     ivUseMode = useMode;
     ivInputResultName = inputResultName;
-    rc = setOutputData(output);
-    if (rc < 0)
-        return rc;
-    ivClassOutputField = classOutputField;
-    // Registered, a valid object leaves the mining base with its destructor.
-    ivRc = 0;
-    rc = Pattern::createElement(base, this);
-    if (rc < 0)
-        ivRc = rc;
-    return rc;
 }
 
 ZYRClassifySettings::~ZYRClassifySettings() {
@@ -146,10 +118,7 @@ ZYRClassifySettings::~ZYRClassifySettings() {
 }
 
 void ZYRClassifySettings::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
+    ZYRModelSettingsT::deleteUseRelations();
     delete pivErrorWeightTable;
     pivErrorWeightTable = nullptr;
 }
@@ -195,41 +164,18 @@ short ZYRClassifySettings::update(ZYR_ClassificationType type, std::string name,
                                   std::vector<std::string>& outputFields, std::string classField,
                                   ZYR_UseMode useMode, std::string inputResultName,
                                   ZYRData* outputData, std::string classOutputField) {
-    ZYRData* input = nullptr;
-    ZYRData* output = nullptr;
-    short rc = clfCheckCommonParameters(type, name, pivMiningBase, inputData, selection, useMode,
-                                        inputFields, outputFields, classField, inputResultName,
-                                        outputData, classOutputField, input, output);
-    if (rc >= 0) {
-        const short names = checkResultNames(inputResultName, ivResultName, name);
-        if (names < 0)
-            rc = names;
-    }
-    if (rc < 0)
-        return rc;
-    const short renamed = renameAsValid(name);
-    if (renamed < 0)
-        return renamed;
-    short stored = setInputData(input);
-    if (stored < 0)
-        return stored;
-    ivClassifyAlg = type;
-    ivSelections = selection;
-    ivInputFields = inputFields;
-    ivOutputFields = outputFields;
-    ivClassField = classField;
-    ivUseMode = useMode;
-    ivInputResultName = inputResultName;
-    stored = setOutputData(output);
-    if (stored < 0)
-        return stored;
-    ivClassOutputField = classOutputField;
-    {
-        KeepException keep;
-        setUpdateMarks();
-    }
-    ivRc = 0;
-    return renamed != 0 ? renamed : rc;
+    return updateChecked(
+        name, inputResultName,
+        [&](ZYRData*& input, ZYRData*& output) {
+            return clfCheckCommonParameters(
+                type, name, pivMiningBase, inputData, selection, useMode, inputFields, outputFields,
+                classField, inputResultName, outputData, classOutputField, input, output);
+        },
+        [&] {
+            storeInputValues(type, selection, inputFields, outputFields, classField, useMode,
+                             inputResultName);
+        },
+        [&] { ivClassOutputField = classOutputField; });
 }
 
 // --- checks ---
@@ -245,13 +191,10 @@ short ZYRClassifySettings::clfCheckCommonParameters(
     try {
         if (type == 0)
             return assignException(pcvException, -1, cvTypeZero, name);
-        short rc = registeredData(inputData, outputData, registeredInput, registeredOutput);
+        short rc =
+            registeredNamedInput(name, inputData, outputData, registeredInput, registeredOutput);
         if (rc < 0)
             return rc;
-        if (name.empty())
-            return assignException(pcvException, -1, cvEmptyName);
-        if (registeredInput == nullptr || registeredInput->getRc() < 0)
-            return assignException(pcvException, -1, cvNoInputData);
         if (useMode == ZYR_USE_TRAINING || useMode == ZYR_USE_TEST) {
             if (classField.empty())
                 return assignException(pcvException, -1, cvNoClassField);
@@ -278,9 +221,7 @@ short ZYRClassifySettings::clfCheckCommonParameters(
         if ((rc = noLineBreaks(inputFields)) < 0 || (rc = noLineBreaks(outputFields)) < 0 ||
             (rc = noLineBreaks({classField, classOutputField, inputResultName})) < 0)
             return rc;
-        if (!outputFields.empty() && registeredOutput == nullptr)
-            return assignException(pcvException, 1, cvOutputFieldsWithoutData);
-        return 0;
+        return checkOutputFieldsHaveData(outputFields, registeredOutput);
     } catch (const std::exception& e) {
         return assignException(pcvException, -3, &e);
     }
@@ -325,14 +266,7 @@ short ZYRClassifySettings::checkNeuralClfParameters(ZYR_NetworkModel, double ave
         return assignException(pcvException, -1, cvOutFraction, text(outFraction));
     if (maxPasses < 0)
         return assignException(pcvException, -1, cvMaxPasses, text(maxPasses));
-    for (long units : {hidden1, hidden2, hidden3})
-        if (units < 0)
-            return assignException(pcvException, -1, cvHiddenUnits, text(units));
-    if (outside(learnRate, 0.0, 100.0))
-        return assignException(pcvException, -1, cvLearnRate, text(learnRate));
-    if (negative(momentum))
-        return assignException(pcvException, -1, cvMomentum, text(momentum));
-    return 0;
+    return checkNetwork(hidden1, hidden2, hidden3, learnRate, momentum);
 }
 
 // --- parameter sets ---
@@ -352,30 +286,23 @@ short ZYRClassifySettings::setTreeClfParameters(ZYR_TreeType treeType, int produ
                                                 long maxTreeDepth, double purity,
                                                 long minRecordsPerNode,
                                                 const std::vector<double>& attributeWeights) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
     ZYRValueMapping* registered = nullptr;
-    short rc = checkTreeClfParameters(treeType, produceUnprunedTree, produceDistribution,
-                                      errorWeightTable, maxTreeDepth, purity, minRecordsPerNode,
-                                      attributeWeights, registered);
-    if (rc >= 0) {
-        ivTreeType = treeType;
-        ivProdUnprunedTree = produceUnprunedTree;
-        ivProdDistributions = produceDistribution;
-        ivMaxTreeDepth = maxTreeDepth;
-        ivPurity = purity;
-        ivMinNbRecordsPerNode = minRecordsPerNode;
-        ivAttributeWeights = attributeWeights;
-        const short related = relateErrorWeightTable(registered);
-        if (related < 0) {
-            rc = related;
-        } else {
-            KeepException keep;
-            setUpdateMarks();
-        }
-    }
-    ivRc = rc;
-    return rc;
+    return setChecked(
+        [&] {
+            return checkTreeClfParameters(treeType, produceUnprunedTree, produceDistribution,
+                                          errorWeightTable, maxTreeDepth, purity, minRecordsPerNode,
+                                          attributeWeights, registered);
+        },
+        [&] {
+            ivTreeType = treeType;
+            ivProdUnprunedTree = produceUnprunedTree;
+            ivProdDistributions = produceDistribution;
+            ivMaxTreeDepth = maxTreeDepth;
+            ivPurity = purity;
+            ivMinNbRecordsPerNode = minRecordsPerNode;
+            ivAttributeWeights = attributeWeights;
+            return relateErrorWeightTable(registered);
+        });
 }
 
 short ZYRClassifySettings::getTreeClfParameters(ZYR_TreeType& treeType, int& produceUnprunedTree,
@@ -403,30 +330,28 @@ short ZYRClassifySettings::setNeuralClfParameters(ZYR_NetworkModel model, double
                                                   long outFraction, long maxPasses, long hidden1,
                                                   long hidden2, long hidden3, double learnRate,
                                                   double momentum) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    const short rc = checkNeuralClfParameters(model, averageError, worstError, computeSensitivity,
-                                              normalizeData, inFraction, outFraction, maxPasses,
-                                              hidden1, hidden2, hidden3, learnRate, momentum);
-    if (rc >= 0) {
-        ivNetworkModel = model;
-        ivAverageClassifError = averageError;
-        ivWorstCaseClassifError = worstError;
-        ivComputeSensitivity = computeSensitivity;
-        ivNormalizeData = normalizeData;
-        ivInFraction = inFraction;
-        ivOutFraction = outFraction;
-        ivMaxNbOfPasses = maxPasses;
-        ivNbHiddenUnits1 = hidden1;
-        ivNbHiddenUnits2 = hidden2;
-        ivNbHiddenUnits3 = hidden3;
-        ivLearnRate = learnRate;
-        ivMomentum = momentum;
-        KeepException keep;
-        setUpdateMarks();
-    }
-    ivRc = rc;
-    return rc;
+    return setChecked(
+        [&] {
+            return checkNeuralClfParameters(model, averageError, worstError, computeSensitivity,
+                                            normalizeData, inFraction, outFraction, maxPasses,
+                                            hidden1, hidden2, hidden3, learnRate, momentum);
+        },
+        [&] {
+            ivNetworkModel = model;
+            ivAverageClassifError = averageError;
+            ivWorstCaseClassifError = worstError;
+            ivComputeSensitivity = computeSensitivity;
+            ivNormalizeData = normalizeData;
+            ivInFraction = inFraction;
+            ivOutFraction = outFraction;
+            ivMaxNbOfPasses = maxPasses;
+            ivNbHiddenUnits1 = hidden1;
+            ivNbHiddenUnits2 = hidden2;
+            ivNbHiddenUnits3 = hidden3;
+            ivLearnRate = learnRate;
+            ivMomentum = momentum;
+            return short(0);
+        });
 }
 
 short ZYRClassifySettings::getNeuralClfParameters(ZYR_NetworkModel& model, double& averageError,

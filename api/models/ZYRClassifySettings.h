@@ -15,8 +15,8 @@
 
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/core/ZYRSettings.h"
+#include "api/models/ZYRModelSettingsT.h"
 #include "api/models/ZYRModelWords.h"
-#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <iosfwd>
 #include <set>
@@ -33,7 +33,9 @@ class ZYRValueMapping;
 enum ZYR_ClassificationType : int { ZYR_TREE_CLASSIFICATION = 1, ZYR_NEURAL_CLASSIFICATION = 2 };
 enum ZYR_TreeType : int { ZYR_PRUNED_TREE = 0, ZYR_UNPRUNED_TREE = 1 };
 
-class ZYRClassifySettings : public ZYRRegisteredSettingsT<ZYRClassifySettings, ZYRSettings> {
+class ZYRClassifySettings : public ZYRModelSettingsT<ZYRClassifySettings> {
+    friend class ZYRModelSettingsT<ZYRClassifySettings>;
+
 public:
     using Pattern = ZYRObjectPatternT<ZYRClassifySettings>;
     static constexpr ZYR_MiningClass cvMiningClass = 11;
@@ -72,7 +74,8 @@ public:
                  ZYR_UseMode useMode, std::string inputResultName, ZYRData* outputData,
                  std::string classOutputField);
 
-    short save(std::ostream& out) override;
+    // The object's own lines of the mining-base text, after the common part.
+    void saveValues(std::ostream& out) const;
 
     // --- parameter sets ---
     short setTreeClfParameters(ZYR_TreeType treeType, int produceUnprunedTree,
@@ -133,22 +136,19 @@ public:
                      const std::string& lastMsgFile, const std::string& statusFile,
                      const std::string& settingsName, ZYR_MiningClass cls) override;
     std::set<ZYRValueMapping*> getValueMappings() override;
-    short createParameterFile(const std::string& algorithm, long traceLevel,
-                              const std::string& lastMsgFile, const std::string& statusFile,
-                              const std::vector<std::string>& callStack,
-                              const std::string& settingsName, ZYR_MiningClass cls,
-                              ZYROutputInfoSet& outputInfo, std::string& parameterFile);
+    // The error-weight table goes with the settings text of a run.
+    void addRunObjects(std::vector<ZYRObjectSet>& sets);
+    // The common part, then the tree or the neural part.
+    short writeFunctionParts(ZYROFStream& out, ZYROutputInfoSet& outputInfo);
     short writeClassificationParameters(ZYROFStream& out, ZYROutputInfoSet& outputInfo);
     short writeTreeClassifParameters(ZYROFStream& out);
     short writeNeuralClassifParameters(ZYROFStream& out);
-    short saveSettingsInString();
 
     // --- mining-base text (ZYRClassifySettingsText.cpp) ---
-    static short load(std::istream& in, ZYRMiningBase* base, const std::string& version);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
-    static void registerLoaders();
 
-    // The object pattern's hook.
+    // The object pattern's hook: the data relations, then the error-weight
+    // table's.
     void deleteUseRelations();
 
 protected:
@@ -156,21 +156,18 @@ protected:
 
 private:
     void setDefaults();
-    // Stores the checked common values and registers the object.
-    short storeAndRegister(ZYR_ClassificationType type, const std::string& name,
-                           ZYRMiningBase* base, ZYRData* input, const Selections& selection,
-                           const std::vector<std::string>& inputFields,
-                           const std::vector<std::string>& outputFields,
-                           const std::string& classField, int useMode,
-                           const std::string& inputResultName, ZYRData* output,
-                           const std::string& classOutputField);
+    // The checked common values that go before the output data.
+    void storeInputValues(ZYR_ClassificationType type, const Selections& selection,
+                          const std::vector<std::string>& inputFields,
+                          const std::vector<std::string>& outputFields,
+                          const std::string& classField, int useMode,
+                          const std::string& inputResultName);
     short relateErrorWeightTable(ZYRValueMapping* registered);
     // 1017 for a line break in a name the files carry as a line.
     short checkLineBreaks() const;
     // 1824 for a use mode, network model or outlier treatment that the
     // writers have no word for.
     short checkWords() const;
-    bool fieldChecksSkipped(const ZYROutputInfoSet& outputInfo) const;
 
     ZYR_ClassificationType ivClassifyAlg;
     int ivUseMode;

@@ -26,16 +26,6 @@ constexpr long cvUnknownType = 1816;
 constexpr long cvNoWord = 1824;
 } // namespace
 
-bool ZYRClassifySettings::fieldChecksSkipped(const ZYROutputInfoSet& outputInfo) const {
-    ZYRData* input = getInputData();
-    if (input == nullptr)
-        return false;
-    if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
-        return true;
-    const std::string identity = input->getVantraInfoString();
-    return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
-}
-
 short ZYRClassifySettings::checkWords() const {
     if (ZYRModelWords::useMode(ivUseMode) == nullptr)
         return assignException(pcvException, -2, cvNoWord, ivName, std::to_string(ivUseMode));
@@ -63,23 +53,14 @@ short ZYRClassifySettings::prepareRun(std::string& kernelCall, std::string& copy
                                       const std::string& lastMsgFile, const std::string& statusFile,
                                       const std::string& settingsName, ZYR_MiningClass cls) {
     try {
-        ivCreatesResult = ivUseMode != ZYR_USE_APPLICATION ? 1 : 0;
-        short rc = prepareRunChecks(callStack);
+        short rc = startRun(callStack);
         if (rc < 0)
-            return rc;
-        if ((rc = checkWords()) < 0 || (rc = checkLineBreaks()) < 0)
             return rc;
 
         if (!fieldChecksSkipped(outputInfo)) {
-            std::set<std::string> selected;
-            if ((rc = checkSelections(selected)) < 0)
-                return rc;
-            ivParamFields.clear();
-            addParamFields(selected);
             std::set<std::string> names;
-            if (ZYRData* input = getInputData())
-                if ((rc = input->getDataTable().getFieldNames(names)) < 0)
-                    return rc;
+            if ((rc = startParamFields(names)) < 0)
+                return rc;
             const std::vector<std::string> inputs = inTable(ivInputFields, names);
             if (inputs.empty())
                 return assignException(pcvException, -1, cvNoInputField);
@@ -97,11 +78,10 @@ short ZYRClassifySettings::prepareRun(std::string& kernelCall, std::string& copy
             }
         }
 
-        ZYR_KernelType kernelType = 0;
+        int variant = 0;
         long processes = 0;
-        if ((rc = prepareMiningExec(requested, kernelType, processes)) < 0)
+        if ((rc = kernelVariant(requested, variant, processes)) < 0)
             return rc;
-        const int variant = kernelType >= 0 && kernelType <= 2 ? kernelType : 0;
         const int mode = ivUseMode;
         std::string program;
         std::string algorithm;
@@ -122,12 +102,9 @@ short ZYRClassifySettings::prepareRun(std::string& kernelCall, std::string& copy
         }
         kernelCall = program + " ";
 
-        if ((rc = checkResultFile()) < 0 || (rc = checkOutputData(outputInfo)) < 0)
-            return rc;
         std::string parameterFile;
-        rc = createParameterFile(algorithm, traceLevel, lastMsgFile, statusFile, callStack,
-                                 settingsName.empty() ? ivName : settingsName, cls, outputInfo,
-                                 parameterFile);
+        rc = writeRunFiles(algorithm, traceLevel, lastMsgFile, statusFile, callStack, settingsName,
+                           cls, outputInfo, parameterFile);
         if (rc < 0)
             return rc;
         std::string arguments =
@@ -142,40 +119,12 @@ short ZYRClassifySettings::prepareRun(std::string& kernelCall, std::string& copy
     }
 }
 
-short ZYRClassifySettings::createParameterFile(const std::string& algorithm, long traceLevel,
-                                               const std::string& lastMsgFile,
-                                               const std::string& statusFile,
-                                               const std::vector<std::string>& callStack,
-                                               const std::string& settingsName, ZYR_MiningClass cls,
-                                               ZYROutputInfoSet& outputInfo,
-                                               std::string& parameterFile) {
-    std::string result, out, err, lst, trc, sts;
-    short rc = ivResult.buildFileNames(result, parameterFile, out, err, lst, trc, sts);
-    ivLastMsgFileName = lastMsgFile.empty() ? lst : lastMsgFile;
-    ivStatusFileName = statusFile.empty() ? sts : statusFile;
-    if (rc < 0)
-        return rc;
-    if ((rc = saveSettingsInString()) < 0)
-        return rc;
-
-    ZYROFStream* stream = nullptr;
-    if ((rc = openParameterFile(parameterFile, stream)) < 0)
-        return rc;
-    // From here on a failure leaves no parameter file behind.
-    return writeParameterFile(
-        stream, getOutputData(), out, outputInfo,
-        [&](ZYROFStream& file) {
-            return writeParameterHeader(file, algorithm, result, err, ivLastMsgFileName, trc,
-                                        traceLevel, ivStatusFileName, callStack, settingsName, cls,
-                                        outputInfo, {}, "", nullptr);
-        },
-        [&](ZYROFStream& file) {
-            const short written = writeClassificationParameters(file, outputInfo);
-            if (written < 0)
-                return written;
-            return ivClassifyAlg == ZYR_TREE_CLASSIFICATION ? writeTreeClassifParameters(file)
-                                                            : writeNeuralClassifParameters(file);
-        });
+short ZYRClassifySettings::writeFunctionParts(ZYROFStream& out, ZYROutputInfoSet& outputInfo) {
+    const short written = writeClassificationParameters(out, outputInfo);
+    if (written < 0)
+        return written;
+    return ivClassifyAlg == ZYR_TREE_CLASSIFICATION ? writeTreeClassifParameters(out)
+                                                    : writeNeuralClassifParameters(out);
 }
 
 short ZYRClassifySettings::writeClassificationParameters(ZYROFStream& out,
@@ -214,13 +163,10 @@ short ZYRClassifySettings::writeClassificationParameters(ZYROFStream& out,
         if (!ivClassStrengthField.empty())
             out << "class-strength-field " << ivClassStrengthField << '\n';
         if (ivUseMode == ZYR_USE_TEST || ivUseMode == ZYR_USE_APPLICATION) {
-            ZYRResult* input = nullptr;
-            short rc = ZYRResult::getElement(pivMiningBase, ivInputResultName, input);
-            if (rc < 0)
+            std::string inputFile;
+            if (const short rc = inputResultFile(inputFile, cvInputResultMissing); rc < 0)
                 return rc;
-            if (input == nullptr)
-                return assignException(pcvException, -2, cvInputResultMissing, ivInputResultName);
-            out << "input-result-file " << input->getFileName() << '\n';
+            out << "input-result-file " << inputFile << '\n';
         }
         std::string resultFile;
         const short fileRc = getResultFile(resultFile);
@@ -278,30 +224,8 @@ short ZYRClassifySettings::writeNeuralClassifParameters(ZYROFStream& out) {
     }
 }
 
-short ZYRClassifySettings::saveSettingsInString() {
-    if (pivMiningBase == nullptr)
-        return 0;
-    std::vector<ZYRObjectSet> sets(ZYRMiningBase::cvNumberOfSlots);
-    short rc = 0;
-    ZYRData* input = getInputData();
-    if (input != nullptr) {
-        rc = input->getVmpDisNmpObjs(sets.data());
-        sets[ZYRGetMclIndex(pivMiningBase, ZYRData::cvMiningClass)][input->getName()] = input;
-    }
-    if (ZYRData* output = getOutputData())
-        sets[ZYRGetMclIndex(pivMiningBase, ZYRData::cvMiningClass)][output->getName()] = output;
+void ZYRClassifySettings::addRunObjects(std::vector<ZYRObjectSet>& sets) {
     if (ZYRValueMapping* table = getErrorWeightTable())
         sets[ZYRGetMclIndex(pivMiningBase, ZYRValueMapping::cvMiningClass)][table->getName()] =
             table;
-    sets[ZYRGetMclIndex(pivMiningBase, cvMiningClass)][ivName] = this;
-    if (!ivInputResultName.empty() && ivUseMode != ZYR_USE_TRAINING) {
-        ZYRResult* result = nullptr;
-        if (ZYRResult::getElement(pivMiningBase, ivInputResultName, result) >= 0 &&
-            result != nullptr)
-            sets[ZYRGetMclIndex(pivMiningBase, ZYRResult::cvMiningClass)][ivInputResultName] =
-                result;
-    }
-    if (rc < 0)
-        return rc;
-    return ZYRSaveInString(pivMiningBase, sets.data(), ZYRTaxRelationSet(), ivSettingsText);
 }

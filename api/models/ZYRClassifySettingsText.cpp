@@ -21,62 +21,45 @@
 using namespace zyrmodels;
 
 namespace {
-constexpr long cvNoMemory = 1003;
 const char* const cvCurrentVersion = "Version6.1.00";
 
 const SettingsRegistration<ZYRClassifySettings> cvRegistration;
 } // namespace
 
-void ZYRClassifySettings::registerLoaders() {
-    registerVersionedReaders<ZYRClassifySettings>();
-}
-
-short ZYRClassifySettings::save(std::ostream& out) {
-    short rc = saveCommon(out);
-    if (rc != 0)
-        return rc;
-    try {
-        out << ivInputFields.size() << '\n';
-        for (const std::string& field : ivInputFields)
-            out << field << '\n';
-        out << ivOutputFields.size() << '\n';
-        for (const std::string& field : ivOutputFields)
-            out << field << '\n';
-        out << ivUseMode << '\n'
-            << ivClassField << '\n'
-            << ivInputResultName << '\n'
-            << ivClassOutputField << '\n'
-            << ivClassStrengthField << '\n'
-            << real(ivAverageClassifError) << '\n'
-            << real(ivWorstCaseClassifError) << '\n'
-            << ivComputeSensitivity << '\n'
-            << ivNormalizeData << '\n'
-            << ivNetworkModel << '\n'
-            << ivInFraction << '\n'
-            << ivOutFraction << '\n'
-            << ivMaxNbOfPasses << '\n'
-            << ivNbHiddenUnits1 << '\n'
-            << ivNbHiddenUnits2 << '\n'
-            << ivNbHiddenUnits3 << '\n'
-            << real(ivLearnRate) << '\n'
-            << real(ivMomentum) << '\n'
-            << ivOutlierTreatment << '\n'
-            << ivTreeType << '\n'
-            << ivProdUnprunedTree << '\n'
-            << ivProdDistributions << '\n'
-            << ivMaxTreeDepth << ' ' << ivMinNbRecordsPerNode << ' ' << real(ivPurity) << '\n';
-        out << ivAttributeWeights.size() << '\n';
-        for (double weight : ivAttributeWeights)
-            out << real(weight) << '\n';
-        if (ZYRValueMapping* table = getErrorWeightTable())
-            out << "1\n" << table->getName() << '\n';
-        else
-            out << "0\n";
-        out << static_cast<int>(ivClassifyAlg) << '\n';
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRClassifySettings::saveValues(std::ostream& out) const {
+    writeLines(out, ivInputFields);
+    writeLines(out, ivOutputFields);
+    out << ivUseMode << '\n'
+        << ivClassField << '\n'
+        << ivInputResultName << '\n'
+        << ivClassOutputField << '\n'
+        << ivClassStrengthField << '\n'
+        << real(ivAverageClassifError) << '\n'
+        << real(ivWorstCaseClassifError) << '\n'
+        << ivComputeSensitivity << '\n'
+        << ivNormalizeData << '\n'
+        << ivNetworkModel << '\n'
+        << ivInFraction << '\n'
+        << ivOutFraction << '\n'
+        << ivMaxNbOfPasses << '\n'
+        << ivNbHiddenUnits1 << '\n'
+        << ivNbHiddenUnits2 << '\n'
+        << ivNbHiddenUnits3 << '\n'
+        << real(ivLearnRate) << '\n'
+        << real(ivMomentum) << '\n'
+        << ivOutlierTreatment << '\n'
+        << ivTreeType << '\n'
+        << ivProdUnprunedTree << '\n'
+        << ivProdDistributions << '\n'
+        << ivMaxTreeDepth << ' ' << ivMinNbRecordsPerNode << ' ' << real(ivPurity) << '\n';
+    out << ivAttributeWeights.size() << '\n';
+    for (double weight : ivAttributeWeights)
+        out << real(weight) << '\n';
+    if (ZYRValueMapping* table = getErrorWeightTable())
+        out << "1\n" << table->getName() << '\n';
+    else
+        out << "0\n";
+    out << static_cast<int>(ivClassifyAlg) << '\n';
 }
 
 ZYRClassifySettings::ZYRClassifySettings(short& rc, ZYRMiningBase* base, std::istream& in,
@@ -175,10 +158,6 @@ ZYRClassifySettings::ZYRClassifySettings(short& rc, ZYRMiningBase* base, std::is
     ivRc = rc;
 }
 
-short ZYRClassifySettings::load(std::istream& in, ZYRMiningBase* base, const std::string& version) {
-    return loadObject(in, base, version);
-}
-
 short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
     const long count = longLine(in);
     for (long k = 0; k < count; ++k) {
@@ -211,14 +190,8 @@ short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             inputFields, outputFields, classField,
             static_cast<ZYR_UseMode>(useMode >= 0 && useMode <= 2 ? useMode : 0), inputResultName,
             old.output, classOutputField);
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (made < 0) {
-            delete settings;
+        if ((made = adoptOld(settings, made, old, base, useMode)) < 0)
             return made;
-        }
-        settings->ivUseMode = static_cast<int>(useMode);
-        settings->ivOutputDataUpdated = old.outputDataUpdated;
         settings->ivNetworkModel = static_cast<int>(networkModel);
         settings->ivAverageClassifError = averageError;
         settings->ivWorstCaseClassifError = worstError;
@@ -226,11 +199,6 @@ short ZYRClassifySettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
         settings->ivNormalizeData = static_cast<int>(normalizeData);
         settings->ivInFraction = inFraction;
         settings->ivOutFraction = outFraction;
-        if (old.result) {
-            settings->ivResult = *old.result;
-            settings->ivResult.setMiningBase(base);
-        }
-        settings->pivJob = old.job.release();
     }
     return 0;
 }

@@ -1,17 +1,24 @@
 // What the clustering, descriptive-statistics and generic settings classes
 // share inside the library: message numbers of the object model and small
-// helpers for their mining-base texts and parameter files.
+// helpers for their mining-base texts and parameter files. The check of an
+// input that the run already writes serves the classification and
+// prediction settings too.
 #ifndef ZYR_API_MODELS_ZYRCLUSSETTINGSINTERNAL_H
 #define ZYR_API_MODELS_ZYRCLUSSETTINGSINTERNAL_H
 
+#include "api/core/ZYRAssignException.h"
+#include "api/core/ZYROFStream.h"
+#include "api/core/ZYROutputInfo.h"
 #include "api/core/ZYRSettings.h"
 #include "api/data/ZYRData.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/results/ZYRResult.h"
 
 #include <cstdlib>
+#include <exception>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +94,13 @@ public:
         add(input);
         return kept;
     }
+    // The input data as addInput does, then the output data (null: none).
+    short addData(ZYRData* input, ZYRData* output) {
+        const short kept = addInput(input);
+        if (output != nullptr)
+            add(output);
+        return kept;
+    }
     short save(std::string& text) const {
         return ZYRSaveInString(pivBase, ivSets.data(), {}, text);
     }
@@ -96,9 +110,85 @@ private:
     std::vector<ZYRObjectSet> ivSets;
 };
 
+// Whether another settings object of the run already writes the input (by
+// name, or as the same database table): then its fields go unchecked and
+// the parameter file lists them all.
+inline bool inputWrittenEarlier(ZYRData* input, const ZYROutputInfoSet& outputInfo) {
+    if (input == nullptr)
+        return false;
+    if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
+        return true;
+    const std::string identity = input->getVantraInfoString();
+    return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
+}
+
+// The settings text of an object with only its input and output data (and
+// their objects): the first failure, else the warning of collecting them.
+inline short saveDataSettingsText(ZYRMiningBase* base, ZYRData* input, ZYRData* output,
+                                  ZYRMiningClass* object, std::string& text) {
+    SettingsTextObjects objects(base);
+    const short kept = objects.addData(input, output);
+    objects.add(object);
+    if (kept < 0)
+        return kept;
+    const short rc = objects.save(text);
+    return rc < 0 ? rc : kept;
+}
+
+// The names of fields that the input table holds, in their order; none
+// without input.
+inline std::vector<std::string> inInputTable(ZYRData* input,
+                                             const std::vector<std::string>& fields) {
+    std::vector<std::string> kept;
+    if (input == nullptr)
+        return kept;
+    std::set<std::string> names;
+    input->getDataTable().getFieldNames(names);
+    for (const std::string& field : fields)
+        if (names.count(field) != 0)
+            kept.push_back(field);
+    return kept;
+}
+
 // The close of a run's parameter file: an exception of 1004 or 219 gives
 // -3, any other -2.
-short closeParameterFile(class ZYROFStream* stream);
+short closeParameterFile(ZYROFStream* stream);
+
+// Writes and closes the opened parameter file stream (taken over): the
+// header, the output data's lines (noted in outputInfo as written to out),
+// then the function's own parts. Nothing half-written reaches the program:
+// every failure discards the file. A warning of the preparation stays when
+// the close succeeds.
+template <class Header, class Body>
+short writeParameterFile(ZYROFStream* stream, ZYRData* output, const std::string& out,
+                         ZYROutputInfoSet& outputInfo, Header header, Body body) {
+    auto fail = [stream](short code) {
+        stream->discard();
+        delete stream;
+        return code;
+    };
+    try {
+        short rc = header(*stream);
+        if (rc < 0)
+            return fail(rc);
+        if (output != nullptr) {
+            ZYROutputInfo entry("I" + output->getName(), out);
+            outputInfo.erase(entry);
+            outputInfo.insert(entry);
+            rc = output->writeOutputParameters(*stream, out, ZYRBase::pcvException);
+            if (rc < 0)
+                return fail(rc);
+        }
+        rc = body(*stream);
+        if (rc < 0)
+            return fail(rc);
+    } catch (const std::exception& e) {
+        return fail(assignException(ZYRBase::pcvException, -2, &e));
+    }
+    const short rc = closeParameterFile(stream);
+    delete stream;
+    return rc;
+}
 
 // A settings object of no class that reads the older common part, whose
 // result and job the caller hands on.

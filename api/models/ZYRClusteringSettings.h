@@ -182,7 +182,6 @@ private:
     // The one field list of a run: every active field when the input is
     // written by an earlier step, else those of the input table.
     Strings runFields(const Strings& fields) const;
-    bool inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const;
     // The cluster count a neural run writes: rows x columns when both are
     // set, else the maximum.
     long long writtenClusterCount() const;

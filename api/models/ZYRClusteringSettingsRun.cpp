@@ -62,27 +62,8 @@ short closeParameterFile(ZYROFStream* stream) {
 }
 } // namespace zyrclus
 
-bool ZYRClusteringSettings::inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const {
-    ZYRData* input = getInputData();
-    if (input == nullptr)
-        return false;
-    if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
-        return true;
-    const std::string identity = input->getVantraInfoString();
-    return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
-}
-
 ZYRClusteringSettings::Strings ZYRClusteringSettings::runFields(const Strings& fields) const {
-    Strings kept;
-    ZYRData* input = getInputData();
-    if (input == nullptr)
-        return kept;
-    std::set<std::string> names;
-    input->getDataTable().getFieldNames(names);
-    for (const std::string& field : fields)
-        if (names.count(field) != 0)
-            kept.push_back(field);
-    return kept;
+    return inInputTable(getInputData(), fields);
 }
 
 long long ZYRClusteringSettings::writtenClusterCount() const {
@@ -103,7 +84,7 @@ short ZYRClusteringSettings::prepareRun(std::string& kernelCall, std::string& co
     if (rc < 0)
         return rc;
 
-    const bool skip = inputWrittenEarlier(outputInfo);
+    const bool skip = inputWrittenEarlier(getInputData(), outputInfo);
     try {
         if (skip) {
             ivRunActiveFields = ivActiveFields;
@@ -234,45 +215,26 @@ short ZYRClusteringSettings::createParameterFile(const std::string& algorithm, l
     rc = openParameterFile(parameterFile, stream);
     if (rc < 0)
         return rc;
-    // Nothing half-written reaches the program: every failure discards.
-    auto fail = [&stream](short code) {
-        stream->discard();
-        delete stream;
-        return code;
-    };
-    try {
-        rc = writeParameterHeader(*stream, algorithm, result, err, ivLastMsgFileName, trc,
-                                  traceLevel, ivStatusFileName, callStack, settingsName, cls,
-                                  outputInfo, sorts, "", nullptr);
-        if (rc < 0)
-            return fail(rc);
-        if (ZYRData* output = getOutputData()) {
-            ZYROutputInfo entry("I" + output->getName(), out);
-            outputInfo.erase(entry);
-            outputInfo.insert(entry);
-            rc = output->writeOutputParameters(*stream, out, pcvException);
+    return writeParameterFile(
+        stream, getOutputData(), out, outputInfo,
+        [&](ZYROFStream& file) {
+            return writeParameterHeader(file, algorithm, result, err, ivLastMsgFileName, trc,
+                                        traceLevel, ivStatusFileName, callStack, settingsName, cls,
+                                        outputInfo, sorts, "", nullptr);
+        },
+        [&](ZYROFStream& file) {
+            const short rc = writeClusteringParameters(file, outputInfo);
             if (rc < 0)
-                return fail(rc);
-        }
-        rc = writeClusteringParameters(*stream, outputInfo);
-        if (rc < 0)
-            return fail(rc);
-        rc = ivClusType == ZYR_DEMOGRAPHIC_CLUSTERING ? writeDemographicParameters(*stream)
-                                                      : writeNeuralParameters(*stream);
-        if (rc < 0)
-            return fail(rc);
-    } catch (const std::exception& e) {
-        return fail(assignException(pcvException, -2, &e));
-    }
-    rc = closeParameterFile(stream);
-    delete stream;
-    return rc;
+                return rc;
+            return ivClusType == ZYR_DEMOGRAPHIC_CLUSTERING ? writeDemographicParameters(file)
+                                                            : writeNeuralParameters(file);
+        });
 }
 
 short ZYRClusteringSettings::writeClusteringParameters(std::ostream& out,
                                                        const ZYROutputInfoSet& outputInfo) {
     try {
-        const bool skip = inputWrittenEarlier(outputInfo);
+        const bool skip = inputWrittenEarlier(getInputData(), outputInfo);
         const Strings& active = ivRunActiveFields;
         const Strings supplementary =
             skip ? ivSupplementaryFields : runFields(ivSupplementaryFields);
@@ -393,26 +355,15 @@ std::set<ZYRValueMapping*> ZYRClusteringSettings::getValueMappings() {
 
 short ZYRClusteringSettings::saveSettingsInString() {
     try {
-        std::vector<ZYRObjectSet> sets(ZYRMiningBase::cvNumberOfSlots);
-        short kept = 0;
-        auto add = [&](ZYRMiningClass* object) {
-            const int slot = ZYRGetMclIndex(pivMiningBase, object->getClassType());
-            if (slot >= 0 && slot < ZYRMiningBase::cvNumberOfSlots)
-                sets[slot][object->getName()] = object;
-        };
-        if (ZYRData* input = getInputData()) {
-            kept = input->getVmpDisNmpObjs(sets.data());
-            add(input);
-        }
-        if (ZYRData* output = getOutputData())
-            add(output);
+        SettingsTextObjects objects(pivMiningBase);
+        const short kept = objects.addData(getInputData(), getOutputData());
         for (ZYRValueMapping* vm : getValueMappings())
-            add(vm);
-        add(this);
+            objects.add(vm);
+        objects.add(this);
         if (!ivInputResultName.empty()) {
             ZYRResult* result = nullptr;
             if (ZYRGetElement(pivMiningBase, ivInputResultName, result) >= 0 && result != nullptr)
-                add(result);
+                objects.add(result);
         }
         if (kept < 0)
             return kept;
@@ -421,7 +372,7 @@ short ZYRClusteringSettings::saveSettingsInString() {
         if (ivClusType == ZYR_NEURAL_CLUSTERING && ivNbOfNetworkRows != 0 &&
             ivNbOfNetworkColumns != 0)
             ivMaxNbOfClusters = static_cast<long>(writtenClusterCount());
-        const short rc = ZYRSaveInString(pivMiningBase, sets.data(), {}, ivSettingsText);
+        const short rc = objects.save(ivSettingsText);
         ivMaxNbOfClusters = held;
         return rc < 0 ? rc : kept;
     } catch (const std::exception& e) {

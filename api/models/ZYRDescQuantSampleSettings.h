@@ -121,7 +121,6 @@ private:
                 const std::vector<double>& quantileLimits, long nbExtremeValues,
                 ZYRData* registeredOutput, const Strings& outputFields, const Strings& sampleFields,
                 long sampleSize, ZYR_SampleType sampleType);
-    bool inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const;
     Strings inTable(const Strings& fields) const;
     bool hasOption(const std::string& word) const;
 

@@ -38,28 +38,9 @@ bool ZYRDescQuantSampleSettings::hasOption(const std::string& word) const {
     return false;
 }
 
-bool ZYRDescQuantSampleSettings::inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const {
-    ZYRData* input = getInputData();
-    if (input == nullptr)
-        return false;
-    if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
-        return true;
-    const std::string identity = input->getVantraInfoString();
-    return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
-}
-
 ZYRDescQuantSampleSettings::Strings
 ZYRDescQuantSampleSettings::inTable(const Strings& fields) const {
-    Strings kept;
-    ZYRData* input = getInputData();
-    if (input == nullptr)
-        return kept;
-    std::set<std::string> names;
-    input->getDataTable().getFieldNames(names);
-    for (const std::string& field : fields)
-        if (names.count(field) != 0)
-            kept.push_back(field);
-    return kept;
+    return inInputTable(getInputData(), fields);
 }
 
 short ZYRDescQuantSampleSettings::prepareRun(
@@ -81,7 +62,7 @@ short ZYRDescQuantSampleSettings::prepareRun(
         short rc = prepareRunChecks(callStack);
         if (rc < 0)
             return rc;
-        if (!inputWrittenEarlier(outputInfo)) {
+        if (!inputWrittenEarlier(getInputData(), outputInfo)) {
             std::set<std::string> fields;
             rc = checkSelections(fields);
             if (rc < 0)
@@ -178,40 +159,20 @@ short ZYRDescQuantSampleSettings::createParameterFile(
     rc = openParameterFile(parameterFile, stream);
     if (rc < 0)
         return rc;
-    auto fail = [&stream](short code) {
-        stream->discard();
-        delete stream;
-        return code;
-    };
-    try {
-        rc = writeParameterHeader(*stream, algorithm, result, err, ivLastMsgFileName, trc,
-                                  traceLevel, ivStatusFileName, callStack, settingsName, cls,
-                                  outputInfo, ivSortSpec, sortFile, nullptr);
-        if (rc < 0)
-            return fail(rc);
-        if (ZYRData* output = getOutputData()) {
-            ZYROutputInfo entry("I" + output->getName(), out);
-            outputInfo.erase(entry);
-            outputInfo.insert(entry);
-            rc = output->writeOutputParameters(*stream, out, pcvException);
-            if (rc < 0)
-                return fail(rc);
-        }
-        rc = writeParameters(*stream, outputInfo);
-        if (rc < 0)
-            return fail(rc);
-    } catch (const std::exception& e) {
-        return fail(assignException(pcvException, -2, &e));
-    }
-    rc = closeParameterFile(stream);
-    delete stream;
-    return rc;
+    return writeParameterFile(
+        stream, getOutputData(), out, outputInfo,
+        [&](ZYROFStream& file) {
+            return writeParameterHeader(file, algorithm, result, err, ivLastMsgFileName, trc,
+                                        traceLevel, ivStatusFileName, callStack, settingsName, cls,
+                                        outputInfo, ivSortSpec, sortFile, nullptr);
+        },
+        [&](ZYROFStream& file) { return writeParameters(file, outputInfo); });
 }
 
 short ZYRDescQuantSampleSettings::writeParameters(std::ostream& out,
                                                   const ZYROutputInfoSet& outputInfo) {
     try {
-        const bool all = inputWrittenEarlier(outputInfo);
+        const bool all = inputWrittenEarlier(getInputData(), outputInfo);
         auto list = [&](const char* key, const Strings& fields) {
             out << key << ' ';
             writeList(out, all ? fields : inTable(fields));
@@ -246,15 +207,8 @@ short ZYRDescQuantSampleSettings::writeParameters(std::ostream& out,
 
 short ZYRDescQuantSampleSettings::saveSettingsInString() {
     try {
-        SettingsTextObjects objects(pivMiningBase);
-        const short kept = objects.addInput(getInputData());
-        if (ZYRData* output = getOutputData())
-            objects.add(output);
-        objects.add(this);
-        if (kept < 0)
-            return kept;
-        const short rc = objects.save(ivSettingsText);
-        return rc < 0 ? rc : kept;
+        return saveDataSettingsText(pivMiningBase, getInputData(), getOutputData(), this,
+                                    ivSettingsText);
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }

@@ -220,16 +220,6 @@ short ZYRGenericSettings::update(std::string name, std::string type, std::string
 
 // --- run ---
 
-bool ZYRGenericSettings::inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const {
-    ZYRData* input = getInputData();
-    if (input == nullptr)
-        return false;
-    if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
-        return true;
-    const std::string identity = input->getVantraInfoString();
-    return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
-}
-
 std::set<std::string> ZYRGenericSettings::inputFieldNames() const {
     std::set<std::string> names;
     if (ZYRData* input = getInputData())
@@ -260,7 +250,7 @@ short ZYRGenericSettings::prepareRun(std::string& kernelCall, std::string& copyC
         short rc = prepareRunChecks(callStack);
         if (rc < 0)
             return rc;
-        if (!inputWrittenEarlier(outputInfo)) {
+        if (!inputWrittenEarlier(getInputData(), outputInfo)) {
             std::set<std::string> fields;
             rc = checkSelections(fields);
             if (rc < 0)
@@ -336,40 +326,19 @@ short ZYRGenericSettings::createParameterFile(const std::string& algorithm, long
     rc = openParameterFile(parameterFile, stream);
     if (rc < 0)
         return rc;
-    // A file whose writing failed never reaches the program.
-    auto fail = [&stream](short code) {
-        stream->discard();
-        delete stream;
-        return code;
-    };
-    try {
-        rc = writeParameterHeader(*stream, algorithm, result, err, ivLastMsgFileName, trc,
-                                  traceLevel, ivStatusFileName, callStack, settingsName, cls,
-                                  outputInfo, {}, "", nullptr);
-        if (rc < 0)
-            return fail(rc);
-        if (ZYRData* output = getOutputData()) {
-            ZYROutputInfo entry("I" + output->getName(), out, 0);
-            outputInfo.erase(entry);
-            outputInfo.insert(entry);
-            rc = output->writeOutputParameters(*stream, out, pcvException);
-            if (rc < 0)
-                return fail(rc);
-        }
-        rc = writeParameters(*stream, outputInfo);
-        if (rc < 0)
-            return fail(rc);
-    } catch (const std::exception& e) {
-        return fail(assignException(pcvException, -2, &e));
-    }
-    rc = closeParameterFile(stream);
-    delete stream;
-    return rc;
+    return writeParameterFile(
+        stream, getOutputData(), out, outputInfo,
+        [&](ZYROFStream& file) {
+            return writeParameterHeader(file, algorithm, result, err, ivLastMsgFileName, trc,
+                                        traceLevel, ivStatusFileName, callStack, settingsName, cls,
+                                        outputInfo, {}, "", nullptr);
+        },
+        [&](ZYROFStream& file) { return writeParameters(file, outputInfo); });
 }
 
 short ZYRGenericSettings::writeParameters(std::ostream& out, const ZYROutputInfoSet& outputInfo) {
     try {
-        const bool all = inputWrittenEarlier(outputInfo);
+        const bool all = inputWrittenEarlier(getInputData(), outputInfo);
         const std::set<std::string> names = all ? std::set<std::string>() : inputFieldNames();
         auto keep = [&](const Strings& list) { return all ? list : intersection(list, names); };
         out << "type " << ivType << '\n';
@@ -415,14 +384,10 @@ short ZYRGenericSettings::writeParameters(std::ostream& out, const ZYROutputInfo
 
 short ZYRGenericSettings::saveSettingsInString() {
     try {
-        SettingsTextObjects objects(pivMiningBase);
-        const short kept = objects.addInput(getInputData());
-        if (ZYRData* output = getOutputData())
-            objects.add(output);
-        objects.add(this);
-        if (kept < 0)
-            return kept;
-        return objects.save(ivSettingsText);
+        // A warning of collecting the input's objects is not the run's.
+        const short rc = saveDataSettingsText(pivMiningBase, getInputData(), getOutputData(), this,
+                                              ivSettingsText);
+        return rc < 0 ? rc : 0;
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }

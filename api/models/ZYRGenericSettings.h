@@ -89,7 +89,6 @@ protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
-    bool inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const;
     std::set<std::string> inputFieldNames() const;
 
     std::string ivType;

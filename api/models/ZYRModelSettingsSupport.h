@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <istream>
 #include <memory>
 #include <set>
@@ -109,6 +110,34 @@ inline bool negative(double value) {
     return !std::isfinite(value) || value < 0.0;
 }
 
+// The checks of the network that both neural parameter sets have: the
+// hidden units (1821), the learn rate (1822) and the momentum (1823), -1
+// with the value refused.
+inline short checkNetwork(long hidden1, long hidden2, long hidden3, double learnRate,
+                          double momentum) {
+    constexpr long cvHiddenUnits = 1821;
+    constexpr long cvLearnRate = 1822;
+    constexpr long cvMomentum = 1823;
+    for (long units : {hidden1, hidden2, hidden3})
+        if (units < 0)
+            return assignException(ZYRBase::pcvException, -1, cvHiddenUnits, text(units));
+    if (outside(learnRate, 0.0, 100.0))
+        return assignException(ZYRBase::pcvException, -1, cvLearnRate, text(learnRate));
+    if (negative(momentum))
+        return assignException(ZYRBase::pcvException, -1, cvMomentum, text(momentum));
+    return 0;
+}
+
+// The last common check: output fields without output data are a
+// warning (1568, 1).
+inline short checkOutputFieldsHaveData(const std::vector<std::string>& outputFields,
+                                       ZYRData* registeredOutput) {
+    constexpr long cvOutputFieldsWithoutData = 1568;
+    if (!outputFields.empty() && registeredOutput == nullptr)
+        return assignException(ZYRBase::pcvException, 1, cvOutputFieldsWithoutData);
+    return 0;
+}
+
 // The names of list that are among fields, in their order.
 inline std::vector<std::string> inTable(const std::vector<std::string>& list,
                                         const std::set<std::string>& fields) {
@@ -117,6 +146,13 @@ inline std::vector<std::string> inTable(const std::vector<std::string>& list,
         if (fields.count(name) != 0)
             found.push_back(name);
     return found;
+}
+
+// A list of the mining-base text: its count, then a name a line.
+inline void writeLines(std::ostream& out, const std::vector<std::string>& list) {
+    out << list.size() << '\n';
+    for (const std::string& name : list)
+        out << name << '\n';
 }
 
 inline void writeList(std::ostream& out, const char* key, const std::vector<std::string>& list) {
@@ -147,6 +183,22 @@ inline short registeredData(ZYRData* input, ZYRData* output, ZYRData*& registere
         (rc = output->originalPtr(registeredOutput, ZYRBase::pcvException)) < 0)
         return rc;
     ZYRException::clear(ZYRBase::pcvException);
+    return 0;
+}
+
+// The start of the common checks: the registered data objects, then a
+// name (else 1001, -1) and a valid input data object (else 1200, -1).
+inline short registeredNamedInput(const std::string& name, ZYRData* input, ZYRData* output,
+                                  ZYRData*& registeredInput, ZYRData*& registeredOutput) {
+    constexpr long cvEmptyName = 1001;
+    constexpr long cvNoInputData = 1200;
+    const short rc = registeredData(input, output, registeredInput, registeredOutput);
+    if (rc < 0)
+        return rc;
+    if (name.empty())
+        return assignException(ZYRBase::pcvException, -1, cvEmptyName);
+    if (registeredInput == nullptr || registeredInput->getRc() < 0)
+        return assignException(ZYRBase::pcvException, -1, cvNoInputData);
     return 0;
 }
 

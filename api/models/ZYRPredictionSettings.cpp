@@ -16,13 +16,7 @@
 using namespace zyrmodels;
 
 namespace {
-constexpr long cvEmptyName = 1001;
-constexpr long cvNoInputData = 1200;
-constexpr long cvOutputFieldsWithoutData = 1568;
 constexpr long cvBadSelection = 1600;
-constexpr long cvHiddenUnits = 1821;
-constexpr long cvLearnRate = 1822;
-constexpr long cvMomentum = 1823;
 constexpr long cvQuantileRange = 1853;
 constexpr long cvQuantileOrder = 1863;
 constexpr long cvMaxPasses = 1959;
@@ -108,52 +102,43 @@ ZYRPredictionSettings::ZYRPredictionSettings(
     long outFraction, std::string inputResultName, int produceGainChart, int computeQuantiles,
     std::string lowerQuantileField, std::string upperQuantileField) {
     setDefaults();
-    ZYRData* input = nullptr;
-    ZYRData* output = nullptr;
-    rc = checkCommonParameters(type, name, base, inputData, selection, useMode, activeFields,
-                               supplementaryFields, predictedField, outputData, outputFields,
-                               valueField, maxNbOfPasses, inFraction, outFraction, inputResultName,
-                               produceGainChart, computeQuantiles, lowerQuantileField,
-                               upperQuantileField, input, output);
-    if (rc >= 0) {
-        const short stored = storeAndRegister(
-            type, name, base, input, selection, useMode, activeFields, supplementaryFields,
-            predictedField, output, outputFields, valueField, maxNbOfPasses, inFraction,
-            outFraction, inputResultName, produceGainChart, computeQuantiles, lowerQuantileField,
-            upperQuantileField);
-        if (stored < 0) {
-            rc = stored;
-        } else {
-            const short marked = setUpdateMarks();
-            if (marked < 0)
-                rc = marked;
-        }
-    }
-    ivRc = rc;
+    rc = createChecked(
+        name, base,
+        [&](ZYRData*& input, ZYRData*& output) {
+            return checkCommonParameters(
+                type, name, base, inputData, selection, useMode, activeFields, supplementaryFields,
+                predictedField, outputData, outputFields, valueField, maxNbOfPasses, inFraction,
+                outFraction, inputResultName, produceGainChart, computeQuantiles,
+                lowerQuantileField, upperQuantileField, input, output);
+        },
+        [&] {
+            storeInputValues(type, selection, useMode, activeFields, supplementaryFields);
+            ivPredictedField = predictedField;
+        },
+        [&] {
+            storeOutputValues(outputFields, valueField, maxNbOfPasses, inFraction, outFraction,
+                              inputResultName, produceGainChart, computeQuantiles,
+                              lowerQuantileField, upperQuantileField);
+        });
 }
 
-short ZYRPredictionSettings::storeAndRegister(
-    ZYR_PredictionType type, const std::string& name, ZYRMiningBase* base, ZYRData* input,
-    const Selections& selection, int useMode, const Strings& activeFields,
-    const Strings& supplementaryFields, const std::string& predictedField, ZYRData* output,
-    const Strings& outputFields, const std::string& valueField, long maxNbOfPasses, long inFraction,
-    long outFraction, const std::string& inputResultName, int produceGainChart,
-    int computeQuantiles, const std::string& lowerQuantileField,
-    const std::string& upperQuantileField) {
-    ivName = name;
+void ZYRPredictionSettings::storeInputValues(ZYR_PredictionType type, const Selections& selection,
+                                             int useMode, const Strings& activeFields,
+                                             const Strings& supplementaryFields) {
     ivPredictionType = type;
-    pivMiningBase = base;
-    ivResult.setMiningBase(base);
-    short rc = setInputData(input);
-    if (rc < 0)
-        return rc;
     ivSelections = selection;
     ivUseMode = useMode;
     ivActiveFields = activeFields;
     ivSupplementaryFields = supplementaryFields;
-    ivPredictedField = predictedField;
-    if ((rc = setOutputData(output)) < 0)
-        return rc;
+}
+
+void ZYRPredictionSettings::storeOutputValues(const Strings& outputFields,
+                                              const std::string& valueField, long maxNbOfPasses,
+                                              long inFraction, long outFraction,
+                                              const std::string& inputResultName,
+                                              int produceGainChart, int computeQuantiles,
+                                              const std::string& lowerQuantileField,
+                                              const std::string& upperQuantileField) {
     ivOutputFields = outputFields;
     ivValueField = valueField;
     ivMaxNbOfPasses = maxNbOfPasses;
@@ -164,23 +149,11 @@ short ZYRPredictionSettings::storeAndRegister(
     ivComputeQuantiles = computeQuantiles;
     ivLowerQuantileField = lowerQuantileField;
     ivUpperQuantileField = upperQuantileField;
-    ivRc = 0;
-    rc = Pattern::createElement(base, this);
-    if (rc < 0)
-        ivRc = rc;
-    return rc;
 }
 
 ZYRPredictionSettings::~ZYRPredictionSettings() {
     leaveBaseIfInvalid();
     Pattern::destroy(*this);
-}
-
-void ZYRPredictionSettings::deleteUseRelations() {
-    delete pivInputData;
-    pivInputData = nullptr;
-    delete pivOutputData;
-    pivOutputData = nullptr;
 }
 
 short ZYRPredictionSettings::createObject(
@@ -241,50 +214,24 @@ short ZYRPredictionSettings::update(ZYR_PredictionType type, std::string name, Z
                                     std::string inputResultName, int produceGainChart,
                                     int computeQuantiles, std::string lowerQuantileField,
                                     std::string upperQuantileField) {
-    ZYRData* input = nullptr;
-    ZYRData* output = nullptr;
-    short rc = checkCommonParameters(
-        type, name, pivMiningBase, inputData, selection, useMode, activeFields, supplementaryFields,
-        predictedField, outputData, outputFields, valueField, maxNbOfPasses, inFraction,
-        outFraction, inputResultName, produceGainChart, computeQuantiles, lowerQuantileField,
-        upperQuantileField, input, output);
-    if (rc >= 0) {
-        const short names = checkResultNames(inputResultName, ivResultName, name);
-        if (names < 0)
-            rc = names;
-    }
-    if (rc < 0)
-        return rc;
-    const short renamed = renameAsValid(name);
-    if (renamed < 0)
-        return renamed;
-    short stored = setInputData(input);
-    if (stored < 0)
-        return stored;
-    ivPredictionType = type;
-    ivSelections = selection;
-    ivUseMode = useMode;
-    ivActiveFields = activeFields;
-    ivSupplementaryFields = supplementaryFields;
-    if ((stored = setOutputData(output)) < 0)
-        return stored;
-    ivOutputFields = outputFields;
-    ivValueField = valueField;
-    ivPredictedField = predictedField;
-    ivMaxNbOfPasses = maxNbOfPasses;
-    ivInFraction = inFraction;
-    ivOutFraction = outFraction;
-    ivInputResultName = inputResultName;
-    ivProduceGainChart = produceGainChart;
-    ivComputeQuantiles = computeQuantiles;
-    ivLowerQuantileField = lowerQuantileField;
-    ivUpperQuantileField = upperQuantileField;
-    {
-        KeepException keep;
-        setUpdateMarks();
-    }
-    ivRc = 0;
-    return renamed != 0 ? renamed : rc;
+    return updateChecked(
+        name, inputResultName,
+        [&](ZYRData*& input, ZYRData*& output) {
+            return checkCommonParameters(
+                type, name, pivMiningBase, inputData, selection, useMode, activeFields,
+                supplementaryFields, predictedField, outputData, outputFields, valueField,
+                maxNbOfPasses, inFraction, outFraction, inputResultName, produceGainChart,
+                computeQuantiles, lowerQuantileField, upperQuantileField, input, output);
+        },
+        [&] { storeInputValues(type, selection, useMode, activeFields, supplementaryFields); },
+        // Unlike a new object, an update stores the predicted field after the
+        // output data: a refused output data leaves the old one.
+        [&] {
+            ivPredictedField = predictedField;
+            storeOutputValues(outputFields, valueField, maxNbOfPasses, inFraction, outFraction,
+                              inputResultName, produceGainChart, computeQuantiles,
+                              lowerQuantileField, upperQuantileField);
+        });
 }
 
 // --- checks ---
@@ -302,13 +249,10 @@ short ZYRPredictionSettings::checkCommonParameters(
     try {
         if (type == 0)
             return assignException(pcvException, -2, cvTypeZero, name);
-        short rc = registeredData(inputData, outputData, registeredInput, registeredOutput);
+        short rc =
+            registeredNamedInput(name, inputData, outputData, registeredInput, registeredOutput);
         if (rc < 0)
             return rc;
-        if (name.empty())
-            return assignException(pcvException, -1, cvEmptyName);
-        if (registeredInput == nullptr || registeredInput->getRc() < 0)
-            return assignException(pcvException, -1, cvNoInputData);
         for (const auto& conjunction : selection)
             for (const ZYRAtomicSelection& atom : conjunction)
                 if (atom.getRc() < 0)
@@ -343,9 +287,7 @@ short ZYRPredictionSettings::checkCommonParameters(
             (rc = noLineBreaks({predictedField, valueField, inputResultName, lowerQuantileField,
                                 upperQuantileField})) < 0)
             return rc;
-        if (!outputFields.empty() && registeredOutput == nullptr)
-            return assignException(pcvException, 1, cvOutputFieldsWithoutData);
-        return 0;
+        return checkOutputFieldsHaveData(outputFields, registeredOutput);
     } catch (const std::exception& e) {
         return assignException(pcvException, -3, &e);
     }
@@ -393,13 +335,8 @@ short ZYRPredictionSettings::checkNeuralPredParameters(int, ZYR_NetworkModel, lo
                                                        double maxErrorRate, double avgErrorRate,
                                                        long windowsSize, long forecastHorizon,
                                                        ZYR_FeedbackType, double decayFactor) {
-    for (long units : {hidden1, hidden2, hidden3})
-        if (units < 0)
-            return assignException(pcvException, -1, cvHiddenUnits, text(units));
-    if (outside(learnRate, 0.0, 100.0))
-        return assignException(pcvException, -1, cvLearnRate, text(learnRate));
-    if (negative(momentum))
-        return assignException(pcvException, -1, cvMomentum, text(momentum));
+    if (const short rc = checkNetwork(hidden1, hidden2, hidden3, learnRate, momentum); rc < 0)
+        return rc;
     if (outside(maxErrorRate, 0.0, 100.0))
         return assignException(pcvException, -1, cvMaxErrorRate, text(maxErrorRate));
     if (outside(avgErrorRate, 0.0, 100.0))
@@ -419,23 +356,21 @@ short ZYRPredictionSettings::setValuePredParameters(std::string regionNbField, l
                                                     long maxNbOfCenters, long minRegionSize,
                                                     double accuracy,
                                                     const std::set<std::string>& predictedValues) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    const short rc = checkValuePredParameters(
-        ivPredictionType, getOutputData(), ivOutputFields, ivUseMode, regionNbField, minNbOfPasses,
-        maxNbOfCenters, minRegionSize, accuracy, predictedValues);
-    if (rc >= 0) {
-        ivRegionNbField = regionNbField;
-        ivMinNbOfPasses = minNbOfPasses;
-        ivMaxNbOfCenters = maxNbOfCenters;
-        ivMinRegionSize = minRegionSize;
-        ivAccuracy = accuracy;
-        ivPredictedValues = predictedValues;
-        KeepException keep;
-        setUpdateMarks();
-    }
-    ivRc = rc;
-    return rc;
+    return setChecked(
+        [&] {
+            return checkValuePredParameters(ivPredictionType, getOutputData(), ivOutputFields,
+                                            ivUseMode, regionNbField, minNbOfPasses, maxNbOfCenters,
+                                            minRegionSize, accuracy, predictedValues);
+        },
+        [&] {
+            ivRegionNbField = regionNbField;
+            ivMinNbOfPasses = minNbOfPasses;
+            ivMaxNbOfCenters = maxNbOfCenters;
+            ivMinRegionSize = minRegionSize;
+            ivAccuracy = accuracy;
+            ivPredictedValues = predictedValues;
+            return short(0);
+        });
 }
 
 short ZYRPredictionSettings::getValuePredParameters(std::string& regionNbField, long& minNbOfPasses,
@@ -457,30 +392,28 @@ short ZYRPredictionSettings::setNeuralPredParameters(
     ZYR_NetworkModel model, long hidden1, long hidden2, long hidden3, int normalizeData,
     double learnRate, double momentum, double maxErrorRate, double avgErrorRate, long windowsSize,
     long forecastHorizon, ZYR_FeedbackType feedback, double decayFactor) {
-    if (ivRc < 0)
-        return assignException(pcvException, -2, cvInvalidObjectMsg, ivName);
-    const short rc = checkNeuralPredParameters(
-        ivUseMode, model, hidden1, hidden2, hidden3, normalizeData, learnRate, momentum,
-        maxErrorRate, avgErrorRate, windowsSize, forecastHorizon, feedback, decayFactor);
-    if (rc >= 0) {
-        ivNetworkModel = model;
-        ivNbHiddenUnits1 = hidden1;
-        ivNbHiddenUnits2 = hidden2;
-        ivNbHiddenUnits3 = hidden3;
-        ivNormalizeData = normalizeData;
-        ivLearnRate = learnRate;
-        ivMomentum = momentum;
-        ivMaxErrorRate = maxErrorRate;
-        ivAvgErrorRate = avgErrorRate;
-        ivWindowsSize = windowsSize;
-        ivForecastHorizon = forecastHorizon;
-        ivFeedbackType = feedback;
-        ivDecayFactor = decayFactor;
-        KeepException keep;
-        setUpdateMarks();
-    }
-    ivRc = rc;
-    return rc;
+    return setChecked(
+        [&] {
+            return checkNeuralPredParameters(
+                ivUseMode, model, hidden1, hidden2, hidden3, normalizeData, learnRate, momentum,
+                maxErrorRate, avgErrorRate, windowsSize, forecastHorizon, feedback, decayFactor);
+        },
+        [&] {
+            ivNetworkModel = model;
+            ivNbHiddenUnits1 = hidden1;
+            ivNbHiddenUnits2 = hidden2;
+            ivNbHiddenUnits3 = hidden3;
+            ivNormalizeData = normalizeData;
+            ivLearnRate = learnRate;
+            ivMomentum = momentum;
+            ivMaxErrorRate = maxErrorRate;
+            ivAvgErrorRate = avgErrorRate;
+            ivWindowsSize = windowsSize;
+            ivForecastHorizon = forecastHorizon;
+            ivFeedbackType = feedback;
+            ivDecayFactor = decayFactor;
+            return short(0);
+        });
 }
 
 short ZYRPredictionSettings::getNeuralPredParameters(

@@ -16,8 +16,8 @@
 
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/core/ZYRSettings.h"
+#include "api/models/ZYRModelSettingsT.h"
 #include "api/models/ZYRModelWords.h"
-#include "api/rules/ZYRRegisteredSettingsT.h"
 
 #include <iosfwd>
 #include <set>
@@ -36,7 +36,9 @@ enum ZYR_FeedbackType : int {
     ZYR_FROM_OUTPUT_LAYER = 2
 };
 
-class ZYRPredictionSettings : public ZYRRegisteredSettingsT<ZYRPredictionSettings, ZYRSettings> {
+class ZYRPredictionSettings : public ZYRModelSettingsT<ZYRPredictionSettings> {
+    friend class ZYRModelSettingsT<ZYRPredictionSettings>;
+
 public:
     using Pattern = ZYRObjectPatternT<ZYRPredictionSettings>;
     using Strings = std::vector<std::string>;
@@ -85,7 +87,8 @@ public:
                  int computeQuantiles, std::string lowerQuantileField,
                  std::string upperQuantileField);
 
-    short save(std::ostream& out) override;
+    // The object's own lines of the mining-base text, after the common part.
+    void saveValues(std::ostream& out) const;
 
     // --- parameter sets ---
     short setValuePredParameters(std::string regionNbField, long minNbOfPasses, long maxNbOfCenters,
@@ -145,44 +148,33 @@ public:
                      long requested, long traceLevel, const std::vector<std::string>& callStack,
                      const std::string& lastMsgFile, const std::string& statusFile,
                      const std::string& settingsName, ZYR_MiningClass cls) override;
-    short createParameterFile(const std::string& algorithm, long traceLevel,
-                              const std::string& lastMsgFile, const std::string& statusFile,
-                              const std::vector<std::string>& callStack,
-                              const std::string& settingsName, ZYR_MiningClass cls,
-                              ZYROutputInfoSet& outputInfo, std::string& parameterFile);
+    // The common part, then the value-prediction or the neural part.
+    short writeFunctionParts(ZYROFStream& out, ZYROutputInfoSet& outputInfo);
     short writeParameters(ZYROFStream& out, ZYROutputInfoSet& outputInfo);
     short writeValuePredParameters(ZYROFStream& out);
     short writeNeuralPredParameters(ZYROFStream& out);
-    short saveSettingsInString();
     // The sort order of "-orderby <field>" for value prediction
     // over a database table; empty otherwise.
     std::vector<ZYRSortSpec> sortOrder() const;
 
     // --- mining-base text (ZYRPredictionSettingsText.cpp) ---
-    static short load(std::istream& in, ZYRMiningBase* base, const std::string& version);
     static short loadV1(ZYRIFStream& in, ZYRMiningBase* base);
-    static void registerLoaders();
-
-    // The object pattern's hook.
-    void deleteUseRelations();
 
 protected:
     ZYRTypedPointer typedSelf() override { return ZYRTypedPointer(this); }
 
 private:
     void setDefaults();
-    short storeAndRegister(ZYR_PredictionType type, const std::string& name, ZYRMiningBase* base,
-                           ZYRData* input, const Selections& selection, int useMode,
-                           const Strings& activeFields, const Strings& supplementaryFields,
-                           const std::string& predictedField, ZYRData* output,
-                           const Strings& outputFields, const std::string& valueField,
+    // The checked common values before and after the output data.
+    void storeInputValues(ZYR_PredictionType type, const Selections& selection, int useMode,
+                          const Strings& activeFields, const Strings& supplementaryFields);
+    void storeOutputValues(const Strings& outputFields, const std::string& valueField,
                            long maxNbOfPasses, long inFraction, long outFraction,
                            const std::string& inputResultName, int produceGainChart,
                            int computeQuantiles, const std::string& lowerQuantileField,
                            const std::string& upperQuantileField);
     short checkLineBreaks() const;
     short checkWords() const;
-    bool fieldChecksSkipped(const ZYROutputInfoSet& outputInfo) const;
 
     int ivUseMode;
     Strings ivActiveFields;

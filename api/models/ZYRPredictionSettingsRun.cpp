@@ -35,16 +35,6 @@ const char* feedbackWord(long value) {
 }
 } // namespace
 
-bool ZYRPredictionSettings::fieldChecksSkipped(const ZYROutputInfoSet& outputInfo) const {
-    ZYRData* input = getInputData();
-    if (input == nullptr)
-        return false;
-    if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
-        return true;
-    const std::string identity = input->getVantraInfoString();
-    return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
-}
-
 short ZYRPredictionSettings::checkWords() const {
     auto refuse = [this](long value) {
         return assignException(pcvException, -2, cvNoWord, ivName, std::to_string(value));
@@ -95,24 +85,15 @@ short ZYRPredictionSettings::prepareRun(std::string& kernelCall, std::string& co
             ZYRException* ivHeld = nullptr;
             ~Warning() { ZYRException::clear(ivHeld); }
         } warning;
-        ivCreatesResult = ivUseMode != ZYR_USE_APPLICATION ? 1 : 0;
-        short rc = prepareRunChecks(callStack);
+        short rc = startRun(callStack);
         if (rc < 0)
-            return rc;
-        if ((rc = checkWords()) < 0 || (rc = checkLineBreaks()) < 0)
             return rc;
 
         ivUnfiltered = fieldChecksSkipped(outputInfo);
         ivTableFields.clear();
         if (!ivUnfiltered) {
-            std::set<std::string> selected;
-            if ((rc = checkSelections(selected)) < 0)
+            if ((rc = startParamFields(ivTableFields)) < 0)
                 return rc;
-            ivParamFields.clear();
-            addParamFields(selected);
-            if (ZYRData* input = getInputData())
-                if ((rc = input->getDataTable().getFieldNames(ivTableFields)) < 0)
-                    return rc;
             const Strings active = inTable(ivActiveFields, ivTableFields);
             if (active.empty())
                 return assignException(pcvException, -2, cvNoActiveField);
@@ -139,11 +120,10 @@ short ZYRPredictionSettings::prepareRun(std::string& kernelCall, std::string& co
         // Value prediction trains and tests only serially.
         if (ivPredictionType == ZYR_VALUE_PREDICTION && ivUseMode != ZYR_USE_APPLICATION)
             requested = 0;
-        ZYR_KernelType kernelType = 0;
+        int variant = 0;
         long processes = 0;
-        if ((rc = prepareMiningExec(requested, kernelType, processes)) < 0)
+        if ((rc = kernelVariant(requested, variant, processes)) < 0)
             return rc;
-        const int variant = kernelType >= 0 && kernelType <= 2 ? kernelType : 0;
         std::string program;
         std::string algorithm;
         ZYR_ResultType resultType = ZYR_NO_RESULT;
@@ -166,12 +146,9 @@ short ZYRPredictionSettings::prepareRun(std::string& kernelCall, std::string& co
             ivResult.setResultType(static_cast<ZYR_ResultType>(resultType + ivUseMode));
         kernelCall = program + " ";
 
-        if ((rc = checkResultFile()) < 0 || (rc = checkOutputData(outputInfo)) < 0)
-            return rc;
         std::string parameterFile;
-        rc = createParameterFile(algorithm, traceLevel, lastMsgFile, statusFile, callStack,
-                                 settingsName.empty() ? ivName : settingsName, cls, outputInfo,
-                                 parameterFile);
+        rc = writeRunFiles(algorithm, traceLevel, lastMsgFile, statusFile, callStack, settingsName,
+                           cls, outputInfo, parameterFile);
         if (rc < 0)
             return rc;
         kernelCall += " " + parameterFile;
@@ -184,40 +161,12 @@ short ZYRPredictionSettings::prepareRun(std::string& kernelCall, std::string& co
     }
 }
 
-short ZYRPredictionSettings::createParameterFile(const std::string& algorithm, long traceLevel,
-                                                 const std::string& lastMsgFile,
-                                                 const std::string& statusFile,
-                                                 const std::vector<std::string>& callStack,
-                                                 const std::string& settingsName,
-                                                 ZYR_MiningClass cls, ZYROutputInfoSet& outputInfo,
-                                                 std::string& parameterFile) {
-    std::string result, out, err, lst, trc, sts;
-    short rc = ivResult.buildFileNames(result, parameterFile, out, err, lst, trc, sts);
-    ivLastMsgFileName = lastMsgFile.empty() ? lst : lastMsgFile;
-    ivStatusFileName = statusFile.empty() ? sts : statusFile;
-    if (rc < 0)
-        return rc;
-    if ((rc = saveSettingsInString()) < 0)
-        return rc;
-
-    ZYROFStream* stream = nullptr;
-    if ((rc = openParameterFile(parameterFile, stream)) < 0)
-        return rc;
-    // From here on a failure leaves no parameter file behind.
-    return writeParameterFile(
-        stream, getOutputData(), out, outputInfo,
-        [&](ZYROFStream& file) {
-            return writeParameterHeader(file, algorithm, result, err, ivLastMsgFileName, trc,
-                                        traceLevel, ivStatusFileName, callStack, settingsName, cls,
-                                        outputInfo, sortOrder(), "", nullptr);
-        },
-        [&](ZYROFStream& file) {
-            const short written = writeParameters(file, outputInfo);
-            if (written < 0)
-                return written;
-            return ivPredictionType == ZYR_VALUE_PREDICTION ? writeValuePredParameters(file)
-                                                            : writeNeuralPredParameters(file);
-        });
+short ZYRPredictionSettings::writeFunctionParts(ZYROFStream& out, ZYROutputInfoSet& outputInfo) {
+    const short written = writeParameters(out, outputInfo);
+    if (written < 0)
+        return written;
+    return ivPredictionType == ZYR_VALUE_PREDICTION ? writeValuePredParameters(out)
+                                                    : writeNeuralPredParameters(out);
 }
 
 short ZYRPredictionSettings::writeParameters(ZYROFStream& out, ZYROutputInfoSet&) {
@@ -233,22 +182,16 @@ short ZYRPredictionSettings::writeParameters(ZYROFStream& out, ZYROutputInfoSet&
         if (!ivValueField.empty())
             out << "value-field " << ivValueField << '\n';
         out << "max-number-of-passes " << ivMaxNbOfPasses << '\n';
-        std::string inputResultFile;
-        if (ivUseMode != ZYR_USE_TRAINING) {
-            ZYRResult* input = nullptr;
-            short rc = ZYRResult::getElement(pivMiningBase, ivInputResultName, input);
-            if (rc < 0)
+        std::string inputFile;
+        if (ivUseMode != ZYR_USE_TRAINING)
+            if (const short rc = inputResultFile(inputFile, cvInputResultMissing); rc < 0)
                 return rc;
-            if (input == nullptr)
-                return assignException(pcvException, -2, cvInputResultMissing, ivInputResultName);
-            inputResultFile = input->getFileName();
-        }
         std::string resultFile;
         if (const short rc = getResultFile(resultFile); rc < 0)
             return rc;
         out << "result-file " << resultFile << '\n';
         if (ivUseMode != ZYR_USE_TRAINING)
-            out << "input-result-file " << inputResultFile << '\n';
+            out << "input-result-file " << inputFile << '\n';
         if (ivUseMode != ZYR_USE_APPLICATION)
             out << "predicted-field " << ivPredictedField << '\n';
         out << "in-fraction " << ivInFraction << '\n';
@@ -308,28 +251,4 @@ short ZYRPredictionSettings::writeNeuralPredParameters(ZYROFStream& out) {
     } catch (const std::exception& e) {
         return assignException(pcvException, -2, &e);
     }
-}
-
-short ZYRPredictionSettings::saveSettingsInString() {
-    if (pivMiningBase == nullptr)
-        return 0;
-    std::vector<ZYRObjectSet> sets(ZYRMiningBase::cvNumberOfSlots);
-    ZYRData* input = getInputData();
-    if (input != nullptr) {
-        const short rc = input->getVmpDisNmpObjs(sets.data());
-        if (rc < 0)
-            return rc;
-        sets[ZYRGetMclIndex(pivMiningBase, ZYRData::cvMiningClass)][input->getName()] = input;
-    }
-    if (ZYRData* output = getOutputData())
-        sets[ZYRGetMclIndex(pivMiningBase, ZYRData::cvMiningClass)][output->getName()] = output;
-    sets[ZYRGetMclIndex(pivMiningBase, cvMiningClass)][ivName] = this;
-    if (!ivInputResultName.empty() && ivUseMode != ZYR_USE_TRAINING) {
-        ZYRResult* result = nullptr;
-        if (ZYRResult::getElement(pivMiningBase, ivInputResultName, result) >= 0 &&
-            result != nullptr)
-            sets[ZYRGetMclIndex(pivMiningBase, ZYRResult::cvMiningClass)][ivInputResultName] =
-                result;
-    }
-    return ZYRSaveInString(pivMiningBase, sets.data(), ZYRTaxRelationSet(), ivSettingsText);
 }

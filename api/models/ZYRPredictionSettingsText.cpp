@@ -20,71 +20,52 @@
 using namespace zyrmodels;
 
 namespace {
-constexpr long cvNoMemory = 1003;
 const char* const cvCurrentVersion = "Version6.1.00";
 
 const SettingsRegistration<ZYRPredictionSettings> cvRegistration;
-
-void writeList(std::ostream& out, const std::vector<std::string>& list) {
-    out << list.size() << '\n';
-    for (const std::string& name : list)
-        out << name << '\n';
-}
 } // namespace
 
-void ZYRPredictionSettings::registerLoaders() {
-    registerVersionedReaders<ZYRPredictionSettings>();
-}
-
-short ZYRPredictionSettings::save(std::ostream& out) {
-    short rc = saveCommon(out);
-    if (rc != 0)
-        return rc;
-    try {
-        writeList(out, ivActiveFields);
-        writeList(out, ivSupplementaryFields);
-        writeList(out, ivOutputFields);
-        out << ivPredictedField << '\n'
-            << ivValueField << '\n'
-            << ivInputResultName << '\n'
-            << ivUseMode << '\n'
-            << ivMaxNbOfPasses << '\n'
-            << ivInFraction << '\n'
-            << ivOutFraction << '\n'
-            << static_cast<int>(ivPredictionType) << '\n'
-            << ivProduceGainChart << '\n'
-            << ivRegionNbField << '\n'
-            << ivMinNbOfPasses << '\n'
-            << ivMaxNbOfCenters << '\n'
-            << ivMinRegionSize << '\n'
-            << real(ivAccuracy) << '\n';
-        out << ivPredictedValues.size() << '\n';
-        for (const std::string& value : ivPredictedValues)
-            out << value << '\n';
-        out << ivComputeQuantiles << '\n'
-            << ivLowerQuantileField << '\n'
-            << ivUpperQuantileField << '\n';
-        out << ivQuantileLimits.size() << '\n';
-        for (double limit : ivQuantileLimits)
-            out << real(limit) << '\n';
-        out << ivNetworkModel << '\n'
-            << ivNbHiddenUnits1 << '\n'
-            << ivNbHiddenUnits2 << '\n'
-            << ivNbHiddenUnits3 << '\n'
-            << ivNormalizeData << '\n'
-            << real(ivLearnRate) << '\n'
-            << real(ivMomentum) << '\n'
-            << real(ivMaxErrorRate) << '\n'
-            << real(ivAvgErrorRate) << '\n'
-            << ivWindowsSize << '\n'
-            << ivForecastHorizon << '\n'
-            << ivFeedbackType << '\n'
-            << real(ivDecayFactor) << '\n'
-            << ivOutlierTreatment << '\n';
-        return 0;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+void ZYRPredictionSettings::saveValues(std::ostream& out) const {
+    writeLines(out, ivActiveFields);
+    writeLines(out, ivSupplementaryFields);
+    writeLines(out, ivOutputFields);
+    out << ivPredictedField << '\n'
+        << ivValueField << '\n'
+        << ivInputResultName << '\n'
+        << ivUseMode << '\n'
+        << ivMaxNbOfPasses << '\n'
+        << ivInFraction << '\n'
+        << ivOutFraction << '\n'
+        << static_cast<int>(ivPredictionType) << '\n'
+        << ivProduceGainChart << '\n'
+        << ivRegionNbField << '\n'
+        << ivMinNbOfPasses << '\n'
+        << ivMaxNbOfCenters << '\n'
+        << ivMinRegionSize << '\n'
+        << real(ivAccuracy) << '\n';
+    out << ivPredictedValues.size() << '\n';
+    for (const std::string& value : ivPredictedValues)
+        out << value << '\n';
+    out << ivComputeQuantiles << '\n'
+        << ivLowerQuantileField << '\n'
+        << ivUpperQuantileField << '\n';
+    out << ivQuantileLimits.size() << '\n';
+    for (double limit : ivQuantileLimits)
+        out << real(limit) << '\n';
+    out << ivNetworkModel << '\n'
+        << ivNbHiddenUnits1 << '\n'
+        << ivNbHiddenUnits2 << '\n'
+        << ivNbHiddenUnits3 << '\n'
+        << ivNormalizeData << '\n'
+        << real(ivLearnRate) << '\n'
+        << real(ivMomentum) << '\n'
+        << real(ivMaxErrorRate) << '\n'
+        << real(ivAvgErrorRate) << '\n'
+        << ivWindowsSize << '\n'
+        << ivForecastHorizon << '\n'
+        << ivFeedbackType << '\n'
+        << real(ivDecayFactor) << '\n'
+        << ivOutlierTreatment << '\n';
 }
 
 ZYRPredictionSettings::ZYRPredictionSettings(short& rc, ZYRMiningBase* base, std::istream& in,
@@ -165,11 +146,6 @@ ZYRPredictionSettings::ZYRPredictionSettings(short& rc, ZYRMiningBase* base, std
     ivRc = rc;
 }
 
-short ZYRPredictionSettings::load(std::istream& in, ZYRMiningBase* base,
-                                  const std::string& version) {
-    return loadObject(in, base, version);
-}
-
 short ZYRPredictionSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
     const long count = longLine(in);
     short last = 0;
@@ -204,24 +180,13 @@ short ZYRPredictionSettings::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
             static_cast<ZYR_UseMode>(useMode >= 0 && useMode <= 2 ? useMode : 0), active,
             supplementary, predictedField, old.output, outputs, valueField, maxPasses, inFraction,
             outFraction, inputResultName, 0, 0, "", "");
-        if (settings == nullptr)
-            return assignException(pcvException, -3, cvNoMemory);
-        if (made < 0) {
-            delete settings;
+        if ((made = adoptOld(settings, made, old, base, useMode)) < 0)
             return made;
-        }
-        settings->ivUseMode = static_cast<int>(useMode);
-        settings->ivOutputDataUpdated = old.outputDataUpdated;
         settings->ivRegionNbField = regionNbField;
         settings->ivMinNbOfPasses = minPasses;
         settings->ivMaxNbOfCenters = maxCenters;
         settings->ivMinRegionSize = minRegionSize;
         settings->ivAccuracy = accuracy;
-        if (old.result) {
-            settings->ivResult = *old.result;
-            settings->ivResult.setMiningBase(base);
-        }
-        settings->pivJob = old.job.release();
         last = made;
     }
     return last;

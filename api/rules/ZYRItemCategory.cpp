@@ -163,7 +163,7 @@ ZYRItemCategory::ZYRItemCategory(short& rc, ZYRMiningBase* base, std::istream& i
 }
 
 ZYRItemCategory::ZYRItemCategory(const ZYRItemCategory& other)
-    : ZYRMiningClass(other), ivNumber(other.ivNumber), ivFormerNumber(other.ivFormerNumber) {
+    : ZYRRegisteredObjectT(other), ivNumber(other.ivNumber), ivFormerNumber(other.ivFormerNumber) {
     if (other.pivNameMapping != nullptr)
         pivNameMapping =
             ZYRUseRelT<ZYRItemCategory>::create(this, other.pivNameMapping->getObject());
@@ -300,10 +300,6 @@ short ZYRItemCategory::update(std::string name, ZYRNameMapping* mapping) {
     }
 }
 
-short ZYRItemCategory::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
 short ZYRItemCategory::deleteObject() {
     if (ivRc < 0)
         return assignException(pcvException, -2, cvCatInvalid);
@@ -320,23 +316,6 @@ short ZYRItemCategory::deleteObject() {
         }
     }
     return Pattern::deleteObject(*this);
-}
-
-short ZYRItemCategory::originalPtr(ZYRItemCategory*& stored, ZYRException*& exc,
-                                   int mustExist) const {
-    return Pattern::originalPtr(*this, stored, exc, mustExist);
-}
-
-short ZYRItemCategory::getElement(ZYRMiningBase* base, ZYRItemCategory*& category) const {
-    return Pattern::getElement(base, ivName, category);
-}
-
-short ZYRItemCategory::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRItemCategory::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 short ZYRItemCategory::getReferences(std::set<ZYRTaxonomy*>& users) {
@@ -380,38 +359,7 @@ short ZYRItemCategory::load(std::istream& in, ZYRMiningBase* base) {
 }
 
 short ZYRItemCategory::load(std::istream& in, ZYRMiningBase* base, ZYRItemCategory*& category) {
-    category = nullptr;
-    try {
-        const bool import = importing(base);
-        if (import) {
-            ZYRIFStream* des = nullptr;
-            ZYRGetDesInFile(base, des);
-            if (des == nullptr)
-                return assignException(pcvException, -2, cvNoDescriptionFile);
-        }
-        const std::string name = readLine(in);
-        ZYRItemCategory* found = nullptr;
-        const short first = Pattern::getElement(base, name, found);
-        if (first < 0)
-            return first;
-        if (!import) {
-            category = found;
-        } else {
-            for (long i = 1; found != nullptr; ++i) {
-                if (found->getImported() != 0 && found->getImportName() == name) {
-                    category = found;
-                    break;
-                }
-                if (Pattern::getElement(base, name + "_" + std::to_string(i), found) < 0)
-                    break;
-            }
-        }
-        if (category == nullptr)
-            return assignException(pcvException, -2, cvCatNotStored, name);
-        return first;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadReference(in, base, cvCatNotStored, category);
 }
 
 short ZYRItemCategory::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {

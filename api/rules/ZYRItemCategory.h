@@ -16,6 +16,7 @@
 
 #include "api/core/ZYRMiningClass.h"
 #include "api/core/ZYRObjectPatternT.h"
+#include "api/rules/ZYRRegisteredObjectT.h"
 
 #include <istream>
 #include <ostream>
@@ -29,7 +30,7 @@ class ZYRTaxonomy;
 class ZYRTaxonomyRelation;
 class ZYRUseRel;
 
-class ZYRItemCategory : public ZYRMiningClass {
+class ZYRItemCategory : public ZYRRegisteredObjectT<ZYRItemCategory, ZYRMiningClass> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 4;
     static constexpr ZYR_MiningClass cvPatternClass = 4;
@@ -64,14 +65,9 @@ public:
     short get(std::string& name, ZYRMiningBase*& base, ZYRNameMapping*& mapping) const;
     short update(std::string name, ZYRNameMapping* mapping);
     short deleteObject() override;
-    short checkRc() override;
     static short checkParameters(const std::string& name, ZYRNameMapping* mapping,
                                  ZYRNameMapping*& registered);
 
-    short originalPtr(ZYRItemCategory*& stored, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRItemCategory*& category) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
     short getReferences(std::set<ZYRTaxonomy*>& users);
     short getReferences(std::set<ZYRTaxonomyRelation*>& users);
 

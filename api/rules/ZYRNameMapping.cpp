@@ -227,10 +227,6 @@ short ZYRNameMapping::update(std::string name, ZYRDataTable& table, std::string 
     }
 }
 
-short ZYRNameMapping::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
 short ZYRNameMapping::deleteObject() {
     if (ivRc < 0)
         return assignException(pcvException, -2, cvNmpInvalid);
@@ -250,41 +246,9 @@ short ZYRNameMapping::deleteObject() {
     return Pattern::deleteObject(*this);
 }
 
-short ZYRNameMapping::originalPtr(ZYRNameMapping*& stored, ZYRException*& exc,
-                                  int mustExist) const {
-    return Pattern::originalPtr(*this, stored, exc, mustExist);
-}
-
-short ZYRNameMapping::getElement(ZYRMiningBase* base, ZYRNameMapping*& mapping) const {
-    return Pattern::getElement(base, ivName, mapping);
-}
-
-short ZYRNameMapping::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRNameMapping::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
-}
-
 short ZYRNameMapping::getElementForLoad(ZYRMiningBase* base, const std::string& name,
                                         ZYRNameMapping*& mapping) {
-    mapping = nullptr;
-    ZYRNameMapping* found = nullptr;
-    const short first = Pattern::getElement(base, name, found);
-    if (first < 0 || !importing(base)) {
-        mapping = found;
-        return first;
-    }
-    for (long i = 1; found != nullptr; ++i) {
-        if (found->getImported() != 0 && found->getImportName() == name) {
-            mapping = found;
-            break;
-        }
-        if (Pattern::getElement(base, name + "_" + std::to_string(i), found) < 0)
-            break;
-    }
-    return first;
+    return storedForLoad(base, name, mapping);
 }
 
 std::string ZYRNameMapping::getExtName(ZYR_FieldType type) const {

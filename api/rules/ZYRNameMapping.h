@@ -16,6 +16,7 @@
 #include "api/core/ZYRObjectPatternT.h"
 #include "api/data/ZYRDataTable.h"
 #include "api/data/ZYRFieldType.h"
+#include "api/rules/ZYRRegisteredObjectT.h"
 
 #include <istream>
 #include <ostream>
@@ -30,7 +31,7 @@ class ZYRItemCategory;
 class ZYRAssocSettings;
 class ZYRSeqPatternSettings;
 
-class ZYRNameMapping : public ZYRMiningClass {
+class ZYRNameMapping : public ZYRRegisteredObjectT<ZYRNameMapping, ZYRMiningClass> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 2;
     static constexpr ZYR_MiningClass cvPatternClass = 2;
@@ -72,15 +73,10 @@ public:
                  std::string descriptionField);
 
     short deleteObject() override;
-    short checkRc() override;
     static short checkParameters(const std::string& name, ZYRDataTable& table,
                                  const std::string& argumentField,
                                  const std::string& descriptionField);
 
-    short originalPtr(ZYRNameMapping*& stored, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRNameMapping*& mapping) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
     // The mapping of that name; while the base imports only an imported
     // mapping exported under that name, trying name, name_1, name_2, ...
     static short getElementForLoad(ZYRMiningBase* base, const std::string& name,

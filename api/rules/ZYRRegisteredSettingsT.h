@@ -1,7 +1,8 @@
 // ZYRRegisteredSettingsT: what every settings class registered in a mining
-// base repeats, written once over the class's object pattern: the typed
-// element functions, the return-code check, the deletion, the guarded
-// rename and the reading from the mining-base text. A settings class T
+// base repeats, written once over the class's object pattern: besides the
+// typed element functions and the return-code check of every registered
+// object (ZYRRegisteredObjectT), the deletion, the guarded rename and the
+// reading from the mining-base text. A settings class T
 // derives from ZYRRegisteredSettingsT<T, Base> in place of Base (ZYRSettings
 // or ZYRMiningSettings) and keeps its own refusals.
 #ifndef ZYR_API_RULES_ZYRREGISTEREDSETTINGST_H
@@ -9,17 +10,17 @@
 
 #include "api/core/ZYRException.h"
 #include "api/core/ZYRObjectPatternT.h"
+#include "api/rules/ZYRRegisteredObjectT.h"
 
 #include <exception>
 #include <istream>
 #include <new>
 #include <string>
 
-template <class T, class Base> class ZYRRegisteredSettingsT : public Base {
+template <class T, class Base> class ZYRRegisteredSettingsT : public ZYRRegisteredObjectT<T, Base> {
 public:
-    using Base::Base;
+    using ZYRRegisteredObjectT<T, Base>::ZYRRegisteredObjectT;
 
-    short checkRc() override { return ZYRObjectPatternT<T>::checkRc(self()); }
     // Refused for an invalid object and while a job runs; the registered
     // object's destructor removes the files of its result. The rule-mining
     // classes refuse with their own messages.
@@ -29,18 +30,6 @@ public:
         if (this->pivJob != nullptr)
             return assignException(ZYRBase::pcvException, -2, cvRunningMsg, this->ivName);
         return ZYRObjectPatternT<T>::deleteObject(self());
-    }
-    short originalPtr(T*& registered, ZYRException*& slot, int mustExist) const {
-        return ZYRObjectPatternT<T>::originalPtr(self(), registered, slot, mustExist);
-    }
-    short getElement(ZYRMiningBase* base, T*& object) const {
-        return ZYRObjectPatternT<T>::getElement(base, this->ivName, object);
-    }
-    short createElement(ZYRMiningBase* base) {
-        return ZYRObjectPatternT<T>::createElement(base, &self());
-    }
-    short deleteElement(ZYRMiningBase* base) {
-        return ZYRObjectPatternT<T>::deleteElement(base, &self());
     }
 
 protected:

@@ -1,11 +1,16 @@
 // What the rule-mining object classes (name mappings, item categories,
 // taxonomy relations, taxonomies) share inside the library: their message
-// numbers and small helpers for the mining-base texts.
+// numbers and small helpers for the mining-base texts, among them the
+// reading of a stored reference by name.
 #ifndef ZYR_API_RULES_ZYRRULESINTERNAL_H
 #define ZYR_API_RULES_ZYRRULESINTERNAL_H
 
+#include "api/core/ZYRAssignException.h"
+#include "api/core/ZYRIFStream.h"
+#include "api/core/ZYRObjectPatternT.h"
 #include "api/minbase/ZYRMiningBase.h"
 
+#include <exception>
 #include <istream>
 #include <string>
 
@@ -105,6 +110,55 @@ inline long readNumber(std::istream& in) {
 
 inline bool hasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// The object of that name; while the base imports only an imported object
+// exported under that name, trying name, name_1, name_2, ... The result is
+// the first look-up's.
+template <class T> short storedForLoad(ZYRMiningBase* base, const std::string& name, T*& object) {
+    object = nullptr;
+    T* found = nullptr;
+    const short first = ZYRObjectPatternT<T>::getElement(base, name, found);
+    if (first < 0 || !importing(base)) {
+        object = found;
+        return first;
+    }
+    for (long i = 1; found != nullptr; ++i) {
+        if (found->getImported() != 0 && found->getImportName() == name) {
+            object = found;
+            break;
+        }
+        if (ZYRObjectPatternT<T>::getElement(base, name + "_" + std::to_string(i), found) < 0)
+            break;
+    }
+    return first;
+}
+
+// A stored reference of the mining-base text: a name line, which an import
+// reads only with its description file (else 1110, -2), and the object
+// storedForLoad finds for it (else notStored, -2, with the name).
+template <class T>
+short loadReference(std::istream& in, ZYRMiningBase* base, long notStored, T*& object) {
+    object = nullptr;
+    try {
+        if (importing(base)) {
+            ZYRIFStream* des = nullptr;
+            ZYRGetDesInFile(base, des);
+            if (des == nullptr)
+                return assignException(ZYRBase::pcvException, -2, cvNoDescriptionFile);
+        }
+        const std::string name = readLine(in);
+        const short first = storedForLoad(base, name, object);
+        if (first < 0) {
+            object = nullptr;
+            return first;
+        }
+        if (object == nullptr)
+            return assignException(ZYRBase::pcvException, -2, notStored, name);
+        return first;
+    } catch (const std::exception& e) {
+        return assignException(ZYRBase::pcvException, -2, &e);
+    }
 }
 
 } // namespace zyrrules

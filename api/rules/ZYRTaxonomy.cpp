@@ -114,7 +114,7 @@ ZYRTaxonomy::ZYRTaxonomy(short& rc, std::string name, ZYRMiningBase* base,
 }
 
 ZYRTaxonomy::ZYRTaxonomy(const ZYRTaxonomy& other)
-    : ZYRMiningClass(other), ivBottomCatNumber(other.ivBottomCatNumber) {}
+    : ZYRRegisteredObjectT(other), ivBottomCatNumber(other.ivBottomCatNumber) {}
 
 ZYRTaxonomy::~ZYRTaxonomy() {
     Pattern::destroy(*this);
@@ -211,10 +211,6 @@ short ZYRTaxonomy::update(std::string name, ZYRTaxRelationList& relations) {
     return std::max(renamed, arranged);
 }
 
-short ZYRTaxonomy::checkRc() {
-    return Pattern::checkRc(*this);
-}
-
 short ZYRTaxonomy::deleteObject() {
     if (ivRc < 0)
         return assignException(pcvException, -2, cvTaxInvalid);
@@ -239,22 +235,6 @@ short ZYRTaxonomy::getReferences(std::set<ZYRAssocSettings*>& users) {
 
 short ZYRTaxonomy::getReferences(std::set<ZYRSeqPatternSettings*>& users) {
     return ZYRUseRelT<ZYRSeqPatternSettings>::getReferences(this, users, pcvException);
-}
-
-short ZYRTaxonomy::originalPtr(ZYRTaxonomy*& stored, ZYRException*& exc, int mustExist) const {
-    return Pattern::originalPtr(*this, stored, exc, mustExist);
-}
-
-short ZYRTaxonomy::getElement(ZYRMiningBase* base, ZYRTaxonomy*& taxonomy) const {
-    return Pattern::getElement(base, ivName, taxonomy);
-}
-
-short ZYRTaxonomy::createElement(ZYRMiningBase* base) {
-    return Pattern::createElement(base, this);
-}
-
-short ZYRTaxonomy::deleteElement(ZYRMiningBase* base) {
-    return Pattern::deleteElement(base, this);
 }
 
 // --- The graph ---
@@ -796,38 +776,7 @@ short ZYRTaxonomy::loadV1(ZYRIFStream& in, ZYRMiningBase* base) {
 }
 
 short ZYRTaxonomy::load(std::istream& in, ZYRMiningBase* base, ZYRTaxonomy*& taxonomy) {
-    taxonomy = nullptr;
-    try {
-        const bool import = importing(base);
-        if (import) {
-            ZYRIFStream* des = nullptr;
-            ZYRGetDesInFile(base, des);
-            if (des == nullptr)
-                return assignException(pcvException, -2, cvNoDescriptionFile);
-        }
-        const std::string name = readLine(in);
-        ZYRTaxonomy* found = nullptr;
-        const short first = Pattern::getElement(base, name, found);
-        if (first < 0)
-            return first;
-        if (!import) {
-            taxonomy = found;
-        } else {
-            for (long i = 1; found != nullptr; ++i) {
-                if (found->getImported() != 0 && found->getImportName() == name) {
-                    taxonomy = found;
-                    break;
-                }
-                if (Pattern::getElement(base, name + "_" + std::to_string(i), found) < 0)
-                    break;
-            }
-        }
-        if (taxonomy == nullptr)
-            return assignException(pcvException, -2, cvTaxNotStored, name);
-        return first;
-    } catch (const std::exception& e) {
-        return assignException(pcvException, -2, &e);
-    }
+    return loadReference(in, base, cvTaxNotStored, taxonomy);
 }
 
 short ZYRTaxonomy::loadV1(ZYRIFStream& in, ZYRMiningBase* base, ZYRTaxonomy*& taxonomy) {

@@ -19,6 +19,7 @@
 
 #include "api/core/ZYRMiningClass.h"
 #include "api/core/ZYRObjectPatternT.h"
+#include "api/rules/ZYRRegisteredObjectT.h"
 
 #include <istream>
 #include <map>
@@ -89,7 +90,7 @@ struct ZYRCatOccsBackup {
 using ZYRCatOccsSet = std::map<unsigned long, ZYRCatOccs*>;
 using ZYRIntTaxRelSet = std::multimap<unsigned long, ZYRIntTaxRel*>;
 
-class ZYRTaxonomy : public ZYRMiningClass {
+class ZYRTaxonomy : public ZYRRegisteredObjectT<ZYRTaxonomy, ZYRMiningClass> {
 public:
     static constexpr ZYR_MiningClass cvMiningClass = 3;
     static constexpr ZYR_MiningClass cvPatternClass = 3;
@@ -113,7 +114,6 @@ public:
     short get(std::string& name, ZYRMiningBase*& base, ZYRTaxRelationList& relations) const;
     short update(std::string name, ZYRTaxRelationList& relations);
     short deleteObject() override;
-    short checkRc() override;
     short getReferences(std::set<ZYRAssocSettings*>& users);
     short getReferences(std::set<ZYRSeqPatternSettings*>& users);
 
@@ -134,11 +134,6 @@ public:
     // Import translation of a stored category number and name.
     static short getItemCatNumber(ZYRMiningBase* base, unsigned long stored, unsigned long& number);
     static short getItemCatName(ZYRMiningBase* base, const std::string& stored, std::string& name);
-
-    short originalPtr(ZYRTaxonomy*& stored, ZYRException*& exc, int mustExist) const;
-    short getElement(ZYRMiningBase* base, ZYRTaxonomy*& taxonomy) const;
-    short createElement(ZYRMiningBase* base);
-    short deleteElement(ZYRMiningBase* base);
 
     // The parameter-file parts: the name-mapping section of the data-source
     // part, the level list after "name-mappings " and the relation list
