@@ -9,33 +9,17 @@ SRC=$2
 T=$(mktemp -d /tmp/zyrtcp.XXXXXX)
 trap 'rm -rf "$T"' EXIT
 fail=0
-PAR=$SRC/tests/descstat/mpi_split_num.par
 DATA=$SRC/tests/descstat/iris.dat
-params() { # name datafile
-    sed -e "s#^tests/descstat/mpi/split/iris.dat#$2#" \
-        -e "s#^\(message-file\|last-message-file\|trace-file\|status-file\) .*#\1 $T/$1.\1#" \
-        -e "s#^\(result-file\) .*#\1 $T/$1.res#" "$PAR" >"$T/$1.par"
-}
-params serial "$DATA"
+. "$(dirname "$0")/common.sh"
+desc_params "$T/serial.par" "$DATA" "$T"
 timeout 60 "$BIN/zyrdesc" "$T/serial.par" >/dev/null 2>&1 || { echo "FAILED: serial run"; exit 1; }
-# The serial and the parallel result compared as the statistics tests do:
-# counts and extremes equal, sums within rounding.
-same() {
-    ZYR_BUILD_DIR=$(dirname "$BIN") python3 -c "
-import sys
-sys.path.insert(0, '$SRC/tests/descstat')
-import desc_check as d
-d.OUT = '$T'
-d.same_result(d.dump('$1'), d.dump('serial'), '$1')
-sys.exit(1 if d.failures else 0)"
-}
 for n in 2 3 4 5 6; do
     # Task k gets a share that grows with k; task 0 the least.
     awk -v d="$T/p$n.dat" -v n="$n" '{
         w = NR % (n * (n + 1) / 2); k = 0; s = 1
         while (w >= s && k < n - 1) { w -= s; k++; s++ }
         print > (d ".I" k) }' "$DATA"
-    params "tcp$n" "$T/p$n.dat"
+    desc_params "$T/tcp$n.par" "$T/p$n.dat" "$T"
     UCX_TLS=tcp MPIR_CVAR_NOLOCAL=1 timeout 60 mpiexec -n "$n" "$BIN/zyrdescp" "$T/tcp$n.par" \
         >"$T/tcp$n.out" 2>&1
     rc=$?
@@ -45,7 +29,7 @@ for n in 2 3 4 5 6; do
         fail=1
         continue
     fi
-    same "tcp$n" || { echo "FAILED: $n tasks over TCP differ from the serial result"; fail=1; continue; }
+    same_result "$T" "tcp$n" serial || { echo "FAILED: $n tasks over TCP differ from the serial result"; fail=1; continue; }
     echo "$n tasks over TCP: the serial result"
 done
 exit $fail
