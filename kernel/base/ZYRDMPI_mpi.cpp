@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 static_assert(sizeof(MPI_Request) <= sizeof(ZYRTaskRequest::handle),
               "a request handle must fit the network's storage");
@@ -107,6 +108,42 @@ void combineRecords(void* in, void* inout, int* count, MPI_Datatype*) {
     cvCombine(in, inout, count, &cvRecord);
 }
 
+// Opens the connection between every two tasks right after the start. Over
+// TCP the transport connects a pair lazily, on its first message; a pair
+// that first meets while the tasks end (one closing its side, the other
+// already waiting in the launcher) never completes, and the closing task
+// hangs in finalize. One byte each way between all pairs, all of it
+// received, leaves no connection to set up at the end.
+void connectAllTasks() {
+    int size = 0;
+    int rank = 0;
+    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    if (size < 2) {
+        return;
+    }
+    // The highest tag that every MPI offers; no message of the programs uses it.
+    constexpr int cvConnectTag = 32767;
+    std::vector<char> in(static_cast<size_t>(size), 0);
+    char out = 1;
+    std::vector<MPI_Request> requests;
+    requests.reserve(2 * static_cast<size_t>(size));
+    for (int k = 0; k < size; ++k) {
+        if (k != rank) {
+            requests.emplace_back();
+            MPI_Irecv(&in[static_cast<size_t>(k)], 1, MPI_BYTE, k, cvConnectTag, MPI_COMM_WORLD,
+                      &requests.back());
+        }
+    }
+    for (int k = 0; k < size; ++k) {
+        if (k != rank) {
+            requests.emplace_back();
+            MPI_Isend(&out, 1, MPI_BYTE, k, cvConnectTag, MPI_COMM_WORLD, &requests.back());
+        }
+    }
+    MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -125,6 +162,7 @@ int ZYRDMPI::initClassVars() {
     if (!initialized) {
         // Lazy set-up without initialize: MPI-2 accepts no arguments.
         MPI_Init(nullptr, nullptr);
+        connectAllTasks();
     }
     MPI_Comm_size(MPI_COMM_WORLD, &cvNbTasks);
     MPI_Comm_rank(MPI_COMM_WORLD, &cvTaskId);
@@ -154,11 +192,17 @@ int ZYRDMPI::initialize(int* argc, char*** argv) {
     if (finalized || (!initialized && MPI_Init(argc, argv) != MPI_SUCCESS)) {
         return -1;
     }
+    if (!initialized) {
+        connectAllTasks();
+    }
     return initClassVars();
 }
 
 int ZYRDMPI::finalize() {
     if (isRunning()) {
+        // No task starts closing its connections while another may still
+        // send to it.
+        MPI_Barrier(MPI_COMM_WORLD);
         return MPI_Finalize();
     }
     return 0;

@@ -13,18 +13,34 @@
 // leaves them behind; so tmrun is the subreaper of everything the launcher
 // starts: whatever is left when the launcher has ended gets SIGTERM, and
 // after a grace of some seconds everything that still runs below tmrun gets
-// SIGKILL. tmrun ends only when no process below it is left.
+// SIGKILL. tmrun ends only when no process below it is left. SIGTERM ends
+// the job the same way and tmrun with 128 + 15.
+//
+// Settings (environment):
+//   ZYR_MPI_HOSTS         a host file for the launcher (-f): the tasks are
+//                         spread over its hosts. Without it, one host.
+//   ZYR_MPI_HOST_TIMEOUT  seconds that a host of the host file may stay
+//                         silent before the job is ended (default 180).
+//   ZYR_MPI_PROBE_PORT    the TCP port whose answer (accepted or refused)
+//                         shows that a host is reachable (default 22, the
+//                         port that the launcher's ssh reaches).
+// A host that answers no probe for the timeout is lost: tmrun reports
+// message 2224, ends the job as on SIGTERM, and exits with 1.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <netdb.h>
+#include <poll.h>
 #include <signal.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +54,11 @@ namespace {
 
 constexpr int cvNotStarted = 127;
 constexpr int cvGraceSeconds = 5;
+
+constexpr int cvLostHostMessage = 2224;
+constexpr int cvHostFileMessage = 2225;
+constexpr int cvDefaultHostTimeout = 180;
+constexpr int cvProbeWaitMs = 2000;
 
 int usage() {
     std::fputs("usage: tmrun -np N <program path> [args...]\n", stderr);
@@ -125,6 +146,105 @@ timespec left(const timespec& deadline) {
     return rest;
 }
 
+// A whole number of seconds or a port from a setting, or the default when
+// the setting is absent or not a positive number below the bound.
+int numberSetting(const char* name, int fallback, long bound) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return fallback;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value <= 0 || value > bound) {
+        std::fprintf(stderr, "tmrun: %s=%s is not a number from 1 to %ld; %d is used\n", name, text,
+                     bound, fallback);
+        return fallback;
+    }
+    return static_cast<int>(value);
+}
+
+// The host names of a host file: one a line, "name[:count]", '#' starts a
+// comment.
+bool readHosts(const char* file, std::vector<std::string>& hosts) {
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos)
+            continue;
+        const size_t end = line.find_first_of(" \t\r:", start);
+        hosts.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+    }
+    return !in.bad();
+}
+
+// Whether each host answers on the port within the probe wait: a connection
+// accepted or refused is an answer; silence, an unreachable network or a
+// name that does not resolve is none. All hosts are probed at once.
+std::vector<bool> probeHosts(const std::vector<std::string>& hosts, int port) {
+    std::vector<bool> answered(hosts.size(), false);
+    std::vector<pollfd> waiting;
+    std::vector<size_t> which;
+    const std::string service = std::to_string(port);
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(hosts[i].c_str(), service.c_str(), &hints, &found) != 0 || !found)
+            continue;
+        const int fd = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                              found->ai_protocol);
+        if (fd >= 0) {
+            const int rc = connect(fd, found->ai_addr, found->ai_addrlen);
+            if (rc == 0 || errno == ECONNREFUSED) {
+                answered[i] = true;
+                close(fd);
+            } else if (errno == EINPROGRESS) {
+                waiting.push_back(pollfd{fd, POLLOUT, 0});
+                which.push_back(i);
+            } else {
+                close(fd);
+            }
+        }
+        freeaddrinfo(found);
+    }
+    timespec deadline = {};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const long long end = deadline.tv_sec * 1000LL + deadline.tv_nsec / 1000000 + cvProbeWaitMs;
+    size_t open = waiting.size();
+    while (open > 0) {
+        timespec now = {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long rest = end - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+        if (rest <= 0)
+            break;
+        const int ready = poll(waiting.data(), waiting.size(), static_cast<int>(rest));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        for (size_t k = 0; k < waiting.size(); ++k) {
+            if (waiting[k].fd < 0 || waiting[k].revents == 0)
+                continue;
+            int error = 0;
+            socklen_t length = sizeof error;
+            getsockopt(waiting[k].fd, SOL_SOCKET, SO_ERROR, &error, &length);
+            answered[which[k]] = error == 0 || error == ECONNREFUSED;
+            close(waiting[k].fd);
+            waiting[k].fd = -1;
+            --open;
+        }
+    }
+    for (const pollfd& p : waiting)
+        if (p.fd >= 0)
+            close(p.fd);
+    return answered;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +256,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tmrun: %s is not an executable program\n", program);
         return cvNotStarted;
     }
+    const char* hostFile = std::getenv("ZYR_MPI_HOSTS");
+    if (hostFile != nullptr && *hostFile == '\0')
+        hostFile = nullptr;
+    std::vector<std::string> hosts;
+    if (hostFile != nullptr && !readHosts(hostFile, hosts)) {
+        std::fprintf(stderr, "tmrun: %d The host file %s cannot be read.\n", cvHostFileMessage,
+                     hostFile);
+        return cvNotStarted;
+    }
+    const int hostTimeout =
+        numberSetting("ZYR_MPI_HOST_TIMEOUT", cvDefaultHostTimeout, 7 * 24 * 3600L);
+    const int probePort = numberSetting("ZYR_MPI_PROBE_PORT", 22, 65535);
+    // A few probes fit in the timeout, none more often than every second.
+    const int probeEvery = hostTimeout >= 15 ? 5 : (hostTimeout >= 3 ? hostTimeout / 3 : 1);
     const char* launcher = ZYR_MPIEXEC;
     if (access(launcher, X_OK) != 0) {
         std::fprintf(stderr, "tmrun: the MPI launcher %s is missing\n", launcher);
@@ -147,6 +281,7 @@ int main(int argc, char** argv) {
     sigset_t waited;
     sigemptyset(&waited);
     sigaddset(&waited, SIGHUP);
+    sigaddset(&waited, SIGTERM);
     sigaddset(&waited, SIGCHLD);
     sigset_t original;
     sigprocmask(SIG_BLOCK, &waited, &original);
@@ -155,7 +290,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<char*> arguments{const_cast<char*>(launcher), const_cast<char*>("-n"), argv[2]};
+    std::vector<char*> arguments{const_cast<char*>(launcher)};
+    if (hostFile != nullptr) {
+        arguments.push_back(const_cast<char*>("-f"));
+        arguments.push_back(const_cast<char*>(hostFile));
+    }
+    arguments.push_back(const_cast<char*>("-n"));
+    arguments.push_back(argv[2]);
     for (int i = 3; i < argc; ++i)
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
@@ -172,6 +313,10 @@ int main(int argc, char** argv) {
     }
 
     bool hangup = false;
+    int ending = 0;
+    bool lost = false;
+    std::vector<timespec> lastAnswer(hosts.size(), after(0));
+    timespec nextProbe = after(probeEvery);
     bool launcherEnded = false;
     int launcherStatus = 0;
     bool leftoversTold = false;
@@ -206,23 +351,60 @@ int main(int argc, char** argv) {
             }
         }
 
+        const bool watching = !hosts.empty() && ending == 0 && !launcherEnded;
+        if (watching && left(nextProbe).tv_sec == 0 && left(nextProbe).tv_nsec == 0) {
+            const std::vector<bool> answered = probeHosts(hosts, probePort);
+            for (size_t i = 0; i < hosts.size() && !lost; ++i) {
+                if (answered[i]) {
+                    lastAnswer[i] = after(0);
+                    continue;
+                }
+                timespec silentUntil = lastAnswer[i];
+                silentUntil.tv_sec += hostTimeout;
+                if (left(silentUntil).tv_sec == 0 && left(silentUntil).tv_nsec == 0) {
+                    lost = true;
+                    std::fprintf(stderr,
+                                 "tmrun: %d The host %s of the job has not answered for %d "
+                                 "seconds; the job is ended.\n",
+                                 cvLostHostMessage, hosts[i].c_str(), hostTimeout);
+                }
+            }
+            nextProbe = after(probeEvery);
+            if (lost) {
+                ending = SIGTERM;
+                kill(launcherPid, SIGTERM);
+                signalDescendants(SIGTERM);
+                timed = true;
+                deadline = after(cvGraceSeconds);
+            }
+            continue;
+        }
+
         siginfo_t delivered{};
         int taken;
-        if (timed) {
-            const timespec rest = left(deadline);
+        if (timed || watching) {
+            timespec rest = left(timed ? deadline : nextProbe);
+            if (timed && watching) {
+                const timespec probe = left(nextProbe);
+                if (probe.tv_sec < rest.tv_sec ||
+                    (probe.tv_sec == rest.tv_sec && probe.tv_nsec < rest.tv_nsec))
+                    rest = probe;
+            }
             taken = sigtimedwait(&waited, &delivered, &rest);
         } else {
             taken = sigwaitinfo(&waited, &delivered);
         }
-        if (taken == SIGHUP && !hangup) {
-            hangup = true;
+        if ((taken == SIGHUP || taken == SIGTERM) && ending == 0) {
+            ending = taken;
+            hangup = taken == SIGHUP;
             if (!launcherEnded)
                 kill(launcherPid, SIGTERM);
             if (!timed) {
                 timed = true;
                 deadline = after(cvGraceSeconds);
             }
-        } else if (taken < 0 && errno == EAGAIN) {
+        } else if (taken < 0 && errno == EAGAIN && timed && left(deadline).tv_sec == 0 &&
+                   left(deadline).tv_nsec == 0) {
             // The grace is over: whatever still runs below tmrun is killed,
             // and again each second until nothing is left.
             signalDescendants(SIGKILL);
@@ -239,6 +421,10 @@ int main(int argc, char** argv) {
         sigprocmask(SIG_UNBLOCK, &hup, nullptr);
         return 129;
     }
+    if (lost)
+        return 1;
+    if (ending == SIGTERM)
+        return 128 + SIGTERM;
     if (WIFEXITED(launcherStatus))
         return WEXITSTATUS(launcherStatus);
     if (WIFSIGNALED(launcherStatus))
