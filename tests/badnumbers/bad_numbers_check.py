@@ -13,6 +13,8 @@ GROUP is one of
               texts that are not numbers: a numbered error that names it
     full      a result directory that takes no more bytes (a file-size limit):
               a numbered message, a non-zero exit, the earlier result whole
+    empty     data that holds no record (in every task of an MPI build): a
+              numbered error in every file and a non-zero exit
 
 Every program runs serially and, where it has one, as its MPI build on two
 tasks. Run from anywhere; prints the failures and "N passed, N failed"."""
@@ -370,10 +372,11 @@ def stats_methods(lag="1", count=None):
             ("curve", 6, cc.curve_part("Murder"), "usarrests.dat", arrests)]
 
 
-def stats_run(bin_dir, name, method, part, data, columns, bad=None):
+def stats_run(bin_dir, name, method, part, data, columns, bad=None, rows=None):
     import spine_check as sc
     work = tempfile.mkdtemp(prefix="zyrbad-")
-    rows = [list(r) for r in sc.load_rows(data)]
+    if rows is None:
+        rows = [list(r) for r in sc.load_rows(data)]
     if bad is not None:
         rows[2] = (rows[2][0], [bad] + list(rows[2][1][1:]))
     path = sc.write_data(work, "data.dat", rows)
@@ -524,6 +527,30 @@ def group_full(c, bin_dir):
             shutil.rmtree(work, ignore_errors=True)
 
 
+def check_empty_run(c, what, r):
+    c(what + ": refused", r.rc not in (0, None) and r.rc > 0, str(r.rc) + r.stderr)
+    c(what + ": a numbered error in every file", all(r.numbered_error()),
+      str(r.numbered_error()) + r.stderr)
+
+
+def group_empty(c, bin_dir):
+    for name, method, part, data, columns in stats_methods():
+        r, work = stats_run(bin_dir, name, method, part, data, columns, rows=[])
+        check_empty_run(c, "stats %s no records" % name, r)
+        shutil.rmtree(work, ignore_errors=True)
+    for prog in PROGRAMS:
+        for mpi in variants(prog):
+            work = tempfile.mkdtemp(prefix="zyrbad-")
+            empty = os.path.join(work, "empty.dat")
+            # The file itself, and the part of each task.
+            for suffix in ["", ".I0", ".I1"]:
+                open(empty + suffix, "w").close()
+            prepare(prog, work, mpi=mpi, data_file=empty)
+            check_empty_run(c, "%s%s no records" % (prog.name, " mpi" if mpi else ""),
+                            run(bin_dir, prog, work, mpi))
+            shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -531,7 +558,7 @@ def main():
     group, bin_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     c = Check()
     {"data": group_data, "counts": group_counts, "ranges": group_ranges,
-     "full": group_full}[group](c, bin_dir)
+     "full": group_full, "empty": group_empty}[group](c, bin_dir)
     print("%d passed, %d failed" % (c.passed, c.failed))
     return 0 if c.failed == 0 else 1
 
