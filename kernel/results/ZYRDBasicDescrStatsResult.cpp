@@ -525,7 +525,7 @@ short ZYRDBasicDescrStatsResult::writeBody(std::ostream& os, double value, int r
     }
     // The numeric locale stays "C": later writers of the same file rely on it.
     std::setlocale(LC_NUMERIC, "C");
-    os.imbue(std::locale::classic());
+    useResultNumbers(os);
 
     os << name << "\n";
     os << p + 1 << " " << d + c << "\n";

@@ -125,6 +125,9 @@ short ZYRStatisticsResult::open(ZYRCfInFile& in) {
 short ZYRStatisticsResult::close(ZYRCfOutFile& out) {
     bool failed = out.fail() != 0;
     out.close();
+    if (out.heldNonFinite()) {
+        return ZYRMsg::exception(-2, 0, 2246, pivFileName);
+    }
     if (failed || out.fail()) {
         return ZYRMsg::exception(-2, 0, 2023, pivFileName);
     }
