@@ -31,8 +31,7 @@ int ZYRCfOutFile::fail() const {
 }
 
 void ZYRCfOutFile::close() {
-    if (ivReplace.temporaryName() == nullptr || ivNonFinite) {
-        ivReplace.discard();
+    if (ivReplace.temporaryName() == nullptr) {
         setstate(std::ios_base::failbit);
         return;
     }

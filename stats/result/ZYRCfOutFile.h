@@ -36,8 +36,7 @@ public:
     // Nonzero when a write (or the open, or the close) failed.
     int fail() const;
     // Closes the file and, when nothing failed, puts it in place of the
-    // result; fail() tells whether that worked. A file that was given a real
-    // that is not a finite number is dropped like a failed one.
+    // result; fail() tells whether that worked.
     void close();
     // Nonzero when a real that is not a finite number was written.
     int heldNonFinite() const { return ivNonFinite; }

@@ -6,7 +6,9 @@ gives them: damaged copies of committed valid runs.
 
 GROUP is one of
     data      nan, -inf, 1e999 and 0x1A in a numeric data field: no signal and
-              no non-finite figure in any file the run writes
+              no non-finite figure in any file the run writes; 1e308 and
+              -1.7e308 there: no non-finite figure in a result, a run that
+              fails says why
     counts    each count and bound keyword at 2^32, 2^63-1 and -1: a numbered
               error or a normal run, with peak memory near a normal run's
     ranges    each rate, momentum, tolerance and level outside its range, and
@@ -29,6 +31,8 @@ import tempfile
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BAD_DATA = ["nan", "-inf", "1e999", "0x1A"]
+# Finite values whose sums and squares overflow.
+EXTREME_DATA = ["1e308", "-1.7e308"]
 BAD_COUNTS = ["4294967296", "9223372036854775807", "-1"]
 # A text that is no finite decimal number, in a keyword that wants one.
 NOT_NUMBERS = ["nan", "inf", "1e999", "0x1A", "12.5x"]
@@ -391,10 +395,10 @@ def stats_data(c, bin_dir):
         shutil.rmtree(work, ignore_errors=True)
         if not c("stats %s: the committed run works" % name, base.rc == 0, base.stderr):
             continue
-        for value in BAD_DATA:
+        for value in BAD_DATA + EXTREME_DATA:
             what = "stats %s data %s" % (name, value)
             r, work = stats_run(bin_dir, name, method, part, data, columns, bad=value)
-            check_data_run(c, what, r)
+            check_data_run(c, what, r, results_only=value in EXTREME_DATA)
             shutil.rmtree(work, ignore_errors=True)
 
 
@@ -409,10 +413,15 @@ def check_count_run(c, what, r, base):
       "%d KB against %d KB" % (r.maxrss, base.maxrss))
 
 
-def check_data_run(c, what, r):
-    """No signal, no figure that is not finite, and a failure says why."""
+RESULTS = (".res", ".cf")
+
+
+def check_data_run(c, what, r, results_only=False):
+    """No signal, no figure that is not finite (in a result file alone:
+    results_only), and a failure says why."""
     c(what + ": no signal", r.rc is not None and r.rc >= 0, r.stderr)
-    bad = [p for p in r.files() if NON_FINITE.search(open(p, errors="replace").read())]
+    bad = [p for p in r.files() if (not results_only or p.endswith(RESULTS)) and
+           NON_FINITE.search(open(p, errors="replace").read())]
     c(what + ": no non-finite figure", not bad, " ".join(bad))
     if r.rc not in (0, None) and r.rc >= 0:
         c(what + ": a failure says why", all(r.numbered_error()), r.stderr)
@@ -441,11 +450,12 @@ def group_data(c, bin_dir):
         if prog.numeric is None:
             continue
         for mpi in variants(prog):
-            for value in BAD_DATA:
+            for value in BAD_DATA + EXTREME_DATA:
                 what = "%s%s data %s" % (prog.name, " mpi" if mpi else "", value)
                 work = tempfile.mkdtemp(prefix="zyrbad-")
                 prepare(prog, work, edit_data=value, mpi=mpi)
-                check_data_run(c, what, run(bin_dir, prog, work, mpi))
+                check_data_run(c, what, run(bin_dir, prog, work, mpi),
+                               results_only=value in EXTREME_DATA)
                 shutil.rmtree(work, ignore_errors=True)
 
 
