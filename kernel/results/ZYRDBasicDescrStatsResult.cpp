@@ -1166,6 +1166,9 @@ short ZYRDBasicDescrStatsResult::saveToBuffer(char*& buffer, long& length) const
     if (rc < 0) {
         return rc;
     }
+    if (heldNonFinite(os)) {
+        return ZYRMsg::exception(-2, 0, 2247);
+    }
     if (!os) {
         return -2;
     }

@@ -69,7 +69,7 @@ void prepareResultStream(std::fstream& fs) {
 
 // 2246 when the body wrote a figure that is not a finite number.
 short nonFiniteFigure(std::fstream& fs, const char* file) {
-    if (fs.iword(FiniteFigures::mark()) == 0) {
+    if (ZYRDResult::heldNonFinite(fs) == 0) {
         return 0;
     }
     return ZYRMsg::exception(-2, 0, 2246, file);
@@ -122,6 +122,10 @@ const char* ZYRDResult::getHeaderLine(int i) const {
 
 void ZYRDResult::useResultNumbers(std::ostream& os) {
     os.imbue(std::locale(std::locale::classic(), new FiniteFigures));
+}
+
+int ZYRDResult::heldNonFinite(const std::ios_base& os) {
+    return const_cast<std::ios_base&>(os).iword(FiniteFigures::mark()) != 0 ? 1 : 0;
 }
 
 int ZYRDResult::holdsLineBreak(const char* text) {
