@@ -525,7 +525,7 @@ short ZYRDBasicDescrStatsResult::writeBody(std::ostream& os, double value, int r
     }
     // The numeric locale stays "C": later writers of the same file rely on it.
     std::setlocale(LC_NUMERIC, "C");
-    os.imbue(std::locale::classic());
+    useResultNumbers(os);
 
     os << name << "\n";
     os << p + 1 << " " << d + c << "\n";
@@ -1165,6 +1165,9 @@ short ZYRDBasicDescrStatsResult::saveToBuffer(char*& buffer, long& length) const
     short rc = saveResults(os, 0.0);
     if (rc < 0) {
         return rc;
+    }
+    if (heldNonFinite(os)) {
+        return ZYRMsg::exception(-2, 0, 2247);
     }
     if (!os) {
         return -2;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -83,11 +84,11 @@ std::unique_ptr<ZYRNumericField> continuous(const char* name, double lowest, dou
 // categorical field Color and the continuous field Age.
 struct SegExample {
     std::unique_ptr<ZYRCategoricalField> color = categorical("Color", {"red", "blue"}, {3, 2});
-    std::unique_ptr<ZYRNumericField> age =
-        continuous("Age", 0, 100, {0, 2, 3, 0}, 3, 97, 250, 20000);
+    std::unique_ptr<ZYRNumericField> age;
     ZYRDBasicDescrStatsResult result;
 
-    SegExample() {
+    explicit SegExample(double ageSum = 250)
+        : age(continuous("Age", 0, 100, {0, 2, 3, 0}, 3, 97, ageSum, 20000)) {
         result.updateName("Seg");
         ZYRArray<ZYRNumericField*> cont(nullptr, 1);
         cont.addAsLast(age.get());
@@ -161,6 +162,21 @@ TEST(results_body, FormatExampleByteForByte) {
     // The buffer is a line end, the body and a NUL.
     EXPECT_EQ(bufferText(seg.result), "\n" + golden);
     EXPECT_EQ(seg.result.getResultSize(), static_cast<long>(golden.size()) + 1);
+}
+
+// Statistics whose sum overflowed are not passed to the other tasks (2247).
+TEST(results_body, NonFiniteSumIsNotPassedOn) {
+    for (double sum :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        MessageLog log;
+        SegExample seg(sum);
+        char* buffer = nullptr;
+        long length = 0;
+        EXPECT_EQ(seg.result.saveToBuffer(buffer, length), -2);
+        EXPECT_EQ(buffer, nullptr);
+        EXPECT_EQ(log.numbers(), std::vector<long>{2247}) << log.text();
+        delete[] buffer;
+    }
 }
 
 TEST(results_body, ReaderHandsBackThePartitions) {

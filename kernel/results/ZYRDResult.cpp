@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <istream>
@@ -30,6 +31,48 @@ short writeFailure(const char* file) {
         ZYRMsg::exception(-2, 0, 2245, file, std::strerror(error));
     }
     return ZYRMsg::exception(-2, 0, 2023, file);
+}
+
+// The figures of a result are finite numbers. A figure that is not (a sum
+// that overflowed, a mean of infinite values) is noted on the stream that
+// writes it, and the save refuses the result.
+class FiniteFigures : public std::num_put<char> {
+public:
+    static int mark() {
+        static const int index = std::ios_base::xalloc();
+        return index;
+    }
+
+protected:
+    iter_type do_put(iter_type out, std::ios_base& str, char fill, double v) const override {
+        note(str, std::isfinite(v));
+        return std::num_put<char>::do_put(out, str, fill, v);
+    }
+    iter_type do_put(iter_type out, std::ios_base& str, char fill, long double v) const override {
+        note(str, std::isfinite(v));
+        return std::num_put<char>::do_put(out, str, fill, v);
+    }
+
+private:
+    static void note(std::ios_base& str, bool finite) {
+        if (!finite) {
+            str.iword(mark()) = 1;
+        }
+    }
+};
+
+void prepareResultStream(std::fstream& fs) {
+    ZYRDResult::useResultNumbers(fs);
+    fs.iword(FiniteFigures::mark()) = 0;
+    fs.precision(16);
+}
+
+// 2246 when the body wrote a figure that is not a finite number.
+short nonFiniteFigure(std::fstream& fs, const char* file) {
+    if (ZYRDResult::heldNonFinite(fs) == 0) {
+        return 0;
+    }
+    return ZYRMsg::exception(-2, 0, 2246, file);
 }
 
 } // namespace
@@ -75,6 +118,14 @@ void ZYRDResult::setResultFile(const char* path) {
 
 const char* ZYRDResult::getHeaderLine(int i) const {
     return (i >= 0 && i < 3) ? pivHeaderLines[i] : nullptr;
+}
+
+void ZYRDResult::useResultNumbers(std::ostream& os) {
+    os.imbue(std::locale(std::locale::classic(), new FiniteFigures));
+}
+
+int ZYRDResult::heldNonFinite(const std::ios_base& os) {
+    return const_cast<std::ios_base&>(os).iword(FiniteFigures::mark()) != 0 ? 1 : 0;
 }
 
 int ZYRDResult::holdsLineBreak(const char* text) {
@@ -304,8 +355,7 @@ short ZYRDResult::saveInPlace(std::fstream& fs, const std::function<short()>& ch
     }
     fs.open(path != nullptr ? path : pivResultFile,
             std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
-    fs.imbue(std::locale::classic());
-    fs.precision(16);
+    prepareResultStream(fs);
     if (!fs) {
         return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
     }
@@ -314,6 +364,9 @@ short ZYRDResult::saveInPlace(std::fstream& fs, const std::function<short()>& ch
     // A failed stream is reported as the write failure it is.
     if (!fs) {
         return writeFailure(pivResultFile);
+    }
+    if (rc >= 0) {
+        rc = nonFiniteFigure(fs, pivResultFile);
     }
     return rc < 0 ? rc : static_cast<short>(0);
 }
@@ -332,13 +385,15 @@ short ZYRDResult::saveResultFile(const std::function<short(std::fstream&)>& writ
     }
     std::fstream fs(replace.temporaryName(),
                     std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
-    fs.imbue(std::locale::classic());
-    fs.precision(16);
+    prepareResultStream(fs);
     if (!fs) {
         return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
     }
     writeCommonHeader(fs);
     short rc = writeBody(fs);
+    if (rc >= 0) {
+        rc = nonFiniteFigure(fs, pivResultFile);
+    }
     if (rc >= 0) {
         saveResultRest(fs);
         short erc = saveEmbeddedData(fs);

@@ -121,6 +121,12 @@ public:
     // own in a result file), else 0.
     static int holdsLineBreak(const char* text);
 
+    // Numbers written to os in the "C" form; a save refuses a result whose
+    // body wrote a figure that is not a finite number through such a stream.
+    static void useResultNumbers(std::ostream& os);
+    // 1 when such a stream was given a figure that is not a finite number.
+    static int heldNonFinite(const std::ios_base& os);
+
     ZYR_ResultType resultType() const { return ivResultType; }
     void setResultType(ZYR_ResultType type) { ivResultType = type; }
     const char* getResultFile() const { return pivResultFile; }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -31,6 +32,8 @@ public:
     std::vector<std::string> body;
     // Fails the body writer after this many lines (-1: never).
     long failAfter = -1;
+    // Figures written after the words (load does not read them back).
+    std::vector<double> figures;
 
     short load() {
         std::ifstream in(getResultFile());
@@ -66,6 +69,9 @@ public:
                     return ZYRMsg::exception(-2, 0, 2213, "x\ny");
                 }
                 fs << body[k] << "\n";
+            }
+            for (double figure : figures) {
+                fs << figure << "\n";
             }
             return 0;
         });
@@ -354,6 +360,32 @@ TEST(results_resave, FailedSaveLeavesTheOldFile) {
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(dir.entries(), entriesBefore);
+}
+
+// A figure that is not a finite number is never saved: 2246 names the
+// result, the old file stays and no temporary file is left; a finite
+// figure, the largest one too, saves.
+TEST(results_resave, NonFiniteFigureLeavesTheOldFile) {
+    ScratchDir dir;
+    std::string path = dir.file("r.res");
+    writeFile(path, fileWithSample(5, 0));
+    std::string before = readFile(path);
+    auto entriesBefore = dir.entries();
+    LinesResult result(path);
+    ASSERT_EQ(result.load(), 0);
+    for (double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        MessageLog log;
+        result.figures = {1.5, bad};
+        EXPECT_EQ(result.save(), -2) << bad;
+        EXPECT_EQ(log.numbers(), std::vector<long>{2246}) << bad;
+        EXPECT_EQ(readFile(path), before) << bad;
+        EXPECT_EQ(dir.entries(), entriesBefore) << bad;
+    }
+    result.figures = {std::numeric_limits<double>::max()};
+    EXPECT_EQ(result.save(), 0);
+    EXPECT_NE(readFile(path).find("1.797693134862316e+308\n"), std::string::npos);
 }
 
 TEST(results_resave, LinkStaysALink) {

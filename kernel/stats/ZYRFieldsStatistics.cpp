@@ -531,7 +531,8 @@ short ZYRFieldsStatistics::broadcastMergedStats(int root) {
     }
     OwnText own(this);
     short rc = own.rc;
-    int length = own.length;
+    // A length of -1 tells the other tasks that this one failed.
+    int length = rc < 0 ? -1 : own.length;
     int mpirc = ZYRDMPI::broadcast(&length, sizeof length, root);
     if (mpirc != 0) {
         rc = exceptionMessageMPI(mpirc, 0);
@@ -571,6 +572,12 @@ ZYRFieldsStatistics* ZYRFieldsStatistics::receiveMergedStats(int root) {
         }
     } else if (rc == 0) {
         rc = -2;
+        if (length < 0) {
+            // The root failed and says why in its own files; these say
+            // that this task stops for it.
+            std::string task = std::to_string(ZYRDMPI::myTaskId());
+            ZYRMsg::exception(-2, 0, 2243, "-2", task.c_str());
+        }
     }
     rc = ZYRDMPI::agreeStatus(rc);
     if (rc < 0) {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -65,7 +66,8 @@ int Feature::valid(const std::string& value) const {
         // Like atof with errno cleared: out of range is invalid, text that
         // is not a number reads as 0 and is valid. A text that the standard
         // conversion takes for a number that is not a finite decimal one
-        // ("nan", "inf", hexadecimal forms) is invalid too.
+        // ("nan", "inf", hexadecimal forms) is invalid too, and so is one
+        // beyond the single precision that the tree holds its values in.
         int saved = errno;
         errno = 0;
         locale_t c = cLocale();
@@ -76,7 +78,7 @@ int Feature::valid(const std::string& value) const {
         } else {
             v = std::strtod(value.c_str(), &end);
         }
-        bool ok = errno == 0 && std::isfinite(v);
+        bool ok = errno == 0 && std::isfinite(v) && std::fabs(v) <= FLT_MAX;
         if (ok && end != nullptr) {
             const char* begin = value.c_str();
             while (std::isspace(static_cast<unsigned char>(*begin))) {

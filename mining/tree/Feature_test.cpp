@@ -48,8 +48,9 @@ TEST(Feature, Validity) {
         const char* text;
         int valid;
     };
-    for (Case c :
-         {Case{"3.5", 1}, Case{"1e999", 0}, Case{"-1e999", 0}, Case{"abc", 1}, Case{"", 1}}) {
+    // Values are held in single precision: one beyond it is invalid.
+    for (Case c : {Case{"3.5", 1}, Case{"1e999", 0}, Case{"-1e999", 0}, Case{"abc", 1}, Case{"", 1},
+                   Case{"1e308", 0}, Case{"-3.5e38", 0}, Case{"3.4e38", 1}}) {
         EXPECT_EQ(number.valid(c.text), c.valid) << c.text;
     }
     CategFtr category("answer", FtrCategorical);

@@ -83,6 +83,7 @@ void ZYRCfOutFile::writeToken(const char* name, long value) {
 }
 
 void ZYRCfOutFile::writeToken(const char* name, double value) {
+    noteReal(value);
     writeLine(std::string(name) + ivSeparator + "real" + ivSeparator +
               formatReal(value, ScalarPrecision));
 }
@@ -152,6 +153,9 @@ void ZYRCfOutFile::writeToken(const char* name, const ZYRArray<long>* a) {
 
 void ZYRCfOutFile::writeToken(const char* name, const ZYRArray<double>* a) {
     writeArrayPrefix(name, "real", a->numberOfElements());
+    for (long k = 0; k < a->numberOfElements(); ++k) {
+        noteReal((*a)[k]);
+    }
     writeLine(joinArray(*a, ivSeparator));
 }
 
@@ -172,6 +176,9 @@ void ZYRCfOutFile::writeToken(const char* name, const ZYRMatrix0<long>* m) {
 void ZYRCfOutFile::writeToken(const char* name, const ZYRMatrix0<double>* m) {
     writeMatrixPrefix(name, "real", m->getNbRows(), m->getNbColumns());
     for (long r = 0; m->getNbColumns() > 0 && r < m->getNbRows(); ++r) {
+        for (long c = 0; c < m->getNbColumns(); ++c) {
+            noteReal(m->getValue(r, c));
+        }
         writeLine(joinRow(*m, r, ivSeparator));
     }
 }
@@ -210,6 +217,7 @@ void ZYRCfOutFile::writeToken(const char* name, const ZYRStatTable* t) {
                 line += ivSeparator;
             }
             if (t->isDecimalColumn(c)) {
+                noteReal(t->getDecimal(r, c));
                 line += formatReal(t->getDecimal(r, c), ElementPrecision);
             } else {
                 const char* text = t->getString(r, c);

@@ -17,6 +17,7 @@
 #include "kernel/base/ZYRMatrix.h"
 #include "kernel/base/ZYRUReplaceFile.h"
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     // Closes the file and, when nothing failed, puts it in place of the
     // result; fail() tells whether that worked.
     void close();
+    // Nonzero when a real that is not a finite number was written.
+    int heldNonFinite() const { return ivNonFinite; }
 
     void writeToken(const char* name, long value);
     void writeToken(const char* name, int value) { writeToken(name, static_cast<long>(value)); }
@@ -65,6 +68,13 @@ public:
 
 private:
     void writeLine(const std::string& line);
+    void noteReal(double value) {
+        if (!std::isfinite(value)) {
+            ivNonFinite = 1;
+        }
+    }
+
+    int ivNonFinite = 0;
 
     std::string ivSeparator;
     std::string ivLineEnd;

@@ -123,6 +123,11 @@ short ZYRStatisticsResult::open(ZYRCfInFile& in) {
 }
 
 short ZYRStatisticsResult::close(ZYRCfOutFile& out) {
+    // A result with a figure that is not a finite number is not put in
+    // place: the file, never closed, is dropped and the previous one stays.
+    if (out.heldNonFinite()) {
+        return ZYRMsg::exception(-2, 0, 2246, pivFileName);
+    }
     bool failed = out.fail() != 0;
     out.close();
     if (failed || out.fail()) {

@@ -6,13 +6,17 @@ gives them: damaged copies of committed valid runs.
 
 GROUP is one of
     data      nan, -inf, 1e999 and 0x1A in a numeric data field: no signal and
-              no non-finite figure in any file the run writes
+              no non-finite figure in any file the run writes; 1e308 and
+              -1.7e308 there: no non-finite figure in a result, a run that
+              fails says why
     counts    each count and bound keyword at 2^32, 2^63-1 and -1: a numbered
               error or a normal run, with peak memory near a normal run's
     ranges    each rate, momentum, tolerance and level outside its range, and
               texts that are not numbers: a numbered error that names it
     full      a result directory that takes no more bytes (a file-size limit):
               a numbered message, a non-zero exit, the earlier result whole
+    empty     data that holds no record (in every task of an MPI build): a
+              numbered error in every file and a non-zero exit
 
 Every program runs serially and, where it has one, as its MPI build on two
 tasks. Run from anywhere; prints the failures and "N passed, N failed"."""
@@ -27,6 +31,8 @@ import tempfile
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BAD_DATA = ["nan", "-inf", "1e999", "0x1A"]
+# Finite values whose sums and squares overflow.
+EXTREME_DATA = ["1e308", "-1.7e308"]
 BAD_COUNTS = ["4294967296", "9223372036854775807", "-1"]
 # A text that is no finite decimal number, in a keyword that wants one.
 NOT_NUMBERS = ["nan", "inf", "1e999", "0x1A", "12.5x"]
@@ -370,10 +376,11 @@ def stats_methods(lag="1", count=None):
             ("curve", 6, cc.curve_part("Murder"), "usarrests.dat", arrests)]
 
 
-def stats_run(bin_dir, name, method, part, data, columns, bad=None):
+def stats_run(bin_dir, name, method, part, data, columns, bad=None, rows=None):
     import spine_check as sc
     work = tempfile.mkdtemp(prefix="zyrbad-")
-    rows = [list(r) for r in sc.load_rows(data)]
+    if rows is None:
+        rows = [list(r) for r in sc.load_rows(data)]
     if bad is not None:
         rows[2] = (rows[2][0], [bad] + list(rows[2][1][1:]))
     path = sc.write_data(work, "data.dat", rows)
@@ -388,10 +395,10 @@ def stats_data(c, bin_dir):
         shutil.rmtree(work, ignore_errors=True)
         if not c("stats %s: the committed run works" % name, base.rc == 0, base.stderr):
             continue
-        for value in BAD_DATA:
+        for value in BAD_DATA + EXTREME_DATA:
             what = "stats %s data %s" % (name, value)
             r, work = stats_run(bin_dir, name, method, part, data, columns, bad=value)
-            check_data_run(c, what, r)
+            check_data_run(c, what, r, results_only=value in EXTREME_DATA)
             shutil.rmtree(work, ignore_errors=True)
 
 
@@ -406,10 +413,15 @@ def check_count_run(c, what, r, base):
       "%d KB against %d KB" % (r.maxrss, base.maxrss))
 
 
-def check_data_run(c, what, r):
-    """No signal, no figure that is not finite, and a failure says why."""
+RESULTS = (".res", ".cf")
+
+
+def check_data_run(c, what, r, results_only=False):
+    """No signal, no figure that is not finite (in a result file alone:
+    results_only), and a failure says why."""
     c(what + ": no signal", r.rc is not None and r.rc >= 0, r.stderr)
-    bad = [p for p in r.files() if NON_FINITE.search(open(p, errors="replace").read())]
+    bad = [p for p in r.files() if (not results_only or p.endswith(RESULTS)) and
+           NON_FINITE.search(open(p, errors="replace").read())]
     c(what + ": no non-finite figure", not bad, " ".join(bad))
     if r.rc not in (0, None) and r.rc >= 0:
         c(what + ": a failure says why", all(r.numbered_error()), r.stderr)
@@ -438,11 +450,12 @@ def group_data(c, bin_dir):
         if prog.numeric is None:
             continue
         for mpi in variants(prog):
-            for value in BAD_DATA:
+            for value in BAD_DATA + EXTREME_DATA:
                 what = "%s%s data %s" % (prog.name, " mpi" if mpi else "", value)
                 work = tempfile.mkdtemp(prefix="zyrbad-")
                 prepare(prog, work, edit_data=value, mpi=mpi)
-                check_data_run(c, what, run(bin_dir, prog, work, mpi))
+                check_data_run(c, what, run(bin_dir, prog, work, mpi),
+                               results_only=value in EXTREME_DATA)
                 shutil.rmtree(work, ignore_errors=True)
 
 
@@ -524,6 +537,39 @@ def group_full(c, bin_dir):
             shutil.rmtree(work, ignore_errors=True)
 
 
+def check_empty_run(c, what, r, one_task=False):
+    """A refusal with a numbered error. On several tasks the first task that
+    fails ends the job at once: under load that abort may end another task
+    before it has written its own message, so one task's files must hold it
+    (one_task)."""
+    c(what + ": refused", r.rc not in (0, None) and r.rc > 0, str(r.rc) + r.stderr)
+    if one_task:
+        files = any(MESSAGE.search(r.text((s,))) for s in (".msg", ".err", ".msg.I1", ".err.I1"))
+        c(what + ": a numbered error in a task's files", files, r.stderr)
+        return
+    c(what + ": a numbered error in every file", all(r.numbered_error()),
+      str(r.numbered_error()) + r.stderr)
+
+
+def group_empty(c, bin_dir):
+    for name, method, part, data, columns in stats_methods():
+        r, work = stats_run(bin_dir, name, method, part, data, columns, rows=[])
+        check_empty_run(c, "stats %s no records" % name, r)
+        shutil.rmtree(work, ignore_errors=True)
+    for prog in PROGRAMS:
+        for mpi in variants(prog):
+            work = tempfile.mkdtemp(prefix="zyrbad-")
+            empty = os.path.join(work, "empty.dat")
+            # The file itself, and the part of each task.
+            for suffix in ["", ".I0", ".I1"]:
+                open(empty + suffix, "w").close()
+            prepare(prog, work, mpi=mpi, data_file=empty)
+            check_empty_run(c, "%s%s no records" % (prog.name, " mpi" if mpi else ""),
+                            run(bin_dir, prog, work, mpi),
+                            one_task=mpi)
+            shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -531,7 +577,7 @@ def main():
     group, bin_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     c = Check()
     {"data": group_data, "counts": group_counts, "ranges": group_ranges,
-     "full": group_full}[group](c, bin_dir)
+     "full": group_full, "empty": group_empty}[group](c, bin_dir)
     print("%d passed, %d failed" % (c.passed, c.failed))
     return 0 if c.failed == 0 else 1
 
