@@ -100,22 +100,23 @@ lost)
     for i in $(seq 2000); do cat "$T/${HOSTS[1]}/p.dat.I3"; done >"$T/big"
     mv "$T/big" "$T/${HOSTS[1]}/p.dat.I3"
     export ZYR_MPI_HOST_TIMEOUT=6
-    "$BIN/tmrun" -np 4 "$BIN/zyrdescp" "$T/data/r.par" >"$T/out" 2>&1 &
-    job=$!
-    # The link goes down once the second host's tasks run.
-    for i in $(seq 600); do
-        [ "$(ip netns pids "${HOSTS[1]}" | wc -l)" -ge 3 ] && break
-        sleep 0.1
+    # The first file that a task writes on the second host tells that its
+    # tasks run: the job starts once the watch is established, so no event
+    # is lost, and the wait for the event is bounded by the watch's own.
+    exec {events}< <(inotifywait -t 120 -e create --format %f "$T/${HOSTS[1]}" 2>&1)
+    line=
+    while [ "$line" != "Watches established." ]; do
+        read -r -u "$events" line || fail "the watch on the second host failed"
     done
-    ip link set "v${HOSTS[1]}" down
     # Bounded: the job's own bound and its grace, with room for load.
-    for i in $(seq 1200); do kill -0 $job 2>/dev/null || break; sleep 0.1; done
-    if kill -0 $job 2>/dev/null; then
-        kill -TERM $job
-        fail "the job still runs 120 s after the link went down"
-    fi
-    wait $job
-    rc=$?
+    timeout -s TERM 120 "$BIN/tmrun" -np 4 "$BIN/zyrdescp" "$T/data/r.par" >"$T/out" 2>&1 &
+    job=$!
+    read -r -u "$events" first || fail "no task ran on the second host"
+    exec {events}<&-
+    ip link set "v${HOSTS[1]}" down
+    rc=0
+    wait $job || rc=$?
+    [ $rc != 124 ] || fail "the job still runs 120 s after the link went down"
     [ $rc != 0 ] || fail "the job that lost a host exits 0"
     grep -q "tmrun: 2224 The host ${ADDRS[1]} " "$T/out" || { cat "$T/out"; fail "no message 2224"; }
     for ns in "${HOSTS[@]}"; do

@@ -8,6 +8,7 @@ Usage: tree_hold_check.py BINDIR MPIEXEC CASE. Every run is bounded: a run
 that passes its bound is a failure, never a wait.
 """
 import os
+import select
 import resource
 import signal
 import struct
@@ -278,6 +279,20 @@ def walks(d):
     return path
 
 
+def write_watch(d):
+    """A watch on the writes in directory d: one line on its standard output
+    a write event; it is established when this returns."""
+    watch = subprocess.Popen(["inotifywait", "-m", "-e", "create,modify,close_write,moved_to",
+                              "--format", "%f", d], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    for line in watch.stderr:
+        if line.strip() == "Watches established.":
+            return watch
+    watch.wait()
+    check(False, "a watch on %s (inotifywait)" % d)
+    return None
+
+
 def case_kept(t):
     """Killed and failed runs keep the earlier result; a later run leaves no temporary."""
     d = os.path.join(t.tmp, "kept")
@@ -306,13 +321,14 @@ def case_kept(t):
             for when in ("at once", "while the temporary grows"):
                 before = strays(d, name)
                 was = os.stat(res)
+                watch = write_watch(d) if when != "at once" else None
                 proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
                 deadline = time.monotonic() + BOUND
                 # Once the run writes: a temporary that grows, or the result
-                # itself changed (a run that writes in place).
-                while when != "at once" and proc.poll() is None and \
-                        time.monotonic() < deadline:
+                # itself changed (a run that writes in place). Each write
+                # event of the directory is looked at; nothing is polled.
+                while watch is not None and proc.poll() is None:
                     new = [f for f in strays(d, name) if f not in before]
                     try:
                         now = os.stat(res)
@@ -321,7 +337,13 @@ def case_kept(t):
                             break
                     except OSError:
                         break
-                    time.sleep(0.001)
+                    left = deadline - time.monotonic()
+                    if left <= 0 or not select.select([watch.stdout], [], [], left)[0] or \
+                            not watch.stdout.readline():
+                        break
+                if watch is not None:
+                    watch.kill()
+                    watch.wait()
                 killed = proc.poll() is None
                 if killed:
                     os.killpg(proc.pid, sig)
