@@ -271,6 +271,16 @@ short ZYRSettings::setOutputData(ZYRData* data) {
     return pivOutputData == nullptr ? assignException(pcvException, -3, cvNoMemory) : 0;
 }
 
+bool ZYRSettings::inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const {
+    const ZYRData* input = getInputData();
+    if (input == nullptr)
+        return false;
+    if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
+        return true;
+    const std::string identity = input->getVantraInfoString();
+    return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
+}
+
 ZYRData* ZYRSettings::getInputData() const {
     return dataOf(pivInputData);
 }

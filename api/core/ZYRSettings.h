@@ -109,6 +109,10 @@ public:
     short setInputData(ZYRData* data);
     short setOutputData(ZYRData* data);
     ZYRData* getInputData() const;
+    // Whether another settings object of the run already writes the input
+    // (by name, or as the same database table): then its fields go
+    // unchecked and the parameter file lists them all.
+    bool inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const;
     ZYRData* getOutputData() const;
 
     // Common part of the mining-base text.

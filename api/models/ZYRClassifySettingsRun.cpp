@@ -57,7 +57,7 @@ short ZYRClassifySettings::prepareRun(std::string& kernelCall, std::string& copy
         if (rc < 0)
             return rc;
 
-        if (!fieldChecksSkipped(outputInfo)) {
+        if (!inputWrittenEarlier(outputInfo)) {
             std::set<std::string> names;
             if ((rc = startParamFields(names)) < 0)
                 return rc;
@@ -132,7 +132,7 @@ short ZYRClassifySettings::writeClassificationParameters(ZYROFStream& out,
     try {
         std::vector<std::string> inputs = ivInputFields;
         std::vector<std::string> outputs = ivOutputFields;
-        if (!fieldChecksSkipped(outputInfo)) {
+        if (!inputWrittenEarlier(outputInfo)) {
             std::set<std::string> names;
             if (ZYRData* input = getInputData())
                 input->getDataTable().getFieldNames(names);

@@ -110,18 +110,6 @@ private:
     std::vector<ZYRObjectSet> ivSets;
 };
 
-// Whether another settings object of the run already writes the input (by
-// name, or as the same database table): then its fields go unchecked and
-// the parameter file lists them all.
-inline bool inputWrittenEarlier(ZYRData* input, const ZYROutputInfoSet& outputInfo) {
-    if (input == nullptr)
-        return false;
-    if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
-        return true;
-    const std::string identity = input->getVantraInfoString();
-    return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
-}
-
 // The settings text of an object with only its input and output data (and
 // their objects): the first failure, else the warning of collecting them.
 inline short saveDataSettingsText(ZYRMiningBase* base, ZYRData* input, ZYRData* output,

@@ -84,7 +84,7 @@ short ZYRClusteringSettings::prepareRun(std::string& kernelCall, std::string& co
     if (rc < 0)
         return rc;
 
-    const bool skip = inputWrittenEarlier(getInputData(), outputInfo);
+    const bool skip = inputWrittenEarlier(outputInfo);
     try {
         if (skip) {
             ivRunActiveFields = ivActiveFields;
@@ -234,7 +234,7 @@ short ZYRClusteringSettings::createParameterFile(const std::string& algorithm, l
 short ZYRClusteringSettings::writeClusteringParameters(std::ostream& out,
                                                        const ZYROutputInfoSet& outputInfo) {
     try {
-        const bool skip = inputWrittenEarlier(getInputData(), outputInfo);
+        const bool skip = inputWrittenEarlier(outputInfo);
         const Strings& active = ivRunActiveFields;
         const Strings supplementary =
             skip ? ivSupplementaryFields : runFields(ivSupplementaryFields);

@@ -62,7 +62,7 @@ short ZYRDescQuantSampleSettings::prepareRun(
         short rc = prepareRunChecks(callStack);
         if (rc < 0)
             return rc;
-        if (!inputWrittenEarlier(getInputData(), outputInfo)) {
+        if (!inputWrittenEarlier(outputInfo)) {
             std::set<std::string> fields;
             rc = checkSelections(fields);
             if (rc < 0)
@@ -172,7 +172,7 @@ short ZYRDescQuantSampleSettings::createParameterFile(
 short ZYRDescQuantSampleSettings::writeParameters(std::ostream& out,
                                                   const ZYROutputInfoSet& outputInfo) {
     try {
-        const bool all = inputWrittenEarlier(getInputData(), outputInfo);
+        const bool all = inputWrittenEarlier(outputInfo);
         auto list = [&](const char* key, const Strings& fields) {
             out << key << ' ';
             writeList(out, all ? fields : inTable(fields));

@@ -250,7 +250,7 @@ short ZYRGenericSettings::prepareRun(std::string& kernelCall, std::string& copyC
         short rc = prepareRunChecks(callStack);
         if (rc < 0)
             return rc;
-        if (!inputWrittenEarlier(getInputData(), outputInfo)) {
+        if (!inputWrittenEarlier(outputInfo)) {
             std::set<std::string> fields;
             rc = checkSelections(fields);
             if (rc < 0)
@@ -338,7 +338,7 @@ short ZYRGenericSettings::createParameterFile(const std::string& algorithm, long
 
 short ZYRGenericSettings::writeParameters(std::ostream& out, const ZYROutputInfoSet& outputInfo) {
     try {
-        const bool all = inputWrittenEarlier(getInputData(), outputInfo);
+        const bool all = inputWrittenEarlier(outputInfo);
         const std::set<std::string> names = all ? std::set<std::string>() : inputFieldNames();
         auto keep = [&](const Strings& list) { return all ? list : intersection(list, names); };
         out << "type " << ivType << '\n';

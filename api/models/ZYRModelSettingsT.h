@@ -248,11 +248,6 @@ protected:
         return 0;
     }
 
-    // Whether another settings object of the run already writes the input.
-    bool fieldChecksSkipped(const ZYROutputInfoSet& outputInfo) const {
-        return zyrclus::inputWrittenEarlier(this->getInputData(), outputInfo);
-    }
-
     // The start of the field checks: the selections' fields become the
     // first fields of the parameter file; tableFields gets the field names
     // of the input table.

@@ -89,7 +89,7 @@ short ZYRPredictionSettings::prepareRun(std::string& kernelCall, std::string& co
         if (rc < 0)
             return rc;
 
-        ivUnfiltered = fieldChecksSkipped(outputInfo);
+        ivUnfiltered = inputWrittenEarlier(outputInfo);
         ivTableFields.clear();
         if (!ivUnfiltered) {
             if ((rc = startParamFields(ivTableFields)) < 0)

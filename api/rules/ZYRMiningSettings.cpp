@@ -368,14 +368,6 @@ short ZYRMiningSettings::saveSettingsText(ZYR_MiningClass cls) {
 
 // --- run preparation ---
 
-bool ZYRMiningSettings::inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const {
-    const ZYRData* data = getInputData();
-    if (data == nullptr)
-        return false;
-    return outputInfo.count(ZYROutputInfo("I" + data->getName())) != 0 ||
-           outputInfo.count(ZYROutputInfo("D" + data->getVantraInfoString())) != 0;
-}
-
 long long ZYRMiningSettings::constraintCombinations() const {
     // Sizes are multiplied in 64 bits and the product capped once it passes
     // what a stored count can hold, so that it cannot wrap.

@@ -134,9 +134,6 @@ protected:
     }
     // The settings text with the settings in the slot of class cls.
     short saveSettingsText(ZYR_MiningClass cls);
-    // True when the output information names this settings' input as
-    // written by an earlier run.
-    bool inputWrittenEarlier(const ZYROutputInfoSet& outputInfo) const;
     // Points the taxonomy use relation at the taxonomy (null: no taxonomy).
     short setTaxonomy(ZYRTaxonomy* taxonomy);
     void deleteMisUseRelations();

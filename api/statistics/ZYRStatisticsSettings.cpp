@@ -185,23 +185,11 @@ short ZYRStatisticsSettings::updateCommon(const std::string& name, ZYRData* inpu
 
 // --- run preparation ---
 
-namespace {
-// Whether the input is written by an earlier element of the same sequence.
-bool inputFromSequence(ZYRData* input, const ZYROutputInfoSet& outputInfo) {
-    if (input == nullptr)
-        return false;
-    if (outputInfo.count(ZYROutputInfo("I" + input->getName())) != 0)
-        return true;
-    const std::string identity = input->getVantraInfoString();
-    return !identity.empty() && outputInfo.count(ZYROutputInfo("D" + identity)) != 0;
-}
-} // namespace
-
 short ZYRStatisticsSettings::handleFields(
     const ZYROutputInfoSet& outputInfo,
     const std::function<short(const std::set<std::string>&)>& restrict) {
     ZYRData* input = getInputData();
-    if (inputFromSequence(input, outputInfo))
+    if (inputWrittenEarlier(outputInfo))
         return 0;
     try {
         std::set<std::string> used;
