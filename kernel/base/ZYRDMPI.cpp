@@ -335,6 +335,14 @@ int ZYRDMPI::copyFile(const char* file) {
     return rc;
 }
 
+namespace {
+bool svFailureAgreed = false;
+}
+
+bool ZYRDMPI::failureAgreed() {
+    return svFailureAgreed;
+}
+
 short ZYRDMPI::agreeStatus(short rc) {
     if (!cvIsInitialized) {
         initClassVars();
@@ -347,6 +355,7 @@ short ZYRDMPI::agreeStatus(short rc) {
     int32_t all[2] = {0, 0};
     allreduce(mine, all, 2, ZYRReduceOp::Min);
     short agreed = static_cast<short>(all[0] < 0 ? all[0] : -all[1]);
+    svFailureAgreed = agreed < 0;
     if (agreed < 0 && rc >= 0) {
         // The cause is in another task's message file; this task's own files
         // say why it stops too.

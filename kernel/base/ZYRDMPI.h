@@ -149,6 +149,10 @@ public:
     // when any is negative (-3 before -2 before -1), else the highest.
     static short agreeStatus(short rc);
 
+    // Whether the last agreement ended in a failure: every task then knows
+    // it and heads for its end.
+    static bool failureAgreed();
+
     // --- The task network --------------------------------------------------
     // Every call returns 0 when it succeeded, else the transport's non-zero
     // code. Collectives are entered by every task of the group in the same
@@ -221,6 +225,9 @@ public:
     // task meets alone, and ends this process with it. A code of 0 becomes
     // 2, so that a job that was torn down never reads as a success. An end
     // that every task reaches ends in order instead: finalize, then exit.
+    // After a failed agreement every task is on its way here, having said
+    // why it stops: the teardown waits a bounded time for all of them to
+    // arrive, so that no task is ended before its message is written.
     [[noreturn]] static void abortTasks(int code);
 };
 

@@ -15,8 +15,10 @@
 #include "kernel/base/ZYRMsg.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 static_assert(sizeof(MPI_Request) <= sizeof(ZYRTaskRequest::handle),
@@ -114,7 +116,12 @@ void combineRecords(void* in, void* inout, int* count, MPI_Datatype*) {
 // already waiting in the launcher) never completes, and the closing task
 // hangs in finalize. One byte each way between all pairs, all of it
 // received, leaves no connection to set up at the end.
+// A copy of the world for the wait at a failed end: its barrier cannot meet a
+// collective of the programs that a task may still be in.
+MPI_Comm cvEndComm = MPI_COMM_NULL;
+
 void connectAllTasks() {
+    MPI_Comm_dup(MPI_COMM_WORLD, &cvEndComm);
     int size = 0;
     int rank = 0;
     MPI_Comm_size(MPI_COMM_WORLD, &size);
@@ -142,6 +149,24 @@ void connectAllTasks() {
         }
     }
     MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
+}
+
+// Waits until every task has reached the end, for at most a bound: a task
+// that went elsewhere must not hold the teardown up for good.
+void awaitEveryTask() {
+    constexpr auto kEndWait = std::chrono::seconds(30);
+    MPI_Request request = MPI_REQUEST_NULL;
+    if (cvEndComm == MPI_COMM_NULL || MPI_Ibarrier(cvEndComm, &request) != MPI_SUCCESS) {
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kEndWait;
+    int done = 0;
+    while (MPI_Test(&request, &done, MPI_STATUS_IGNORE) == MPI_SUCCESS && done == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        // The others are on their way: no need to spin for them.
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
 }
 
 } // namespace
@@ -214,6 +239,9 @@ void ZYRDMPI::abortTasks(int code) {
         code = 2;
     }
     if (isRunning()) {
+        if (failureAgreed()) {
+            awaitEveryTask();
+        }
         MPI_Abort(MPI_COMM_WORLD, code);
     }
     std::exit(code);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -521,6 +522,14 @@ short ZYRMsg::initStatus(const char* statusFile, long nCallStack, const char* co
     return 0;
 }
 
+namespace {
+// A figure that is not a number (a quality measure over values too large to
+// sum) is no figure: the reader gets the value that stands for none yet.
+double finiteOrZero(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+} // namespace
+
 void ZYRMsg::writeCurrentStatus() {
     State& s = st();
     if (!s.statusStream)
@@ -546,9 +555,9 @@ void ZYRMsg::writeCurrentStatus() {
     out << s.miningClass << '\n'
         << s.phase << '\n'
         << s.iteration << '\n'
-        << s.progress << '\n'
+        << finiteOrZero(s.progress) << '\n'
         << s.qualityMeasureId << '\n'
-        << s.qualityValue << '\n'
+        << finiteOrZero(s.qualityValue) << '\n'
         << s.infoMessageId << '\n';
     for (const std::string& arg : s.infoArgs)
         out << arg << '\n';

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <locale>
 #include <memory>
 #include <new>
@@ -508,6 +509,22 @@ TEST_F(MsgTest, StatusValuesAndClamping) {
     EXPECT_DOUBLE_EQ(value, 0.5);
     EXPECT_EQ(info, 8632);
     EXPECT_EQ(readFile(s), "0\n12\n8631\n4\n-1\n8100\n0.5\n8632\n3\n" + std::string(8, '\n'));
+}
+
+TEST_F(MsgTest, StatusFileNeverHoldsAFigureThatIsNoNumber) {
+    ASSERT_EQ(initAll(), 0);
+    std::string s = ivDir.file("s");
+    ASSERT_EQ(ZYRMsg::initStatus(s.c_str(), 0, nullptr, 12), 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // The counted lines: the file is not cut behind them.
+    const std::string counted = "0\n12\n8631\n1\n0\n8100\n0\n0\n" + std::string(9, '\n');
+    for (double bad : {nan, inf, -inf}) {
+        ZYRMsg::writeStatus(8631, 1, bad, 8100, bad, 0);
+        EXPECT_TRUE(readFile(s).starts_with(counted)) << readFile(s);
+        ZYRMsg::updateStatusQuality(8100, bad);
+        EXPECT_TRUE(readFile(s).starts_with(counted)) << readFile(s);
+    }
 }
 
 TEST_F(MsgTest, StatusWithoutNameOnlyKeepsValues) {

@@ -386,7 +386,9 @@ short ZYRBStatisticModel::checkState() {
     }
     ivTotalRecordsAllNodes = static_cast<long>(total);
     if (total == 0) {
-        return ZYRMsg::exception(-2, 2, cvNoRecord);
+        // Every task meets this together: agreeing on it lets each one write
+        // its message before the job is torn down.
+        return ZYRDMPI::agreeStatus(ZYRMsg::exception(-2, 2, cvNoRecord));
     }
     return 0;
 }

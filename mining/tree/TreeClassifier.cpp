@@ -187,9 +187,15 @@ TreeClassifier::TreeClassifier() {
         }
         long records = NumPoints;
         if (ZYRDMPI::isParallelBuild()) {
+            // Every task learns of a task without records, so that each one
+            // says why the job stops before it is torn down.
+            short rc = 0;
             if (NumPoints == 0) {
                 std::string task = std::to_string(ParAlg::_myrank);
                 treeMessage(-2, 8623, task.c_str());
+                rc = -2;
+            }
+            if (ZYRDMPI::agreeStatus(rc) < 0) {
                 ZYRLAbort(-2);
             }
             int32_t mine = NumPoints;

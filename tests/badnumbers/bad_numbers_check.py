@@ -537,16 +537,10 @@ def group_full(c, bin_dir):
             shutil.rmtree(work, ignore_errors=True)
 
 
-def check_empty_run(c, what, r, one_task=False):
-    """A refusal with a numbered error. On several tasks the first task that
-    fails ends the job at once: under load that abort may end another task
-    before it has written its own message, so one task's files must hold it
-    (one_task)."""
+def check_empty_run(c, what, r):
+    """A refusal with a numbered error, in the files of every task: on
+    several tasks the job is torn down only after each has said why."""
     c(what + ": refused", r.rc not in (0, None) and r.rc > 0, str(r.rc) + r.stderr)
-    if one_task:
-        files = any(MESSAGE.search(r.text((s,))) for s in (".msg", ".err", ".msg.I1", ".err.I1"))
-        c(what + ": a numbered error in a task's files", files, r.stderr)
-        return
     c(what + ": a numbered error in every file", all(r.numbered_error()),
       str(r.numbered_error()) + r.stderr)
 
@@ -565,8 +559,7 @@ def group_empty(c, bin_dir):
                 open(empty + suffix, "w").close()
             prepare(prog, work, mpi=mpi, data_file=empty)
             check_empty_run(c, "%s%s no records" % (prog.name, " mpi" if mpi else ""),
-                            run(bin_dir, prog, work, mpi),
-                            one_task=mpi)
+                            run(bin_dir, prog, work, mpi))
             shutil.rmtree(work, ignore_errors=True)
 
 

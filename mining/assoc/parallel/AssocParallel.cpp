@@ -60,6 +60,10 @@ bool assocEndsTogether() {
     return endsTogether;
 }
 
+bool assocCountsShared() {
+    return ParApriori::_alg != 0 && ParAlg::_gsize > 1;
+}
+
 void assocParallelInit(const PatternPar& pp, const ControlPar& cp) {
     ParApriori::init(cp);
     if (ParAlg::_gsize > 1) {
@@ -263,6 +267,9 @@ void assocParallelTimes(std::ostream&) {}
 void assocParallelFinish(const ControlPar&) {}
 void assocParallelApart() {}
 bool assocEndsTogether() {
+    return false;
+}
+bool assocCountsShared() {
     return false;
 }
 

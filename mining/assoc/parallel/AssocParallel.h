@@ -41,6 +41,9 @@ void assocTaskIdsOpen(const PatternPar& pp);
 // customer (8056) lies in the data of two tasks, naming it and the tasks
 // on every task.
 void assocCheckTaskIds();
+// Whether the data's counts are those of all tasks (exchanged after the
+// first pass), so that a decision taken on them is every task's.
+bool assocCountsShared();
 // The check of the tasks' ids, then one item numbering on every task, and
 // the statistics of the whole data in place of the task's own.
 void assocParallelStats(Db& db, std::unique_ptr<DbStat>& stat, const PatternPar& pp);

@@ -1,6 +1,7 @@
 // The driver of the association program (serial build).
 #include "mining/assoc/program/AssocDriver.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUReplaceFile.h"
 #include "mining/assoc/constraints/Condition.h"
@@ -197,6 +198,11 @@ int zyrassocMain(int argc, const char* const* argv) {
     status(8105, 0.8f);
 
     if (base == 0) {
+        // A count of the whole run stops every task here: each says why
+        // before the job is torn down.
+        if (assocCountsShared()) {
+            ZYRDMPI::agreeStatus(-1);
+        }
         assocFatal(-1, 8049);
     }
 
