@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
 #include <locale.h>
 #include <new>
 #include <string>
@@ -26,8 +27,31 @@ locale_t classicNumeric() {
 }
 
 // Converts a validated decimal number; 0 when it is beyond the range of a
-// double.
+// double. Both conversions round correctly, so they give the same double:
+// the fast one takes the common short forms, the standard one whatever it
+// leaves (a range error, a long text).
 int convertDecimal(const char* begin, std::size_t length, char point, double& value) {
+    char local[64];
+    const char* from = begin;
+    std::size_t n = length;
+    if (n > 0 && *from == '+') {
+        ++from;
+        --n;
+    }
+    if (n < sizeof local) {
+        if (point != '.') {
+            for (std::size_t i = 0; i < n; ++i) {
+                local[i] = from[i] == point ? '.' : from[i];
+            }
+            from = local;
+        }
+        double v = 0.0;
+        std::from_chars_result r = std::from_chars(from, from + n, v, std::chars_format::general);
+        if (r.ec == std::errc() && r.ptr == from + n && std::isfinite(v)) {
+            value = v;
+            return 1;
+        }
+    }
     std::string text(begin, length);
     if (point != '.') {
         for (char& c : text) {
@@ -209,14 +233,15 @@ double zyrStringToReal(const char* text, int& valid) {
     if (text == nullptr) {
         return 0.0;
     }
-    while (std::isspace(static_cast<unsigned char>(*text))) {
+    // Right-aligned numbers start with blanks: those need no class look-up.
+    while (*text == ' ' || std::isspace(static_cast<unsigned char>(*text))) {
         ++text;
     }
     const char* end = text + std::strlen(text);
-    const lconv* conv = std::localeconv();
-    char point = conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] != '\0'
-                     ? conv->decimal_point[0]
-                     : '.';
+    // The locale's own field, without the copy of every field that
+    // localeconv makes on each call.
+    const char* radix = nl_langinfo(RADIXCHAR);
+    char point = radix != nullptr && radix[0] != '\0' ? radix[0] : '.';
     std::size_t n = zyrDecimalPrefix(text, end, point);
     const char* rest = text + n;
     while (*rest == ' ') {
