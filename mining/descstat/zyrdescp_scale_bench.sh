@@ -15,6 +15,7 @@
 # TCP transport; ZYR_BENCH_UNEVEN=1 adds runs (npNu) where task 0 holds only a
 # twentieth of the records.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/../.."
 
 records=${1:-1000000}
@@ -136,7 +137,7 @@ for run in $runs; do
 done
 
 # One timed run: wall seconds, CPU seconds of all processes, the peak
-# resident set of every task (KiB).
+# resident set of every task in task order (MiB).
 timed() { # label command...
     local label=$1 t0 t1 cpu rss
     shift
@@ -146,7 +147,7 @@ timed() { # label command...
         { echo "$label failed:" >&2; tail -20 "$dir/$label.out" >&2; exit 1; }
     t1=$(date +%s.%N)
     cpu=$(awk '{printf "%.2f", $1 + $2}' "$dir/$label.cpu")
-    rss=$(cat "$dir/$label".rss.* 2>/dev/null | sort -n | awk '{printf "%s%d", s, $1 / 1024; s = "/"}')
+    rss=$(cat "$dir/$label".rss.* 2>/dev/null | awk '{printf "%s%d", s, $1 / 1024; s = "/"}')
     echo "$(echo "$t1 - $t0" | bc) $cpu $rss"
 }
 
