@@ -368,7 +368,8 @@ TEST(StringUtil, OnlyFiniteDecimalNumbers) {
 
 // The short forms take a faster conversion than the long ones: every form
 // must give the double of the C library's correctly rounded conversion,
-// halfway cases, denormals and 17 to 25 significant digits among them.
+// halfway cases, denormals, 17 to 25 significant digits and the short
+// decimals of data files among them.
 TEST(StringUtil, ConversionAgreesWithTheCLibrary) {
     locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     ASSERT_NE(c, static_cast<locale_t>(nullptr));
@@ -393,6 +394,14 @@ TEST(StringUtil, ConversionAgreesWithTheCLibrary) {
         if (std::strlen(text) < 60) {
             texts.emplace_back(text);
         }
+    }
+    // The forms of data files: a few decimals, up to 15 significant digits.
+    std::uniform_real_distribution<double> data(-1e7, 1e7);
+    for (int i = 0; i < 200000; ++i) {
+        int decimals = static_cast<int>(random() % 9);
+        std::snprintf(text, sizeof text, "%.*f", decimals,
+                      data(random) / std::pow(10.0, static_cast<double>(random() % 12)));
+        texts.emplace_back(text);
     }
     for (const std::string& t : texts) {
         double got = -99.0;
