@@ -64,7 +64,7 @@ foreach(transport shm tcp)
     endif()
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/dmpi_barrier_${transport})
     zyr_add_test(kernel_dmpi_quiet_barrier_${transport}
-        COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec timeout 120 \"$2\" -n 4 \"$3\" barrier \"$1\""
+        COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec timeout 60 \"$2\" -n 4 \"$3\" barrier \"$1\""
                 sh ${dir} ${MPIEXEC_EXECUTABLE} $<TARGET_FILE:dmpi_check>
         LABELS kernel-core mpi mpi-scale
         ENVIRONMENT ${env})
