@@ -200,6 +200,10 @@ public:
     static int broadcast(void* data, long bytes, int root,
                          const ZYRTaskGroup& group = ZYRTaskGroup());
     static int barrier(const ZYRTaskGroup& group = ZYRTaskGroup());
+    // A barrier for tasks that may wait long for the others (the end of a
+    // pass over partitions of unequal size): the library's own wait polls
+    // at full speed, this one sleeps between its tests.
+    static int quietBarrier(const ZYRTaskGroup& group = ZYRTaskGroup());
 
     // Tagged messages of bytes. recv takes up to `capacity` bytes from the
     // sender (or cvAnySource); the status may be null.

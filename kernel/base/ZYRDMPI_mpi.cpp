@@ -412,6 +412,29 @@ int ZYRDMPI::barrier(const ZYRTaskGroup& group) {
     return MPI_Barrier(comm(group));
 }
 
+int ZYRDMPI::quietBarrier(const ZYRTaskGroup& group) {
+    if (groupSize(group) == 1) {
+        return 0;
+    }
+    MPI_Request request = MPI_REQUEST_NULL;
+    int rc = MPI_Ibarrier(comm(group), &request);
+    // The pause doubles from 20 microseconds up to a millisecond: a short
+    // wait costs little more than the plain barrier, a long one next to no
+    // processor time.
+    long pause = 10000;
+    while (rc == MPI_SUCCESS) {
+        int done = 0;
+        rc = MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+        if (rc != MPI_SUCCESS || done) {
+            break;
+        }
+        pause = std::min(2 * pause, 1000000L);
+        timespec interval{0, pause};
+        nanosleep(&interval, nullptr);
+    }
+    return rc;
+}
+
 int ZYRDMPI::send(const void* data, int bytes, int dest, int tag, const ZYRTaskGroup& group) {
     return MPI_Send(data, bytes, MPI_BYTE, dest, tag, comm(group));
 }

@@ -118,6 +118,10 @@ int ZYRDMPI::barrier(const ZYRTaskGroup&) {
     return 0;
 }
 
+int ZYRDMPI::quietBarrier(const ZYRTaskGroup&) {
+    return 0;
+}
+
 int ZYRDMPI::send(const void*, int, int, int, const ZYRTaskGroup&) {
     return kNoOtherTask;
 }

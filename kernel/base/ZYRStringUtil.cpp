@@ -6,9 +6,11 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
 #include <locale.h>
 #include <new>
 #include <string>
@@ -25,9 +27,78 @@ locale_t classicNumeric() {
     return c;
 }
 
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A validated number without exponent whose digits make an integer of at
+// most 2^53 and that has at most 22 decimals: the integer and the power of
+// ten are exact doubles, so the one division rounds as the full conversion
+// does. False for any other form.
+bool exactDecimal(const char* p, const char* end, char point, double& value) {
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* q = p;
+    std::uint64_t digits = 0;
+    while (q < end && isDigit(*q)) {
+        digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+        ++q;
+    }
+    long decimals = 0;
+    if (q < end && *q == point) {
+        const char* fraction = ++q;
+        while (q < end && isDigit(*q)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+            ++q;
+        }
+        decimals = q - fraction;
+    }
+    // Up to 19 digits the integer cannot have wrapped around.
+    if (q != end || q - p > 19 || decimals > 22 || digits > (std::uint64_t{1} << 53)) {
+        return false;
+    }
+    double v = static_cast<double>(digits);
+    if (decimals > 0) {
+        v /= kExactPowersOfTen[decimals];
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
 // Converts a validated decimal number; 0 when it is beyond the range of a
-// double.
+// double. Every conversion here rounds correctly, so they give the same
+// double: the exact one takes plain short decimals, the fast one the other
+// short forms, the standard one whatever they leave (a range error, a long
+// text).
 int convertDecimal(const char* begin, std::size_t length, char point, double& value) {
+    if (exactDecimal(begin, begin + length, point, value)) {
+        return 1;
+    }
+    char local[64];
+    const char* from = begin;
+    std::size_t n = length;
+    if (n > 0 && *from == '+') {
+        ++from;
+        --n;
+    }
+    if (n < sizeof local) {
+        if (point != '.') {
+            for (std::size_t i = 0; i < n; ++i) {
+                local[i] = from[i] == point ? '.' : from[i];
+            }
+            from = local;
+        }
+        double v = 0.0;
+        std::from_chars_result r = std::from_chars(from, from + n, v, std::chars_format::general);
+        if (r.ec == std::errc() && r.ptr == from + n && std::isfinite(v)) {
+            value = v;
+            return 1;
+        }
+    }
     std::string text(begin, length);
     if (point != '.') {
         for (char& c : text) {
@@ -209,14 +280,15 @@ double zyrStringToReal(const char* text, int& valid) {
     if (text == nullptr) {
         return 0.0;
     }
-    while (std::isspace(static_cast<unsigned char>(*text))) {
+    // Right-aligned numbers start with blanks: those need no class look-up.
+    while (*text == ' ' || std::isspace(static_cast<unsigned char>(*text))) {
         ++text;
     }
     const char* end = text + std::strlen(text);
-    const lconv* conv = std::localeconv();
-    char point = conv != nullptr && conv->decimal_point != nullptr && conv->decimal_point[0] != '\0'
-                     ? conv->decimal_point[0]
-                     : '.';
+    // The locale's own field, without the copy of every field that
+    // localeconv makes on each call.
+    const char* radix = nl_langinfo(RADIXCHAR);
+    char point = radix != nullptr && radix[0] != '\0' ? radix[0] : '.';
     std::size_t n = zyrDecimalPrefix(text, end, point);
     const char* rest = text + n;
     while (*rest == ' ') {

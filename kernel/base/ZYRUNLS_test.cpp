@@ -7,8 +7,12 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <locale.h>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -360,6 +364,55 @@ TEST(StringUtil, OnlyFiniteDecimalNumbers) {
     EXPECT_EQ(valid, 0);
     zyrStringToReal("0x1A", valid);
     EXPECT_EQ(valid, 0);
+}
+
+// The short forms take a faster conversion than the long ones: every form
+// must give the double of the C library's correctly rounded conversion,
+// halfway cases, denormals, 17 to 25 significant digits and the short
+// decimals of data files among them.
+TEST(StringUtil, ConversionAgreesWithTheCLibrary) {
+    locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    ASSERT_NE(c, static_cast<locale_t>(nullptr));
+    std::vector<std::string> texts = {"0.1",
+                                      "-0.0",
+                                      "+0.30000000000000004",
+                                      "9007199254740993",
+                                      "2.2250738585072011e-308",
+                                      "4.9406564584124654e-324",
+                                      "1.7976931348623157e308",
+                                      "123456789012345678901234.5",
+                                      "1e-320",
+                                      "5.",
+                                      ".5e-3"};
+    std::mt19937_64 random(84);
+    char text[64];
+    for (int i = 0; i < 200000; ++i) {
+        double v = std::ldexp(static_cast<double>(random() >> 11) / 9007199254740992.0,
+                              static_cast<int>(random() % 2000) - 1000);
+        int digits = 1 + static_cast<int>(random() % 25);
+        std::snprintf(text, sizeof text, (i & 1) ? "%.*e" : "%.*f", digits, (i & 2) ? -v : v);
+        if (std::strlen(text) < 60) {
+            texts.emplace_back(text);
+        }
+    }
+    // The forms of data files: a few decimals, up to 15 significant digits.
+    std::uniform_real_distribution<double> data(-1e7, 1e7);
+    for (int i = 0; i < 200000; ++i) {
+        int decimals = static_cast<int>(random() % 9);
+        std::snprintf(text, sizeof text, "%.*f", decimals,
+                      data(random) / std::pow(10.0, static_cast<double>(random() % 12)));
+        texts.emplace_back(text);
+    }
+    for (const std::string& t : texts) {
+        double got = -99.0;
+        ASSERT_EQ(zyrParseReal(t, got), 1) << t;
+        double want = strtod_l(t.c_str(), nullptr, c);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t;
+        int valid = 0;
+        double viaData = zyrStringToReal(t.c_str(), valid);
+        ASSERT_EQ(std::memcmp(&viaData, &want, sizeof want), 0) << t;
+    }
+    freelocale(c);
 }
 
 TEST(StringUtil, Blanks) {

@@ -373,6 +373,11 @@ short ZYRBStatisticModel::checkState() {
         }
         return rc;
     }
+    // The end of a pass: a task with a smaller partition waits here for the
+    // others without spinning.
+    if (ZYRDMPI::quietBarrier() != 0 && rc == 0) {
+        rc = ZYRMsg::exception(-2, 2, cvInputError);
+    }
     // A task whose input failed alone still takes part in the reduction's
     // agreement, so that no task waits for it.
     rc = ZYRDMPI::agreeStatus(rc);

@@ -54,3 +54,19 @@ if(ZYR_CLANG_FORMAT)
         COMMAND ${ZYR_CLANG_FORMAT} --dry-run --Werror ${dmpi_formatted}
         LABELS kernel-core)
 endif()
+
+# The quiet barrier at the end of passes over unequal partitions, on shared
+# memory and over TCP.
+foreach(transport shm tcp)
+    set(env "")
+    if(transport STREQUAL "tcp")
+        set(env "UCX_TLS=tcp;MPIR_CVAR_NOLOCAL=1")
+    endif()
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/dmpi_barrier_${transport})
+    zyr_add_test(kernel_dmpi_quiet_barrier_${transport}
+        COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec timeout 60 \"$2\" -n 4 \"$3\" barrier \"$1\""
+                sh ${dir} ${MPIEXEC_EXECUTABLE} $<TARGET_FILE:dmpi_check>
+        LABELS kernel-core mpi mpi-scale
+        ENVIRONMENT ${env})
+    set_tests_properties(kernel_dmpi_quiet_barrier_${transport} PROPERTIES PROCESSORS 4)
+endforeach()

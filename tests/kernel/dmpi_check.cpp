@@ -4,6 +4,8 @@
 //   files <dir>      broadcasts of shared files; every task writes what it
 //                    received to its own result file for the test script
 //   abort <dir>      task 1 runs out of memory; the whole run must stop
+//   barrier <dir>    the quiet barrier: no task leaves it before every task
+//                    has entered it, the last one late; rounds of it in a row
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
@@ -164,6 +166,39 @@ int abortRun(const char* dir) {
     return 0;
 }
 
+// Every task leaves a mark in dir before it enters the barrier and looks
+// for the marks of all after it; the last task comes late in the first
+// round, so the others wait in the barrier's pauses.
+int barrier(const char* dir) {
+    int task = ZYRDMPI::myTaskId();
+    int tasks = ZYRDMPI::numberOfTasks();
+    int failures = 0;
+    for (int round = 0; round < 3; ++round) {
+        if (round == 0 && task == tasks - 1) {
+            usleep(200000);
+        }
+        std::string mark =
+            std::string(dir) + "/r" + std::to_string(round) + "." + std::to_string(task);
+        std::ofstream(mark) << task << "\n";
+        int rc = ZYRDMPI::quietBarrier();
+        if (rc != 0) {
+            std::fprintf(stderr, "task %d round %d: barrier %d\n", task, round, rc);
+            ++failures;
+        }
+        for (int k = 0; k < tasks; ++k) {
+            std::string other =
+                std::string(dir) + "/r" + std::to_string(round) + "." + std::to_string(k);
+            if (sizeOf(other) <= 0) {
+                std::fprintf(stderr, "task %d round %d: left before task %d came\n", task, round,
+                             k);
+                ++failures;
+            }
+        }
+    }
+    std::printf("task %d passed the barriers: %s\n", task, failures == 0 ? "yes" : "no");
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -176,8 +211,11 @@ int main(int argc, char** argv) {
         rc = files(argv[2]);
     } else if (mode == "abort" && argc > 2) {
         rc = abortRun(argv[2]);
+    } else if (mode == "barrier" && argc > 2) {
+        rc = barrier(argv[2]);
     } else {
-        std::fprintf(stderr, "usage: %s agree | files <dir> | abort <dir>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s agree | files <dir> | abort <dir> | barrier <dir>\n",
+                     argv[0]);
     }
     ZYRDMPI::finalize();
     return rc;
