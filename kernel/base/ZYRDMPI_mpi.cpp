@@ -151,21 +151,40 @@ void connectAllTasks() {
     MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
 }
 
+// Waits for a barrier of the communicator without spinning: the pause
+// doubles from 20 microseconds up to a millisecond, so that a short wait
+// costs little more than the library's own and a long one next to no
+// processor time. A bound ends the wait early (false: the barrier is not
+// complete).
+bool quietBarrierOf(
+    MPI_Comm communicator, int& rc,
+    std::chrono::steady_clock::duration bound = std::chrono::steady_clock::duration::max()) {
+    MPI_Request request = MPI_REQUEST_NULL;
+    rc = MPI_Ibarrier(communicator, &request);
+    const auto start = std::chrono::steady_clock::now();
+    long pause = 10000;
+    while (rc == MPI_SUCCESS) {
+        int done = 0;
+        rc = MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+        if (rc != MPI_SUCCESS || done) {
+            return rc == MPI_SUCCESS;
+        }
+        if (std::chrono::steady_clock::now() - start >= bound) {
+            return false;
+        }
+        pause = std::min(2 * pause, 1000000L);
+        timespec interval{0, pause};
+        nanosleep(&interval, nullptr);
+    }
+    return false;
+}
+
 // Waits until every task has reached the end, for at most a bound: a task
 // that went elsewhere must not hold the teardown up for good.
 void awaitEveryTask() {
-    constexpr auto kEndWait = std::chrono::seconds(30);
-    MPI_Request request = MPI_REQUEST_NULL;
-    if (cvEndComm == MPI_COMM_NULL || MPI_Ibarrier(cvEndComm, &request) != MPI_SUCCESS) {
-        return;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kEndWait;
-    int done = 0;
-    while (MPI_Test(&request, &done, MPI_STATUS_IGNORE) == MPI_SUCCESS && done == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        // The others are on their way: no need to spin for them.
-        const timespec pause{0, 1000000};
-        nanosleep(&pause, nullptr);
+    if (cvEndComm != MPI_COMM_NULL) {
+        int rc = 0;
+        quietBarrierOf(cvEndComm, rc, std::chrono::seconds(30));
     }
 }
 
@@ -416,22 +435,8 @@ int ZYRDMPI::quietBarrier(const ZYRTaskGroup& group) {
     if (groupSize(group) == 1) {
         return 0;
     }
-    MPI_Request request = MPI_REQUEST_NULL;
-    int rc = MPI_Ibarrier(comm(group), &request);
-    // The pause doubles from 20 microseconds up to a millisecond: a short
-    // wait costs little more than the plain barrier, a long one next to no
-    // processor time.
-    long pause = 10000;
-    while (rc == MPI_SUCCESS) {
-        int done = 0;
-        rc = MPI_Test(&request, &done, MPI_STATUS_IGNORE);
-        if (rc != MPI_SUCCESS || done) {
-            break;
-        }
-        pause = std::min(2 * pause, 1000000L);
-        timespec interval{0, pause};
-        nanosleep(&interval, nullptr);
-    }
+    int rc = 0;
+    quietBarrierOf(comm(group), rc);
     return rc;
 }
 

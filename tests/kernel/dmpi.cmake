@@ -69,4 +69,8 @@ foreach(transport shm tcp)
         LABELS kernel-core mpi mpi-scale
         ENVIRONMENT ${env})
     set_tests_properties(kernel_dmpi_quiet_barrier_${transport} PROPERTIES PROCESSORS 4)
+    if(transport STREQUAL "tcp")
+        # Alone: the MPI library's end over TCP can hang under load (see the README).
+        set_tests_properties(kernel_dmpi_quiet_barrier_tcp PROPERTIES RUN_SERIAL TRUE)
+    endif()
 endforeach()
