@@ -21,7 +21,7 @@ constexpr std::uint64_t kMissing = 0x0010000000000000ULL;
 // Rewrites held back before they go to the file together: a rewrite in
 // place between two reads costs a seek, a write and a new read of the
 // stream's buffer.
-constexpr std::size_t kMaxPending = 1 << 16;
+constexpr std::size_t kMaxPending = 1 << 14;
 
 // Unsigned, so that the negative markers of the expected count lie beyond
 // every count.

@@ -201,8 +201,8 @@ TEST(ZYRLookasideBuffer, RewritesOfAPassReachTheNextPass) {
         bool twice;  // write every rewritten record twice
     };
     const Case cases[] = {
-        {6, 1, 0, false},        {6, 2, 0, true},          {200000, 1, 0, false},
-        {200000, 7, 1000, true}, {150000, 1, 4999, false},
+        {6, 1, 0, false},       {6, 2, 0, true},         {50000, 1, 0, false},
+        {50000, 7, 1000, true}, {40000, 1, 4999, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.records) + " records, every " + std::to_string(c.every));

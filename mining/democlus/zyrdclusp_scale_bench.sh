@@ -12,7 +12,8 @@
 #       [-b BINDIR] [-d DIR] [-c REFDIR] [-s REFDIR]
 #
 #   -n  records (default 1000000)       -r  repetitions a run (default 3)
-#   -b  directory of zyrdclus, zyrdclusp and zyrdclus_dump (default build/bin)
+#   -b  directory of zyrdclus, zyrdclusp and zyrdclus_dump (default build/bin;
+#       the libraries come from the lib directory beside it)
 #   -d  work directory (default /tmp/zyrdclusp_scale_bench)
 #   -s  keep each run's result and output records in REFDIR
 #   -c  compare each run's result and output records with those kept in
@@ -40,12 +41,16 @@ while getopts "n:r:b:d:s:c:" opt; do
     d) work=$OPTARG ;;
     s) save=$OPTARG ;;
     c) check=$OPTARG ;;
-    *) sed -n '2,22p' "$0" >&2; exit 2 ;;
+    *) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2; exit 2 ;;
     esac
 done
 for p in zyrdclus zyrdclusp zyrdclus_dump; do
     [ -x "$bin/$p" ] || { echo "no $bin/$p (build it first)" >&2; exit 2; }
 done
+# The libraries beside the programs (a copied build keeps its own).
+if [ -d "$bin/../lib" ]; then
+    export LD_LIBRARY_PATH=$(cd "$bin/../lib" && pwd)${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+fi
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 bound=1800
@@ -58,11 +63,11 @@ data=$work/records.$records.dat
 fields=$work/records.fields
 if [ ! -s "$data" ]; then
     echo "generating $records records in $data"
-    /usr/bin/python3 - "$records" "$data.tmp" "$fields" <<'EOF'
+    /usr/bin/python3 - "$records" "$data.tmp" <<'EOF'
 import random
 import sys
 
-n, path, fields = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+n, path = int(sys.argv[1]), sys.argv[2]
 rnd = random.Random(84020261229)
 sizes = [4, 4, 6, 6, 8, 3]
 letters = "abcdefgh"
@@ -81,16 +86,16 @@ with open(path, "w") as out:
         for f in range(4):
             row.append("%8.3f" % rnd.gauss(means[k][f], 1.5 + 0.5 * f))
         out.write(" ".join(row) + "\n")
-with open(fields, "w") as f:
-    f.write("recllen 55\ndatafields 12\n")
-    for i in range(6):
-        f.write("C%d\ncat single 1 %d %d\n" % (i, 2 * i + 1, 2 * i + 1))
-    f.write("N0\ndiscr-num single 1 13 14\nN1\ndiscr-num single 1 16 17\n")
-    for i in range(4):
-        f.write("X%d\ncont single 1 %d %d\n" % (i, 19 + 9 * i, 26 + 9 * i))
 EOF
     mv "$data.tmp" "$data"
 fi
+# Lines of 53 characters and the line end.
+{
+    printf 'recllen 54\ndatafields 12\n'
+    for i in 0 1 2 3 4 5; do printf 'C%d\ncat single 1 %d %d\n' $i $((2 * i + 1)) $((2 * i + 1)); done
+    printf 'N0\ndiscr-num single 1 13 14\nN1\ndiscr-num single 1 16 17\n'
+    for i in 0 1 2 3; do printf 'X%d\ncont single 1 %d %d\n' $i $((19 + 9 * i)) $((26 + 9 * i)); done
+} >"$fields"
 
 # Runs: name, tasks, the share of the records on the last task (0: even).
 runs=("serial 1 0" "n2 2 0" "n4 4 0" "n4-small-task 4 0.01")
