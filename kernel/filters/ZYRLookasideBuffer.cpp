@@ -23,6 +23,19 @@ constexpr std::uint64_t kMissing = 0x0010000000000000ULL;
 // stream's buffer.
 constexpr std::size_t kMaxPending = 1 << 14;
 
+// 1 when a buffer's records go to and come from its file, 0 when it holds
+// no fields (nothing to move), -2 with errno EBADF when it has no file.
+short fileInUse(const ZYRLookasideBuffer::LABdata* d) {
+    if (d->recordLength == 0) {
+        return 0;
+    }
+    if (d->file == nullptr) {
+        errno = EBADF;
+        return -2;
+    }
+    return 1;
+}
+
 // Unsigned, so that the negative markers of the expected count lie beyond
 // every count.
 bool reached(long delivered, long expected) {
@@ -192,12 +205,8 @@ void ZYRLookasideBuffer::packRecord(LABdata* d) {
 
 short ZYRLookasideBuffer::writeBuffer(LABbuffertype type) {
     LABdata* d = getBufInfo(type);
-    if (d->recordLength == 0) {
-        return 0;
-    }
-    if (d->file == nullptr) {
-        errno = EBADF;
-        return -2;
+    if (short use = fileInUse(d); use != 1) {
+        return use;
     }
     packRecord(d);
     errno = 0;
@@ -213,12 +222,8 @@ short ZYRLookasideBuffer::writeBuffer(LABbuffertype type) {
 
 short ZYRLookasideBuffer::readBuffer(LABbuffertype type) {
     LABdata* d = getBufInfo(type);
-    if (d->recordLength == 0) {
-        return 0;
-    }
-    if (d->file == nullptr) {
-        errno = EBADF;
-        return -2;
+    if (short use = fileInUse(d); use != 1) {
+        return use;
     }
     errno = 0;
     unsigned int length = static_cast<unsigned int>(d->recordLength);

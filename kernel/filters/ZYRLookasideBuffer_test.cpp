@@ -81,6 +81,21 @@ short bufferAll(ZYRLookasideBuffer& lab, ZYRDataInput& in) {
     return lab.setInputBufferFields(in.numericFieldList(), in.categoricalFieldList());
 }
 
+// A look-aside buffer of every field of an input and of one updatable
+// number, the segment of each record.
+struct WithSegment {
+    explicit WithSegment(ZYRTestInput& in) : lab(&in) { updatable.addAsLast(&segment); }
+    short open(ZYRTestInput& in) {
+        if (bufferAll(lab, in) != 0 || lab.setUpdatableBufferFields(&updatable, nullptr) != 0) {
+            return -1;
+        }
+        return lab.open();
+    }
+    ZYRNumericField segment{"segment", ZYR_FT_CONTINUOUS, new ZYRFieldDescr(8)};
+    ZYRArray<ZYRNumericField*> updatable{nullptr, 2};
+    ZYRLookasideBuffer lab;
+};
+
 ZYRDataSourceInput* flatFile(const std::string& data) {
     std::istringstream par("TEN\ndatatype UVXFILE\ndatafiles 1\n" + data +
                            "\nrecllen 20\ndatafields 2\nK\nnum single 1 1 4 \n"
@@ -159,13 +174,10 @@ TEST(ZYRLookasideBuffer, UpdatableValuesAreRewrittenInPlace) {
     WorkDir dir;
     ZYRTestInput in({"N:k"});
     in.addNumbered(6);
-    ZYRNumericField segment("segment", ZYR_FT_CONTINUOUS, new ZYRFieldDescr(8));
-    ZYRArray<ZYRNumericField*> updatable(nullptr, 2);
-    updatable.addAsLast(&segment);
-    ZYRLookasideBuffer lab(&in);
-    ASSERT_EQ(bufferAll(lab, in), 0);
-    ASSERT_EQ(lab.setUpdatableBufferFields(&updatable, nullptr), 0);
-    ASSERT_EQ(lab.open(), 0);
+    WithSegment w(in);
+    ASSERT_EQ(w.open(in), 0);
+    ZYRLookasideBuffer& lab = w.lab;
+    ZYRNumericField& segment = w.segment;
     while (lab.getNextRecord()) {
         segment.setValue(in.numeric(0)->getRealValue());
         ASSERT_EQ(lab.writeRecordToUpdatableBuffer(), 0);
@@ -210,13 +222,10 @@ TEST(ZYRLookasideBuffer, RewritesOfAPassReachTheNextPass) {
         WorkDir dir;
         ZYRTestInput in({"N:k"});
         in.generateNumbered(c.records);
-        ZYRNumericField segment("segment", ZYR_FT_CONTINUOUS, new ZYRFieldDescr(8));
-        ZYRArray<ZYRNumericField*> updatable(nullptr, 2);
-        updatable.addAsLast(&segment);
-        ZYRLookasideBuffer lab(&in);
-        ASSERT_EQ(bufferAll(lab, in), 0);
-        ASSERT_EQ(lab.setUpdatableBufferFields(&updatable, nullptr), 0);
-        ASSERT_EQ(lab.open(), 0);
+        WithSegment w(in);
+        ASSERT_EQ(w.open(in), 0);
+        ZYRLookasideBuffer& lab = w.lab;
+        ZYRNumericField& segment = w.segment;
         while (lab.getNextRecord()) {
             segment.setValue(-in.numeric(0)->getRealValue());
             ASSERT_EQ(lab.writeRecordToUpdatableBuffer(), 0);
