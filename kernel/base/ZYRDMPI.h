@@ -199,6 +199,11 @@ public:
     // The root's `bytes` bytes into every task's buffer.
     static int broadcast(void* data, long bytes, int root,
                          const ZYRTaskGroup& group = ZYRTaskGroup());
+    // The same without waiting, ended by test or wait as a receive is.
+    // Every task of the group must start it so: a broadcast begun this way
+    // matches no broadcast of the waiting kind.
+    static int ibroadcast(void* data, int bytes, int root, ZYRTaskRequest& request,
+                          const ZYRTaskGroup& group = ZYRTaskGroup());
     static int barrier(const ZYRTaskGroup& group = ZYRTaskGroup());
     // A barrier for tasks that may wait long for the others (the end of a
     // pass over partitions of unequal size): the library's own wait polls

@@ -424,6 +424,17 @@ int ZYRDMPI::broadcast(void* data, long bytes, int root, const ZYRTaskGroup& gro
     return 0;
 }
 
+int ZYRDMPI::ibroadcast(void* data, int bytes, int root, ZYRTaskRequest& request,
+                        const ZYRTaskGroup& group) {
+    request.active = false;
+    if (bytes < 1 || groupSize(group) == 1) {
+        return 0;
+    }
+    int rc = MPI_Ibcast(data, bytes, MPI_BYTE, root, comm(group), &handle(request));
+    request.active = rc == MPI_SUCCESS;
+    return rc;
+}
+
 int ZYRDMPI::barrier(const ZYRTaskGroup& group) {
     if (groupSize(group) == 1) {
         return 0;

@@ -114,6 +114,11 @@ int ZYRDMPI::broadcast(void*, long, int, const ZYRTaskGroup&) {
     return 0;
 }
 
+int ZYRDMPI::ibroadcast(void*, int, int, ZYRTaskRequest& request, const ZYRTaskGroup&) {
+    request.active = false;
+    return 0;
+}
+
 int ZYRDMPI::barrier(const ZYRTaskGroup&) {
     return 0;
 }

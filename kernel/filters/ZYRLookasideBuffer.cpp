@@ -18,6 +18,24 @@ namespace {
 
 constexpr std::uint64_t kMissing = 0x0010000000000000ULL;
 
+// Rewrites held back before they go to the file together: a rewrite in
+// place between two reads costs a seek, a write and a new read of the
+// stream's buffer.
+constexpr std::size_t kMaxPending = 1 << 14;
+
+// 1 when a buffer's records go to and come from its file, 0 when it holds
+// no fields (nothing to move), -2 with errno EBADF when it has no file.
+short fileInUse(const ZYRLookasideBuffer::LABdata* d) {
+    if (d->recordLength == 0) {
+        return 0;
+    }
+    if (d->file == nullptr) {
+        errno = EBADF;
+        return -2;
+    }
+    return 1;
+}
+
 // Unsigned, so that the negative markers of the expected count lie beyond
 // every count.
 bool reached(long delivered, long expected) {
@@ -167,15 +185,7 @@ void ZYRLookasideBuffer::reportFileError(long message, const LABdata& data, int 
     ZYRMsg::exception(-2, 0, message, data.fileName != nullptr ? data.fileName : "", code.c_str());
 }
 
-short ZYRLookasideBuffer::writeBuffer(LABbuffertype type) {
-    LABdata* d = getBufInfo(type);
-    if (d->recordLength == 0) {
-        return 0;
-    }
-    if (d->file == nullptr) {
-        errno = EBADF;
-        return -2;
-    }
+void ZYRLookasideBuffer::packRecord(LABdata* d) {
     char* at = d->record.data();
     for (long i = 0; i < d->numericCount; ++i) {
         double v = 0.0;
@@ -191,6 +201,14 @@ short ZYRLookasideBuffer::writeBuffer(LABbuffertype type) {
         std::memcpy(at, &s, 4);
         at += 4;
     }
+}
+
+short ZYRLookasideBuffer::writeBuffer(LABbuffertype type) {
+    LABdata* d = getBufInfo(type);
+    if (short use = fileInUse(d); use != 1) {
+        return use;
+    }
+    packRecord(d);
     errno = 0;
     unsigned int length = static_cast<unsigned int>(d->recordLength);
     if (ZYRUFile::fwriteFixRecN(d->record.data(), length, 1, d->file) != 1) {
@@ -204,12 +222,8 @@ short ZYRLookasideBuffer::writeBuffer(LABbuffertype type) {
 
 short ZYRLookasideBuffer::readBuffer(LABbuffertype type) {
     LABdata* d = getBufInfo(type);
-    if (d->recordLength == 0) {
-        return 0;
-    }
-    if (d->file == nullptr) {
-        errno = EBADF;
-        return -2;
+    if (short use = fileInUse(d); use != 1) {
+        return use;
     }
     errno = 0;
     unsigned int length = static_cast<unsigned int>(d->recordLength);
@@ -239,6 +253,39 @@ short ZYRLookasideBuffer::readBuffer(LABbuffertype type) {
     return 0;
 }
 
+short ZYRLookasideBuffer::writePending(LABdata& d, bool resume) {
+    if (d.pendingAt.empty()) {
+        return 0;
+    }
+    const long length = d.recordLength;
+    const unsigned int size = static_cast<unsigned int>(length);
+    long next = -1;
+    short rc = 0;
+    errno = 0;
+    for (std::size_t i = 0; i < d.pendingAt.size() && rc == 0; ++i) {
+        const long at = d.pendingAt[i];
+        // Records rewritten one after the other are written in one go.
+        if ((at != next && ZYRUFile::fseekFixRec(d.file, size, at, SEEK_SET) != 0) ||
+            ZYRUFile::fwriteFixRecN(d.pending.data() + static_cast<long>(i) * length, size, 1,
+                                    d.file) != 1) {
+            rc = -2;
+        }
+        next = at + 1;
+    }
+    d.pendingAt.clear();
+    d.pending.clear();
+    if (rc == 0 && ZYRUFile::fflushFixRec(d.file) != 0) {
+        rc = -2;
+    }
+    if (rc == 0 && resume && ZYRUFile::fseekFixRec(d.file, size, d.readInPass, SEEK_SET) != 0) {
+        rc = -2;
+    }
+    if (rc != 0 && errno == 0) {
+        errno = EIO;
+    }
+    return rc;
+}
+
 void ZYRLookasideBuffer::resetPassCounters() {
     ivInput.readInPass = 0;
     ivInput.writtenInPass = 0;
@@ -248,6 +295,12 @@ void ZYRLookasideBuffer::resetPassCounters() {
 }
 
 short ZYRLookasideBuffer::rewindBufferFiles() {
+    if (ivUpdatable.state == 5 && writePending(ivUpdatable, false) != 0) {
+        int error = errno;
+        setError(ZYR_LAB_WRITE_FAILED);
+        reportFileError(2349, ivUpdatable, error);
+        return -2;
+    }
     if (ivUpdatable.state == 3 && ivUpdatable.writtenInPass != ivDelivered) {
         setError(ZYR_LAB_UPDATABLE_COUNT);
         return ZYRMsg::exception(-2, 0, 2352);
@@ -407,13 +460,21 @@ short ZYRLookasideBuffer::writeRecordToUpdatableBuffer() {
     if (d.recordLength == 0) {
         return 0;
     }
-    // Over the record that getNextRecord has just read.
+    // Over the record that getNextRecord has just read: kept until the
+    // pass ends (or enough are held), so that reading goes on from the
+    // stream's buffer. No later read of this pass reaches it again.
     errno = 0;
-    if (d.file == nullptr ||
-        ZYRUFile::fseekFixRec(d.file, static_cast<unsigned int>(d.recordLength), -1, SEEK_CUR) !=
-            0 ||
-        writeBuffer(ZYR_LAB_UPDATABLE) != 0 || ZYRUFile::fflushFixRec(d.file) != 0) {
-        int error = errno != 0 ? errno : EIO;
+    if (d.file == nullptr || d.readInPass < 1) {
+        setError(ZYR_LAB_WRITE_FAILED);
+        reportFileError(2349, d, d.file == nullptr ? EBADF : EINVAL);
+        return -2;
+    }
+    getBufInfo(ZYR_LAB_UPDATABLE);
+    packRecord(&d);
+    d.pendingAt.push_back(d.readInPass - 1);
+    d.pending.insert(d.pending.end(), d.record.begin(), d.record.end());
+    if (d.pendingAt.size() >= kMaxPending && writePending(d, true) != 0) {
+        int error = errno;
         setError(ZYR_LAB_WRITE_FAILED);
         reportFileError(2349, d, error);
         return -2;
@@ -561,6 +622,8 @@ void ZYRLookasideBuffer::killBuffer(LABbuffertype type) {
     d.writtenInPass = 0;
     d.recordLength = 0;
     d.state = 0;
+    d.pendingAt.clear();
+    d.pending.clear();
 }
 
 short ZYRLookasideBuffer::closeUpdatableBuffer() {

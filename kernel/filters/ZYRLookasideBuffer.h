@@ -6,7 +6,8 @@
 // values back instead of reading the lower input again. A second file (the
 // updatable buffer) holds values the program computes per record: it
 // appends one record per input record in the first pass and rewrites that
-// record in place in every later pass.
+// record in place in every later pass (the rewrites of a pass reach the
+// file at the latest when the pass ends, before the next one reads them).
 //
 // Both files are "LB" temporary files (mode 0600) in the run's working
 // directory, removed at close, at exit and when an end signal stops the
@@ -58,6 +59,10 @@ public:
         long recordLength = 0;
         long state = 0;
         std::vector<char> record;
+        // Rewrites of records read in this pass, not yet in the file: the
+        // record numbers and, one after the other, the records.
+        std::vector<long> pendingAt;
+        std::vector<char> pending;
     };
 
     explicit ZYRLookasideBuffer(ZYRDataInput* lower);
@@ -111,6 +116,11 @@ protected:
     // One record from the fields to the file and back; 0 or -2 (errno kept
     // for the caller's message).
     short writeBuffer(LABbuffertype type);
+    // The fields' values as one record in the buffer's record.
+    void packRecord(LABdata* data);
+    // Writes the pending rewrites into the file; with `resume` the file is
+    // positioned again where reading stopped. 0 or -2 (errno kept).
+    short writePending(LABdata& data, bool resume);
     short readBuffer(LABbuffertype type);
     // The work at the end of every pass; 0 or -2.
     short rewindBufferFiles();

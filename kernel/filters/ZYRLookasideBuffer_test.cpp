@@ -81,6 +81,21 @@ short bufferAll(ZYRLookasideBuffer& lab, ZYRDataInput& in) {
     return lab.setInputBufferFields(in.numericFieldList(), in.categoricalFieldList());
 }
 
+// A look-aside buffer of every field of an input and of one updatable
+// number, the segment of each record.
+struct WithSegment {
+    explicit WithSegment(ZYRTestInput& in) : lab(&in) { updatable.addAsLast(&segment); }
+    short open(ZYRTestInput& in) {
+        if (bufferAll(lab, in) != 0 || lab.setUpdatableBufferFields(&updatable, nullptr) != 0) {
+            return -1;
+        }
+        return lab.open();
+    }
+    ZYRNumericField segment{"segment", ZYR_FT_CONTINUOUS, new ZYRFieldDescr(8)};
+    ZYRArray<ZYRNumericField*> updatable{nullptr, 2};
+    ZYRLookasideBuffer lab;
+};
+
 ZYRDataSourceInput* flatFile(const std::string& data) {
     std::istringstream par("TEN\ndatatype UVXFILE\ndatafiles 1\n" + data +
                            "\nrecllen 20\ndatafields 2\nK\nnum single 1 1 4 \n"
@@ -159,13 +174,10 @@ TEST(ZYRLookasideBuffer, UpdatableValuesAreRewrittenInPlace) {
     WorkDir dir;
     ZYRTestInput in({"N:k"});
     in.addNumbered(6);
-    ZYRNumericField segment("segment", ZYR_FT_CONTINUOUS, new ZYRFieldDescr(8));
-    ZYRArray<ZYRNumericField*> updatable(nullptr, 2);
-    updatable.addAsLast(&segment);
-    ZYRLookasideBuffer lab(&in);
-    ASSERT_EQ(bufferAll(lab, in), 0);
-    ASSERT_EQ(lab.setUpdatableBufferFields(&updatable, nullptr), 0);
-    ASSERT_EQ(lab.open(), 0);
+    WithSegment w(in);
+    ASSERT_EQ(w.open(in), 0);
+    ZYRLookasideBuffer& lab = w.lab;
+    ZYRNumericField& segment = w.segment;
     while (lab.getNextRecord()) {
         segment.setValue(in.numeric(0)->getRealValue());
         ASSERT_EQ(lab.writeRecordToUpdatableBuffer(), 0);
@@ -187,6 +199,71 @@ TEST(ZYRLookasideBuffer, UpdatableValuesAreRewrittenInPlace) {
     EXPECT_TRUE(messages.numbers().empty());
     EXPECT_EQ(lab.closeUpdatableBuffer(), 0);
     EXPECT_EQ(lab.getBufferState(ZYRLookasideBuffer::ZYR_LAB_UPDATABLE), 0);
+}
+
+// Rewrites of a pass are read back by the next one, whether the file fits
+// the stream's buffer, holds more records than are kept back before they
+// go to the file, or records were skipped; a record rewritten twice keeps
+// the last value.
+TEST(ZYRLookasideBuffer, RewritesOfAPassReachTheNextPass) {
+    struct Case {
+        long records;
+        long every;  // rewrite records k with k % every == 0
+        long skipAt; // after records k with k % skipAt == 0 skip 3 (0: none)
+        bool twice;  // write every rewritten record twice
+    };
+    const Case cases[] = {
+        {6, 1, 0, false},       {6, 2, 0, true},         {50000, 1, 0, false},
+        {50000, 7, 1000, true}, {40000, 1, 4999, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records, every " + std::to_string(c.every));
+        ZYRTestMessages messages;
+        WorkDir dir;
+        ZYRTestInput in({"N:k"});
+        in.generateNumbered(c.records);
+        WithSegment w(in);
+        ASSERT_EQ(w.open(in), 0);
+        ZYRLookasideBuffer& lab = w.lab;
+        ZYRNumericField& segment = w.segment;
+        while (lab.getNextRecord()) {
+            segment.setValue(-in.numeric(0)->getRealValue());
+            ASSERT_EQ(lab.writeRecordToUpdatableBuffer(), 0);
+        }
+        // What each record holds after the rewriting pass.
+        std::vector<double> want(static_cast<size_t>(c.records) + 1);
+        for (long k = 1; k <= c.records; ++k) {
+            want[static_cast<size_t>(k)] = -static_cast<double>(k);
+        }
+        ASSERT_EQ(lab.rewind(), 0);
+        while (lab.getNextRecord()) {
+            const long k = static_cast<long>(in.numeric(0)->getRealValue());
+            if (k % c.every == 0) {
+                if (c.twice) {
+                    segment.setValue(0.5);
+                    ASSERT_EQ(lab.writeRecordToUpdatableBuffer(), 0);
+                }
+                segment.setValue(static_cast<double>(k + 1000000));
+                ASSERT_EQ(lab.writeRecordToUpdatableBuffer(), 0);
+                want[static_cast<size_t>(k)] = static_cast<double>(k + 1000000);
+            }
+            if (c.skipAt > 0 && k % c.skipAt == 0) {
+                lab.skipRecord(3);
+            }
+        }
+        ASSERT_EQ(lab.rewind(), 0);
+        long n = 0, wrong = 0;
+        while (lab.getNextRecord()) {
+            const long k = static_cast<long>(in.numeric(0)->getRealValue());
+            wrong +=
+                k < 1 || k > c.records || segment.getRealValue() != want[static_cast<size_t>(k)];
+            ++n;
+        }
+        EXPECT_EQ(n, c.records);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(lab.getErrorWord() & 0xff, 0);
+        EXPECT_TRUE(messages.numbers().empty());
+    }
 }
 
 TEST(ZYRLookasideBuffer, CountsThatDoNotMatchAreReported) {

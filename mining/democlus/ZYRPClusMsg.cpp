@@ -211,14 +211,14 @@ short ZYRPSendRecordMsg::answer(int dest, int& final, bool endOnFinal) {
     }
     char request[cvHandshakeLength] = {};
     ZYRTaskStatus status;
-    int rc = ZYRDMPI::recv(request, cvHandshakeLength, dest, cvDataTag, &status);
+    int rc = transferRecv(request, cvHandshakeLength, dest, cvDataTag, &status);
     if (rc != 0) {
         return reportTransport(endOnFinal ? "ZYRPSendRecordMsg::Send - " ZYRP_MPI "_Recv"
                                           : "ZYRPSendRecordMsg::Send2 - " ZYRP_MPI "_Recv",
                                rc);
     }
     if (request[0] == '@') {
-        rc = ZYRDMPI::send(pivData, static_cast<int>(ivDataLength), dest, cvDataTag);
+        rc = transferSend(pivData, static_cast<int>(ivDataLength), dest, cvDataTag);
         if (rc != 0) {
             return reportTransport(endOnFinal ? "ZYRPSendRecordMsg::Send - " ZYRP_MPI "_Send"
                                               : "ZYRPSendRecordMsg::Send2 - " ZYRP_MPI "_Send",
@@ -252,7 +252,7 @@ ZYRPRecvRecordMsg::ZYRPRecvRecordMsg(int source, int length) {
     static const char ready[cvHandshakeLength] = "@Ready";
     static const char finalText[cvHandshakeLength] = "_Final";
     const char* request = length < 0 ? finalText : ready;
-    int rc = ZYRDMPI::send(request, cvHandshakeLength, source, cvDataTag);
+    int rc = transferSend(request, cvHandshakeLength, source, cvDataTag);
     if (rc != 0) {
         reportTransport("ZYRPRecvRecordMsg-CTOR - " ZYRP_MPI "_Send", rc);
         return;

@@ -199,6 +199,9 @@ short ZYRSControl::run(int argc, char** argv) {
         ZYRMsg::exception(-2, 2, cvTaskStartFailed);
         return -2;
     }
+    // Tasks wait for each other at every parallel read, a task with few
+    // records for long: waiting leaves the processor to the others.
+    ZYRPMsg::setIdleWaits(true);
     short rc = ZYRDemoClusteringParameters::readParameterFile(argc, argv, nullptr);
     if (rc >= 0 && ZYRDemoClusteringParameters::cvUseMode == 1) {
         // A test run would compute nothing and pass for a success.

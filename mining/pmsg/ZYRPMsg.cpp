@@ -6,11 +6,14 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
+#include <thread>
 
 // The transport's name in the place texts, kept apart from the names that
 // only the task network's own body may use.
@@ -46,6 +49,65 @@ short ZYRPMsg::reportMismatch(long received, const char* className) {
     return ZYRMsg::exception(-2, 2, cvTypeMismatchNumber, text.c_str(), className);
 }
 
+namespace {
+
+bool svIdleWaits = false;
+
+// Most waits of a parallel read end within a moment of testing; a longer
+// one sleeps between its tests, the pause doubling up to a bound that
+// keeps the delay after the transfer small.
+int waitIdle(ZYRTaskRequest& request, ZYRTaskStatus* status) {
+    using namespace std::chrono;
+    const auto busyUntil = steady_clock::now() + milliseconds(1);
+    microseconds pause(20);
+    for (;;) {
+        bool done = false;
+        int rc = ZYRDMPI::test(request, done, status);
+        if (rc != 0 || done) {
+            return rc;
+        }
+        if (steady_clock::now() < busyUntil) {
+            continue;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, microseconds(200));
+    }
+}
+
+} // namespace
+
+void ZYRPMsg::setIdleWaits(bool on) {
+    svIdleWaits = on;
+}
+
+int ZYRPMsg::transferSend(const void* data, int bytes, int dest, int tag) {
+    if (!svIdleWaits) {
+        return ZYRDMPI::send(data, bytes, dest, tag);
+    }
+    ZYRTaskRequest request;
+    int rc = ZYRDMPI::isend(data, bytes, dest, tag, request);
+    return rc != 0 ? rc : waitIdle(request, nullptr);
+}
+
+int ZYRPMsg::transferRecv(void* data, int capacity, int from, int tag, ZYRTaskStatus* status) {
+    if (!svIdleWaits) {
+        return ZYRDMPI::recv(data, capacity, from, tag, status);
+    }
+    ZYRTaskRequest request;
+    int rc = ZYRDMPI::irecv(data, capacity, from, tag, request);
+    return rc != 0 ? rc : waitIdle(request, status);
+}
+
+int ZYRPMsg::transferBroadcast(void* data, long bytes, int root) {
+    if (!svIdleWaits) {
+        return ZYRDMPI::broadcast(data, bytes, root);
+    }
+    // A data part is at most cvMaxDataLength bytes, which an int holds.
+    ZYRTaskRequest request;
+    int rc = ZYRDMPI::ibroadcast(data, static_cast<int>(bytes), root, request);
+    return rc != 0 ? rc : waitIdle(request, nullptr);
+}
+
 void ZYRPMsg::adopt(char* data, long length) {
     pivData = data;
     ivDataLength = length;
@@ -78,7 +140,7 @@ short ZYRPSendFix121Msg::send() {
     if (!ivValid) {
         return reportInvalid("ZYRPSendFix121Msg::Send");
     }
-    int rc = ZYRDMPI::send(pivData, static_cast<int>(ivDataLength), ivPartnerTask, cvPilotTag);
+    int rc = transferSend(pivData, static_cast<int>(ivDataLength), ivPartnerTask, cvPilotTag);
     if (rc != 0) {
         return reportTransport("ZYRPSendFix121Msg::Send (" ZYRP_MPI "_Send)", rc);
     }
@@ -88,7 +150,7 @@ short ZYRPSendFix121Msg::send() {
 ZYRPRecvFix121Msg::ZYRPRecvFix121Msg(int source) {
     allocateBlock();
     ZYRTaskStatus status;
-    int rc = ZYRDMPI::recv(pivData, cvBlockSize, source, cvPilotTag, &status);
+    int rc = transferRecv(pivData, cvBlockSize, source, cvPilotTag, &status);
     if (rc != 0) {
         reportTransport("ZYRPRecvFix121Msg - " ZYRP_MPI "_Recv", rc);
         return;
@@ -109,7 +171,7 @@ short ZYRPSendFix12NMsg::Send() {
     if (!ivValid) {
         return reportInvalid("ZYRPSendFix12NMsg::Send");
     }
-    int rc = ZYRDMPI::broadcast(pivData, ivDataLength, ZYRDMPI::myTaskId());
+    int rc = transferBroadcast(pivData, ivDataLength, ZYRDMPI::myTaskId());
     if (rc != 0) {
         return reportTransport("ZYRPSendFix12NMsg::Send (" ZYRP_MPI "_Bcast)", rc);
     }
@@ -118,7 +180,7 @@ short ZYRPSendFix12NMsg::Send() {
 
 ZYRPRecvFix12NMsg::ZYRPRecvFix12NMsg(int root) {
     allocateBlock();
-    int rc = ZYRDMPI::broadcast(pivData, cvBlockSize, root);
+    int rc = transferBroadcast(pivData, cvBlockSize, root);
     if (rc != 0) {
         reportTransport("ZYRPRecvFix12NMsg - " ZYRP_MPI "_Bcast", rc);
         return;
@@ -183,11 +245,11 @@ short ZYRPSendVar121Msg::Send(int dest) {
     if (!ivValid) {
         return reportInvalid("ZYRPSendVar121Msg");
     }
-    int rc = ZYRDMPI::send(ivPilot, cvBlockSize, dest, cvPilotTag);
+    int rc = transferSend(ivPilot, cvBlockSize, dest, cvPilotTag);
     if (rc != 0) {
         return reportTransport("ZYRPSendVar121Msg::Send - pilot (" ZYRP_MPI "_Send)", rc);
     }
-    rc = ZYRDMPI::send(pivData, static_cast<int>(ivDataLength), dest, cvDataTag);
+    rc = transferSend(pivData, static_cast<int>(ivDataLength), dest, cvDataTag);
     if (rc != 0) {
         return reportTransport("ZYRPSendVar121Msg::Send - data (" ZYRP_MPI "_Send)", rc);
     }
@@ -196,7 +258,7 @@ short ZYRPSendVar121Msg::Send(int dest) {
 
 ZYRPRecvVar121Msg::ZYRPRecvVar121Msg() {
     ZYRTaskStatus status;
-    int rc = ZYRDMPI::recv(ivPilot, cvBlockSize, ZYRDMPI::cvAnySource, cvPilotTag, &status);
+    int rc = transferRecv(ivPilot, cvBlockSize, ZYRDMPI::cvAnySource, cvPilotTag, &status);
     if (rc != 0) {
         reportTransport("ZYRPRecvVar121Msg-CTOR " ZYRP_MPI "_Recv - pilot", rc);
         return;
@@ -212,7 +274,7 @@ ZYRPRecvVar121Msg::ZYRPRecvVar121Msg() {
     }
     ivDataLength = length;
     ZYRTaskStatus dataStatus;
-    rc = ZYRDMPI::recv(pivData, static_cast<int>(length), status.source, cvDataTag, &dataStatus);
+    rc = transferRecv(pivData, static_cast<int>(length), status.source, cvDataTag, &dataStatus);
     if (rc != 0) {
         reportTransport("ZYRPRecvVar121Msg-CTOR " ZYRP_MPI "_Recv - data", rc);
         return;
@@ -234,11 +296,11 @@ short ZYRPSendVar12NMsg::Send() {
         return reportInvalid("ZYRPSendVar12NMsg::Send");
     }
     int root = ZYRDMPI::myTaskId();
-    int rc = ZYRDMPI::broadcast(ivPilot, cvBlockSize, root);
+    int rc = transferBroadcast(ivPilot, cvBlockSize, root);
     if (rc != 0) {
         return reportTransport("ZYRPSendVar12NMsg::Send - pilot (" ZYRP_MPI "_Bcast)", rc);
     }
-    rc = ZYRDMPI::broadcast(pivData, ivDataLength, root);
+    rc = transferBroadcast(pivData, ivDataLength, root);
     if (rc != 0) {
         return reportTransport("ZYRPSendVar12NMsg::Send - data (" ZYRP_MPI "_Bcast)", rc);
     }
@@ -246,7 +308,7 @@ short ZYRPSendVar12NMsg::Send() {
 }
 
 ZYRPRecvVar12NMsg::ZYRPRecvVar12NMsg(int root) {
-    int rc = ZYRDMPI::broadcast(ivPilot, cvBlockSize, root);
+    int rc = transferBroadcast(ivPilot, cvBlockSize, root);
     if (rc != 0) {
         reportTransport("ZYRPRecvVar12NMsg-CTOR  " ZYRP_MPI "_Bcast - pilot", rc);
         return;
@@ -261,7 +323,7 @@ ZYRPRecvVar12NMsg::ZYRPRecvVar12NMsg(int root) {
         return;
     }
     ivDataLength = length;
-    rc = ZYRDMPI::broadcast(pivData, length, root);
+    rc = transferBroadcast(pivData, length, root);
     if (rc != 0) {
         reportTransport("ZYRPRecvVar12NMsg-CTOR  " ZYRP_MPI "_Bcast - data", rc);
         return;
@@ -281,7 +343,7 @@ short ZYRPSendSel121Msg::Send(int dest) {
     if (!ivValid) {
         return reportInvalid("ZYRPSendSel121Msg::Send");
     }
-    int rc = ZYRDMPI::send(pivData, static_cast<int>(ivDataLength), dest, cvDataTag);
+    int rc = transferSend(pivData, static_cast<int>(ivDataLength), dest, cvDataTag);
     if (rc != 0) {
         return reportTransport("ZYRPSendSel121Msg::Send - " ZYRP_MPI "_Send", rc);
     }
@@ -299,7 +361,7 @@ void ZYRPRecvSel121Msg::receiveFrom(int source, long capacity, const char* place
         return;
     }
     ZYRTaskStatus status;
-    int rc = ZYRDMPI::recv(pivData, static_cast<int>(capacity), source, cvDataTag, &status);
+    int rc = transferRecv(pivData, static_cast<int>(capacity), source, cvDataTag, &status);
     if (rc != 0) {
         reportTransport(place, rc);
         return;

@@ -15,6 +15,8 @@
 #ifndef ZYR_MINING_PMSG_ZYRPMSG_H
 #define ZYR_MINING_PMSG_ZYRPMSG_H
 
+struct ZYRTaskStatus;
+
 class ZYRPMsg {
 public:
     ZYRPMsg();
@@ -32,6 +34,12 @@ public:
     static long cvTypeMismatchNumber;
     static long cvTransportFailureNumber;
     static void setMessageNumbers(long invalidObject, long typeMismatch, long transportFailure);
+    // With idle waits a task that waits for a transfer tests it for a
+    // moment and then sleeps between its tests, leaving the processor to
+    // others instead of spinning in the MPI library. Every task of a run
+    // chooses alike: broadcasts are then begun without waiting, and such a
+    // broadcast matches only its own kind.
+    static void setIdleWaits(bool on);
 
     int getPartnerTask() const { return ivPartnerTask; }
     char* getData() const { return pivData; }
@@ -39,6 +47,10 @@ public:
     int isValid() const { return ivValid; }
 
 protected:
+    // The transfers of every family, on the world group, waiting as chosen.
+    static int transferSend(const void* data, int bytes, int dest, int tag);
+    static int transferRecv(void* data, int capacity, int from, int tag, ZYRTaskStatus* status);
+    static int transferBroadcast(void* data, long bytes, int root);
     static short reportInvalid(const char* place);
     static short reportTransport(const char* place, long code);
     static short reportMismatch(long received, const char* className);

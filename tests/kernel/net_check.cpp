@@ -203,12 +203,22 @@ std::string pattern(int t, size_t n) {
 // exchanges (8192 bytes) and of the transport's eager sends.
 const size_t kLengths[] = {0, 1, 3 * 8192 + 5, 300000};
 
+// Both kinds: waiting, and begun without waiting and then waited for.
 TEST(TaskNetwork, BroadcastCarriesAnyLengthFromAnyRoot) {
-    for (size_t n : kLengths) {
-        for (int root = 0; root < tasks(); ++root) {
-            std::string buf = rank() == root ? pattern(root, n) : std::string(n, 'x');
-            EXPECT_EQ(ZYRDMPI::broadcast(buf.data(), static_cast<long>(n), root), 0);
-            EXPECT_EQ(buf, pattern(root, n)) << "length " << n << " root " << root;
+    for (bool begun : {false, true}) {
+        for (size_t n : kLengths) {
+            for (int root = 0; root < tasks(); ++root) {
+                std::string buf = rank() == root ? pattern(root, n) : std::string(n, 'x');
+                if (begun) {
+                    ZYRTaskRequest r;
+                    EXPECT_EQ(ZYRDMPI::ibroadcast(buf.data(), static_cast<int>(n), root, r), 0);
+                    EXPECT_EQ(ZYRDMPI::wait(r, nullptr), 0);
+                } else {
+                    EXPECT_EQ(ZYRDMPI::broadcast(buf.data(), static_cast<long>(n), root), 0);
+                }
+                EXPECT_EQ(buf, pattern(root, n))
+                    << "length " << n << " root " << root << (begun ? " begun" : "");
+            }
         }
     }
 }
