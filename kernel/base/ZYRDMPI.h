@@ -226,6 +226,10 @@ public:
     // complete); the status of a receive is filled then.
     static int test(ZYRTaskRequest& request, bool& done, ZYRTaskStatus* status);
     static int wait(ZYRTaskRequest& request, ZYRTaskStatus* status);
+    // The same wait for a task that may wait long (for a task with more
+    // records): the library's own wait spins, this one sleeps between its
+    // tests.
+    static int waitQuietly(ZYRTaskRequest& request, ZYRTaskStatus* status);
     // Withdraws a posted receive and waits until it is gone; the status says
     // whether it was withdrawn or had already been matched.
     static int cancel(ZYRTaskRequest& request, ZYRTaskStatus* status);

@@ -151,32 +151,38 @@ void connectAllTasks() {
     MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
 }
 
-// Waits for a barrier of the communicator without spinning: the pause
-// doubles from 20 microseconds up to a millisecond, so that a short wait
-// costs little more than the library's own and a long one next to no
-// processor time. A bound ends the wait early (false: the barrier is not
-// complete).
-bool quietBarrierOf(
-    MPI_Comm communicator, int& rc,
+// Tests the request until it is complete without spinning: the pause
+// between tests doubles from 20 microseconds up to 200, so that a short wait
+// costs little more than the library's own (which only spins) and a long
+// one next to no processor time. A bound ends the wait early (false: the
+// request is not complete, or a test failed: rc).
+bool testWithPauses(
+    MPI_Request& request, MPI_Status* st, int& rc,
     std::chrono::steady_clock::duration bound = std::chrono::steady_clock::duration::max()) {
-    MPI_Request request = MPI_REQUEST_NULL;
-    rc = MPI_Ibarrier(communicator, &request);
     const auto start = std::chrono::steady_clock::now();
     long pause = 10000;
-    while (rc == MPI_SUCCESS) {
+    for (;;) {
         int done = 0;
-        rc = MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+        rc = MPI_Test(&request, &done, st);
         if (rc != MPI_SUCCESS || done) {
             return rc == MPI_SUCCESS;
         }
         if (std::chrono::steady_clock::now() - start >= bound) {
             return false;
         }
-        pause = std::min(2 * pause, 1000000L);
+        pause = std::min(2 * pause, 200000L);
         timespec interval{0, pause};
         nanosleep(&interval, nullptr);
     }
-    return false;
+}
+
+// A barrier of the communicator that waits as testWithPauses does.
+bool quietBarrierOf(
+    MPI_Comm communicator, int& rc,
+    std::chrono::steady_clock::duration bound = std::chrono::steady_clock::duration::max()) {
+    MPI_Request request = MPI_REQUEST_NULL;
+    rc = MPI_Ibarrier(communicator, &request);
+    return rc == MPI_SUCCESS && testWithPauses(request, MPI_STATUS_IGNORE, rc, bound);
 }
 
 // Waits until every task has reached the end, for at most a bound: a task
@@ -504,6 +510,20 @@ int ZYRDMPI::wait(ZYRTaskRequest& request, ZYRTaskStatus* status) {
     }
     MPI_Status st{};
     int rc = MPI_Wait(&handle(request), &st);
+    request.active = false;
+    if (rc == MPI_SUCCESS) {
+        fillStatus(st, status);
+    }
+    return rc;
+}
+
+int ZYRDMPI::waitQuietly(ZYRTaskRequest& request, ZYRTaskStatus* status) {
+    if (!request.active) {
+        return 0;
+    }
+    MPI_Status st{};
+    int rc = 0;
+    testWithPauses(handle(request), &st, rc);
     request.active = false;
     if (rc == MPI_SUCCESS) {
         fillStatus(st, status);

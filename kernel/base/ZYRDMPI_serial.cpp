@@ -155,6 +155,10 @@ int ZYRDMPI::wait(ZYRTaskRequest& request, ZYRTaskStatus*) {
     return 0;
 }
 
+int ZYRDMPI::waitQuietly(ZYRTaskRequest& request, ZYRTaskStatus* status) {
+    return wait(request, status);
+}
+
 int ZYRDMPI::cancel(ZYRTaskRequest& request, ZYRTaskStatus* status) {
     if (request.active && status != nullptr) {
         status->cancelled = true;

@@ -6,14 +6,11 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
-#include <thread>
 
 // The transport's name in the place texts, kept apart from the names that
 // only the task network's own body may use.
@@ -53,27 +50,6 @@ namespace {
 
 bool svIdleWaits = false;
 
-// Most waits of a parallel read end within a moment of testing; a longer
-// one sleeps between its tests, the pause doubling up to a bound that
-// keeps the delay after the transfer small.
-int waitIdle(ZYRTaskRequest& request, ZYRTaskStatus* status) {
-    using namespace std::chrono;
-    const auto busyUntil = steady_clock::now() + milliseconds(1);
-    microseconds pause(20);
-    for (;;) {
-        bool done = false;
-        int rc = ZYRDMPI::test(request, done, status);
-        if (rc != 0 || done) {
-            return rc;
-        }
-        if (steady_clock::now() < busyUntil) {
-            continue;
-        }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, microseconds(200));
-    }
-}
-
 } // namespace
 
 void ZYRPMsg::setIdleWaits(bool on) {
@@ -86,7 +62,7 @@ int ZYRPMsg::transferSend(const void* data, int bytes, int dest, int tag) {
     }
     ZYRTaskRequest request;
     int rc = ZYRDMPI::isend(data, bytes, dest, tag, request);
-    return rc != 0 ? rc : waitIdle(request, nullptr);
+    return rc != 0 ? rc : ZYRDMPI::waitQuietly(request, nullptr);
 }
 
 int ZYRPMsg::transferRecv(void* data, int capacity, int from, int tag, ZYRTaskStatus* status) {
@@ -95,7 +71,7 @@ int ZYRPMsg::transferRecv(void* data, int capacity, int from, int tag, ZYRTaskSt
     }
     ZYRTaskRequest request;
     int rc = ZYRDMPI::irecv(data, capacity, from, tag, request);
-    return rc != 0 ? rc : waitIdle(request, status);
+    return rc != 0 ? rc : ZYRDMPI::waitQuietly(request, status);
 }
 
 int ZYRPMsg::transferBroadcast(void* data, long bytes, int root) {
@@ -105,7 +81,7 @@ int ZYRPMsg::transferBroadcast(void* data, long bytes, int root) {
     // A data part is at most cvMaxDataLength bytes, which an int holds.
     ZYRTaskRequest request;
     int rc = ZYRDMPI::ibroadcast(data, static_cast<int>(bytes), root, request);
-    return rc != 0 ? rc : waitIdle(request, nullptr);
+    return rc != 0 ? rc : ZYRDMPI::waitQuietly(request, nullptr);
 }
 
 void ZYRPMsg::adopt(char* data, long length) {
