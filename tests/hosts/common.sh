@@ -10,7 +10,7 @@
 #                    (absolute paths name D; relative ones are taken in D,
 #                    the tasks' working directory)
 #   F_same S D N     the MPI run's outputs in D equal the reference in S
-# and may name in F_EVERYWHERE the job's files that every task reads itself
+# F_job names in EVERYWHERE the job's files that every task reads itself
 # (on a host of its own, they must be there too).
 FAMILIES="descstat assoc tree dclus nclass npred nclus rbf"
 TOOLS=$(dirname "$BIN")/tests
@@ -155,21 +155,33 @@ dclus_same() {
         joined "$2/vote_apply_mpi.out" "$3" | cmp -s - "$1/vote_serial_apply.out"
 }
 
+# The programs that apply a trained model: trained S PROGRAM DATA TRAIN
+# APPLY trains and applies it serially in S with the committed parameter
+# files TRAIN and APPLY on DATA; applied S D N PROGRAM DATA APPLY MODEL
+# is the job of N tasks applying S/MODEL, which every task reads itself.
+trained() {
+    committed "$4" "$1/$(basename "$4")" "$3"
+    committed "$5" "$1/$(basename "$5")" "$3"
+    (cd "$1" && "$BIN/$2" "$(basename "$4")" && "$BIN/$2" "$(basename "$5")")
+}
+applied() {
+    part "$5" "$3" "$2/part.dat"
+    committed "$6" "$2/$(basename "$6")" part.dat
+    cp "$1/$7" "$2/"
+    JOB=("$4" "$(basename "$6")")
+    EVERYWHERE=$7
+}
+
 # Neural classification: a test run of a serial training result on iris;
 # the class counts are the serial ones.
 NCLASS=$SRC/tests/neural/predict
+IRIS=$SRC/tests/neural/core/iris.dat
 nclass_serial() {
-    committed "$NCLASS/class-train.par" "$1/class-train.par" "$SRC/tests/neural/core/iris.dat"
-    committed "$NCLASS/class-test.par" "$1/class-test.par" "$SRC/tests/neural/core/iris.dat"
-    (cd "$1" && "$BIN/zyrnclass" class-train.par && "$BIN/zyrnclass" class-test.par) || return 1
-    "$BIN/zyrr_predres" -class "$1/class-test.res" | grep '^row' >"$1/rows"
+    trained "$1" zyrnclass "$IRIS" "$NCLASS/class-train.par" "$NCLASS/class-test.par" &&
+        "$BIN/zyrr_predres" -class "$1/class-test.res" | grep '^row' >"$1/rows"
 }
 nclass_job() {
-    part "$SRC/tests/neural/core/iris.dat" "$3" "$2/part.dat"
-    committed "$NCLASS/class-test.par" "$2/class-test.par" part.dat
-    cp "$1/class.res" "$2/"
-    JOB=(zyrnclassp class-test.par)
-    nclass_EVERYWHERE=class.res
+    applied "$1" "$2" "$3" zyrnclassp "$IRIS" "$NCLASS/class-test.par" class.res
 }
 nclass_same() {
     [ -s "$1/rows" ] && "$BIN/zyrr_predres" -class "$2/class-test.res" | grep '^row' |
@@ -179,17 +191,11 @@ nclass_same() {
 # Neural prediction: application of a serial training result to the smooth
 # data; the tasks' outputs in rank order are the serial output.
 npred_serial() {
-    committed "$NCLASS/pred-train.par" "$1/pred-train.par" "$NCLASS/smooth.dat"
-    committed "$NCLASS/pred-apply.par" "$1/pred-apply.par" "$NCLASS/smooth.dat"
-    (cd "$1" && "$BIN/zyrnpred" pred-train.par && "$BIN/zyrnpred" pred-apply.par &&
-        mv apply.dat serial.dat)
+    trained "$1" zyrnpred "$NCLASS/smooth.dat" "$NCLASS/pred-train.par" \
+        "$NCLASS/pred-apply.par" && mv "$1/apply.dat" "$1/serial.dat"
 }
 npred_job() {
-    part "$NCLASS/smooth.dat" "$3" "$2/part.dat"
-    committed "$NCLASS/pred-apply.par" "$2/pred-apply.par" part.dat
-    cp "$1/pred.res" "$2/"
-    JOB=(zyrnpredp pred-apply.par)
-    npred_EVERYWHERE=pred.res
+    applied "$1" "$2" "$3" zyrnpredp "$NCLASS/smooth.dat" "$NCLASS/pred-apply.par" pred.res
 }
 npred_same() {
     [ -s "$1/serial.dat" ] && joined "$2/apply.dat" "$3" | cmp -s - "$1/serial.dat"
@@ -199,11 +205,11 @@ npred_same() {
 # are the serial ones.
 NCLUS=$SRC/tests/neural/kohonen
 nclus_serial() {
-    committed "$NCLUS/clus-train.par" "$1/clus-train.par" "$SRC/tests/neural/core/iris.dat"
+    committed "$NCLUS/clus-train.par" "$1/clus-train.par" "$IRIS"
     (cd "$1" && "$BIN/zyrnclus" clus-train.par) && figures "$1/clus.res" >"$1/figures"
 }
 nclus_job() {
-    part "$SRC/tests/neural/core/iris.dat" "$3" "$2/part.dat"
+    part "$IRIS" "$3" "$2/part.dat"
     committed "$NCLUS/clus-train.par" "$2/clus-train.par" part.dat
     JOB=(zyrnclusp clus-train.par)
 }
@@ -216,16 +222,11 @@ nclus_same() {
 # tasks' tables in rank order are the serial table.
 RBF=$SRC/tests/rbf/fit
 rbf_serial() {
-    committed "$RBF/train.par" "$1/train.par" "$RBF/synth.dat"
-    committed "$RBF/app.par" "$1/app.par" "$RBF/synth.dat"
-    (cd "$1" && "$BIN/zyrrbf" train.par && "$BIN/zyrrbf" app.par && mv app.dat serial.dat)
+    trained "$1" zyrrbf "$RBF/synth.dat" "$RBF/train.par" "$RBF/app.par" &&
+        mv "$1/app.dat" "$1/serial.dat"
 }
 rbf_job() {
-    part "$RBF/synth.dat" "$3" "$2/part.dat"
-    committed "$RBF/app.par" "$2/app.par" part.dat
-    cp "$1/train.res" "$2/"
-    JOB=(zyrrbfp app.par)
-    rbf_EVERYWHERE=train.res
+    applied "$1" "$2" "$3" zyrrbfp "$RBF/synth.dat" "$RBF/app.par" train.res
 }
 rbf_same() {
     [ -s "$1/serial.dat" ] && joined "$2/app.dat" "$3" | cmp -s - "$1/serial.dat"

@@ -85,6 +85,7 @@ export ZYR_MPI_HOSTS=$T/hosts
 stage() {
     mkdir -p "$T/serial" "$T/stage"
     "${1}_serial" "$T/serial" >"$T/serial.out" 2>&1 || { tail -5 "$T/serial.out"; fail "the serial run"; }
+    EVERYWHERE=
     "${1}_job" "$T/serial" "$T/stage" 4 || fail "the tasks' inputs"
     JOB=("${JOB[@]//$T\/stage/$T/data}")
     local f k
@@ -96,8 +97,7 @@ stage() {
         sed -i "s#$T/stage#$T/data#g" "$f"
         mv "$f" "$T/${HOSTS[$((k / 2))]}/"
     done
-    local shared=${1}_EVERYWHERE
-    for f in ${!shared:-}; do
+    for f in $EVERYWHERE; do
         cp "$T/${HOSTS[0]}/$f" "$T/${HOSTS[1]}/"
     done
 }
@@ -189,13 +189,14 @@ bounce)
     # of the launcher, or tmrun's probe of the host, whichever comes first.
     exec {frames}< <(timeout 120 python3 -c '
 import socket, sys
-s = socket.socket(socket.AF_PACKET, socket.SOCK_RAW, socket.htons(0x0800))
+# All protocols: only such a socket sees the frames that this host sends.
+s = socket.socket(socket.AF_PACKET, socket.SOCK_RAW, socket.htons(3))
 print("ready", flush=True)
 want = socket.inet_aton(sys.argv[1])
 while True:
     frame, where = s.recvfrom(65535)
-    # The IPv4 destination behind the Ethernet header.
-    if frame[30:34] == want:
+    # IPv4, and its destination behind the Ethernet header.
+    if frame[12:14] == b"\x08\x00" and frame[30:34] == want:
         print(where[0], flush=True)
         break' "${ADDRS[1]}")
     read -r -u "$frames" line && [ "$line" = ready ] || fail "no capture of the frames"
