@@ -156,6 +156,8 @@ run)
         [ "$FAMILY" = assoc ] || grep -q "\.I$k\$" "$T/written" || fail "no files of task $k on its host"
         ! ls "$T/${HOSTS[0]}"/*.I$k >/dev/null 2>&1 || fail "files of task $k on the first host"
     done
+    # The results on task 0's host: the second host gets only its tasks' own files.
+    ! grep -v '\.I[23]$' "$T/written" || fail "files of the job on the second host"
     echo "${JOB[0]} across two hosts: the serial result"
     ;;
 lost)
