@@ -94,7 +94,7 @@ stage() {
         *.I[0-3]) k=${f##*.I} ;;
         *) k=0 ;;
         esac
-        sed -i "s#$T/stage#$T/data#g" "$f"
+        ! grep -q "$T/stage" "$f" || sed -i "s#$T/stage#$T/data#g" "$f"
         mv "$f" "$T/${HOSTS[$((k / 2))]}/"
     done
     for f in $EVERYWHERE; do
