@@ -360,33 +360,42 @@ short ZYRRClassifyAgent::application() {
     const std::string fileName = file != nullptr ? file : "";
     std::ifstream in;
     std::unique_ptr<ZYRDClassificationResult> result;
-    short rc = loadResult(in, file, result, pivInputFieldNames);
-    if (rc < 0) {
-        return rc;
-    }
-    if (ivUseMode == 2) {
-        ZYRField* recorded = result->findFieldByName(result->getClassFieldName());
-        if (recorded != nullptr) {
-            pivOwnedClassField.reset(ZYRRImport::cloneClassField(recorded, recorded->getName()));
-            pivClassField = pivOwnedClassField.get();
+    // Every task reads the model itself; one that cannot ends all of them
+    // here, before the collective steps of the input.
+    const short loaded = [&]() -> short {
+        short rc = loadResult(in, file, result, pivInputFieldNames);
+        if (rc < 0) {
+            return rc;
         }
+        if (ivUseMode == 2) {
+            ZYRField* recorded = result->findFieldByName(result->getClassFieldName());
+            if (recorded != nullptr) {
+                pivOwnedClassField.reset(
+                    ZYRRImport::cloneClassField(recorded, recorded->getName()));
+                pivClassField = pivOwnedClassField.get();
+            }
+        }
+        rc = restoreFromResult(*result, pivClassField, in, fileName);
+        if (rc < 0) {
+            return rc;
+        }
+        ZYRMsg::writeStatus(4420, 0, 0.0, 4425, -1.0, 4420);
+        if (pivImport == nullptr || pivNet == nullptr) {
+            return modelDamaged(fileName);
+        }
+        pivImport->setInClassifier();
+        connectInputs(pivClassField, 0);
+        // A network laid out for other inputs would read past the import.
+        if (pivImport->getInputSize() != pivNet->NumInputs.value ||
+            pivImport->getOutputSize() != pivNet->NumOutputs.value) {
+            return modelDamaged(fileName);
+        }
+        linkInput(*pivNet);
+        return 0;
+    }();
+    if (agreed(loaded) < 0) {
+        return loaded < 0 ? loaded : static_cast<short>(-2);
     }
-    rc = restoreFromResult(*result, pivClassField, in, fileName);
-    if (rc < 0) {
-        return rc;
-    }
-    ZYRMsg::writeStatus(4420, 0, 0.0, 4425, -1.0, 4420);
-    if (pivImport == nullptr || pivNet == nullptr) {
-        return modelDamaged(fileName);
-    }
-    pivImport->setInClassifier();
-    connectInputs(pivClassField, 0);
-    // A network laid out for other inputs would read past the import.
-    if (pivImport->getInputSize() != pivNet->NumInputs.value ||
-        pivImport->getOutputSize() != pivNet->NumOutputs.value) {
-        return modelDamaged(fileName);
-    }
-    linkInput(*pivNet);
     if (!openInputs()) {
         return 1;
     }

@@ -338,45 +338,53 @@ short ZYRRPredictionAgent::application() {
     const std::string fileName = file != nullptr ? file : "";
     std::ifstream in;
     std::unique_ptr<ZYRDPredictionResult> result;
-    short rc = loadResult(in, file, result, pivActiveFieldNames);
-    if (rc < 0) {
-        return rc;
-    }
-    if (ivUseMode == ZYR_USE_TEST && pivSupplementary != nullptr) {
-        rc = result->checkFieldsForStatistic(pivSupplementary.get());
+    // Every task reads the model itself; one that cannot ends all of them
+    // here, before the collective steps of the input.
+    const short loaded = [&]() -> short {
+        short rc = loadResult(in, file, result, pivActiveFieldNames);
         if (rc < 0) {
             return rc;
         }
-    }
-    if (ivUseMode == ZYR_USE_APPLICATION) {
-        const char* predicted = result->getPredictedFieldName();
-        if (predicted != nullptr) {
-            pivOwnedPredictedField =
-                std::make_unique<ZYRNumericField>(predicted, 3, ZYR_FT_NUMERIC);
-            pivPredictedField = pivOwnedPredictedField.get();
+        if (ivUseMode == ZYR_USE_TEST && pivSupplementary != nullptr) {
+            rc = result->checkFieldsForStatistic(pivSupplementary.get());
+            if (rc < 0) {
+                return rc;
+            }
         }
-    }
-    rc = restoreFromResult(*result, pivPredictedField, in, fileName);
-    if (rc < 0) {
-        return rc;
-    }
-    pivTimeSeries = dynamic_cast<ZYRRTimeSeriesFilter*>(getKQRObject("TimeSeriesFilter"));
-    ZYRMsg::writeStatus(4420, 0, 0.0, 4427, -1.0, 0);
-    if (pivImport == nullptr || pivNet == nullptr ||
-        (hasTimeSeries() && pivTimeSeries == nullptr)) {
-        return modelDamaged(fileName);
-    }
-    connectInputs(pivPredictedField, ivNormalizeData);
-    // A network laid out for other inputs would read past the import.
-    const long units = pivImport->getInputSize() * (hasTimeSeries() ? ivWindowSize : 1);
-    if (units != pivNet->NumInputs.value ||
-        pivImport->getOutputSize() != pivNet->NumOutputs.value) {
-        return modelDamaged(fileName);
-    }
-    if (!hasTimeSeries()) {
-        pivTimeSeries = nullptr;
-        pivNet->InputBufferLink.linkTo(pivImport->OutputBuffer.values,
-                                       pivImport->OutputBuffer.size);
+        if (ivUseMode == ZYR_USE_APPLICATION) {
+            const char* predicted = result->getPredictedFieldName();
+            if (predicted != nullptr) {
+                pivOwnedPredictedField =
+                    std::make_unique<ZYRNumericField>(predicted, 3, ZYR_FT_NUMERIC);
+                pivPredictedField = pivOwnedPredictedField.get();
+            }
+        }
+        rc = restoreFromResult(*result, pivPredictedField, in, fileName);
+        if (rc < 0) {
+            return rc;
+        }
+        pivTimeSeries = dynamic_cast<ZYRRTimeSeriesFilter*>(getKQRObject("TimeSeriesFilter"));
+        ZYRMsg::writeStatus(4420, 0, 0.0, 4427, -1.0, 0);
+        if (pivImport == nullptr || pivNet == nullptr ||
+            (hasTimeSeries() && pivTimeSeries == nullptr)) {
+            return modelDamaged(fileName);
+        }
+        connectInputs(pivPredictedField, ivNormalizeData);
+        // A network laid out for other inputs would read past the import.
+        const long units = pivImport->getInputSize() * (hasTimeSeries() ? ivWindowSize : 1);
+        if (units != pivNet->NumInputs.value ||
+            pivImport->getOutputSize() != pivNet->NumOutputs.value) {
+            return modelDamaged(fileName);
+        }
+        if (!hasTimeSeries()) {
+            pivTimeSeries = nullptr;
+            pivNet->InputBufferLink.linkTo(pivImport->OutputBuffer.values,
+                                           pivImport->OutputBuffer.size);
+        }
+        return 0;
+    }();
+    if (agreed(loaded) < 0) {
+        return loaded < 0 ? loaded : static_cast<short>(-2);
     }
     if (!openInputs()) {
         return 1;

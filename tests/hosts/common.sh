@@ -1,5 +1,53 @@
-# Shared by the scripts of this folder: parameter files of the descriptive
-# statistics program and the comparison of its results.
+# Shared by the scripts of this folder: the MPI programs' runs as families,
+# each with its fixtures, its serial (or one-task) reference, the tasks'
+# partitions and parameter files, and the comparison of an MPI run with the
+# reference. Needs BIN (the programs) and SRC (the source tree).
+#
+# A family F has three functions:
+#   F_serial S       the fixtures and the reference in the directory S
+#   F_job S D N      the partitions and parameter files of N tasks in the
+#                    directory D; sets JOB to the program and its arguments
+#                    (absolute paths name D; relative ones are taken in D,
+#                    the tasks' working directory)
+#   F_same S D N     the MPI run's outputs in D equal the reference in S
+# F_job names in EVERYWHERE the job's files that every task reads itself
+# (on a host of its own, they must be there too).
+FAMILIES="descstat assoc tree dclus nclass npred nclus rbf"
+TOOLS=$(dirname "$BIN")/tests
+clusres=$BIN/zyrr_clusres
+. "$SRC/tests/neural/kohonen/clus_figures.sh"
+
+# part FILE N BASE [KEY]: the records of FILE as the partitions
+# BASE.I0 ... BASE.I<N-1> of uneven size, task k taking k+1 shares of
+# N(N+1)/2: in the file's order, or dealt by the awk expression KEY (a
+# number: records of one key stay together).
+part() {
+    local w="int((NR - 1) * t / total)"
+    [ $# -lt 4 ] || w="($4) % t"
+    awk -v n="$2" -v base="$3" -v total="$(wc -l <"$1")" '
+        BEGIN { t = n * (n + 1) / 2 }
+        {
+            w = '"$w"'; k = 0; s = 1
+            while (w >= s && k < n - 1) { w -= s; k++; s++ }
+            print > (base ".I" k)
+        }
+        END { for (k = 0; k < n; k++) { f = base ".I" k; printf "" >> f; close(f) } }' "$1"
+}
+
+# joined BASE N: the tasks' files BASE.I0 ... BASE.I<N-1> in rank order.
+joined() {
+    local k
+    for ((k = 0; k < $2; k++)); do cat "$1.I$k"; done
+}
+
+# committed FROM TO DATA: a committed parameter file with its @SRC@ folder
+# filled in and its data file replaced by DATA.
+committed() {
+    sed -e "s|^@SRC@/.*\.dat$|$3|" -e "s|@SRC@|$(dirname "$1")|" "$1" >"$2"
+}
+
+# Descriptive statistics: iris (or DESC_DATA), the parameter file of the
+# statistics tests.
 # desc_params OUT DATAFILE DIR: a parameter file OUT whose input is DATAFILE
 # and whose result and message files lie in DIR, named after OUT.
 desc_params() {
@@ -22,4 +70,164 @@ import desc_check as d
 d.OUT = '$1'
 d.same_result(d.dump('$2'), d.dump('$3'), '$2')
 sys.exit(1 if d.failures else 0)"
+}
+
+DESC_DATA=$SRC/tests/descstat/iris.dat
+descstat_serial() {
+    desc_params "$1/serial.par" "$DESC_DATA" "$1"
+    "$BIN/zyrdesc" "$1/serial.par"
+}
+descstat_job() {
+    part "$DESC_DATA" "$3" "$2/p.dat"
+    desc_params "$2/job.par" "$2/p.dat" "$2"
+    JOB=(zyrdescp "$2/job.par")
+}
+descstat_same() {
+    cp "$1/serial.res" "$2/serial.res" && same_result "$2" job serial
+}
+
+# Association: generated baskets, whole customers dealt to the tasks; the
+# result file is the serial one byte for byte.
+ASSOC_OPTIONS=(-supcnt 90 -conf 50 -multi -lit)
+assoc_serial() {
+    "$TOOLS/zyr_baskets" 7 3000 40 >"$1/g.txt" &&
+        "$TOOLS/zyrassoc_fixture" data "$1/g.txt" "$1/g.data" &&
+        "$BIN/zyrassoc" -data "$1/g.data" "${ASSOC_OPTIONS[@]}" -out "$1/s.txt"
+}
+assoc_job() {
+    local k
+    part "$1/g.txt" "$3" "$2/g.txt" '$1'
+    for ((k = 0; k < $3; k++)); do
+        "$TOOLS/zyrassoc_fixture" data "$2/g.txt.I$k" "$2/g.data.I$k" || return 1
+        rm "$2/g.txt.I$k"
+    done
+    JOB=(zyrassocp -paraQuiet -data "$2/g.data" "${ASSOC_OPTIONS[@]}" -out "$2/p.txt")
+}
+assoc_same() {
+    cmp "$1/s.txt" "$2/p.txt"
+}
+
+# Tree: training on diabetes, with the parameter files of the tree tests;
+# the result is the serial one apart from its command line.
+# tree_par DIR DATA: DIR/t.par, training on DATA.
+tree_par() {
+    python3 -c "
+import sys
+path = '$SRC/tests/tree/tree_growth_check.py'
+g = {'__file__': path}
+exec(compile(open(path).read().rsplit('\nmain()', 1)[0], path, 'exec'), g)
+g['par']('$1', 't', 'diabetes', data='$2')" >/dev/null
+}
+tree_serial() {
+    tree_par "$1" "$SRC/tests/tree/diabetes.dat" && "$BIN/zyrtree" -par "$1/t.par"
+}
+tree_job() {
+    part "$SRC/tests/tree/diabetes.dat" "$3" "$2/diabetes.dat"
+    tree_par "$2" "$2/diabetes.dat"
+    JOB=(zyrtreep -par "$2/t.par" -paraQuiet)
+}
+tree_same() {
+    [ -s "$1/t.res" ] && diff <(grep -v '^Command Line:' "$1/t.res") \
+        <(grep -v '^Command Line:' "$2/t.res") >/dev/null
+}
+
+# Clustering (demographic): application of a serial training result to the
+# vote data; the tasks' outputs in rank order are the serial output.
+# dclus_par NAME DIR DATA: the committed NAME.par with its files in DIR.
+dclus_par() {
+    sed -e "s#build/tests/democlus/mpi/#$2/#g" -e "s#^tests/democlus/vote.dat#$3#" \
+        "$SRC/tests/democlus/$1.par" >"$2/$1.par"
+}
+dclus_serial() {
+    local p
+    for p in vote_serial_train vote_serial_apply; do
+        dclus_par $p "$1" "$SRC/tests/democlus/vote.dat" && "$BIN/zyrdclus" "$1/$p.par" || return 1
+    done
+}
+dclus_job() {
+    part "$SRC/tests/democlus/vote.dat" "$3" "$2/vote.dat"
+    cp "$1/vote_serial_train.res" "$2/"
+    dclus_par vote_apply_mpi "$2" "$2/vote.dat"
+    JOB=(zyrdclusp "$2/vote_apply_mpi.par")
+}
+dclus_same() {
+    [ -s "$1/vote_serial_apply.out" ] &&
+        joined "$2/vote_apply_mpi.out" "$3" | cmp -s - "$1/vote_serial_apply.out"
+}
+
+# The programs that apply a trained model: trained S PROGRAM DATA TRAIN
+# APPLY trains and applies it serially in S with the committed parameter
+# files TRAIN and APPLY on DATA; applied S D N PROGRAM DATA APPLY MODEL
+# is the job of N tasks applying S/MODEL, which every task reads itself.
+trained() {
+    committed "$4" "$1/$(basename "$4")" "$3"
+    committed "$5" "$1/$(basename "$5")" "$3"
+    (cd "$1" && "$BIN/$2" "$(basename "$4")" && "$BIN/$2" "$(basename "$5")")
+}
+applied() {
+    part "$5" "$3" "$2/part.dat"
+    committed "$6" "$2/$(basename "$6")" part.dat
+    cp "$1/$7" "$2/"
+    JOB=("$4" "$(basename "$6")")
+    EVERYWHERE=$7
+}
+
+# Neural classification: a test run of a serial training result on iris;
+# the class counts are the serial ones.
+NCLASS=$SRC/tests/neural/predict
+IRIS=$SRC/tests/neural/core/iris.dat
+nclass_serial() {
+    trained "$1" zyrnclass "$IRIS" "$NCLASS/class-train.par" "$NCLASS/class-test.par" &&
+        "$BIN/zyrr_predres" -class "$1/class-test.res" | grep '^row' >"$1/rows"
+}
+nclass_job() {
+    applied "$1" "$2" "$3" zyrnclassp "$IRIS" "$NCLASS/class-test.par" class.res
+}
+nclass_same() {
+    [ -s "$1/rows" ] && "$BIN/zyrr_predres" -class "$2/class-test.res" | grep '^row' |
+        cmp -s - "$1/rows"
+}
+
+# Neural prediction: application of a serial training result to the smooth
+# data; the tasks' outputs in rank order are the serial output.
+npred_serial() {
+    trained "$1" zyrnpred "$NCLASS/smooth.dat" "$NCLASS/pred-train.par" \
+        "$NCLASS/pred-apply.par" && mv "$1/apply.dat" "$1/serial.dat"
+}
+npred_job() {
+    applied "$1" "$2" "$3" zyrnpredp "$NCLASS/smooth.dat" "$NCLASS/pred-apply.par" pred.res
+}
+npred_same() {
+    [ -s "$1/serial.dat" ] && joined "$2/apply.dat" "$3" | cmp -s - "$1/serial.dat"
+}
+
+# Neural clustering: training on iris; the clusters' counts and figures
+# are the serial ones.
+NCLUS=$SRC/tests/neural/kohonen
+nclus_serial() {
+    committed "$NCLUS/clus-train.par" "$1/clus-train.par" "$IRIS"
+    (cd "$1" && "$BIN/zyrnclus" clus-train.par) && figures "$1/clus.res" >"$1/figures"
+}
+nclus_job() {
+    part "$IRIS" "$3" "$2/part.dat"
+    committed "$NCLUS/clus-train.par" "$2/clus-train.par" part.dat
+    JOB=(zyrnclusp clus-train.par)
+}
+nclus_same() {
+    [ -s "$1/figures" ] && figures "$2/clus.res" >"$2/figures" &&
+        numeq "$2/figures" "$1/figures" 1e-9 >/dev/null
+}
+
+# RBF: application of a serial training result to the synthetic data; the
+# tasks' tables in rank order are the serial table.
+RBF=$SRC/tests/rbf/fit
+rbf_serial() {
+    trained "$1" zyrrbf "$RBF/synth.dat" "$RBF/train.par" "$RBF/app.par" &&
+        mv "$1/app.dat" "$1/serial.dat"
+}
+rbf_job() {
+    applied "$1" "$2" "$3" zyrrbfp "$RBF/synth.dat" "$RBF/app.par" train.res
+}
+rbf_same() {
+    [ -s "$1/serial.dat" ] && joined "$2/app.dat" "$3" | cmp -s - "$1/serial.dat"
 }

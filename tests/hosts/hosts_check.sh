@@ -2,10 +2,18 @@
 # Runs of the MPI programs across hosts made as network namespaces on one
 # bridge (addresses of 198.51.100.0/24 on that bridge only), the tasks
 # started through tmrun with a host file and a launcher that enters the
-# host's namespace and mount namespace, the transport forced to TCP.
-#   hosts_check.sh BIN_DIR SOURCE_DIR run    two hosts, 4 tasks, the serial result
-#   hosts_check.sh BIN_DIR SOURCE_DIR lost   a host's link goes down for good: the job
-#                                            ends with 2224 and nothing of it is left
+# host's namespace and a mount namespace in which the host's own directory
+# is the jobs' directory, the transport forced to TCP. Tasks 0 and 1 run on
+# the first host, 2 and 3 on the second; each host holds its tasks'
+# partitions and the first one the other inputs.
+#   hosts_check.sh BIN_DIR SOURCE_DIR run FAMILY  a program of common.sh across
+#                                               the hosts: the serial result
+#   hosts_check.sh BIN_DIR SOURCE_DIR lost        a host's link goes down for good:
+#                                               the job ends with 2224 and nothing
+#                                               of it is left
+#   hosts_check.sh BIN_DIR SOURCE_DIR bounce      a host's link goes down and comes
+#                                               back: the job ends with the serial
+#                                               result
 # Exit 77 (skipped) when namespaces cannot be made here.
 set -u
 BIN=$1
@@ -49,7 +57,7 @@ for i in 0 1; do
 done
 
 # The launcher: "<launcher> [options] host command": the host's namespace,
-# and a mount namespace in which the host's own directory is /data.
+# and a mount namespace in which the host's own directory is $T/data.
 mkdir -p "$T/data"
 cat >"$T/enter" <<EOS
 #!/bin/sh
@@ -65,54 +73,101 @@ EOS
 chmod 755 "$T/enter"
 printf '%s:2\n%s:2\n' "${ADDRS[0]}" "${ADDRS[1]}" >"$T/hosts"
 
-# Partitions of uneven size: tasks 0 and 1 on the first host, 2 and 3 on
-# the second; the parameter file on task 0's host.
-DATA=$SRC/tests/descstat/iris.dat
 . "$(dirname "$0")/common.sh"
-split_into() {
-    awk -v d="$T" -v a="${HOSTS[0]}" -v b="${HOSTS[1]}" '{
-        k = (NR % 10 < 1) ? 0 : (NR % 10 < 4) ? 1 : (NR % 10 < 6) ? 2 : 3
-        print > (d "/" (k < 2 ? a : b) "/p.dat.I" k) }' "$DATA"
-}
-split_into
-desc_params "$T/${HOSTS[0]}/r.par" "$T/data/p.dat" "$T/data"
-desc_params "$T/s.par" "$DATA" "$T"
-
 export UCX_TLS=tcp MPIR_CVAR_NOLOCAL=1 UCX_NET_DEVICES=zyr0
 export HYDRA_LAUNCHER=ssh HYDRA_LAUNCHER_EXEC=$T/enter HYDRA_IFACE=$BR
 export ZYR_MPI_HOSTS=$T/hosts
 
-case $CASE in
-run)
-    timeout 120 "$BIN/tmrun" -np 4 "$BIN/zyrdescp" "$T/data/r.par" >"$T/out" 2>&1
-    rc=$?
-    [ $rc = 0 ] || { cat "$T/out"; fail "the run across hosts exits $rc"; }
-    timeout 60 "$BIN/zyrdesc" "$T/s.par" >/dev/null 2>&1 || fail "the serial run failed"
-    [ -f "$T/${HOSTS[0]}/r.res" ] || fail "no result on task 0's host"
-    [ ! -e "$T/${HOSTS[1]}/r.res" ] || fail "a result on the other host"
-    cp "$T/${HOSTS[0]}/r.res" "$T/r.res"
-    same_result "$T" r s || fail "the result across hosts differs from the serial one"
-    ls "$T/${HOSTS[1]}"/r.*.I2 >/dev/null 2>&1 || fail "no message files of task 2 on its host"
-    echo "across two hosts: the serial result"
-    ;;
-lost)
-    # A big partition on the second host keeps the run going.
-    for i in $(seq 2000); do cat "$T/${HOSTS[1]}/p.dat.I3"; done >"$T/big"
-    mv "$T/big" "$T/${HOSTS[1]}/p.dat.I3"
-    export ZYR_MPI_HOST_TIMEOUT=6
-    # The first file that a task writes on the second host tells that its
-    # tasks run: the job starts once the watch is established, so no event
-    # is lost, and the wait for the event is bounded by the watch's own.
+# stage FAMILY: the family's serial reference in $T/serial and its job of
+# four tasks: written in $T/stage, naming $T/data, then each partition
+# moved to its task's host, the other files to the first host, and the
+# files that every task reads copied to the second.
+stage() {
+    mkdir -p "$T/serial" "$T/stage"
+    "${1}_serial" "$T/serial" >"$T/serial.out" 2>&1 || { tail -5 "$T/serial.out"; fail "the serial run"; }
+    EVERYWHERE=
+    "${1}_job" "$T/serial" "$T/stage" 4 || fail "the tasks' inputs"
+    JOB=("${JOB[@]//$T\/stage/$T/data}")
+    local f k
+    for f in "$T/stage"/*; do
+        case $f in
+        *.I[0-3]) k=${f##*.I} ;;
+        *) k=0 ;;
+        esac
+        ! grep -q "$T/stage" "$f" || sed -i "s#$T/stage#$T/data#g" "$f"
+        mv "$f" "$T/${HOSTS[$((k / 2))]}/"
+    done
+    for f in $EVERYWHERE; do
+        cp "$T/${HOSTS[0]}/$f" "$T/${HOSTS[1]}/"
+    done
+}
+
+# job [TIMEOUT-OPTIONS]: the staged job through tmrun, from the jobs'
+# directory, bounded; its output in $T/out.
+job() {
+    (cd "$T/data" && timeout "$@" "$BIN/tmrun" -np 4 "$BIN/${JOB[0]}" "${JOB[@]:1}") >"$T/out" 2>&1
+}
+
+# same FAMILY: the files of both hosts together equal the serial result.
+same() {
+    mkdir -p "$T/gather"
+    cp "$T/${HOSTS[0]}"/* "$T/gather/" && cp -n "$T/${HOSTS[1]}"/* "$T/gather/"
+    "${1}_same" "$T/serial" "$T/gather" 4 || fail "${JOB[0]} across two hosts differs from the serial result"
+}
+
+# The first file that a task writes on the second host tells that its
+# tasks run: watch_second opens the watch (the job starts once it is
+# established, so no event is lost; bounded by the watch's own timeout),
+# first_on_second waits for that file.
+watch_second() {
     exec {events}< <(inotifywait -t 120 -e create --format %f "$T/${HOSTS[1]}" 2>&1)
-    line=
+    local line=
     while [ "$line" != "Watches established." ]; do
         read -r -u "$events" line || fail "the watch on the second host failed"
     done
-    # Bounded: the job's own bound and its grace, with room for load.
-    timeout -s TERM 120 "$BIN/tmrun" -np 4 "$BIN/zyrdescp" "$T/data/r.par" >"$T/out" 2>&1 &
-    job=$!
+}
+first_on_second() {
     read -r -u "$events" first || fail "no task ran on the second host"
     exec {events}<&-
+}
+
+# A larger input for the statistics program keeps the run going.
+big_statistics() {
+    local i
+    for i in $(seq 500); do cat "$SRC/tests/descstat/iris.dat"; done >"$T/big.dat"
+    DESC_DATA=$T/big.dat
+    stage descstat
+}
+
+case $CASE in
+run)
+    FAMILY=$4
+    [[ " $FAMILIES " == *" $FAMILY "* ]] || fail "unknown family $FAMILY"
+    stage "$FAMILY"
+    ls "$T/${HOSTS[1]}" >"$T/staged"
+    job 120
+    rc=$?
+    [ $rc = 0 ] || { cat "$T/out"; fail "${JOB[0]} across hosts exits $rc"; }
+    same "$FAMILY"
+    # Each task's own files on its host.
+    ls "$T/${HOSTS[1]}" | comm -13 "$T/staged" - >"$T/written"
+    for k in 2 3; do
+        # The association program writes no files of its own with -paraQuiet.
+        [ "$FAMILY" = assoc ] || grep -q "\.I$k\$" "$T/written" || fail "no files of task $k on its host"
+        ! ls "$T/${HOSTS[0]}"/*.I$k >/dev/null 2>&1 || fail "files of task $k on the first host"
+    done
+    # The results on task 0's host: the second host gets only its tasks' own files.
+    ! grep -v '\.I[23]$' "$T/written" || fail "files of the job on the second host"
+    echo "${JOB[0]} across two hosts: the serial result"
+    ;;
+lost)
+    big_statistics
+    export ZYR_MPI_HOST_TIMEOUT=6
+    watch_second
+    # Bounded: the job's own bound and its grace, with room for load.
+    job -s TERM 120 &
+    job=$!
+    first_on_second
     ip link set "v${HOSTS[1]}" down
     rc=0
     wait $job || rc=$?
@@ -123,6 +178,39 @@ lost)
         [ -z "$(ip netns pids "$ns")" ] || fail "processes of the job are left on host $ns"
     done
     echo "a lost host ends the job with 2224, exit $rc, nothing left"
+    ;;
+bounce)
+    big_statistics
+    watch_second
+    job 120 &
+    job=$!
+    first_on_second
+    ip link set "v${HOSTS[1]}" down
+    # The link comes back once a frame for the second host has been lost
+    # while it was down: a message of the job's tasks on the first host or
+    # of the launcher, or tmrun's probe of the host, whichever comes first.
+    exec {frames}< <(timeout 120 python3 -c '
+import socket, sys
+# All protocols: only such a socket sees the frames that this host sends.
+s = socket.socket(socket.AF_PACKET, socket.SOCK_RAW, socket.htons(3))
+print("ready", flush=True)
+want = socket.inet_aton(sys.argv[1])
+while True:
+    frame, where = s.recvfrom(65535)
+    # IPv4, and its destination behind the Ethernet header.
+    if frame[12:14] == b"\x08\x00" and frame[30:34] == want:
+        print(where[0], flush=True)
+        break' "${ADDRS[1]}")
+    read -r -u "$frames" line && [ "$line" = ready ] || fail "no capture of the frames"
+    read -r -u "$frames" line || fail "no frame for the second host while its link was down"
+    exec {frames}<&-
+    ip link set "v${HOSTS[1]}" up
+    echo "the link was down until a frame for the second host on $line was lost"
+    rc=0
+    wait $job || rc=$?
+    [ $rc = 0 ] || { cat "$T/out"; fail "the job whose link came back exits $rc (124: the bound)"; }
+    same descstat
+    echo "a link down and back: the job ends with the serial result"
     ;;
 *) fail "unknown case $CASE" ;;
 esac

@@ -501,6 +501,37 @@ class-weight)
     par class-train "s/^-sortSensitivity$/-sortSensitivity -errorWeight Iris-setosa 2.5/"
     "$nclass" class-train.par >/dev/null 2>&1 || fail "exit $?"
     ;;
+mpi-model-apart)
+    # The model only in the working directory of tasks 0 and 1: tasks 2 and
+    # 3 cannot read it (4405) and every task ends at once with exit 2,
+    # with shared memory and over TCP.
+    train || fail "serial training exit $?"
+    par class-train
+    "$nclass" class-train.par >/dev/null 2>&1 || fail "classification training exit $?"
+    sed -n 1,60p "$src/../core/iris.dat" >part.dat.I0
+    sed -n 61,90p "$src/../core/iris.dat" >part.dat.I1
+    sed -n 91,120p "$src/../core/iris.dat" >part.dat.I2
+    sed -n 121,150p "$src/../core/iris.dat" >part.dat.I3
+    par class-test "s|^$src/../core/iris.dat|$work/part.dat|"
+    par pred-apply "s|^$src/smooth.dat|$work/part.dat|"
+    mkdir apart
+    for transport in shm tcp; do
+        for run in "$nclassp class-test.par ctest.lst" "$npredp pred-apply.par apply.lst"; do
+            set -- $run
+            rm -f apart/*.lst.I*
+            env=()
+            [ $transport = tcp ] && env=(UCX_TLS=tcp MPIR_CVAR_NOLOCAL=1)
+            env "${env[@]}" timeout 60 mpiexec -n 2 -wdir "$work" "$1" "$work/$2" : \
+                -n 2 -wdir "$work/apart" "$1" "$work/$2" >apart.out 2>&1
+            rc=$?
+            [ $rc = 2 ] || fail "$(basename "$1") ($transport), model on tasks 0 and 1 only: exit $rc (124: the bound)"
+            for k in 2 3; do
+                head -1 "apart/$3.I$k" | grep -q '^4405 ' ||
+                    fail "$(basename "$1") ($transport): no 4405 of task $k: $(head -1 "apart/$3.I$k")"
+            done
+        done
+    done
+    ;;
 class-mpi)
     par class-train
     "$nclass" class-train.par >/dev/null 2>&1 || fail "training exit $?"
