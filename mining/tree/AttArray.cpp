@@ -11,11 +11,15 @@
 #include "kernel/base/ZYRUFile.h"
 #include "kernel/base/ZYRUProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,8 +36,175 @@ struct Block {
     SprintAtt* first;
 };
 
-// Free blocks, the first one first; every block ever carved.
-std::vector<Block> freeBlocks;
+// The free blocks of the pool form one list, the block returned last at its
+// head; storage is taken from the first block of the list that fits. The
+// list is kept as stamps (a later stamp is nearer the head) with an index by
+// address, for the merging of neighbours, an index by size and stamp, for
+// the first block of an exact size, and a maximum tree over the stamps, for
+// the first block larger than a size; each step costs a logarithm of the
+// number of free blocks where a walk of the list would cost their number.
+class FreePool {
+public:
+    struct Entry {
+        long n;
+        long stamp;
+    };
+
+    void clear() {
+        byAddress_.clear();
+        bySize_.clear();
+        slots_.clear();
+        tree_.clear();
+        leaves_ = 0;
+        next_ = 0;
+    }
+
+    // The block becomes the head of the list.
+    void push(SprintAtt* first, long n) {
+        if (next_ == leaves_) {
+            renumber();
+        }
+        long stamp = next_++;
+        byAddress_[first] = {n, stamp};
+        bySize_.insert({n, stamp});
+        slots_[static_cast<std::size_t>(stamp)] = first;
+        setSize(stamp, n);
+    }
+
+    // The first block of the list with exactly n slots, taken out; null
+    // when there is none.
+    SprintAtt* takeExact(long n) {
+        auto it = bySize_.lower_bound({n + 1, -1});
+        if (it == bySize_.begin() || (--it)->first != n) {
+            return nullptr;
+        }
+        SprintAtt* p = slots_[static_cast<std::size_t>(it->second)];
+        erase(byAddress_.find(p));
+        return p;
+    }
+
+    // The first n slots of the first block of the list with more than n;
+    // the block keeps the rest and its place. Null when there is none.
+    SprintAtt* carve(long n) {
+        long stamp = lastLarger(n);
+        if (stamp < 0) {
+            return nullptr;
+        }
+        SprintAtt* p = slots_[static_cast<std::size_t>(stamp)];
+        auto it = byAddress_.find(p);
+        Entry e = it->second;
+        byAddress_.erase(it);
+        bySize_.erase({e.n, stamp});
+        e.n -= n;
+        byAddress_[p + n] = e;
+        bySize_.insert({e.n, stamp});
+        slots_[static_cast<std::size_t>(stamp)] = p + n;
+        setSize(stamp, e.n);
+        return p;
+    }
+
+    // Returns n slots from p; the blocks that end where they begin and begin
+    // where they end merge with them, and the merged range becomes the head.
+    // No two free blocks are neighbours (every return merges with both), so
+    // there is at most one on each side.
+    void give(SprintAtt* p, long n) {
+        auto above = byAddress_.find(p + n);
+        if (above != byAddress_.end()) {
+            n += above->second.n;
+            erase(above);
+        }
+        auto it = byAddress_.lower_bound(p);
+        if (it != byAddress_.begin()) {
+            auto below = std::prev(it);
+            if (below->first + below->second.n == p) {
+                p = below->first;
+                n += below->second.n;
+                erase(below);
+            }
+        }
+        push(p, n);
+    }
+
+    long freeSlots() const {
+        long n = 0;
+        for (const auto& b : byAddress_) {
+            n += b.second.n;
+        }
+        return n;
+    }
+
+    long blocks() const { return static_cast<long>(byAddress_.size()); }
+
+private:
+    void erase(std::map<SprintAtt*, Entry>::iterator it) {
+        long stamp = it->second.stamp;
+        bySize_.erase({it->second.n, stamp});
+        slots_[static_cast<std::size_t>(stamp)] = nullptr;
+        setSize(stamp, 0);
+        byAddress_.erase(it);
+    }
+
+    void setSize(long stamp, long n) {
+        std::size_t i = static_cast<std::size_t>(stamp + leaves_);
+        tree_[i] = n;
+        for (i /= 2; i > 0; i /= 2) {
+            tree_[i] = std::max(tree_[2 * i], tree_[2 * i + 1]);
+        }
+    }
+
+    // The latest stamp whose block has more than n slots, or -1.
+    long lastLarger(long n) const {
+        if (tree_.empty() || tree_[1] <= n) {
+            return -1;
+        }
+        std::size_t i = 1;
+        while (i < static_cast<std::size_t>(leaves_)) {
+            i = tree_[2 * i + 1] > n ? 2 * i + 1 : 2 * i;
+        }
+        return static_cast<long>(i) - leaves_;
+    }
+
+    // Stamps are handed out in rising order; when they run out, the free
+    // blocks are numbered again from 0 in their order, with room for as
+    // many new ones again.
+    void renumber() {
+        std::vector<SprintAtt*> live;
+        for (SprintAtt* p : slots_) {
+            if (p != nullptr) {
+                live.push_back(p);
+            }
+        }
+        leaves_ = 64;
+        while (leaves_ < 2 * static_cast<long>(live.size()) + 64) {
+            leaves_ *= 2;
+        }
+        slots_.assign(static_cast<std::size_t>(leaves_), nullptr);
+        tree_.assign(2 * static_cast<std::size_t>(leaves_), 0);
+        bySize_.clear();
+        next_ = 0;
+        for (SprintAtt* p : live) {
+            Entry& e = byAddress_[p];
+            e.stamp = next_++;
+            bySize_.insert({e.n, e.stamp});
+            slots_[static_cast<std::size_t>(e.stamp)] = p;
+            tree_[static_cast<std::size_t>(e.stamp + leaves_)] = e.n;
+        }
+        for (long i = leaves_ - 1; i > 0; --i) {
+            auto k = static_cast<std::size_t>(i);
+            tree_[k] = std::max(tree_[2 * k], tree_[2 * k + 1]);
+        }
+    }
+
+    std::map<SprintAtt*, Entry> byAddress_;
+    std::set<std::pair<long, long>> bySize_;
+    std::vector<SprintAtt*> slots_;
+    std::vector<long> tree_;
+    long leaves_ = 0;
+    long next_ = 0;
+};
+
+FreePool freeBlocks;
+// Every block ever carved.
 std::vector<Block> allocated;
 
 [[noreturn]] void failList(long number, const std::string& insert) {
@@ -146,20 +317,11 @@ SprintAtt* AttArray::findAttArray(long& n) {
     if (n < 1) {
         return nullptr;
     }
-    for (std::size_t i = 0; i < freeBlocks.size(); ++i) {
-        if (freeBlocks[i].n == n) {
-            SprintAtt* p = freeBlocks[i].first;
-            freeBlocks.erase(freeBlocks.begin() + static_cast<std::ptrdiff_t>(i));
-            return p;
-        }
+    if (SprintAtt* p = freeBlocks.takeExact(n)) {
+        return p;
     }
-    for (auto& b : freeBlocks) {
-        if (b.n > n) {
-            SprintAtt* p = b.first;
-            b.first += n;
-            b.n -= n;
-            return p;
-        }
+    if (SprintAtt* p = freeBlocks.carve(n)) {
+        return p;
     }
     auto* p = new (std::nothrow) SprintAtt[static_cast<std::size_t>(n)];
     if (p == nullptr) {
@@ -175,21 +337,7 @@ void AttArray::addAttArray(long n, SprintAtt* p) {
     if (n < 1 || p == nullptr) {
         return;
     }
-    Block range{n, p};
-    for (std::size_t i = 0; i < freeBlocks.size();) {
-        Block b = freeBlocks[i];
-        if (b.first + b.n == range.first) {
-            range.first = b.first;
-            range.n += b.n;
-        } else if (range.first + range.n == b.first) {
-            range.n += b.n;
-        } else {
-            ++i;
-            continue;
-        }
-        freeBlocks.erase(freeBlocks.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    freeBlocks.insert(freeBlocks.begin(), range);
+    freeBlocks.give(p, n);
 }
 
 void AttArray::deleteList() {
@@ -210,15 +358,11 @@ long AttArray::poolAllocated() {
 }
 
 long AttArray::poolFree() {
-    long n = 0;
-    for (auto& b : freeBlocks) {
-        n += b.n;
-    }
-    return n;
+    return freeBlocks.freeSlots();
 }
 
 long AttArray::poolFreeBlocks() {
-    return static_cast<long>(freeBlocks.size());
+    return freeBlocks.blocks();
 }
 
 void AttArray::deleteExtra() {

@@ -23,9 +23,24 @@ void BF_GSClassifier::growDecisionTree() {
     Array<TreeNode*> next(nullptr, 20);
     current.insert(root.get());
     int level = 0;
+    std::vector<TreeNode*> leaves;
     while (current.count() > 0) {
+        // The level's nodes are the tree's leaves at this depth, in the
+        // tree's order; expanding each of them expands the level without
+        // a walk of the whole tree.
+        leaves.clear();
+        for (long i = 0; i < current.count(); ++i) {
+            leaves.push_back(current[i]);
+        }
         growLevel(&current);
-        if (root->expandLevel(level, &next) == 2) {
+        int erc = 0;
+        for (TreeNode* leaf : leaves) {
+            if (leaf->expandLevel(level, &next) == 2) {
+                erc = 2;
+                break;
+            }
+        }
+        if (erc == 2) {
             std::cerr << "ERROR: expandLevel failed in growDecisionTree\n";
             break;
         }

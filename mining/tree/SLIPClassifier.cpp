@@ -524,6 +524,19 @@ int SLIPClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
     for (auto& child : node->children) {
         enroll(child.get());
     }
+    // A bit map kept from a larger node of the level would be combined
+    // whole for this one: the node gets the probe that suits it instead
+    // (the same choice on every task, from the node's agreed counts).
+    if (probe != nullptr && std::strcmp(probe->type(), "BitProbe") == 0) {
+        if (SPRINTCore* core = coreOf(node)) {
+            int left = core->leftCount;
+            int noted = left < node->recordCount / 2 ? left : node->recordCount - left;
+            if (!bitProbeSuits(noted)) {
+                delete probe;
+                probe = nullptr;
+            }
+        }
+    }
     int rc = SPRINTClassifier::_splitTestAttrib(node, probe);
     if (rc != 0) {
         return rc;

@@ -240,13 +240,17 @@ int SPRINTClassifier::_processAtt2(Feature* feature, Array<TreeNode*>* nodes) {
     return 0;
 }
 
-Probe* SPRINTClassifier::_getRidProbe(int, int n) {
+bool SPRINTClassifier::bitProbeSuits(int n) const {
     int records = probeRecords > 0 ? probeRecords : NumPoints;
-    int m = static_cast<int>(n / 0.6);
-    if (HashProbe::requiredMemory(m) >= BitProbe::requiredMemory(records)) {
-        return new BitProbe(records);
+    return HashProbe::requiredMemory(static_cast<int>(n / 0.6)) >=
+           BitProbe::requiredMemory(records);
+}
+
+Probe* SPRINTClassifier::_getRidProbe(int, int n) {
+    if (bitProbeSuits(n)) {
+        return new BitProbe(probeRecords > 0 ? probeRecords : NumPoints);
     }
-    return new HashProbe(m);
+    return new HashProbe(static_cast<int>(n / 0.6));
 }
 
 int SPRINTClassifier::_initializeChildren(TreeNode* node) {
@@ -312,7 +316,11 @@ void SPRINTClassifier::prepareChildList(TreeNode* node, int k, int a) {
     }
     AttArray*& list = child->lists[static_cast<std::size_t>(a)];
     if (list == nullptr) {
+        // A child holds at most the entries of the node that this task
+        // holds (all of them in the serial build); a list that is short
+        // of room grows.
         long n = k == 0 ? core->leftCount : node->recordCount - core->leftCount;
+        n = std::min(n, entriesOf(node, a));
         list = new AttArray(n, a, DiskBased, 1);
     }
     child->startPositions[static_cast<std::size_t>(a)] = static_cast<int>(list->count());

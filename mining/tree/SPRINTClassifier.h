@@ -44,6 +44,9 @@ public:
                             bool test);
 
     Probe* _getRidProbe(int, int n);
+    // Whether a bit map over all records needs no more memory than a hash
+    // probe for n noted ids.
+    bool bitProbeSuits(int n) const;
     int _initializeChildren(TreeNode* node);
     void _splitRemainAttribs(TreeNode* node, Probe* probe);
     void _growDecisionTreeDFS();
