@@ -80,18 +80,19 @@ void BF_GSClassifier::growDecisionTree() {
 }
 
 int BF_GSClassifier::growLevel(Array<TreeNode*>* nodes) {
-    for (long i = 0; i < nodes->count();) {
+    // The nodes that stay close up in one pass, in their order.
+    long kept = 0;
+    for (long i = 0; i < nodes->count(); ++i) {
         TreeNode* n = (*nodes)[i];
         if (n->isImpure() != 0) {
             initializeCore(n);
-            ++i;
+            (*nodes)[kept++] = n;
         } else {
             cleanupNodes(n);
-            for (long k = i; k + 1 < nodes->count(); ++k) {
-                (*nodes)[k] = (*nodes)[k + 1];
-            }
-            nodes->remove(nodes->count() - 1);
         }
+    }
+    while (nodes->count() > kept) {
+        nodes->remove(nodes->count() - 1);
     }
     if (nodes->count() == 0) {
         return 0;

@@ -130,7 +130,9 @@ int HashProbe::synchronize() {
     notes_->collect();
     int keys = notes_->size / 4;
     capacity = keys + 1;
-    makeTable(capacity);
+    // As full as a probe made for these notes (at most 60%): lookups of ids
+    // that were not noted end at an empty slot soon.
+    makeTable(static_cast<std::int64_t>(capacity / 0.6));
     count = 0;
     for (int i = 0; i < keys; ++i) {
         std::int32_t key = 0;

@@ -44,41 +44,6 @@ SPRINTCore* SPRINTClassifier::coreOf(TreeNode* node) const {
     return node != nullptr ? static_cast<SPRINTCore*>(node->core.get()) : nullptr;
 }
 
-template <class F> void SPRINTClassifier::scan(TreeNode* node, int a, F&& each) {
-    SPRINTCore* core = coreOf(node);
-    AttArray* list = core->lists[static_cast<std::size_t>(a)];
-    long entries = entriesOf(node, a);
-    std::unique_ptr<ArrayIter<SprintAtt>> own;
-    ArrayIter<SprintAtt>* it = nullptr;
-    if (list != nullptr && (perNodeLists != 0 || depthFirst != 0)) {
-        own = std::make_unique<ArrayIter<SprintAtt>>(*list);
-        it = own.get();
-    } else if (list != nullptr) {
-        it = readers[core->side][static_cast<std::size_t>(a)].get();
-    }
-    // A node's scan reads exactly its entries; a list that ends early is
-    // reported and the scan stops.
-    bool positioned = it != nullptr;
-    if (positioned && perNodeLists == 0 && entries > 0) {
-        positioned = it->seek(core->startPositions[static_cast<std::size_t>(a)]) != 0;
-    }
-    for (long i = 0; i < entries; ++i) {
-        SprintAtt* r = positioned ? it->getNext() : nullptr;
-        if (r == nullptr) {
-            std::cerr << "AttributeList EOF reached prematurely!" << '\n';
-            return;
-        }
-        if (!each(*r)) {
-            return;
-        }
-    }
-}
-
-void SPRINTClassifier::scanEntries(TreeNode* node, int a,
-                                   const std::function<bool(const SprintAtt&)>& each) {
-    scan(node, a, each);
-}
-
 long SPRINTClassifier::entriesOf(TreeNode* node, int) {
     return node->recordCount;
 }
@@ -364,7 +329,9 @@ int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
         probe->consider(r.rid, noted);
         return true;
     });
-    probe->synchronize();
+    if (!deferProbeSync) {
+        probe->synchronize();
+    }
     if (unifiedPass != 0) {
         for (auto& c : node->children) {
             if (c->core) {
