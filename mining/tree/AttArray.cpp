@@ -15,14 +15,14 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
-#include <map>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace zyr::tree {
@@ -36,27 +36,110 @@ struct Block {
     SprintAtt* first;
 };
 
+// Stamps by block address: open addressing with linear probing, so that
+// the many short-lived lists of a level allocate nothing here.
+class AddressIndex {
+public:
+    void clear() {
+        keys_.assign(64, nullptr);
+        values_.assign(64, 0);
+        used_ = 0;
+    }
+
+    long find(const SprintAtt* p) const {
+        if (keys_.empty()) {
+            return -1;
+        }
+        for (std::size_t i = home(p);; i = (i + 1) & mask()) {
+            if (keys_[i] == p) {
+                return values_[i];
+            }
+            if (keys_[i] == nullptr) {
+                return -1;
+            }
+        }
+    }
+
+    // p is not present yet.
+    void put(const SprintAtt* p, long value) {
+        if (keys_.empty() || 2 * (used_ + 1) > keys_.size()) {
+            grow();
+        }
+        std::size_t i = home(p);
+        while (keys_[i] != nullptr) {
+            i = (i + 1) & mask();
+        }
+        keys_[i] = p;
+        values_[i] = value;
+        ++used_;
+    }
+
+    // p is present; the entries after it move back so that no search
+    // stops early.
+    void erase(const SprintAtt* p) {
+        std::size_t i = home(p);
+        while (keys_[i] != p) {
+            i = (i + 1) & mask();
+        }
+        keys_[i] = nullptr;
+        --used_;
+        for (std::size_t j = (i + 1) & mask(); keys_[j] != nullptr; j = (j + 1) & mask()) {
+            std::size_t k = home(keys_[j]);
+            // The entry at j stays when its home lies cyclically in (i, j].
+            bool stays = i < j ? (k > i && k <= j) : (k > i || k <= j);
+            if (!stays) {
+                keys_[i] = keys_[j];
+                values_[i] = values_[j];
+                keys_[j] = nullptr;
+                i = j;
+            }
+        }
+    }
+
+private:
+    std::size_t mask() const { return keys_.size() - 1; }
+    std::size_t home(const SprintAtt* p) const {
+        auto h =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(h >> 32) & mask();
+    }
+    void grow() {
+        std::vector<const SprintAtt*> keys(std::max<std::size_t>(64, 2 * keys_.size()), nullptr);
+        std::vector<long> values(keys.size(), 0);
+        keys.swap(keys_);
+        values.swap(values_);
+        used_ = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] != nullptr) {
+                put(keys[i], values[i]);
+            }
+        }
+    }
+
+    std::vector<const SprintAtt*> keys_;
+    std::vector<long> values_;
+    std::size_t used_ = 0;
+};
+
 // The free blocks of the pool form one list, the block returned last at its
 // head; storage is taken from the first block of the list that fits. The
-// list is kept as stamps (a later stamp is nearer the head) with an index by
-// address, for the merging of neighbours, an index by size and stamp, for
-// the first block of an exact size, and a maximum tree over the stamps, for
-// the first block larger than a size; each step costs a logarithm of the
-// number of free blocks where a walk of the list would cost their number.
+// list is kept as stamps (a later stamp is nearer the head) with indexes by
+// the first and by the end address of a block, for the merging of
+// neighbours, a heap of stamps per size, for the first block of an exact
+// size, and a maximum tree over the stamps, for the first block larger than
+// a size; each step costs a logarithm of the number of free blocks where a
+// walk of the list would cost their number.
 class FreePool {
 public:
-    struct Entry {
-        long n;
-        long stamp;
-    };
-
     void clear() {
-        byAddress_.clear();
+        starts_.clear();
+        ends_.clear();
         bySize_.clear();
         slots_.clear();
         tree_.clear();
         leaves_ = 0;
         next_ = 0;
+        live_ = 0;
     }
 
     // The block becomes the head of the list.
@@ -65,22 +148,29 @@ public:
             renumber();
         }
         long stamp = next_++;
-        byAddress_[first] = {n, stamp};
-        bySize_.insert({n, stamp});
-        slots_[static_cast<std::size_t>(stamp)] = first;
-        setSize(stamp, n);
+        enter(stamp, first, n);
     }
 
     // The first block of the list with exactly n slots, taken out; null
     // when there is none.
     SprintAtt* takeExact(long n) {
-        auto it = bySize_.lower_bound({n + 1, -1});
-        if (it == bySize_.begin() || (--it)->first != n) {
+        auto it = bySize_.find(n);
+        if (it == bySize_.end()) {
             return nullptr;
         }
-        SprintAtt* p = slots_[static_cast<std::size_t>(it->second)];
-        erase(byAddress_.find(p));
-        return p;
+        std::vector<long>& heap = it->second;
+        while (!heap.empty()) {
+            long stamp = heap.front();
+            std::pop_heap(heap.begin(), heap.end());
+            heap.pop_back();
+            // A stamp whose block left or shrank has gone stale here.
+            if (slots_[static_cast<std::size_t>(stamp)] != nullptr && sizeOf(stamp) == n) {
+                SprintAtt* p = slots_[static_cast<std::size_t>(stamp)];
+                leave(stamp);
+                return p;
+            }
+        }
+        return nullptr;
     }
 
     // The first n slots of the first block of the list with more than n;
@@ -91,15 +181,12 @@ public:
             return nullptr;
         }
         SprintAtt* p = slots_[static_cast<std::size_t>(stamp)];
-        auto it = byAddress_.find(p);
-        Entry e = it->second;
-        byAddress_.erase(it);
-        bySize_.erase({e.n, stamp});
-        e.n -= n;
-        byAddress_[p + n] = e;
-        bySize_.insert({e.n, stamp});
+        long rest = sizeOf(stamp) - n;
+        starts_.erase(p);
+        starts_.put(p + n, stamp);
         slots_[static_cast<std::size_t>(stamp)] = p + n;
-        setSize(stamp, e.n);
+        setSize(stamp, rest);
+        pushSize(rest, stamp);
         return p;
     }
 
@@ -108,41 +195,56 @@ public:
     // No two free blocks are neighbours (every return merges with both), so
     // there is at most one on each side.
     void give(SprintAtt* p, long n) {
-        auto above = byAddress_.find(p + n);
-        if (above != byAddress_.end()) {
-            n += above->second.n;
-            erase(above);
+        long above = starts_.find(p + n);
+        if (above >= 0) {
+            n += sizeOf(above);
+            leave(above);
         }
-        auto it = byAddress_.lower_bound(p);
-        if (it != byAddress_.begin()) {
-            auto below = std::prev(it);
-            if (below->first + below->second.n == p) {
-                p = below->first;
-                n += below->second.n;
-                erase(below);
-            }
+        long below = ends_.find(p);
+        if (below >= 0) {
+            p = slots_[static_cast<std::size_t>(below)];
+            n += sizeOf(below);
+            leave(below);
         }
         push(p, n);
     }
 
     long freeSlots() const {
         long n = 0;
-        for (const auto& b : byAddress_) {
-            n += b.second.n;
+        for (long stamp = 0; stamp < next_; ++stamp) {
+            n += sizeOf(stamp);
         }
         return n;
     }
 
-    long blocks() const { return static_cast<long>(byAddress_.size()); }
+    long blocks() const { return live_; }
 
 private:
-    void erase(std::map<SprintAtt*, Entry>::iterator it) {
-        long stamp = it->second.stamp;
-        bySize_.erase({it->second.n, stamp});
+    void enter(long stamp, SprintAtt* first, long n) {
+        slots_[static_cast<std::size_t>(stamp)] = first;
+        setSize(stamp, n);
+        starts_.put(first, stamp);
+        ends_.put(first + n, stamp);
+        pushSize(n, stamp);
+        ++live_;
+    }
+
+    void leave(long stamp) {
+        SprintAtt* first = slots_[static_cast<std::size_t>(stamp)];
+        starts_.erase(first);
+        ends_.erase(first + sizeOf(stamp));
         slots_[static_cast<std::size_t>(stamp)] = nullptr;
         setSize(stamp, 0);
-        byAddress_.erase(it);
+        --live_;
     }
+
+    void pushSize(long n, long stamp) {
+        std::vector<long>& heap = bySize_[n];
+        heap.push_back(stamp);
+        std::push_heap(heap.begin(), heap.end());
+    }
+
+    long sizeOf(long stamp) const { return tree_[static_cast<std::size_t>(stamp + leaves_)]; }
 
     void setSize(long stamp, long n) {
         std::size_t i = static_cast<std::size_t>(stamp + leaves_);
@@ -168,10 +270,10 @@ private:
     // blocks are numbered again from 0 in their order, with room for as
     // many new ones again.
     void renumber() {
-        std::vector<SprintAtt*> live;
-        for (SprintAtt* p : slots_) {
-            if (p != nullptr) {
-                live.push_back(p);
+        std::vector<std::pair<SprintAtt*, long>> live;
+        for (long stamp = 0; stamp < next_; ++stamp) {
+            if (SprintAtt* p = slots_[static_cast<std::size_t>(stamp)]) {
+                live.emplace_back(p, sizeOf(stamp));
             }
         }
         leaves_ = 64;
@@ -180,27 +282,24 @@ private:
         }
         slots_.assign(static_cast<std::size_t>(leaves_), nullptr);
         tree_.assign(2 * static_cast<std::size_t>(leaves_), 0);
+        starts_.clear();
+        ends_.clear();
         bySize_.clear();
         next_ = 0;
-        for (SprintAtt* p : live) {
-            Entry& e = byAddress_[p];
-            e.stamp = next_++;
-            bySize_.insert({e.n, e.stamp});
-            slots_[static_cast<std::size_t>(e.stamp)] = p;
-            tree_[static_cast<std::size_t>(e.stamp + leaves_)] = e.n;
-        }
-        for (long i = leaves_ - 1; i > 0; --i) {
-            auto k = static_cast<std::size_t>(i);
-            tree_[k] = std::max(tree_[2 * k], tree_[2 * k + 1]);
+        live_ = 0;
+        for (const auto& [p, n] : live) {
+            enter(next_++, p, n);
         }
     }
 
-    std::map<SprintAtt*, Entry> byAddress_;
-    std::set<std::pair<long, long>> bySize_;
+    AddressIndex starts_;
+    AddressIndex ends_;
+    std::unordered_map<long, std::vector<long>> bySize_;
     std::vector<SprintAtt*> slots_;
     std::vector<long> tree_;
     long leaves_ = 0;
     long next_ = 0;
+    long live_ = 0;
 };
 
 FreePool freeBlocks;
