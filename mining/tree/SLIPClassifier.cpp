@@ -569,8 +569,11 @@ int SLIPClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
         split.push_back((*nodes)[i]);
     }
     int rc = 0;
-    if (perNodeLists != 0 && depthFirst == 0 && unifiedPass == 0) {
+    if (depthFirst == 0 && unifiedPass == 0) {
         splitNodes(nodes);
+        if (perNodeLists == 0) {
+            nextGeneration(level);
+        }
     } else {
         rc = SPRINTClassifier::updateLabels(level, nodes);
     }

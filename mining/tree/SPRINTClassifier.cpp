@@ -435,20 +435,24 @@ int SPRINTClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
     }
     delete probe;
     if (perNodeLists == 0 && depthFirst == 0) {
-        // The next level reads what this one wrote; this generation's lists
-        // are emptied for the level after it.
-        int cur = level % 2;
-        int next = 1 - cur;
-        for (int a = 0; a < numAtts; ++a) {
-            auto i = static_cast<std::size_t>(a);
-            for (int k = 0; k < 2; ++k) {
-                readers[k][i] = std::make_unique<ArrayIter<SprintAtt>>(*sharedLists[next][k][i]);
-            }
-            sharedLists[cur][0][i]->clear(-1);
-            sharedLists[cur][1][i]->clear(-1);
-        }
+        nextGeneration(level);
     }
     return 0;
+}
+
+void SPRINTClassifier::nextGeneration(int level) {
+    // The next level reads what this one wrote; this generation's lists
+    // are emptied for the level after it.
+    int cur = level % 2;
+    int next = 1 - cur;
+    for (int a = 0; a < numAtts; ++a) {
+        auto i = static_cast<std::size_t>(a);
+        for (int k = 0; k < 2; ++k) {
+            readers[k][i] = std::make_unique<ArrayIter<SprintAtt>>(*sharedLists[next][k][i]);
+        }
+        sharedLists[cur][0][i]->clear(-1);
+        sharedLists[cur][1][i]->clear(-1);
+    }
 }
 
 void SPRINTClassifier::growDecisionTree() {

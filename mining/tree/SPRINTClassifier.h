@@ -84,6 +84,8 @@ protected:
     // Releases the core; in shared depth-first growth the node's entries
     // leave the end of the shared lists first.
     void releaseCore(TreeNode* node);
+    // Shared lists: the lists a level wrote become the ones the next reads.
+    void nextGeneration(int level);
     void _setupLists(TreeNode* root);
     // Reads the node's entries of attribute a; each returns false to stop.
     template <class F> void scan(TreeNode* node, int a, F&& each);
