@@ -178,6 +178,9 @@ public:
                          const ZYRTaskGroup& group = ZYRTaskGroup());
     static int allreduce(const double* in, double* out, long n, ZYRReduceOp op,
                          const ZYRTaskGroup& group = ZYRTaskGroup());
+    // Combines n bytes of every task bit by bit (inclusive or).
+    static int allreduceBitOr(const uint8_t* in, uint8_t* out, long n,
+                              const ZYRTaskGroup& group = ZYRTaskGroup());
     // Reduces `count` records of `size` bytes with the combining function;
     // a function that is not commutative sees the tasks in rank order.
     static int allreduceRecord(const void* in, void* out, int size, int count,

@@ -79,7 +79,7 @@ int source(int from) {
 constexpr long kPiece = 1L << 28;
 
 template <class T>
-int reduceTyped(const T* in, T* out, long n, MPI_Datatype type, ZYRReduceOp op,
+int reduceTyped(const T* in, T* out, long n, MPI_Datatype type, MPI_Op op,
                 const ZYRTaskGroup& group) {
     if (n < 1) {
         return 0;
@@ -93,7 +93,7 @@ int reduceTyped(const T* in, T* out, long n, MPI_Datatype type, ZYRReduceOp op,
     for (long off = 0; off < n; off += kPiece) {
         int k = static_cast<int>(std::min(kPiece, n - off));
         const void* send = in == out ? MPI_IN_PLACE : static_cast<const void*>(in + off);
-        int rc = MPI_Allreduce(send, out + off, k, type, mpiOp(op), comm(group));
+        int rc = MPI_Allreduce(send, out + off, k, type, op, comm(group));
         if (rc != MPI_SUCCESS) {
             return rc;
         }
@@ -322,17 +322,21 @@ int ZYRDMPI::countErrorCode() {
 
 int ZYRDMPI::allreduce(const int32_t* in, int32_t* out, long n, ZYRReduceOp op,
                        const ZYRTaskGroup& group) {
-    return reduceTyped(in, out, n, MPI_INT32_T, op, group);
+    return reduceTyped(in, out, n, MPI_INT32_T, mpiOp(op), group);
 }
 
 int ZYRDMPI::allreduce(const int64_t* in, int64_t* out, long n, ZYRReduceOp op,
                        const ZYRTaskGroup& group) {
-    return reduceTyped(in, out, n, MPI_INT64_T, op, group);
+    return reduceTyped(in, out, n, MPI_INT64_T, mpiOp(op), group);
 }
 
 int ZYRDMPI::allreduce(const double* in, double* out, long n, ZYRReduceOp op,
                        const ZYRTaskGroup& group) {
-    return reduceTyped(in, out, n, MPI_DOUBLE, op, group);
+    return reduceTyped(in, out, n, MPI_DOUBLE, mpiOp(op), group);
+}
+
+int ZYRDMPI::allreduceBitOr(const uint8_t* in, uint8_t* out, long n, const ZYRTaskGroup& group) {
+    return reduceTyped(in, out, n, MPI_BYTE, MPI_BOR, group);
 }
 
 int ZYRDMPI::allreduceRecord(const void* in, void* out, int size, int count,

@@ -76,6 +76,11 @@ int ZYRDMPI::allreduce(const double* in, double* out, long n, ZYRReduceOp, const
     return 0;
 }
 
+int ZYRDMPI::allreduceBitOr(const uint8_t* in, uint8_t* out, long n, const ZYRTaskGroup&) {
+    copyOver(in, out, n);
+    return 0;
+}
+
 int ZYRDMPI::allreduceRecord(const void* in, void* out, int size, int count, ZYRRecordCombine, bool,
                              const ZYRTaskGroup&) {
     if (size > 0 && count > 0) {

@@ -11,14 +11,18 @@
 #include "kernel/base/ZYRUFile.h"
 #include "kernel/base/ZYRUProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace zyr::tree {
@@ -32,8 +36,274 @@ struct Block {
     SprintAtt* first;
 };
 
-// Free blocks, the first one first; every block ever carved.
-std::vector<Block> freeBlocks;
+// Stamps by block address: open addressing with linear probing, so that
+// the many short-lived lists of a level allocate nothing here.
+class AddressIndex {
+public:
+    void clear() {
+        keys_.assign(64, nullptr);
+        values_.assign(64, 0);
+        used_ = 0;
+    }
+
+    long find(const SprintAtt* p) const {
+        if (keys_.empty()) {
+            return -1;
+        }
+        for (std::size_t i = home(p);; i = (i + 1) & mask()) {
+            if (keys_[i] == p) {
+                return values_[i];
+            }
+            if (keys_[i] == nullptr) {
+                return -1;
+            }
+        }
+    }
+
+    // p is not present yet.
+    void put(const SprintAtt* p, long value) {
+        if (keys_.empty() || 2 * (used_ + 1) > keys_.size()) {
+            grow();
+        }
+        std::size_t i = home(p);
+        while (keys_[i] != nullptr) {
+            i = (i + 1) & mask();
+        }
+        keys_[i] = p;
+        values_[i] = value;
+        ++used_;
+    }
+
+    // p is present; the entries after it move back so that no search
+    // stops early.
+    void erase(const SprintAtt* p) {
+        std::size_t i = home(p);
+        while (keys_[i] != p) {
+            i = (i + 1) & mask();
+        }
+        keys_[i] = nullptr;
+        --used_;
+        for (std::size_t j = (i + 1) & mask(); keys_[j] != nullptr; j = (j + 1) & mask()) {
+            std::size_t k = home(keys_[j]);
+            // The entry at j stays when its home lies cyclically in (i, j].
+            bool stays = i < j ? (k > i && k <= j) : (k > i || k <= j);
+            if (!stays) {
+                keys_[i] = keys_[j];
+                values_[i] = values_[j];
+                keys_[j] = nullptr;
+                i = j;
+            }
+        }
+    }
+
+private:
+    std::size_t mask() const { return keys_.size() - 1; }
+    std::size_t home(const SprintAtt* p) const {
+        auto h =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(h >> 32) & mask();
+    }
+    void grow() {
+        std::vector<const SprintAtt*> keys(std::max<std::size_t>(64, 2 * keys_.size()), nullptr);
+        std::vector<long> values(keys.size(), 0);
+        keys.swap(keys_);
+        values.swap(values_);
+        used_ = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] != nullptr) {
+                put(keys[i], values[i]);
+            }
+        }
+    }
+
+    std::vector<const SprintAtt*> keys_;
+    std::vector<long> values_;
+    std::size_t used_ = 0;
+};
+
+// The free blocks of the pool form one list, the block returned last at its
+// head; storage is taken from the first block of the list that fits. The
+// list is kept as stamps (a later stamp is nearer the head) with indexes by
+// the first and by the end address of a block, for the merging of
+// neighbours, a heap of stamps per size, for the first block of an exact
+// size, and a maximum tree over the stamps, for the first block larger than
+// a size; each step costs a logarithm of the number of free blocks where a
+// walk of the list would cost their number.
+class FreePool {
+public:
+    void clear() {
+        starts_.clear();
+        ends_.clear();
+        bySize_.clear();
+        slots_.clear();
+        tree_.clear();
+        leaves_ = 0;
+        next_ = 0;
+        live_ = 0;
+    }
+
+    // The block becomes the head of the list.
+    void push(SprintAtt* first, long n) {
+        if (next_ == leaves_) {
+            renumber();
+        }
+        long stamp = next_++;
+        enter(stamp, first, n);
+    }
+
+    // The first block of the list with exactly n slots, taken out; null
+    // when there is none.
+    SprintAtt* takeExact(long n) {
+        auto it = bySize_.find(n);
+        if (it == bySize_.end()) {
+            return nullptr;
+        }
+        std::vector<long>& heap = it->second;
+        while (!heap.empty()) {
+            long stamp = heap.front();
+            std::pop_heap(heap.begin(), heap.end());
+            heap.pop_back();
+            // A stamp whose block left or shrank has gone stale here.
+            if (slots_[static_cast<std::size_t>(stamp)] != nullptr && sizeOf(stamp) == n) {
+                SprintAtt* p = slots_[static_cast<std::size_t>(stamp)];
+                leave(stamp);
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    // The first n slots of the first block of the list with more than n;
+    // the block keeps the rest and its place. Null when there is none.
+    SprintAtt* carve(long n) {
+        long stamp = lastLarger(n);
+        if (stamp < 0) {
+            return nullptr;
+        }
+        SprintAtt* p = slots_[static_cast<std::size_t>(stamp)];
+        long rest = sizeOf(stamp) - n;
+        starts_.erase(p);
+        starts_.put(p + n, stamp);
+        slots_[static_cast<std::size_t>(stamp)] = p + n;
+        setSize(stamp, rest);
+        pushSize(rest, stamp);
+        return p;
+    }
+
+    // Returns n slots from p; the blocks that end where they begin and begin
+    // where they end merge with them, and the merged range becomes the head.
+    // No two free blocks are neighbours (every return merges with both), so
+    // there is at most one on each side.
+    void give(SprintAtt* p, long n) {
+        long above = starts_.find(p + n);
+        if (above >= 0) {
+            n += sizeOf(above);
+            leave(above);
+        }
+        long below = ends_.find(p);
+        if (below >= 0) {
+            p = slots_[static_cast<std::size_t>(below)];
+            n += sizeOf(below);
+            leave(below);
+        }
+        push(p, n);
+    }
+
+    long freeSlots() const {
+        long n = 0;
+        for (long stamp = 0; stamp < next_; ++stamp) {
+            n += sizeOf(stamp);
+        }
+        return n;
+    }
+
+    long blocks() const { return live_; }
+
+private:
+    void enter(long stamp, SprintAtt* first, long n) {
+        slots_[static_cast<std::size_t>(stamp)] = first;
+        setSize(stamp, n);
+        starts_.put(first, stamp);
+        ends_.put(first + n, stamp);
+        pushSize(n, stamp);
+        ++live_;
+    }
+
+    void leave(long stamp) {
+        SprintAtt* first = slots_[static_cast<std::size_t>(stamp)];
+        starts_.erase(first);
+        ends_.erase(first + sizeOf(stamp));
+        slots_[static_cast<std::size_t>(stamp)] = nullptr;
+        setSize(stamp, 0);
+        --live_;
+    }
+
+    void pushSize(long n, long stamp) {
+        std::vector<long>& heap = bySize_[n];
+        heap.push_back(stamp);
+        std::push_heap(heap.begin(), heap.end());
+    }
+
+    long sizeOf(long stamp) const { return tree_[static_cast<std::size_t>(stamp + leaves_)]; }
+
+    void setSize(long stamp, long n) {
+        std::size_t i = static_cast<std::size_t>(stamp + leaves_);
+        tree_[i] = n;
+        for (i /= 2; i > 0; i /= 2) {
+            tree_[i] = std::max(tree_[2 * i], tree_[2 * i + 1]);
+        }
+    }
+
+    // The latest stamp whose block has more than n slots, or -1.
+    long lastLarger(long n) const {
+        if (tree_.empty() || tree_[1] <= n) {
+            return -1;
+        }
+        std::size_t i = 1;
+        while (i < static_cast<std::size_t>(leaves_)) {
+            i = tree_[2 * i + 1] > n ? 2 * i + 1 : 2 * i;
+        }
+        return static_cast<long>(i) - leaves_;
+    }
+
+    // Stamps are handed out in rising order; when they run out, the free
+    // blocks are numbered again from 0 in their order, with room for as
+    // many new ones again.
+    void renumber() {
+        std::vector<std::pair<SprintAtt*, long>> live;
+        for (long stamp = 0; stamp < next_; ++stamp) {
+            if (SprintAtt* p = slots_[static_cast<std::size_t>(stamp)]) {
+                live.emplace_back(p, sizeOf(stamp));
+            }
+        }
+        leaves_ = 64;
+        while (leaves_ < 2 * static_cast<long>(live.size()) + 64) {
+            leaves_ *= 2;
+        }
+        slots_.assign(static_cast<std::size_t>(leaves_), nullptr);
+        tree_.assign(2 * static_cast<std::size_t>(leaves_), 0);
+        starts_.clear();
+        ends_.clear();
+        bySize_.clear();
+        next_ = 0;
+        live_ = 0;
+        for (const auto& [p, n] : live) {
+            enter(next_++, p, n);
+        }
+    }
+
+    AddressIndex starts_;
+    AddressIndex ends_;
+    std::unordered_map<long, std::vector<long>> bySize_;
+    std::vector<SprintAtt*> slots_;
+    std::vector<long> tree_;
+    long leaves_ = 0;
+    long next_ = 0;
+    long live_ = 0;
+};
+
+FreePool freeBlocks;
+// Every block ever carved.
 std::vector<Block> allocated;
 
 [[noreturn]] void failList(long number, const std::string& insert) {
@@ -146,20 +416,11 @@ SprintAtt* AttArray::findAttArray(long& n) {
     if (n < 1) {
         return nullptr;
     }
-    for (std::size_t i = 0; i < freeBlocks.size(); ++i) {
-        if (freeBlocks[i].n == n) {
-            SprintAtt* p = freeBlocks[i].first;
-            freeBlocks.erase(freeBlocks.begin() + static_cast<std::ptrdiff_t>(i));
-            return p;
-        }
+    if (SprintAtt* p = freeBlocks.takeExact(n)) {
+        return p;
     }
-    for (auto& b : freeBlocks) {
-        if (b.n > n) {
-            SprintAtt* p = b.first;
-            b.first += n;
-            b.n -= n;
-            return p;
-        }
+    if (SprintAtt* p = freeBlocks.carve(n)) {
+        return p;
     }
     auto* p = new (std::nothrow) SprintAtt[static_cast<std::size_t>(n)];
     if (p == nullptr) {
@@ -175,21 +436,7 @@ void AttArray::addAttArray(long n, SprintAtt* p) {
     if (n < 1 || p == nullptr) {
         return;
     }
-    Block range{n, p};
-    for (std::size_t i = 0; i < freeBlocks.size();) {
-        Block b = freeBlocks[i];
-        if (b.first + b.n == range.first) {
-            range.first = b.first;
-            range.n += b.n;
-        } else if (range.first + range.n == b.first) {
-            range.n += b.n;
-        } else {
-            ++i;
-            continue;
-        }
-        freeBlocks.erase(freeBlocks.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    freeBlocks.insert(freeBlocks.begin(), range);
+    freeBlocks.give(p, n);
 }
 
 void AttArray::deleteList() {
@@ -210,15 +457,11 @@ long AttArray::poolAllocated() {
 }
 
 long AttArray::poolFree() {
-    long n = 0;
-    for (auto& b : freeBlocks) {
-        n += b.n;
-    }
-    return n;
+    return freeBlocks.freeSlots();
 }
 
 long AttArray::poolFreeBlocks() {
-    return static_cast<long>(freeBlocks.size());
+    return freeBlocks.blocks();
 }
 
 void AttArray::deleteExtra() {

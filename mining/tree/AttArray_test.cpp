@@ -114,6 +114,92 @@ TEST_F(ListFiles, PoolCarvesAndMerges) {
     EXPECT_EQ(AttArray::poolFreeBlocks(), 0);
 }
 
+// The free list walked block by block from its head, as the pool's order
+// is: the model the pool's indexes must answer like.
+struct PoolModel {
+    struct Block {
+        long n;
+        SprintAtt* first;
+    };
+    std::vector<Block> blocks;
+    SprintAtt* take(long n) {
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (blocks[i].n == n) {
+                SprintAtt* p = blocks[i].first;
+                blocks.erase(blocks.begin() + static_cast<long>(i));
+                return p;
+            }
+        }
+        for (Block& b : blocks) {
+            if (b.n > n) {
+                SprintAtt* p = b.first;
+                b.first += n;
+                b.n -= n;
+                return p;
+            }
+        }
+        return nullptr;
+    }
+    void give(long n, SprintAtt* p) {
+        Block range{n, p};
+        for (std::size_t i = 0; i < blocks.size();) {
+            Block b = blocks[i];
+            if (b.first + b.n == range.first) {
+                range = {range.n + b.n, b.first};
+            } else if (range.first + range.n == b.first) {
+                range.n += b.n;
+            } else {
+                ++i;
+                continue;
+            }
+            blocks.erase(blocks.begin() + static_cast<long>(i));
+        }
+        blocks.insert(blocks.begin(), range);
+    }
+};
+
+TEST_F(ListFiles, PoolTakesTheBlocksOfTheFreeListInItsOrder) {
+    PoolModel model;
+    std::vector<std::pair<long, SprintAtt*>> held;
+    unsigned seed = 20261229;
+    auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    // Many small blocks returned out of order leave neighbours that one
+    // pass does not merge; thousands of returns renumber the list.
+    for (int step = 0; step < 40000; ++step) {
+        if (held.empty() || (held.size() < 300 && next(3) != 0)) {
+            long n = 1 + static_cast<long>(next(next(4) == 0 ? 400 : 12));
+            SprintAtt* want = model.take(n);
+            long before = AttArray::poolAllocated();
+            long asked = n;
+            SprintAtt* got = AttArray::findAttArray(asked);
+            if (want != nullptr) {
+                ASSERT_EQ(got, want) << "step " << step;
+                ASSERT_EQ(AttArray::poolAllocated(), before);
+            } else {
+                ASSERT_EQ(AttArray::poolAllocated(), before + n) << "step " << step;
+            }
+            held.emplace_back(n, got);
+        } else {
+            std::size_t i = next(static_cast<unsigned>(held.size()));
+            auto [n, p] = held[i];
+            held.erase(held.begin() + static_cast<long>(i));
+            // Sometimes only the tail goes back, as a shrinking pass does.
+            long back = next(4) == 0 && n > 1 ? n / 2 : 0;
+            if (back > 0) {
+                held.emplace_back(n - back, p);
+                p += n - back;
+                n = back;
+            }
+            model.give(n, p);
+            AttArray::addAttArray(n, p);
+        }
+        ASSERT_EQ(AttArray::poolFreeBlocks(), static_cast<long>(model.blocks.size()));
+    }
+}
+
 TEST_F(ListFiles, FileListRecordsAndTruncation) {
     std::string name;
     {

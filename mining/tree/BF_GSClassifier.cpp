@@ -23,9 +23,24 @@ void BF_GSClassifier::growDecisionTree() {
     Array<TreeNode*> next(nullptr, 20);
     current.insert(root.get());
     int level = 0;
+    std::vector<TreeNode*> leaves;
     while (current.count() > 0) {
+        // The level's nodes are the tree's leaves at this depth, in the
+        // tree's order; expanding each of them expands the level without
+        // a walk of the whole tree.
+        leaves.clear();
+        for (long i = 0; i < current.count(); ++i) {
+            leaves.push_back(current[i]);
+        }
         growLevel(&current);
-        if (root->expandLevel(level, &next) == 2) {
+        int erc = 0;
+        for (TreeNode* leaf : leaves) {
+            if (leaf->expandLevel(level, &next) == 2) {
+                erc = 2;
+                break;
+            }
+        }
+        if (erc == 2) {
             std::cerr << "ERROR: expandLevel failed in growDecisionTree\n";
             break;
         }
@@ -65,18 +80,19 @@ void BF_GSClassifier::growDecisionTree() {
 }
 
 int BF_GSClassifier::growLevel(Array<TreeNode*>* nodes) {
-    for (long i = 0; i < nodes->count();) {
+    // The nodes that stay close up in one pass, in their order.
+    long kept = 0;
+    for (long i = 0; i < nodes->count(); ++i) {
         TreeNode* n = (*nodes)[i];
         if (n->isImpure() != 0) {
             initializeCore(n);
-            ++i;
+            (*nodes)[kept++] = n;
         } else {
             cleanupNodes(n);
-            for (long k = i; k + 1 < nodes->count(); ++k) {
-                (*nodes)[k] = (*nodes)[k + 1];
-            }
-            nodes->remove(nodes->count() - 1);
         }
+    }
+    while (nodes->count() > kept) {
+        nodes->remove(nodes->count() - 1);
     }
     if (nodes->count() == 0) {
         return 0;

@@ -26,14 +26,6 @@ std::int64_t powerAbove(std::int64_t n) {
     return p;
 }
 
-void orBytes(void* in, void* inout, int* count, ZYRTaskRecord*) {
-    const auto* a = static_cast<const unsigned char*>(in);
-    auto* b = static_cast<unsigned char*>(inout);
-    for (int i = 0; i < *count; ++i) {
-        b[i] = static_cast<unsigned char>(b[i] | a[i]);
-    }
-}
-
 std::int32_t messageChunk() {
     return ParAlg::_msgLen > 0 ? ParAlg::_msgLen * 1024 : 0;
 }
@@ -138,7 +130,9 @@ int HashProbe::synchronize() {
     notes_->collect();
     int keys = notes_->size / 4;
     capacity = keys + 1;
-    makeTable(capacity);
+    // As full as a probe made for these notes (at most 60%): lookups of ids
+    // that were not noted end at an empty slot soon.
+    makeTable(static_cast<std::int64_t>(capacity / 0.6));
     count = 0;
     for (int i = 0; i < keys; ++i) {
         std::int32_t key = 0;
@@ -194,11 +188,10 @@ int BitProbe::synchronize() {
     }
     long total = static_cast<long>(bits_.size());
     long piece = chunkSize > 0 && total >= chunkSize ? chunkSize : total;
-    std::vector<unsigned char> scratch(static_cast<std::size_t>(piece));
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(piece));
     for (long at = 0; at < total; at += piece) {
-        int n = static_cast<int>(std::min(piece, total - at));
-        if (ZYRDMPI::allreduceRecord(bits_.data() + at, scratch.data(), 1, n, orBytes, true,
-                                     ParAlg::_group) != 0) {
+        long n = std::min(piece, total - at);
+        if (ZYRDMPI::allreduceBitOr(bits_.data() + at, scratch.data(), n, ParAlg::_group) != 0) {
             return 0;
         }
         std::memcpy(bits_.data() + at, scratch.data(), static_cast<std::size_t>(n));

@@ -296,7 +296,7 @@ int SLIPClassifier::_processAtt2(Feature* feature, Array<TreeNode*>* nodes) {
             continue;
         }
         bool first = true;
-        scanEntries(node, a, [&](const SprintAtt& r) {
+        scan(node, a, [&](const SprintAtt& r) {
             if (c->evaluate(feature, r.value, r.cls) == 1 && continuous) {
                 // A best split before this task's first entry lies between
                 // the lower ranks' largest value and this one: it is
@@ -524,6 +524,19 @@ int SLIPClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
     for (auto& child : node->children) {
         enroll(child.get());
     }
+    // A bit map kept from a larger node of the level would be combined
+    // whole for this one: the node gets the probe that suits it instead
+    // (the same choice on every task, from the node's agreed counts).
+    if (probe != nullptr && std::strcmp(probe->type(), "BitProbe") == 0) {
+        if (SPRINTCore* core = coreOf(node)) {
+            int left = core->leftCount;
+            int noted = left < node->recordCount / 2 ? left : node->recordCount - left;
+            if (!bitProbeSuits(noted)) {
+                delete probe;
+                probe = nullptr;
+            }
+        }
+    }
     int rc = SPRINTClassifier::_splitTestAttrib(node, probe);
     if (rc != 0) {
         return rc;
@@ -555,7 +568,15 @@ int SLIPClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
     for (long i = 0; i < nodes->count(); ++i) {
         split.push_back((*nodes)[i]);
     }
-    int rc = SPRINTClassifier::updateLabels(level, nodes);
+    int rc = 0;
+    if (depthFirst == 0 && unifiedPass == 0) {
+        splitNodes(nodes);
+        if (perNodeLists == 0) {
+            nextGeneration(level);
+        }
+    } else {
+        rc = SPRINTClassifier::updateLabels(level, nodes);
+    }
     agreeProbeLookups();
     if (!boundaryNodes.empty()) {
         std::vector<double> mine(boundaryValues.begin(), boundaryValues.end());
@@ -593,6 +614,52 @@ int SLIPClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
     return rc;
 }
 
+void SLIPClassifier::splitNodes(Array<TreeNode*>* nodes) {
+    // Every task combines the probes of the split nodes one after the other,
+    // in the order of the nodes. The test attributes of a run of nodes are
+    // split first and their probes combined back to back, then their other
+    // attributes are split: a task waits for the others once a run, not once
+    // a node. A node with a bit map ends its run, so that one map at a time
+    // is held.
+    std::vector<std::pair<TreeNode*, std::unique_ptr<Probe>>> run;
+    auto finish = [&]() {
+        for (auto& [node, probe] : run) {
+            probe->synchronize();
+        }
+        for (auto& [node, probe] : run) {
+            _splitRemainAttribs(node, probe.get());
+            probe.reset();
+            releaseCore(node);
+        }
+        run.clear();
+    };
+    for (long i = 0; i < nodes->count(); ++i) {
+        TreeNode* node = (*nodes)[i];
+        if (node->children.empty() || _initializeChildren(node) == 0) {
+            releaseCore(node);
+            continue;
+        }
+        Probe* probe = nullptr;
+        deferProbeSync = true;
+        int rc = _splitTestAttrib(node, probe);
+        deferProbeSync = false;
+        std::unique_ptr<Probe> owned(probe);
+        if (rc != 0 || !owned) {
+            cleanupNodes(node);
+            node->deleteChildren();
+            node->deleteSolution();
+            releaseCore(node);
+            continue;
+        }
+        bool map = std::strcmp(owned->type(), "BitProbe") == 0;
+        run.emplace_back(node, std::move(owned));
+        if (map) {
+            finish();
+        }
+    }
+    finish();
+}
+
 void SLIPClassifier::agreeProbeLookups() {
     if (ZYRDMPI::agreeStatus(probeLookupFailed ? -2 : 0) < 0) {
         treeMessage(-2, 8524, "probe");
@@ -603,11 +670,26 @@ void SLIPClassifier::agreeProbeLookups() {
 }
 
 void SLIPClassifier::_synchronizeStatistics(int, Array<TreeNode*>* nodes) {
+    std::vector<SLIPCore*> cores;
     for (long i = 0; i < nodes->count(); ++i) {
         for (auto& child : (*nodes)[i]->children) {
             if (SLIPCore* c = slipCore(child.get())) {
-                c->synchronizeStats();
+                cores.push_back(c);
             }
+        }
+    }
+    // The children's exchanges, in their order, go under way a batch at a
+    // time and are then completed in that order: a task waits once a batch
+    // for the others, not once a child.
+    constexpr std::size_t kBatch = 256;
+    std::vector<SLIPCore::Exchange> under(std::min(kBatch, cores.size()));
+    for (std::size_t at = 0; at < cores.size(); at += kBatch) {
+        std::size_t n = std::min(kBatch, cores.size() - at);
+        for (std::size_t i = 0; i < n; ++i) {
+            cores[at + i]->postStats(under[i]);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            cores[at + i]->finishStats(under[i]);
         }
     }
 }

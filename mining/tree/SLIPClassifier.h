@@ -52,6 +52,8 @@ public:
     void _getBestSplits(Array<TreeNode*>& nodes);
     void _exchangeCategorical(Array<TreeNode*>* nodes, int categories);
     void _synchronizeStatistics(int level, Array<TreeNode*>* nodes);
+    // Splits the lists of the level's split nodes.
+    void splitNodes(Array<TreeNode*>* nodes);
     // Every task learns whether a probe lookup failed on any; then every
     // task ends with 8524.
     void agreeProbeLookups();

@@ -14,6 +14,7 @@
 #include "kernel/base/ZYRDMPI.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace zyr::tree {
 
@@ -27,30 +28,71 @@ int freshTag() {
     return ParAlg::_msgtype++;
 }
 
-// One ring over the tasks: this task's `bytes` of `mine` go to every other
-// task once; `add` takes each received buffer with its source rank.
-template <class T, class F> void ring(const std::vector<T>& mine, F&& add) {
+[[noreturn]] void ringFailed() {
+    treeMessage(-2, 8518, "node statistics");
+    ParAlg::abort(-2);
+}
+
+// Sets one ring under way: this task's bytes go to every other task once,
+// and a receive waits for every other task's (step k: to rank r + k, from
+// rank r - k, modulo the size).
+void post(SLIPCore::Ring& ring, const void* data, std::size_t bytes) {
     const int size = ParAlg::_gsize;
     const int r = ParAlg::_myrank;
-    if (size < 2 || mine.empty()) {
+    ring.requests.clear();
+    if (size < 2 || bytes == 0) {
         return;
     }
-    const int tag = freshTag();
-    const int bytes = static_cast<int>(mine.size() * sizeof(T));
-    std::vector<T> got(mine.size());
+    ring.tag = freshTag();
+    ring.bytes = static_cast<int>(bytes);
+    ring.mine.assign(static_cast<const unsigned char*>(data),
+                     static_cast<const unsigned char*>(data) + bytes);
+    ring.got.resize(bytes * static_cast<std::size_t>(size - 1));
+    ring.requests.resize(2 * static_cast<std::size_t>(size - 1));
     for (int k = 1; k < size; ++k) {
-        int to = (r + k) % size;
-        int from = (r - k + size) % size;
-        ZYRTaskRequest req;
-        ZYRTaskStatus st;
-        if (ZYRDMPI::isend(mine.data(), bytes, to, tag, req, ParAlg::_group) != 0 ||
-            ZYRDMPI::recv(got.data(), bytes, from, tag, &st, ParAlg::_group) != 0 ||
-            ZYRDMPI::wait(req, nullptr) != 0 || st.bytes != bytes) {
-            treeMessage(-2, 8518, "node statistics");
-            ParAlg::abort(-2);
+        auto i = static_cast<std::size_t>(k - 1);
+        if (ZYRDMPI::irecv(ring.got.data() + i * bytes, ring.bytes, (r - k + size) % size, ring.tag,
+                           ring.requests[i], ParAlg::_group) != 0) {
+            ringFailed();
         }
-        add(got, from);
     }
+    for (int k = 1; k < size; ++k) {
+        auto i = static_cast<std::size_t>(size - 1 + k - 1);
+        if (ZYRDMPI::isend(ring.mine.data(), ring.bytes, (r + k) % size, ring.tag, ring.requests[i],
+                           ParAlg::_group) != 0) {
+            ringFailed();
+        }
+    }
+}
+
+// Waits for the ring; `add` takes each task's values with its rank, in the
+// order of the ring's steps.
+template <class T, class F> void finish(SLIPCore::Ring& ring, F&& add) {
+    const int size = ParAlg::_gsize;
+    const int r = ParAlg::_myrank;
+    if (ring.requests.empty()) {
+        return;
+    }
+    // Kept between calls: the many small exchanges of a level allocate
+    // nothing.
+    static std::vector<T> got;
+    got.resize(static_cast<std::size_t>(ring.bytes) / sizeof(T));
+    for (int k = 1; k < size; ++k) {
+        auto i = static_cast<std::size_t>(k - 1);
+        ZYRTaskStatus st;
+        if (ZYRDMPI::wait(ring.requests[i], &st) != 0 || st.bytes != ring.bytes) {
+            ringFailed();
+        }
+        std::memcpy(got.data(), ring.got.data() + i * static_cast<std::size_t>(ring.bytes),
+                    static_cast<std::size_t>(ring.bytes));
+        add(got, (r - k + size) % size);
+    }
+    for (std::size_t i = static_cast<std::size_t>(size - 1); i < ring.requests.size(); ++i) {
+        if (ZYRDMPI::wait(ring.requests[i], nullptr) != 0) {
+            ringFailed();
+        }
+    }
+    ring.requests.clear();
 }
 
 } // namespace
@@ -94,11 +136,36 @@ void SLIPCore::addEntry(int a, float classValue) {
 }
 
 void SLIPCore::synchronizeStats() {
-    const int r = ParAlg::_myrank;
-    std::vector<int> mine(static_cast<std::size_t>(above->classes()) *
-                          static_cast<std::size_t>(above->attributes()));
+    Exchange x;
+    postStats(x);
+    finishStats(x);
+}
+
+void SLIPCore::synchronizeRegression() {
+    Exchange x;
+    std::vector<double> mine(aboveSums);
+    mine.insert(mine.end(), aboveSumSqs.begin(), aboveSumSqs.end());
+    post(x.sums, mine.data(), mine.size() * sizeof(double));
+    finishRegression(x);
+}
+
+void SLIPCore::postStats(Exchange& x) {
+    static std::vector<int> mine;
+    mine.resize(static_cast<std::size_t>(above->classes()) *
+                static_cast<std::size_t>(above->attributes()));
     above->dump(mine.data());
-    ring(mine, [&](const std::vector<int>& got, int from) {
+    post(x.counts, mine.data(), mine.size() * sizeof(int));
+    if (Regression != 0) {
+        static std::vector<double> sums;
+        sums.assign(aboveSums.begin(), aboveSums.end());
+        sums.insert(sums.end(), aboveSumSqs.begin(), aboveSumSqs.end());
+        post(x.sums, sums.data(), sums.size() * sizeof(double));
+    }
+}
+
+void SLIPCore::finishStats(Exchange& x) {
+    const int r = ParAlg::_myrank;
+    finish<int>(x.counts, [&](const std::vector<int>& got, int from) {
         (from > r ? above : below)->add(got.data());
     });
     if (!node->classCounts.empty() && above->attributes() > 0) {
@@ -112,16 +179,14 @@ void SLIPCore::synchronizeStats() {
         }
     }
     if (Regression != 0) {
-        synchronizeRegression();
+        finishRegression(x);
     }
 }
 
-void SLIPCore::synchronizeRegression() {
+void SLIPCore::finishRegression(Exchange& x) {
     const int r = ParAlg::_myrank;
-    std::vector<double> mine(aboveSums);
-    mine.insert(mine.end(), aboveSumSqs.begin(), aboveSumSqs.end());
     const std::size_t n = aboveSums.size();
-    ring(mine, [&](const std::vector<double>& got, int from) {
+    finish<double>(x.sums, [&](const std::vector<double>& got, int from) {
         auto& sums = from > r ? aboveSums : belowSums;
         auto& sqs = from > r ? aboveSumSqs : belowSumSqs;
         for (std::size_t i = 0; i < n; ++i) {

@@ -7,6 +7,7 @@
 #ifndef ZYR_MINING_TREE_SLIPCORE_H
 #define ZYR_MINING_TREE_SLIPCORE_H
 
+#include "kernel/base/ZYRDMPI.h"
 #include "mining/tree/DistMatrix.h"
 #include "mining/tree/SPRINTCore.h"
 
@@ -31,6 +32,26 @@ public:
     // The regression half of synchronizeStats on its own.
     void synchronizeRegression();
 
+    // One ring of this task's values to every other task: the receives and
+    // sends under way, and what came in, by ring step.
+    struct Ring {
+        int tag = 0;
+        int bytes = 0;
+        std::vector<unsigned char> mine;
+        std::vector<unsigned char> got;
+        std::vector<ZYRTaskRequest> requests;
+    };
+    struct Exchange {
+        Ring counts;
+        Ring sums;
+    };
+    // synchronizeStats in two halves: post takes the tags and sets the
+    // exchange under way, finish waits for it and adds up what came. Every
+    // task posts the same cores in the same order; the exchanges of many
+    // cores may be under way together.
+    void postStats(Exchange& x);
+    void finishStats(Exchange& x);
+
     int registryIndex = -1;
     int boundaryRank = 0;
     std::vector<int> entryCounts;
@@ -42,6 +63,8 @@ public:
     std::vector<double> aboveSumSqs;
 
 private:
+    void finishRegression(Exchange& x);
+
     int numAtts_;
 };
 

@@ -44,41 +44,6 @@ SPRINTCore* SPRINTClassifier::coreOf(TreeNode* node) const {
     return node != nullptr ? static_cast<SPRINTCore*>(node->core.get()) : nullptr;
 }
 
-template <class F> void SPRINTClassifier::scan(TreeNode* node, int a, F&& each) {
-    SPRINTCore* core = coreOf(node);
-    AttArray* list = core->lists[static_cast<std::size_t>(a)];
-    long entries = entriesOf(node, a);
-    std::unique_ptr<ArrayIter<SprintAtt>> own;
-    ArrayIter<SprintAtt>* it = nullptr;
-    if (list != nullptr && (perNodeLists != 0 || depthFirst != 0)) {
-        own = std::make_unique<ArrayIter<SprintAtt>>(*list);
-        it = own.get();
-    } else if (list != nullptr) {
-        it = readers[core->side][static_cast<std::size_t>(a)].get();
-    }
-    // A node's scan reads exactly its entries; a list that ends early is
-    // reported and the scan stops.
-    bool positioned = it != nullptr;
-    if (positioned && perNodeLists == 0 && entries > 0) {
-        positioned = it->seek(core->startPositions[static_cast<std::size_t>(a)]) != 0;
-    }
-    for (long i = 0; i < entries; ++i) {
-        SprintAtt* r = positioned ? it->getNext() : nullptr;
-        if (r == nullptr) {
-            std::cerr << "AttributeList EOF reached prematurely!" << '\n';
-            return;
-        }
-        if (!each(*r)) {
-            return;
-        }
-    }
-}
-
-void SPRINTClassifier::scanEntries(TreeNode* node, int a,
-                                   const std::function<bool(const SprintAtt&)>& each) {
-    scan(node, a, each);
-}
-
 long SPRINTClassifier::entriesOf(TreeNode* node, int) {
     return node->recordCount;
 }
@@ -240,13 +205,17 @@ int SPRINTClassifier::_processAtt2(Feature* feature, Array<TreeNode*>* nodes) {
     return 0;
 }
 
-Probe* SPRINTClassifier::_getRidProbe(int, int n) {
+bool SPRINTClassifier::bitProbeSuits(int n) const {
     int records = probeRecords > 0 ? probeRecords : NumPoints;
-    int m = static_cast<int>(n / 0.6);
-    if (HashProbe::requiredMemory(m) >= BitProbe::requiredMemory(records)) {
-        return new BitProbe(records);
+    return HashProbe::requiredMemory(static_cast<int>(n / 0.6)) >=
+           BitProbe::requiredMemory(records);
+}
+
+Probe* SPRINTClassifier::_getRidProbe(int, int n) {
+    if (bitProbeSuits(n)) {
+        return new BitProbe(probeRecords > 0 ? probeRecords : NumPoints);
     }
-    return new HashProbe(m);
+    return new HashProbe(static_cast<int>(n / 0.6));
 }
 
 int SPRINTClassifier::_initializeChildren(TreeNode* node) {
@@ -312,7 +281,11 @@ void SPRINTClassifier::prepareChildList(TreeNode* node, int k, int a) {
     }
     AttArray*& list = child->lists[static_cast<std::size_t>(a)];
     if (list == nullptr) {
+        // A child holds at most the entries of the node that this task
+        // holds (all of them in the serial build); a list that is short
+        // of room grows.
         long n = k == 0 ? core->leftCount : node->recordCount - core->leftCount;
+        n = std::min(n, entriesOf(node, a));
         list = new AttArray(n, a, DiskBased, 1);
     }
     child->startPositions[static_cast<std::size_t>(a)] = static_cast<int>(list->count());
@@ -356,7 +329,9 @@ int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
         probe->consider(r.rid, noted);
         return true;
     });
-    probe->synchronize();
+    if (!deferProbeSync) {
+        probe->synchronize();
+    }
     if (unifiedPass != 0) {
         for (auto& c : node->children) {
             if (c->core) {
@@ -460,20 +435,24 @@ int SPRINTClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
     }
     delete probe;
     if (perNodeLists == 0 && depthFirst == 0) {
-        // The next level reads what this one wrote; this generation's lists
-        // are emptied for the level after it.
-        int cur = level % 2;
-        int next = 1 - cur;
-        for (int a = 0; a < numAtts; ++a) {
-            auto i = static_cast<std::size_t>(a);
-            for (int k = 0; k < 2; ++k) {
-                readers[k][i] = std::make_unique<ArrayIter<SprintAtt>>(*sharedLists[next][k][i]);
-            }
-            sharedLists[cur][0][i]->clear(-1);
-            sharedLists[cur][1][i]->clear(-1);
-        }
+        nextGeneration(level);
     }
     return 0;
+}
+
+void SPRINTClassifier::nextGeneration(int level) {
+    // The next level reads what this one wrote; this generation's lists
+    // are emptied for the level after it.
+    int cur = level % 2;
+    int next = 1 - cur;
+    for (int a = 0; a < numAtts; ++a) {
+        auto i = static_cast<std::size_t>(a);
+        for (int k = 0; k < 2; ++k) {
+            readers[k][i] = std::make_unique<ArrayIter<SprintAtt>>(*sharedLists[next][k][i]);
+        }
+        sharedLists[cur][0][i]->clear(-1);
+        sharedLists[cur][1][i]->clear(-1);
+    }
 }
 
 void SPRINTClassifier::growDecisionTree() {

@@ -9,15 +9,15 @@
 
 #include "mining/tree/AttArray.h"
 #include "mining/tree/BF_GSClassifier.h"
+#include "mining/tree/SPRINTCore.h"
 
-#include <functional>
+#include <iostream>
 #include <memory>
 #include <vector>
 
 namespace zyr::tree {
 
 class Probe;
-class SPRINTCore;
 
 class SPRINTClassifier : public BF_GSClassifier {
 public:
@@ -44,6 +44,9 @@ public:
                             bool test);
 
     Probe* _getRidProbe(int, int n);
+    // Whether a bit map over all records needs no more memory than a hash
+    // probe for n noted ids.
+    bool bitProbeSuits(int n) const;
     int _initializeChildren(TreeNode* node);
     void _splitRemainAttribs(TreeNode* node, Probe* probe);
     void _growDecisionTreeDFS();
@@ -58,6 +61,10 @@ public:
     // The last entry that the split of a test attribute read, and how many.
     float lastSplitValue = 0.0f;
     long splitEntriesRead = 0;
+
+    // Set while the probes' combination over the tasks is left to the caller
+    // of _splitTestAttrib.
+    bool deferProbeSync = false;
 
     // A record id that a probe did not cover on this task (MPI builds: the
     // tasks agree on it after the level, see SLIPClassifier).
@@ -74,21 +81,52 @@ public:
 
 protected:
     SPRINTCore* coreOf(TreeNode* node) const;
+    // Releases the core; in shared depth-first growth the node's entries
+    // leave the end of the shared lists first.
+    void releaseCore(TreeNode* node);
+    // Shared lists: the lists a level wrote become the ones the next reads.
+    void nextGeneration(int level);
     void _setupLists(TreeNode* root);
     // Reads the node's entries of attribute a; each returns false to stop.
     template <class F> void scan(TreeNode* node, int a, F&& each);
-    void scanEntries(TreeNode* node, int a, const std::function<bool(const SprintAtt&)>& each);
 
 private:
     void releaseSharedLists();
     // Drops a node's list of a after its split (per-node lists only).
     void releaseList(SPRINTCore* core, int a);
-    // Releases the core; in shared depth-first growth the node's entries
-    // leave the end of the shared lists first.
-    void releaseCore(TreeNode* node);
     // The child list of attribute a for side k, made when absent.
     void prepareChildList(TreeNode* node, int k, int a);
 };
+
+template <class F> void SPRINTClassifier::scan(TreeNode* node, int a, F&& each) {
+    SPRINTCore* core = coreOf(node);
+    AttArray* list = core->lists[static_cast<std::size_t>(a)];
+    long entries = entriesOf(node, a);
+    std::unique_ptr<ArrayIter<SprintAtt>> own;
+    ArrayIter<SprintAtt>* it = nullptr;
+    if (list != nullptr && (perNodeLists != 0 || depthFirst != 0)) {
+        own = std::make_unique<ArrayIter<SprintAtt>>(*list);
+        it = own.get();
+    } else if (list != nullptr) {
+        it = readers[core->side][static_cast<std::size_t>(a)].get();
+    }
+    // A node's scan reads exactly its entries; a list that ends early is
+    // reported and the scan stops.
+    bool positioned = it != nullptr;
+    if (positioned && perNodeLists == 0 && entries > 0) {
+        positioned = it->seek(core->startPositions[static_cast<std::size_t>(a)]) != 0;
+    }
+    for (long i = 0; i < entries; ++i) {
+        SprintAtt* r = positioned ? it->getNext() : nullptr;
+        if (r == nullptr) {
+            std::cerr << "AttributeList EOF reached prematurely!" << '\n';
+            return;
+        }
+        if (!each(*r)) {
+            return;
+        }
+    }
+}
 
 } // namespace zyr::tree
 

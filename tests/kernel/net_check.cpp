@@ -90,6 +90,33 @@ TEST(TaskNetwork, TypedReductionsEqualTheFoldOfTheTasksInputs) {
     checkTypedReductions<double>(0.5, "double");
 }
 
+TEST(TaskNetwork, BitOrCombinesTheBytesOfAllTasks) {
+    for (long n : {0L, 1L, 9L, 1000L}) {
+        for (bool inPlace : {false, true}) {
+            // Task t sets bit (i + t) mod 8 of byte i, and every bit of
+            // every fifth byte.
+            std::vector<uint8_t> mine(static_cast<size_t>(n) + 1, 0x5a);
+            std::vector<uint8_t> want(static_cast<size_t>(n) + 1, 0x5a);
+            for (long i = 0; i < n; ++i) {
+                auto bits = [i](int t) {
+                    return static_cast<uint8_t>(i % 5 == 0 ? 0xff : 1u << ((i + t) % 8));
+                };
+                mine[static_cast<size_t>(i)] = bits(rank());
+                uint8_t all = 0;
+                for (int t = 0; t < tasks(); ++t) {
+                    all = static_cast<uint8_t>(all | bits(t));
+                }
+                want[static_cast<size_t>(i)] = all;
+            }
+            std::vector<uint8_t> out(static_cast<size_t>(n) + 1, 0x5a);
+            uint8_t* to = inPlace ? mine.data() : out.data();
+            EXPECT_EQ(ZYRDMPI::allreduceBitOr(mine.data(), to, n), 0);
+            EXPECT_EQ(std::vector<uint8_t>(to, to + n + 1), want)
+                << "n " << n << (inPlace ? " in place" : "");
+        }
+    }
+}
+
 // A statistics-like record: counts summed, sizes by their maximum.
 struct Tally {
     int64_t count;

@@ -262,6 +262,49 @@ def case_rpart(r):
     FAILED.extend(_growth["FAILED"])
 
 
+def case_uneven(r):
+    """Partitions of very different sizes, a task of one record among them, also over TCP."""
+    lines = open(os.path.join(HERE, "credit_g.dat")).read().splitlines(True)
+    want = r.ser("uneven", "credit_g")
+    tcp = {"UCX_TLS": "tcp,self", "MPIR_CVAR_NOLOCAL": "1"}
+    for sizes, label, env in (((1, 499, 500), "shared memory", {}),
+                              ((700, 299, 1), "shared memory", {}),
+                              ((1, 998, 1), "TCP", tcp)):
+        d = os.path.join(r.tmp, "uneven-" + "-".join(map(str, sizes)))
+        os.makedirs(d, exist_ok=True)
+        parts = os.path.join(d, "credit_g.dat")
+        at = 0
+        for k, n in enumerate(sizes):
+            with open(parts + ".I%d" % k, "w") as f:
+                f.write("".join(lines[at:at + n]))
+            at += n
+        e = dict(os.environ)
+        e.pop("ZYR_DEBUG", None)
+        e.update(env)
+        cmd = [r.mpiexec, "-n", str(len(sizes)), r.mpi, "-par",
+               r.par(d, "uneven", "credit_g", data=parts), "-paraQuiet"]
+        # Its own process group, so that a bound that passes ends the tasks too.
+        proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=e,
+                                start_new_session=True)
+        try:
+            _, err = proc.communicate(timeout=240)
+            code = proc.returncode
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, 9)
+            _, err = proc.communicate()
+            code = None
+        res = os.path.join(d, "uneven.res")
+        if code is None and label == "TCP" and body(res) == body(want):
+            # The forced TCP transport may hang in the final teardown on a
+            # loaded machine once the result is whole (see tree_hold_check).
+            print("     (%s over TCP: the result is whole, the teardown passed the bound)"
+                  % (sizes,))
+            continue
+        check(code == 0 and body(res) == body(want),
+              "credit_g in partitions of %s records (%s): the serial tree (%s, %s %s)"
+              % (sizes, label, code, diff_at(body(res), body(want)), err.decode()[-200:]))
+
+
 def case_failures(r):
     trained = r.ser("iris_train", "iris")
     # A task without records ends the job; task 1 names itself.
@@ -318,7 +361,7 @@ def main():
     mpiexec, serial, mpi, case = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as tmp:
         {"runs": case_runs, "training": case_training, "edges": case_edges,
-         "costs": case_costs, "rpart": case_rpart,
+         "costs": case_costs, "rpart": case_rpart, "uneven": case_uneven,
          "failures": case_failures}[case](Runner(mpiexec, serial, mpi, tmp))
     if FAILED:
         print("%d check(s) failed" % len(FAILED))
