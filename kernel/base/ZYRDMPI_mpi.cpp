@@ -251,7 +251,12 @@ int ZYRDMPI::initialize(int* argc, char*** argv) {
 int ZYRDMPI::finalize() {
     if (isRunning()) {
         // No task starts closing its connections while another may still
-        // send to it.
+        // send to it. Over TCP the library's end still hangs now and then
+        // (one task waits in its disconnect for a peer that has already left
+        // for the launcher's barrier); a second barrier, which keeps every
+        // task serving its connections until all have passed the first,
+        // makes that several times rarer in our measurements.
+        MPI_Barrier(MPI_COMM_WORLD);
         MPI_Barrier(MPI_COMM_WORLD);
         return MPI_Finalize();
     }
