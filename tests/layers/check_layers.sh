@@ -14,6 +14,17 @@
 #                                   may be named X, a unit test X_test.cpp X),
 #                                   every folder with a CMakeLists.txt is added
 #                                   and every other CMake file included
+#   check_layers.sh tree-top <top>  the tree program keeps its files in stage
+#                                   folders: at the top of mining/tree only its
+#                                   CMakeLists.txt and zyrtree.msg, and every
+#                                   folder below with sources has a
+#                                   CMakeLists.txt of its own
+#   check_layers.sh tree-includes <top>
+#                                   nothing under mining/tree (its unit tests,
+#                                   benchmarks and MPI checks too) includes
+#                                   api/, server/, runner/ or tools/, and every
+#                                   include of a mining/tree/ header anywhere
+#                                   names a file that is there
 # Each offence is one line on standard output; exit 1 when there is one.
 set -eu
 mode=$1
@@ -143,8 +154,68 @@ sources)
     done
     exit $bad
     ;;
+tree-top)
+    [ -d mining/tree ] || exit 0
+    bad=0
+    for f in $(find mining/tree -mindepth 1 -maxdepth 1 ! -type d | LC_ALL=C sort); do
+        case ${f##*/} in
+        CMakeLists.txt | zyrtree.msg) ;;
+        *)
+            echo "$f: at the top of mining/tree, outside the stage folders"
+            bad=1
+            ;;
+        esac
+    done
+    for d in $(find mining/tree -mindepth 1 -type d | LC_ALL=C sort); do
+        if [ ! -f "$d/CMakeLists.txt" ] &&
+            find "$d" -maxdepth 1 -type f \( -name '*.h' -o -name '*.c' -o -name '*.cpp' \) |
+            grep -q .; then
+            echo "$d: sources without a CMakeLists.txt of their own"
+            bad=1
+        fi
+    done
+    exit $bad
+    ;;
+tree-includes)
+    dirs=$(present $product tests examples)
+    [ -n "$dirs" ] || exit 0
+    set +e
+    # shellcheck disable=SC2086
+    find $dirs -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \
+        -o -name '*.cpp.in' -o -name '*.h.in' -o -name '*.x' \) | LC_ALL=C sort |
+        xargs awk '
+        FNR == 1 {
+            own = FILENAME
+            sub(/^\.\//, "", own)
+            tree = own ~ /^mining\/tree\//
+        }
+        /^[ \t]*#[ \t]*include[ \t]*["<]/ {
+            target = $0
+            sub(/^[ \t]*#[ \t]*include[ \t]*["<]/, "", target)
+            sub(/[">].*$/, "", target)
+            dir = target
+            sub(/\/.*$/, "", dir)
+            if (tree && (dir == "api" || dir == "server" || dir == "runner" || dir == "tools")) {
+                printf "%s:%d: includes %s above the tree program\n", own, FNR, target
+                bad = 1
+            }
+            if (target ~ /^mining\/tree\//) {
+                if ((getline line < target) < 0) {
+                    printf "%s:%d: includes %s, which is no file\n", own, FNR, target
+                    bad = 1
+                } else {
+                    close(target)
+                }
+            }
+        }
+        END { exit bad }'
+    # xargs reports a failed awk as 123.
+    rc=$?
+    set -e
+    [ "$rc" -eq 0 ] || exit 1
+    ;;
 *)
-    echo "usage: check_layers.sh includes|cmake|sources <top>" >&2
+    echo "usage: check_layers.sh includes|cmake|sources|tree-top|tree-includes <top>" >&2
     exit 2
     ;;
 esac

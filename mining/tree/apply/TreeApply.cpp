@@ -1,13 +1,13 @@
 // Applying a stored tree to the run's data: the run's fields and files from
 // the parameter classes, the reading of a record into its vector, the
 // classification of every record and the output records.
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/DataVector.h"
-#include "mining/tree/FieldInfo.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/DataVector.h"
+#include "mining/tree/data/FieldInfo.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"

@@ -5,12 +5,12 @@
 // size into a scratch directory. The program is set up once, as an
 // application run sets itself up; the parameter file names a link that
 // points at the records of the size being timed.
-#include "mining/tree/Attribute.h"
-#include "mining/tree/SPRINTClassifier.h"
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/Attribute.h"
+#include "mining/tree/growth/SPRINTClassifier.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/params/ZYRTreeClassifParameters.h"
 

@@ -9,7 +9,7 @@
 #ifndef ZYR_MINING_TREE_ARRAY_H
 #define ZYR_MINING_TREE_ARRAY_H
 
-#include "mining/tree/TreeMemory.h"
+#include "mining/tree/program/TreeMemory.h"
 
 #include <cstdint>
 #include <iostream>

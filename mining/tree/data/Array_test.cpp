@@ -1,7 +1,7 @@
 // Growth, memory accounting, holes and range checks of Array, and passes of
 // ArrayIter that delete elements.
-#include "mining/tree/Array.h"
-#include "mining/tree/Attribute.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/Attribute.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,11 +1,11 @@
 // Attribute lists: the storage pool of the in-memory lists, the private
 // temporary files of the file lists, filling, copying, truncating and the
 // in-memory sort, and the list iterator of both kinds.
-#include "mining/tree/AttArray.h"
+#include "mining/tree/data/AttArray.h"
 
-#include "mining/tree/Sorter.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/growth/Sorter.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"

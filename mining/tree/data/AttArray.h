@@ -6,8 +6,8 @@
 #ifndef ZYR_MINING_TREE_ATTARRAY_H
 #define ZYR_MINING_TREE_ATTARRAY_H
 
-#include "mining/tree/Array.h"
-#include "mining/tree/SprintAtt.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/SprintAtt.h"
 
 #include <cstdio>
 #include <string>

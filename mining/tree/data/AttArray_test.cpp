@@ -1,10 +1,10 @@
 // Attribute lists and their sort: the pool's carving and merging, file
 // lists and their truncation, deleting passes, the in-memory sort and the
 // external merge sort's runs.
-#include "mining/tree/AttArray.h"
-#include "mining/tree/Sorter.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/growth/Sorter.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cstdlib>
 #include <dirent.h>

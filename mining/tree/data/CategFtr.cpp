@@ -1,5 +1,5 @@
 // The dictionary of a categorical attribute description.
-#include "mining/tree/CategFtr.h"
+#include "mining/tree/data/CategFtr.h"
 
 namespace zyr::tree {
 

@@ -5,8 +5,8 @@
 #ifndef ZYR_MINING_TREE_CATEGFTR_H
 #define ZYR_MINING_TREE_CATEGFTR_H
 
-#include "mining/tree/Feature.h"
-#include "mining/tree/HashTable.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/data/HashTable.h"
 
 namespace zyr::tree {
 

@@ -4,8 +4,8 @@
 #ifndef ZYR_MINING_TREE_CLASSATTARRAY_H
 #define ZYR_MINING_TREE_CLASSATTARRAY_H
 
-#include "mining/tree/Array.h"
-#include "mining/tree/Attribute.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/Attribute.h"
 
 namespace zyr::tree {
 

@@ -1,14 +1,14 @@
 // Reading the training records in budget-sized chunks and handing them to
 // the attribute lists.
-#include "mining/tree/DataArray.h"
+#include "mining/tree/data/DataArray.h"
 
-#include "mining/tree/AttArray.h"
-#include "mining/tree/Feature.h"
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/input/ZYRDataSourceInput.h"

@@ -4,8 +4,8 @@
 #ifndef ZYR_MINING_TREE_DATAARRAY_H
 #define ZYR_MINING_TREE_DATAARRAY_H
 
-#include "mining/tree/Array.h"
-#include "mining/tree/DataVector.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/DataVector.h"
 
 #include <deque>
 #include <vector>

@@ -1,8 +1,8 @@
 // The per-node value distributions of the tree program: filling, reading,
 // writing and their flat layout for the exchange between tasks.
-#include "mining/tree/Distribution.h"
+#include "mining/tree/data/Distribution.h"
 
-#include "mining/tree/TreeMemory.h"
+#include "mining/tree/program/TreeMemory.h"
 
 #include <istream>
 #include <ostream>

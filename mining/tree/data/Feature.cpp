@@ -1,5 +1,5 @@
 // Statistics, validity and the printed head of an attribute description.
-#include "mining/tree/Feature.h"
+#include "mining/tree/data/Feature.h"
 
 #include "kernel/base/ZYRStringUtil.h"
 

@@ -2,9 +2,9 @@
 // made from the run's kernel fields.
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/FieldInfo.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/FieldInfo.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,9 +1,9 @@
 // Mapping of the run's kernel fields to attribute descriptions.
-#include "mining/tree/FieldInfo.h"
+#include "mining/tree/data/FieldInfo.h"
 
 #include "kernel/fields/ZYRGeneralField.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/program/TreeRun.h"
 
 namespace zyr::tree {
 

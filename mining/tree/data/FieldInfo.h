@@ -4,8 +4,8 @@
 #ifndef ZYR_MINING_TREE_FIELDINFO_H
 #define ZYR_MINING_TREE_FIELDINFO_H
 
-#include "mining/tree/Array.h"
-#include "mining/tree/Feature.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/Feature.h"
 
 #include <vector>
 

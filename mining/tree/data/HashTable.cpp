@@ -1,10 +1,10 @@
 // The hash, probing, doubling and merge of HashTable.
-#include "mining/tree/HashTable.h"
+#include "mining/tree/data/HashTable.h"
 
 #include "kernel/base/ZYRMsg.h"
 #include "mining/parallel/Buf.h"
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cerrno>
 #include <charconv>

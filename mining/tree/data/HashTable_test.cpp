@@ -1,5 +1,5 @@
 // The dictionary's hash, codes, doubling, look-ups and display.
-#include "mining/tree/HashTable.h"
+#include "mining/tree/data/HashTable.h"
 
 #include <clocale>
 #include <gtest/gtest.h>

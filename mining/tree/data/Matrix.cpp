@@ -1,10 +1,10 @@
 // Allocation, checked access, integer sums, products and printing of the
 // tree program's matrices.
-#include "mining/tree/Matrix.h"
+#include "mining/tree/data/Matrix.h"
 
 #include "kernel/base/ZYRMsg.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cerrno>
 #include <charconv>

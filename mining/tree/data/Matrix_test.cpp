@@ -1,6 +1,6 @@
 // Cost matrices: integer sums, products, printing and checked access.
-#include "mining/tree/Matrix.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/Matrix.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 // The bounded reservoir sample.
 #include "mining/parallel/RandSeed.h"
-#include "mining/tree/Sample.h"
+#include "mining/tree/data/Sample.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Copy, comparison and text forms of a category set.
-#include "mining/tree/Set.h"
+#include "mining/tree/data/Set.h"
 
 #include <istream>
 #include <ostream>

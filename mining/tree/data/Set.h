@@ -4,7 +4,7 @@
 #ifndef ZYR_MINING_TREE_SET_H
 #define ZYR_MINING_TREE_SET_H
 
-#include "mining/tree/Array.h"
+#include "mining/tree/data/Array.h"
 
 #include <iosfwd>
 

@@ -1,13 +1,13 @@
 // The breadth-first level loop, the attribute-by-attribute evaluation of a
 // level's nodes, and the class-list label update of the global-sort growth.
-#include "mining/tree/BF_GSClassifier.h"
+#include "mining/tree/growth/BF_GSClassifier.h"
 
-#include "mining/tree/AttArray.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/ClassAttArray.h"
-#include "mining/tree/GSCore.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/ClassAttArray.h"
+#include "mining/tree/growth/GSCore.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRMsg.h"
 

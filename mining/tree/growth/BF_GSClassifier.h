@@ -5,7 +5,7 @@
 #ifndef ZYR_MINING_TREE_BF_GSCLASSIFIER_H
 #define ZYR_MINING_TREE_BF_GSCLASSIFIER_H
 
-#include "mining/tree/GlobalSortClassifier.h"
+#include "mining/tree/growth/GlobalSortClassifier.h"
 
 namespace zyr::tree {
 

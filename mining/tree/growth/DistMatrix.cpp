@@ -1,5 +1,5 @@
 // Class histograms of a node by attribute.
-#include "mining/tree/DistMatrix.h"
+#include "mining/tree/growth/DistMatrix.h"
 
 #include <ostream>
 

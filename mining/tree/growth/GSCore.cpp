@@ -1,10 +1,10 @@
 // The evaluation protocol of the global-sort node core.
-#include "mining/tree/GSCore.h"
+#include "mining/tree/growth/GSCore.h"
 
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 namespace zyr::tree {
 

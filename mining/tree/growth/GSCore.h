@@ -6,7 +6,7 @@
 #ifndef ZYR_MINING_TREE_GSCORE_H
 #define ZYR_MINING_TREE_GSCORE_H
 
-#include "mining/tree/NodeCore.h"
+#include "mining/tree/growth/NodeCore.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 // Reading the training data into the attribute lists and preparing them
 // for growth: the global sort and the root's counts.
-#include "mining/tree/GlobalSortClassifier.h"
+#include "mining/tree/growth/GlobalSortClassifier.h"
 
-#include "mining/tree/AttArray.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/ClassAttArray.h"
-#include "mining/tree/DataArray.h"
-#include "mining/tree/Sorter.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/ClassAttArray.h"
+#include "mining/tree/data/DataArray.h"
+#include "mining/tree/growth/Sorter.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRMsg.h"
 

@@ -4,7 +4,7 @@
 #ifndef ZYR_MINING_TREE_GLOBALSORTCLASSIFIER_H
 #define ZYR_MINING_TREE_GLOBALSORTCLASSIFIER_H
 
-#include "mining/tree/TreeClassifier.h"
+#include "mining/tree/model/TreeClassifier.h"
 
 #include <vector>
 

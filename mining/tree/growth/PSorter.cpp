@@ -1,13 +1,13 @@
 // The parallel sort of continuous attribute lists: the redistribution of
 // the entries by value range through the runtime's record exchange, sorted
 // runs of what a task keeps and receives, and the root's statistics.
-#include "mining/tree/PSorter.h"
+#include "mining/tree/growth/PSorter.h"
 
 #include "mining/parallel/Exchange.h"
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/SLIPCore.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/growth/SLIPCore.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <algorithm>
 #include <cstring>

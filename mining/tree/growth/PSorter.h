@@ -8,8 +8,8 @@
 #ifndef ZYR_MINING_TREE_PSORTER_H
 #define ZYR_MINING_TREE_PSORTER_H
 
-#include "mining/tree/Sorter.h"
-#include "mining/tree/SplitTable.h"
+#include "mining/tree/growth/Sorter.h"
+#include "mining/tree/growth/SplitTable.h"
 
 #include <cstdio>
 

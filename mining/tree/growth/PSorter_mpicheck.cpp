@@ -5,13 +5,13 @@
 // collective; the program's status is the worst of all.
 #include "kernel/base/ZYRDMPI.h"
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/AttArray.h"
-#include "mining/tree/PSorter.h"
-#include "mining/tree/SLIPCore.h"
-#include "mining/tree/SLIPSetup.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/growth/PSorter.h"
+#include "mining/tree/growth/SLIPCore.h"
+#include "mining/tree/growth/SLIPSetup.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // record ids, each with the combination of the tasks' notes for the
 // parallel build (the gathering of the runtime's buffers, or a bitwise OR
 // reduction in message-sized pieces).
-#include "mining/tree/Probe.h"
+#include "mining/tree/growth/Probe.h"
 
-#include "mining/tree/TreeMemory.h"
+#include "mining/tree/program/TreeMemory.h"
 
 #include "kernel/base/ZYRDMPI.h"
 #include "mining/parallel/Buf.h"

@@ -3,7 +3,7 @@
 // -paraMsgLen 64 for the bit map reduced in pieces.
 #include "kernel/base/ZYRDMPI.h"
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/Probe.h"
+#include "mining/tree/growth/Probe.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,8 +1,8 @@
 // Record-id probes: their sizes, the choice between them, and the edges of
 // the hash set and the bit map.
-#include "mining/tree/Probe.h"
-#include "mining/tree/SPRINTClassifier.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/growth/Probe.h"
+#include "mining/tree/growth/SPRINTClassifier.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

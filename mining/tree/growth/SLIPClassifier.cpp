@@ -3,25 +3,25 @@
 // lower ranks, the best-split reduction, the categorical counts summed on
 // one owner a node, the completion of splits at a range edge, and the
 // children's statistics over all tasks.
-#include "mining/tree/SLIPClassifier.h"
+#include "mining/tree/growth/SLIPClassifier.h"
 
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "mining/parallel/Buf.h"
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/AttArray.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/DataArray.h"
-#include "mining/tree/PSorter.h"
-#include "mining/tree/Probe.h"
-#include "mining/tree/SLIPCore.h"
-#include "mining/tree/Set.h"
-#include "mining/tree/SplitPt.h"
-#include "mining/tree/Test.h"
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/DataArray.h"
+#include "mining/tree/data/Set.h"
+#include "mining/tree/growth/PSorter.h"
+#include "mining/tree/growth/Probe.h"
+#include "mining/tree/growth/SLIPCore.h"
+#include "mining/tree/growth/SplitPt.h"
+#include "mining/tree/model/Test.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <algorithm>
 #include <cmath>

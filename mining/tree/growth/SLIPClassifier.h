@@ -12,10 +12,10 @@
 #define ZYR_MINING_TREE_SLIPCLASSIFIER_H
 
 #include "mining/parallel/Timer.h"
-#include "mining/tree/SLIPSetup.h"
-#include "mining/tree/SPRINTClassifier.h"
-#include "mining/tree/Sample.h"
-#include "mining/tree/SplitTable.h"
+#include "mining/tree/data/Sample.h"
+#include "mining/tree/growth/SLIPSetup.h"
+#include "mining/tree/growth/SPRINTClassifier.h"
+#include "mining/tree/growth/SplitTable.h"
 
 #include <iosfwd>
 #include <memory>

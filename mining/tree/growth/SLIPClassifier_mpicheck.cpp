@@ -7,13 +7,13 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/SLIPClassifier.h"
-#include "mining/tree/SLIPCore.h"
-#include "mining/tree/Set.h"
-#include "mining/tree/Test.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/Set.h"
+#include "mining/tree/growth/SLIPClassifier.h"
+#include "mining/tree/growth/SLIPCore.h"
+#include "mining/tree/model/Test.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // ring of size - 1 steps in which every pair of tasks trades its own counts
 // once, so that below and above together hold the node's records of all
 // tasks and below exactly those on lower ranks.
-#include "mining/tree/SLIPCore.h"
+#include "mining/tree/growth/SLIPCore.h"
 
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/Feature.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRDMPI.h"
 

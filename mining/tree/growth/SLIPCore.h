@@ -7,8 +7,8 @@
 #ifndef ZYR_MINING_TREE_SLIPCORE_H
 #define ZYR_MINING_TREE_SLIPCORE_H
 
-#include "mining/tree/DistMatrix.h"
-#include "mining/tree/SPRINTCore.h"
+#include "mining/tree/growth/DistMatrix.h"
+#include "mining/tree/growth/SPRINTCore.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 // Value ranges and record ids agreed by the tasks of an MPI tree run.
-#include "mining/tree/SLIPSetup.h"
+#include "mining/tree/growth/SLIPSetup.h"
 
 #include "kernel/base/ZYRDMPI.h"
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/TreeClassifier.h"
+#include "mining/tree/model/TreeClassifier.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,8 +5,8 @@
 #ifndef ZYR_MINING_TREE_SLIPSETUP_H
 #define ZYR_MINING_TREE_SLIPSETUP_H
 
-#include "mining/tree/Sample.h"
-#include "mining/tree/SplitTable.h"
+#include "mining/tree/data/Sample.h"
+#include "mining/tree/growth/SplitTable.h"
 
 #include <vector>
 

@@ -5,13 +5,13 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/results/ZYRDClassificationResult.h"
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/SLIPCore.h"
-#include "mining/tree/SplitPt.h"
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/growth/SLIPCore.h"
+#include "mining/tree/growth/SplitPt.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,17 +1,17 @@
 // The SPRINT growth: the root's lists and core, the evaluation of a level
 // over the nodes' own lists, the split of a node's lists into its children
 // through a record-id probe, and depth-first growth.
-#include "mining/tree/SPRINTClassifier.h"
+#include "mining/tree/growth/SPRINTClassifier.h"
 
 #include "kernel/base/ZYRDMPI.h"
 
-#include "mining/tree/AttArray.h"
-#include "mining/tree/Matrix.h"
-#include "mining/tree/Probe.h"
-#include "mining/tree/SPRINTCore.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/data/Matrix.h"
+#include "mining/tree/growth/Probe.h"
+#include "mining/tree/growth/SPRINTCore.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <algorithm>
 #include <cstring>

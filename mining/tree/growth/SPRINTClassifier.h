@@ -7,8 +7,8 @@
 #ifndef ZYR_MINING_TREE_SPRINTCLASSIFIER_H
 #define ZYR_MINING_TREE_SPRINTCLASSIFIER_H
 
-#include "mining/tree/AttArray.h"
-#include "mining/tree/BF_GSClassifier.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/growth/BF_GSClassifier.h"
 
 #include <functional>
 #include <memory>

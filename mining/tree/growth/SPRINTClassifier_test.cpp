@@ -1,10 +1,10 @@
 // A training run whose record-id probe fails at the root's split ends with
 // 8524 and writes no result, instead of growing a wrong tree.
-#include "mining/tree/DataArray.h"
-#include "mining/tree/SPRINTClassifier.h"
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/DataArray.h"
+#include "mining/tree/growth/SPRINTClassifier.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/params/ZYRTreeClassifParameters.h"

@@ -1,10 +1,10 @@
 // The SPRINT node core: its lists and the left class counts it keeps for
 // the unified pass.
-#include "mining/tree/SPRINTCore.h"
+#include "mining/tree/growth/SPRINTCore.h"
 
-#include "mining/tree/AttArray.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeNode.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeMemory.h"
 
 namespace zyr::tree {
 

@@ -4,7 +4,7 @@
 #ifndef ZYR_MINING_TREE_SPRINTCORE_H
 #define ZYR_MINING_TREE_SPRINTCORE_H
 
-#include "mining/tree/GSCore.h"
+#include "mining/tree/growth/GSCore.h"
 
 #include <vector>
 

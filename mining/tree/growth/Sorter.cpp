@@ -1,10 +1,10 @@
 // The external merge sort of file attribute lists: run creation within the
 // memory budget and the merge of the runs into the list's new file.
-#include "mining/tree/Sorter.h"
+#include "mining/tree/growth/Sorter.h"
 
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #ifndef ZYR_MINING_TREE_SORTER_H
 #define ZYR_MINING_TREE_SORTER_H
 
-#include "mining/tree/AttArray.h"
+#include "mining/tree/data/AttArray.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,12 +1,12 @@
 // The reduction of the tasks' best splits.
-#include "mining/tree/SplitPt.h"
+#include "mining/tree/growth/SplitPt.h"
 
-#include "mining/tree/Array.h"
-#include "mining/tree/Feature.h"
-#include "mining/tree/NodeCore.h"
-#include "mining/tree/Set.h"
-#include "mining/tree/Test.h"
-#include "mining/tree/TreeNode.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/data/Set.h"
+#include "mining/tree/growth/NodeCore.h"
+#include "mining/tree/model/Test.h"
+#include "mining/tree/model/TreeNode.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // Split points of the tasks' value ranges from a sorted sample.
-#include "mining/tree/SplitTable.h"
+#include "mining/tree/growth/SplitTable.h"
 
 #include <cfloat>
 

@@ -1,10 +1,10 @@
 // The pieces of the growth on MPI tasks that need no other task: the
 // tasks' value ranges and their points, the node histograms, the order of
 // the best split and the flat layout of the node counts.
-#include "mining/tree/DistMatrix.h"
-#include "mining/tree/SplitPt.h"
-#include "mining/tree/SplitTable.h"
-#include "mining/tree/TreeNode.h"
+#include "mining/tree/growth/DistMatrix.h"
+#include "mining/tree/growth/SplitPt.h"
+#include "mining/tree/growth/SplitTable.h"
+#include "mining/tree/model/TreeNode.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

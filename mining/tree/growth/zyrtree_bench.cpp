@@ -1,10 +1,10 @@
 // Speed of the tree growth's inner steps: the in-memory and the external
 // sort of an attribute list, and the record-id probes.
-#include "mining/tree/AttArray.h"
-#include "mining/tree/Probe.h"
-#include "mining/tree/Sorter.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/growth/Probe.h"
+#include "mining/tree/growth/Sorter.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Deciding, costing and writing split tests.
-#include "mining/tree/Test.h"
+#include "mining/tree/model/Test.h"
 
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/DataVector.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/DataVector.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cmath>
 #include <ostream>

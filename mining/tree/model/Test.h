@@ -6,7 +6,7 @@
 #ifndef ZYR_MINING_TREE_TEST_H
 #define ZYR_MINING_TREE_TEST_H
 
-#include "mining/tree/Set.h"
+#include "mining/tree/data/Set.h"
 
 #include <iosfwd>
 #include <memory>

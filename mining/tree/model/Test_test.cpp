@@ -1,10 +1,10 @@
 // Split tests and category sets: deciding, costing, the tree-file and rule
 // forms, and the set operations.
-#include "mining/tree/Test.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/DataVector.h"
-#include "mining/tree/Set.h"
-#include "mining/tree/TreeNode.h"
+#include "mining/tree/model/Test.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/DataVector.h"
+#include "mining/tree/data/Set.h"
+#include "mining/tree/model/TreeNode.h"
 
 #include <gtest/gtest.h>
 #include <memory>

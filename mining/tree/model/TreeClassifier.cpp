@@ -1,15 +1,15 @@
 // The driver of a tree run: reading a stored tree, pruning it, and writing
 // the tree, distribution and rules sections of the result file.
-#include "mining/tree/TreeClassifier.h"
+#include "mining/tree/model/TreeClassifier.h"
 
-#include "mining/tree/AttArray.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/Matrix.h"
-#include "mining/tree/Set.h"
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/AttArray.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/Matrix.h"
+#include "mining/tree/data/Set.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/fields/ZYRField.h"
 #include "kernel/input/ZYRDValueMapping.h"

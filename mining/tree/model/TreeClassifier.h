@@ -6,9 +6,9 @@
 #ifndef ZYR_MINING_TREE_TREECLASSIFIER_H
 #define ZYR_MINING_TREE_TREECLASSIFIER_H
 
-#include "mining/tree/Array.h"
-#include "mining/tree/Feature.h"
-#include "mining/tree/TreeNode.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/model/TreeNode.h"
 
 #include <fstream>
 #include <iosfwd>

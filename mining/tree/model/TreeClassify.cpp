@@ -1,11 +1,11 @@
 // Classification of one record by the tree: the walk from the root to the
 // leaves it reaches, the votes and the prediction, and the record's error.
-#include "mining/tree/DataVector.h"
-#include "mining/tree/Feature.h"
-#include "mining/tree/Matrix.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/DataVector.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/data/Matrix.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 // The distribution tables of the tree's nodes: creation, reading from and
 // writing to the distribution section of a result file.
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/Feature.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <istream>
 #include <ostream>

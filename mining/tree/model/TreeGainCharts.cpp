@@ -1,11 +1,11 @@
 // Cumulative gain charts of a classification tree: one chart a class, the
 // leaves taken by descending share of the class, stored as a data sample
 // of the result file.
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRBuffer.h"
 #include "kernel/base/ZYRSort.h"

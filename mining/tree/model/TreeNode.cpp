@@ -1,12 +1,12 @@
 // Split measures, best-split keeping, labels, stop rules and expansion of a
 // tree node, and the program's small pseudo-random generator.
-#include "mining/tree/TreeNode.h"
+#include "mining/tree/model/TreeNode.h"
 
-#include "mining/tree/Attribute.h"
-#include "mining/tree/Feature.h"
-#include "mining/tree/Matrix.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/Attribute.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/data/Matrix.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,10 +8,10 @@
 #ifndef ZYR_MINING_TREE_TREENODE_H
 #define ZYR_MINING_TREE_TREENODE_H
 
-#include "mining/tree/Array.h"
-#include "mining/tree/Distribution.h"
-#include "mining/tree/NodeCore.h"
-#include "mining/tree/Test.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/Distribution.h"
+#include "mining/tree/growth/NodeCore.h"
+#include "mining/tree/model/Test.h"
 
 #include <iosfwd>
 #include <memory>

@@ -2,11 +2,11 @@
 // categories for attributes with few of them, a greedy search of moves one
 // category at a time for the others, and the rewriting of category tests to
 // name the smaller side of their partition once the tree is grown.
-#include "mining/tree/TreeNodeSubset.h"
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/Set.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/model/TreeNodeSubset.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/Set.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <memory>
 #include <utility>

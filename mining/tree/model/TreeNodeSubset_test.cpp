@@ -2,11 +2,11 @@
 // between enumeration and greedy search, the greedy phases, the rewriting
 // of category tests after growth, and a check against the theory of
 // two-class splits.
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/Set.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeNodeSubset.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/Set.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/model/TreeNodeSubset.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

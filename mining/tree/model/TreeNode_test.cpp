@@ -1,9 +1,9 @@
 // Split measures, the best-split rule, labels, stop rules and expansion of
 // tree nodes, and the small pseudo-random generator.
-#include "mining/tree/Feature.h"
-#include "mining/tree/Matrix.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/data/Matrix.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,12 +1,12 @@
 // Pruning of a grown or stored tree by minimum description length, the
 // simpler rules that turn inner nodes back into leaves, and the counts and
 // error sums over a tree that the driver and the result writers use.
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/Feature.h"
-#include "mining/tree/Matrix.h"
-#include "mining/tree/Set.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/data/Matrix.h"
+#include "mining/tree/data/Set.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRSort.h"

@@ -1,16 +1,16 @@
 // Pruning, simplification, tree measures, cost normalisation and option
 // tokens of the tree program.
-#include "mining/tree/DataVector.h"
-#include "mining/tree/Distribution.h"
-#include "mining/tree/Feature.h"
-#include "mining/tree/Matrix.h"
-#include "mining/tree/SPRINTClassifier.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeNode.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/DataVector.h"
+#include "mining/tree/data/Distribution.h"
+#include "mining/tree/data/Feature.h"
+#include "mining/tree/data/Matrix.h"
+#include "mining/tree/growth/SPRINTClassifier.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/model/TreeNode.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
-#include "mining/tree/CategFtr.h"
+#include "mining/tree/data/CategFtr.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // node counts in one fixed order, the buffers are reduced over all tasks,
 // and every task loads the job's totals back. With one task the merge
 // leaves everything as it is.
-#include "mining/tree/CategFtr.h"
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeProgram.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/CategFtr.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/program/TreeProgram.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/params/ZYRClassificationParameters.h"

@@ -5,10 +5,10 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "mining/parallel/ParAlg.h"
-#include "mining/tree/HashTable.h"
-#include "mining/tree/Matrix.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/HashTable.h"
+#include "mining/tree/data/Matrix.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The checks of the tree program's memory budget and their messages.
-#include "mining/tree/TreeMemory.h"
+#include "mining/tree/program/TreeMemory.h"
 
 #include "kernel/base/ZYRMsg.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cerrno>
 #include <string>

@@ -1,8 +1,8 @@
 // The memory budget: the warning above it, the end of the run beyond its
 // tolerance, 64-bit budgets and the exit codes of ZYRLAbort.
-#include "mining/tree/Array.h"
-#include "mining/tree/TreeMemory.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <gtest/gtest.h>
 

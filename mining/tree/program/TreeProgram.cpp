@@ -1,13 +1,13 @@
 // The tree program's run: the parameter file, the options, the letter
 // settings and the order of a run's steps.
-#include "mining/tree/TreeProgram.h"
+#include "mining/tree/program/TreeProgram.h"
 
-#include "mining/tree/Attribute.h"
-#include "mining/tree/SLIPClassifier.h"
-#include "mining/tree/SPRINTClassifier.h"
-#include "mining/tree/TreeApply.h"
-#include "mining/tree/TreeClassifier.h"
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/apply/TreeApply.h"
+#include "mining/tree/data/Attribute.h"
+#include "mining/tree/growth/SLIPClassifier.h"
+#include "mining/tree/growth/SPRINTClassifier.h"
+#include "mining/tree/model/TreeClassifier.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"

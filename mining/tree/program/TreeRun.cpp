@@ -1,6 +1,6 @@
 // The initial values of the tree program's run variables, and ZYRLAbort for
 // both builds.
-#include "mining/tree/TreeRun.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include "mining/parallel/ParAlg.h"
 

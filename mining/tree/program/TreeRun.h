@@ -6,8 +6,8 @@
 #ifndef ZYR_MINING_TREE_TREERUN_H
 #define ZYR_MINING_TREE_TREERUN_H
 
-#include "mining/tree/Array.h"
-#include "mining/tree/HashTable.h"
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/HashTable.h"
 
 #include <cstdint>
 #include <string>
