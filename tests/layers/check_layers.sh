@@ -14,6 +14,17 @@
 #                                   may be named X, a unit test X_test.cpp X),
 #                                   every folder with a CMakeLists.txt is added
 #                                   and every other CMake file included
+#   check_layers.sh tree-top <top>  the tree program keeps its files in stage
+#                                   folders: at the top of mining/tree only its
+#                                   CMakeLists.txt and zyrtree.msg, and every
+#                                   folder below with sources has a
+#                                   CMakeLists.txt of its own
+#   check_layers.sh tree-includes <top>
+#                                   nothing under mining/tree (its unit tests,
+#                                   benchmarks and MPI checks too) includes
+#                                   api/, server/, runner/ or tools/, and every
+#                                   include of a mining/tree/ header anywhere
+#                                   names a file that is there
 # Each offence is one line on standard output; exit 1 when there is one.
 set -eu
 mode=$1
@@ -27,16 +38,26 @@ present() {
     done
     return 0
 }
+# includes_of <folder>...: every include of the C and C++ sources below the
+# folders, one line "<file> <line> <included path>" each.
+includes_of() {
+    find "$@" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \
+        -o -name '*.cpp.in' -o -name '*.h.in' -o -name '*.x' \) | LC_ALL=C sort |
+        xargs awk '
+        /^[ \t]*#[ \t]*include[ \t]*["<]/ {
+            target = $0
+            sub(/^[ \t]*#[ \t]*include[ \t]*["<]/, "", target)
+            sub(/[">].*$/, "", target)
+            print FILENAME, FNR, target
+        }'
+}
 
 case $mode in
 includes)
     dirs=$(present $product tests examples)
     [ -n "$dirs" ] || exit 0
-    set +e
     # shellcheck disable=SC2086
-    find $dirs -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \
-        -o -name '*.cpp.in' -o -name '*.h.in' -o -name '*.x' \) | LC_ALL=C sort |
-        xargs awk '
+    includes_of $dirs | awk '
         function layer(dir) {
             if (dir == "platform" || dir == "kernel") return 0
             if (dir == "mining" || dir == "stats" || dir == "prep" || dir == "api" ||
@@ -45,32 +66,21 @@ includes)
             if (dir == "tests" || dir == "examples") return 3
             return -1
         }
-        # Unit tests and their helpers beside the code belong to the tests.
-        FNR == 1 {
-            own = FILENAME
-            sub(/^\.\//, "", own)
+        {
+            own = $1
             sub(/\/.*$/, "", own)
-            if (FILENAME ~ /(_test|_bench|_mpicheck)\.cpp$/ ||
-                FILENAME ~ /(TestSupport|_test_support)\.h$/)
+            # Unit tests and their helpers beside the code belong to the tests.
+            if ($1 ~ /(_test|_bench|_mpicheck)\.cpp$/ || $1 ~ /(TestSupport|_test_support)\.h$/)
                 own = "tests"
-        }
-        /^[ \t]*#[ \t]*include[ \t]*["<]/ {
-            target = $0
-            sub(/^[ \t]*#[ \t]*include[ \t]*["<]/, "", target)
-            sub(/[">].*$/, "", target)
-            if (index(target, "/") == 0) next
-            dir = target
+            if (index($3, "/") == 0) next
+            dir = $3
             sub(/\/.*$/, "", dir)
             if (layer(dir) > layer(own)) {
-                printf "%s:%d: includes %s from a higher layer\n", FILENAME, FNR, target
+                printf "%s:%d: includes %s from a higher layer\n", $1, $2, $3
                 bad = 1
             }
         }
         END { exit bad }'
-    # xargs reports a failed awk as 123.
-    rc=$?
-    set -e
-    [ "$rc" -eq 0 ] || exit 1
     ;;
 cmake)
     dirs=$(present $product tests examples)
@@ -143,8 +153,53 @@ sources)
     done
     exit $bad
     ;;
+tree-top)
+    [ -d mining/tree ] || exit 0
+    bad=0
+    for f in $(find mining/tree -mindepth 1 -maxdepth 1 ! -type d | LC_ALL=C sort); do
+        case ${f##*/} in
+        CMakeLists.txt | zyrtree.msg) ;;
+        *)
+            echo "$f: at the top of mining/tree, outside the stage folders"
+            bad=1
+            ;;
+        esac
+    done
+    for d in $(find mining/tree -mindepth 1 -type d | LC_ALL=C sort); do
+        if [ ! -f "$d/CMakeLists.txt" ] &&
+            find "$d" -maxdepth 1 -type f \( -name '*.h' -o -name '*.c' -o -name '*.cpp' \) |
+            grep -q .; then
+            echo "$d: sources without a CMakeLists.txt of their own"
+            bad=1
+        fi
+    done
+    exit $bad
+    ;;
+tree-includes)
+    dirs=$(present $product tests examples)
+    [ -n "$dirs" ] || exit 0
+    # shellcheck disable=SC2086
+    includes_of $dirs | awk '
+        {
+            dir = $3
+            sub(/\/.*$/, "", dir)
+            if ($1 ~ /^mining\/tree\// &&
+                (dir == "api" || dir == "server" || dir == "runner" || dir == "tools")) {
+                printf "%s:%d: includes %s above the tree program\n", $1, $2, $3
+                bad = 1
+            }
+            if ($3 ~ /^mining\/tree\//) {
+                if ((getline line < $3) < 0) {
+                    printf "%s:%d: includes %s, which is no file\n", $1, $2, $3
+                    bad = 1
+                }
+                close($3)
+            }
+        }
+        END { exit bad }'
+    ;;
 *)
-    echo "usage: check_layers.sh includes|cmake|sources <top>" >&2
+    echo "usage: check_layers.sh includes|cmake|sources|tree-top|tree-includes <top>" >&2
     exit 2
     ;;
 esac

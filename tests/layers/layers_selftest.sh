@@ -72,6 +72,47 @@ X
 : >"$tree/kernel/base/stray.cmake"
 : >"$tree/mining/m/CMakeLists.txt"
 
+# The tree program: stage folders, a file and a folder of sources astray,
+# and includes of the layers above it and of headers that are not there.
+case $mode in
+tree-*)
+    t=$tree/mining/tree
+    mkdir -p "$t/data" "$t/growth" "$t/loose" "$t/model/testdata"
+    : >"$t/CMakeLists.txt"
+    : >"$t/zyrtree.msg"
+    : >"$t/notes.txt"
+    : >"$t/data/CMakeLists.txt"
+    : >"$t/growth/CMakeLists.txt"
+    : >"$t/model/CMakeLists.txt"
+    : >"$t/model/testdata/reference.txt"
+    cat >"$t/Stray.cpp" <<'X'
+#include "mining/tree/data/A.h"
+X
+    cat >"$t/data/A.h" <<'X'
+#include "kernel/base/Low.h"
+#include "api/core/ZYRBase.h"
+X
+    cat >"$t/data/A_test.cpp" <<'X'
+#include "mining/tree/data/A.h"
+#include "tests/support/Helper.h"
+#include <tools/t/T.h>
+X
+    cat >"$t/growth/G.cpp" <<'X'
+#include "mining/tree/data/A.h"
+#include "mining/tree/A.h"
+  # include "runner/R.h"
+#include "mining/m/M.h"
+X
+    cat >"$t/loose/L.h" <<'X'
+#include "mining/tree/data/A.h"
+X
+    cat >"$tree/tools/t/U.cpp" <<'X'
+#include "mining/tree/data/A.h"
+#include "mining/tree/growth/Gone.h"
+X
+    ;;
+esac
+
 case $mode in
 includes)
     cat >"$out/expected" <<'X'
@@ -97,6 +138,22 @@ kernel/base/Unlisted.cpp: named in no CMake file
 kernel: added by no CMakeLists.txt above it
 kernel/base/stray.cmake: included by no CMake file
 mining/m: added by no CMakeLists.txt above it
+X
+    ;;
+tree-top)
+    cat >"$out/expected" <<'X'
+mining/tree/Stray.cpp: at the top of mining/tree, outside the stage folders
+mining/tree/notes.txt: at the top of mining/tree, outside the stage folders
+mining/tree/loose: sources without a CMakeLists.txt of their own
+X
+    ;;
+tree-includes)
+    cat >"$out/expected" <<'X'
+mining/tree/data/A.h:2: includes api/core/ZYRBase.h above the tree program
+mining/tree/data/A_test.cpp:3: includes tools/t/T.h above the tree program
+mining/tree/growth/G.cpp:2: includes mining/tree/A.h, which is no file
+mining/tree/growth/G.cpp:3: includes runner/R.h above the tree program
+tools/t/U.cpp:2: includes mining/tree/growth/Gone.h, which is no file
 X
     ;;
 *)

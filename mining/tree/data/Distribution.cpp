@@ -1,0 +1,126 @@
+// The per-node value distributions of the tree program: filling, reading,
+// writing and their flat layout for the exchange between tasks.
+#include "mining/tree/data/Distribution.h"
+
+#include "mining/tree/program/TreeMemory.h"
+
+#include <istream>
+#include <ostream>
+
+namespace zyr::tree {
+
+Distribution::Distribution(int buckets)
+    : n(buckets > 0 ? buckets : 0), counts(static_cast<std::size_t>(n), 0) {
+    MemUsed += static_cast<std::int64_t>(sizeof(*this)) + 4 * static_cast<std::int64_t>(n);
+}
+
+Distribution::~Distribution() {
+    MemUsed -= static_cast<std::int64_t>(sizeof(Distribution)) + 4 * static_cast<std::int64_t>(n);
+}
+
+bool Distribution::read(std::istream& in) {
+    for (int& c : counts) {
+        if (!(in >> c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Distribution::print(std::ostream& out) const {
+    for (int c : counts) {
+        out << c << ' ';
+    }
+    out << '\n';
+}
+
+void Distribution::save(int* ints, double*, double*, double*, int& intPos, int&, int&, int&) const {
+    for (int c : counts) {
+        ints[intPos++] = c;
+    }
+}
+
+void Distribution::load(const int* ints, const double*, const double*, const double*, int& intPos,
+                        int&, int&, int&) {
+    for (int& c : counts) {
+        c = ints[intPos++];
+    }
+}
+
+ContDistribution::ContDistribution(float upper, float lower, int buckets)
+    : Distribution(buckets), upperBound(upper), lowerBound(lower) {
+    MemUsed += static_cast<std::int64_t>(sizeof(ContDistribution) - sizeof(Distribution));
+}
+
+ContDistribution::~ContDistribution() {
+    MemUsed -= static_cast<std::int64_t>(sizeof(ContDistribution) - sizeof(Distribution));
+}
+
+void ContDistribution::addElem(float x) {
+    int b = 0;
+    if (upperBound != lowerBound) {
+        if (x <= lowerBound) {
+            b = 0;
+        } else if (x >= upperBound) {
+            b = n - 1;
+        } else {
+            float f = static_cast<float>((x - lowerBound) * static_cast<float>(n) /
+                                         (upperBound - lowerBound));
+            b = static_cast<int>(f);
+            if (b > n - 1) {
+                b = n - 1;
+            }
+        }
+    } else {
+        b = n - 1 < 1 ? 0 : n - 1;
+    }
+    if (b >= 0 && b < n) {
+        ++counts[static_cast<std::size_t>(b)];
+    }
+    ++count;
+    sum += x;
+    if (x > maximum) {
+        maximum = x;
+    }
+    if (x < minimum) {
+        minimum = x;
+    }
+}
+
+double ContDistribution::avg() const {
+    return count < 1 ? 0.0 : static_cast<float>(sum / count);
+}
+
+bool ContDistribution::read(std::istream& in) {
+    if (!(in >> maximum >> minimum >> sum)) {
+        return false;
+    }
+    count = 1;
+    return Distribution::read(in);
+}
+
+void ContDistribution::print(std::ostream& out) const {
+    out << maximum << ' ' << minimum << ' ' << avg() << ' ';
+    Distribution::print(out);
+}
+
+void ContDistribution::save(int* ints, double* sums, double* maxima, double* minima, int& intPos,
+                            int& sumPos, int& maxPos, int& minPos) const {
+    maxima[maxPos++] = maximum;
+    minima[minPos++] = minimum;
+    sums[sumPos++] = sum;
+    ints[intPos++] = count;
+    Distribution::save(ints, sums, maxima, minima, intPos, sumPos, maxPos, minPos);
+}
+
+void ContDistribution::load(const int* ints, const double* sums, const double* maxima,
+                            const double* minima, int& intPos, int& sumPos, int& maxPos,
+                            int& minPos) {
+    maximum = static_cast<float>(maxima[maxPos++]);
+    minimum = static_cast<float>(minima[minPos++]);
+    sum = sums[sumPos++];
+    count = ints[intPos++];
+    Distribution::load(ints, sums, maxima, minima, intPos, sumPos, maxPos, minPos);
+}
+
+} // namespace zyr::tree

@@ -1,0 +1,73 @@
+// SLIPCore: the node core of the growth on MPI tasks. Each task holds part
+// of a node's records for every attribute; the core keeps per attribute the
+// class histograms of the node's records on lower-ranked tasks (below) and
+// on this task and the higher-ranked ones (above), which synchronizeStats
+// exchanges among all tasks. It also gives the node its counts over all
+// tasks.
+#ifndef ZYR_MINING_TREE_SLIPCORE_H
+#define ZYR_MINING_TREE_SLIPCORE_H
+
+#include "kernel/base/ZYRDMPI.h"
+#include "mining/tree/growth/DistMatrix.h"
+#include "mining/tree/growth/SPRINTCore.h"
+
+#include <memory>
+#include <vector>
+
+namespace zyr::tree {
+
+class SLIPCore : public SPRINTCore {
+public:
+    SLIPCore(TreeNode* node, int side, int numAtts);
+    ~SLIPCore() override;
+
+    // Counts an entry of the attribute appended to the node's list here.
+    void addEntry(int attribute, float classValue);
+
+    void initializeEvaluation(Feature* feature) override;
+    void deleteCounts() override;
+
+    // Collective: every task calls it for the same cores in the same order.
+    void synchronizeStats();
+    // The regression half of synchronizeStats on its own.
+    void synchronizeRegression();
+
+    // One ring of this task's values to every other task: the receives and
+    // sends under way, and what came in, by ring step.
+    struct Ring {
+        int tag = 0;
+        int bytes = 0;
+        std::vector<unsigned char> mine;
+        std::vector<unsigned char> got;
+        std::vector<ZYRTaskRequest> requests;
+    };
+    struct Exchange {
+        Ring counts;
+        Ring sums;
+    };
+    // synchronizeStats in two halves: post takes the tags and sets the
+    // exchange under way, finish waits for it and adds up what came. Every
+    // task posts the same cores in the same order; the exchanges of many
+    // cores may be under way together.
+    void postStats(Exchange& x);
+    void finishStats(Exchange& x);
+
+    int registryIndex = -1;
+    int boundaryRank = 0;
+    std::vector<int> entryCounts;
+    std::unique_ptr<DistMatrix> below;
+    std::unique_ptr<DistMatrix> above;
+    std::vector<double> belowSums;
+    std::vector<double> belowSumSqs;
+    std::vector<double> aboveSums;
+    std::vector<double> aboveSumSqs;
+
+private:
+    void finishRegression(Exchange& x);
+
+    int numAtts_;
+};
+
+} // namespace zyr::tree
+
+#endif

@@ -1,0 +1,101 @@
+// The run variables of the tree program: one run per process, so the
+// settings that the options, the parameter file and the driver decide are
+// process-wide values, here with their initial values. The program's end
+// on a failure (ZYRLAbort) lives here too: every part of the program stops
+// a run through it.
+#ifndef ZYR_MINING_TREE_TREERUN_H
+#define ZYR_MINING_TREE_TREERUN_H
+
+#include "mining/tree/data/Array.h"
+#include "mining/tree/data/HashTable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zyr::tree {
+
+class Matrix;
+
+// Letters of the algorithm options and the settings made from them.
+extern char pruningAlgName;
+extern char splitIndexName;
+extern char subsettingAlgName;
+extern int PruningAlg;
+extern int SplitIndex;
+extern int SubsetStrat;
+extern int TreePruning;
+
+// The memory budget in bytes; 64-bit, so budgets of 2 GiB and more work.
+extern std::int64_t BufSize;
+extern float MemCheckRelaxation;
+
+extern int GrowthMinNodeSize;
+extern int PruneMinNodeSize;
+extern int GrowthMaxDepth;
+extern int PruneMaxDepth;
+extern float GrowthMinPurity;
+extern float MaxNodeAccuracy;
+extern double PruneFactor;
+extern double PruningWeighting;
+extern int Scaling;
+extern int FeatureSelection;
+extern float SampleFrac;
+extern int DiskBased;
+extern int MultipleFiles;
+extern int UnifiedPass;
+extern int DepthFirst;
+extern int MaxNumGainCharts;
+extern int DistrSizeThreshold;
+extern int MinListSize;
+extern std::string ConfidenceOnlyforClass;
+extern int ConfidenceOnlyforClassSpecified;
+
+// Attribute weights by attribute name: the name's index in FeatureNames is
+// the weight's index in FeatureWeights.
+extern HashTable FeatureNames;
+extern Array<float> FeatureWeights;
+
+extern std::string WorkSpace;
+extern std::string InFileName;
+extern std::string OutFileName;
+extern std::string RulesFileName;
+extern std::string OptionsFileName;
+extern std::string TreeName;
+extern std::string DistrName;
+extern int GenerateTree;
+extern int PruneTree;
+extern int ApplyTree;
+extern int UnprunedTree;
+
+// Fixed tuning values.
+extern const int MaxNodeSize;
+extern const float MinNodeFrac;
+extern const int SampleSize;
+extern const int MaxCategSize;
+extern const int BreadthFirst;
+extern const int NewDepthFirst;
+extern const float ParCost;
+
+// The kind of the run's class field and the shape of its records.
+extern int Classification;
+extern int Regression;
+extern int NumFields;
+extern int NumClasses;
+// Misclassification costs, NumClasses x NumClasses: row = actual class,
+// column = assigned class. None until the driver makes it.
+extern Matrix* Cost;
+// Per-column divisors of the scaling switch (-scale); empty unless filled.
+extern std::vector<double> ScaleVector;
+// Records of this task and of all tasks; -1 until the input is sized.
+extern int NumPoints;
+extern int GlobalNumPoints;
+
+// Ends the run at once with code -1 (parameter file) or -2 (any other
+// failure): in the MPI build every task of the job ends. A code of 0 is
+// taken as -2, so that a failed run never ends as a success.
+[[noreturn]] void ZYRLAbort(int code);
+
+} // namespace zyr::tree
+
+#endif
