@@ -335,14 +335,6 @@ int ZYRDMPI::copyFile(const char* file) {
     return rc;
 }
 
-namespace {
-bool svFailureAgreed = false;
-}
-
-bool ZYRDMPI::failureAgreed() {
-    return svFailureAgreed;
-}
-
 short ZYRDMPI::agreeStatus(short rc) {
     if (!cvIsInitialized) {
         initClassVars();
@@ -355,12 +347,16 @@ short ZYRDMPI::agreeStatus(short rc) {
     int32_t all[2] = {0, 0};
     allreduce(mine, all, 2, ZYRReduceOp::Min);
     short agreed = static_cast<short>(all[0] < 0 ? all[0] : -all[1]);
-    svFailureAgreed = agreed < 0;
     if (agreed < 0 && rc >= 0) {
         // The cause is in another task's message file; this task's own files
         // say why it stops too.
         std::string code = std::to_string(agreed);
         ZYRMsg::exception(-2, 0, 2243, code.c_str(), taskText().c_str());
+    }
+    if (agreed < 0) {
+        // Every task is here: none leaves, and may tear the job down, before
+        // each has written why it stops.
+        barrier();
     }
     return agreed;
 }

@@ -146,12 +146,10 @@ public:
     static int copyFile(const char* file);
 
     // Every task gives its return code and gets the worst of all: the lowest
-    // when any is negative (-3 before -2 before -1), else the highest.
+    // when any is negative (-3 before -2 before -1), else the highest. After
+    // a failure every task has written its message when the call returns, so
+    // that any task may then end the job: a cause is reported before it.
     static short agreeStatus(short rc);
-
-    // Whether the last agreement ended in a failure: every task then knows
-    // it and heads for its end.
-    static bool failureAgreed();
 
     // --- The task network --------------------------------------------------
     // Every call returns 0 when it succeeded, else the transport's non-zero
@@ -241,9 +239,6 @@ public:
     // task meets alone, and ends this process with it. A code of 0 becomes
     // 2, so that a job that was torn down never reads as a success. An end
     // that every task reaches ends in order instead: finalize, then exit.
-    // After a failed agreement every task is on its way here, having said
-    // why it stops: the teardown waits a bounded time for all of them to
-    // arrive, so that no task is ended before its message is written.
     [[noreturn]] static void abortTasks(int code);
 };
 

@@ -15,7 +15,6 @@
 #include "kernel/base/ZYRMsg.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -116,12 +115,7 @@ void combineRecords(void* in, void* inout, int* count, MPI_Datatype*) {
 // already waiting in the launcher) never completes, and the closing task
 // hangs in finalize. One byte each way between all pairs, all of it
 // received, leaves no connection to set up at the end.
-// A copy of the world for the wait at a failed end: its barrier cannot meet a
-// collective of the programs that a task may still be in.
-MPI_Comm cvEndComm = MPI_COMM_NULL;
-
 void connectAllTasks() {
-    MPI_Comm_dup(MPI_COMM_WORLD, &cvEndComm);
     int size = 0;
     int rank = 0;
     MPI_Comm_size(MPI_COMM_WORLD, &size);
@@ -151,46 +145,21 @@ void connectAllTasks() {
     MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
 }
 
-// Tests the request until it is complete without spinning: the pause
-// between tests doubles from 20 microseconds up to 200, so that a short wait
-// costs little more than the library's own (which only spins) and a long
-// one next to no processor time. A bound ends the wait early (false: the
-// request is not complete, or a test failed: rc).
-bool testWithPauses(
-    MPI_Request& request, MPI_Status* st, int& rc,
-    std::chrono::steady_clock::duration bound = std::chrono::steady_clock::duration::max()) {
-    const auto start = std::chrono::steady_clock::now();
+// Waits for the request by testing it: MPI's own wait only spins, this one
+// sleeps between the tests (the pause doubling from 20 microseconds up to
+// 200), so that a task that waits long for the others leaves the processor
+// to them. The request's completion, not the pause, ends the wait.
+int waitWithPauses(MPI_Request& request, MPI_Status* st) {
     long pause = 10000;
     for (;;) {
         int done = 0;
-        rc = MPI_Test(&request, &done, st);
+        int rc = MPI_Test(&request, &done, st);
         if (rc != MPI_SUCCESS || done) {
-            return rc == MPI_SUCCESS;
-        }
-        if (std::chrono::steady_clock::now() - start >= bound) {
-            return false;
+            return rc;
         }
         pause = std::min(2 * pause, 200000L);
         timespec interval{0, pause};
         nanosleep(&interval, nullptr);
-    }
-}
-
-// A barrier of the communicator that waits as testWithPauses does.
-bool quietBarrierOf(
-    MPI_Comm communicator, int& rc,
-    std::chrono::steady_clock::duration bound = std::chrono::steady_clock::duration::max()) {
-    MPI_Request request = MPI_REQUEST_NULL;
-    rc = MPI_Ibarrier(communicator, &request);
-    return rc == MPI_SUCCESS && testWithPauses(request, MPI_STATUS_IGNORE, rc, bound);
-}
-
-// Waits until every task has reached the end, for at most a bound: a task
-// that went elsewhere must not hold the teardown up for good.
-void awaitEveryTask() {
-    if (cvEndComm != MPI_COMM_NULL) {
-        int rc = 0;
-        quietBarrierOf(cvEndComm, rc, std::chrono::seconds(30));
     }
 }
 
@@ -269,9 +238,6 @@ void ZYRDMPI::abortTasks(int code) {
         code = 2;
     }
     if (isRunning()) {
-        if (failureAgreed()) {
-            awaitEveryTask();
-        }
         MPI_Abort(MPI_COMM_WORLD, code);
     }
     std::exit(code);
@@ -461,9 +427,9 @@ int ZYRDMPI::quietBarrier(const ZYRTaskGroup& group) {
     if (groupSize(group) == 1) {
         return 0;
     }
-    int rc = 0;
-    quietBarrierOf(comm(group), rc);
-    return rc;
+    MPI_Request request = MPI_REQUEST_NULL;
+    int rc = MPI_Ibarrier(comm(group), &request);
+    return rc != MPI_SUCCESS ? rc : waitWithPauses(request, MPI_STATUS_IGNORE);
 }
 
 int ZYRDMPI::send(const void* data, int bytes, int dest, int tag, const ZYRTaskGroup& group) {
@@ -531,8 +497,7 @@ int ZYRDMPI::waitQuietly(ZYRTaskRequest& request, ZYRTaskStatus* status) {
         return 0;
     }
     MPI_Status st{};
-    int rc = 0;
-    testWithPauses(handle(request), &st, rc);
+    int rc = waitWithPauses(handle(request), &st);
     request.active = false;
     if (rc == MPI_SUCCESS) {
         fillStatus(st, status);

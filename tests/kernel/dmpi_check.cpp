@@ -167,19 +167,29 @@ int abortRun(const char* dir) {
 }
 
 // Every task leaves a mark in dir before it enters the barrier and looks
-// for the marks of all after it; the last task comes late in the first
-// round, so the others wait in the barrier's pauses.
+// for the marks of all after it. In the first round the last task comes only
+// when every other one has told it that it is entering the barrier, so that
+// the others wait there for it.
+constexpr int cvEnteringTag = 7;
+
 int barrier(const char* dir) {
     int task = ZYRDMPI::myTaskId();
     int tasks = ZYRDMPI::numberOfTasks();
     int failures = 0;
     for (int round = 0; round < 3; ++round) {
-        if (round == 0 && task == tasks - 1) {
-            usleep(200000);
-        }
         std::string mark =
             std::string(dir) + "/r" + std::to_string(round) + "." + std::to_string(task);
+        const int last = tasks - 1;
+        char entering = 1;
+        if (round == 0 && task == last) {
+            for (int k = 0; k < last; ++k) {
+                ZYRDMPI::recv(&entering, 1, k, cvEnteringTag, nullptr);
+            }
+        }
         std::ofstream(mark) << task << "\n";
+        if (round == 0 && task != last) {
+            ZYRDMPI::send(&entering, 1, last, cvEnteringTag);
+        }
         int rc = ZYRDMPI::quietBarrier();
         if (rc != 0) {
             std::fprintf(stderr, "task %d round %d: barrier %d\n", task, round, rc);

@@ -200,10 +200,11 @@ int zyrassocMain(int argc, const char* const* argv) {
     if (base == 0) {
         // A count of the whole run stops every task here: each says why
         // before the job is torn down.
+        assocError(8049);
         if (assocCountsShared()) {
             ZYRDMPI::agreeStatus(-1);
         }
-        assocFatal(-1, 8049);
+        ZYRKabort(-1);
     }
 
     std::unique_ptr<NumName> names;
