@@ -53,7 +53,6 @@ if [ -d "$bin/../lib" ]; then
 fi
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
-bound=1800
 
 # The records: six segments; a record of segment k takes in categorical
 # field f the value (k + f) mod V with probability 0.8, else another; the
@@ -141,23 +140,15 @@ EOF
     )
 done
 
-# One run: wall time of the launcher; CPU time and peak memory of each task
-# from /usr/bin/time around every task.
+. "$top/tests/support/timed_run.sh"
+
+# One run: its measures ("wall cpu rss load") in DIR/measure.
 run_once() {
-    local name=$1 tasks=$2 dir=$work/$1
-    rm -f "$dir"/bench.res "$dir"/bench.out* "$dir"/time.*
-    local start end
-    start=$(date +%s.%N)
-    if [ "$name" = serial ]; then
-        timeout "$bound" /usr/bin/time -f "%U %S %M" -o "$dir/time.0" \
-            "$bin/zyrdclus" "$dir/bench.par" >"$dir/run.log" 2>&1
-    else
-        timeout "$bound" mpiexec.mpich -n "$tasks" /bin/sh -c \
-            'exec /usr/bin/time -f "%U %S %M" -o "$0.$PMI_RANK" "$@"' "$dir/time" \
-            "$bin/zyrdclusp" "$dir/bench.par" >"$dir/run.log" 2>&1
-    fi || { echo "$name failed, see $dir/run.log" >&2; exit 1; }
-    end=$(date +%s.%N)
-    echo "$start $end" >"$dir/wall"
+    local name=$1 tasks=$2 dir=$work/$1 program=zyrdclusp
+    rm -f "$dir"/bench.res "$dir"/bench.out*
+    [ "$name" = serial ] && tasks=0 program=zyrdclus
+    timed_run "$dir" "$tasks" "$bin/$program" "$dir/bench.par" >"$dir/measure" ||
+        { echo "$name failed, see $dir/out" >&2; exit 1; }
 }
 
 # The result and the output records of a run (task order), as one file.
@@ -179,17 +170,8 @@ status=0
 for ((rep = 1; rep <= repeats; ++rep)); do
     for r in "${runs[@]}"; do
         read -r name tasks small <<<"$r"
-        before=$(cut -d' ' -f1 /proc/loadavg)
         run_once "$name" "$tasks"
-        read -r start end <"$work/$name/wall"
-        wall=$(echo "$end - $start" | bc -l)
-        total=0
-        peaks=
-        for ((k = 0; k < tasks; ++k)); do
-            read -r user sys kb <"$work/$name/time.$k"
-            total=$(echo "$total + $user + $sys" | bc -l)
-            peaks="$peaks $((kb / 1024))"
-        done
+        read -r wall total peaks before <"$work/$name/measure"
         fingerprint "$name" "$tasks"
         if [ "$rep" = 1 ]; then
             cp "$work/$name/fingerprint" "$work/$name/fingerprint.first"

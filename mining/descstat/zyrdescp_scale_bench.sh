@@ -136,34 +136,17 @@ for run in $runs; do
     par "$run" "$dir/$run/desc.dat"
 done
 
-# One timed run: wall seconds, CPU seconds of all processes, the peak
-# resident set of every task in task order (MiB).
-timed() { # label command...
-    local label=$1 t0 t1 cpu rss
-    shift
-    rm -f "$dir/$label".rss.*
-    t0=$(date +%s.%N)
-    /usr/bin/time -f "%U %S" -o "$dir/$label.cpu" "$@" >"$dir/$label.out" 2>&1 ||
-        { echo "$label failed:" >&2; tail -20 "$dir/$label.out" >&2; exit 1; }
-    t1=$(date +%s.%N)
-    cpu=$(awk '{printf "%.2f", $1 + $2}' "$dir/$label.cpu")
-    rss=$(cat "$dir/$label".rss.* 2>/dev/null | awk '{printf "%s%d", s, $1 / 1024; s = "/"}')
-    echo "$(echo "$t1 - $t0" | bc) $cpu $rss"
-}
+. tests/support/timed_run.sh
+export ZYR_MPIEXEC=$mpiexec
 
-# Every task under its own time, so that each reports its resident set.
-cat >"$dir/task.sh" <<'EOF'
-#!/bin/sh
-exec /usr/bin/time -f "%M" -o "$ZYR_RSS_PREFIX.${PMI_RANK:-0}" "$@"
-EOF
-chmod +x "$dir/task.sh"
-
-best() { # label command...
-    local label=$1 r best_line="" best_wall=""
+# The run of least wall time out of REPEAT: "wall cpu rss load".
+best() { # label tasks program parameter-file
+    local label=$1 r line best_line="" best_wall=""
     shift
+    mkdir -p "$dir/$label.run"
     for ((r = 0; r < repeat; r++)); do
-        local line
-        line=$(ZYR_RSS_PREFIX="$dir/$label.rss" timed "$label" "$@")
+        line=$(timed_run "$dir/$label.run" "$@") ||
+            { echo "$label failed:" >&2; tail -20 "$dir/$label.run/out" >&2; exit 1; }
         if [ -z "$best_wall" ] || (($(echo "${line%% *} < $best_wall" | bc))); then
             best_wall=${line%% *}
             best_line=$line
@@ -192,15 +175,15 @@ EOF
 
 echo "records $records, best of $repeat; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %8s %8s %8s  %s\n' run wall_s cpu_s ratio "peak RSS MiB (each task)"
-serial=$(best serial "$dir/task.sh" "$bin/zyrdesc" "$dir/serial.par")
-read -r swall scpu srss <<<"$serial"
+serial=$(best serial 0 "$bin/zyrdesc" "$dir/serial.par")
+read -r swall scpu srss _ <<<"$serial"
 printf '%-8s %8.2f %8.2f %8s  %s\n' serial "$swall" "$scpu" 1.00 "$srss"
 status=0
 for run in $runs; do
     n=${run#np}
     n=${n%u}
-    line=$(best "$run" timeout 600 "$mpiexec" -n "$n" "$dir/task.sh" "$bin/zyrdescp" "$dir/$run.par")
-    read -r wall cpu rss <<<"$line"
+    line=$(ZYR_BENCH_BOUND=600 best "$run" "$n" "$bin/zyrdescp" "$dir/$run.par")
+    read -r wall cpu rss _ <<<"$line"
     printf '%-8s %8.2f %8.2f %8.2f  %s\n' "$run" "$wall" "$cpu" "$(echo "$swall / $wall" | bc -l)" "$rss"
     if ! same "$dir/serial.res" "$dir/$run.res"; then
         echo "$run: result differs from serial ($dir/$run.res)" >&2

@@ -139,8 +139,7 @@ cut_uneven() {
       print > (base ".I" task); left-- }' "$1"
 }
 
-now() { date +%s.%N; }
-load() { cut -d' ' -f1 /proc/loadavg; }
+. "$src/tests/support/timed_run.sh"
 
 # run NAME TASKS PARTS: one run; prints "wall cpu rss1,rss2,... load" and
 # keeps the result body in $dir/NAME.tree.
@@ -158,26 +157,17 @@ run() {
         fi
         par "$rd/run.par" "$rd" "$rd/$(basename "$data")"
     fi
-    l=$(load)
-    t0=$(now)
     if [ "$2" -eq 0 ]; then
-        timeout 1800 /usr/bin/time -f "%U %S %M" -o "$rd/time.0" \
-            "$bin/zyrtree" -par "$rd/run.par" ${ZYR_BENCH_OPTS:-} >"$rd/out" 2>&1 || status=$?
+        line=$(timed_run "$rd" 0 "$bin/zyrtree" -par "$rd/run.par" ${ZYR_BENCH_OPTS:-})
     else
-        timeout 1800 mpiexec -n "$2" sh -c \
-            'exec /usr/bin/time -f "%U %S %M" -o "$0/time.$PMI_RANK" "$@"' "$rd" \
-            "$bin/zyrtreep" -par "$rd/run.par" -paraQuiet ${ZYR_BENCH_OPTS:-} >"$rd/out" 2>&1 || status=$?
-    fi
-    t1=$(now)
-    if [ "${status:-0}" -ne 0 ]; then
-        echo "run $1 failed with status $status:" >&2
+        line=$(timed_run "$rd" "$2" "$bin/zyrtreep" -par "$rd/run.par" -paraQuiet ${ZYR_BENCH_OPTS:-})
+    fi || {
+        echo "run $1 failed with status $?:" >&2
         tail -5 "$rd/out" "$rd/run.err" >&2 || true
         exit 1
-    fi
+    }
     grep -v '^Command Line:' "$rd/run.res" >"$dir/$1.tree"
-    cat "$rd"/time.* | awk -v t0="$t0" -v t1="$t1" -v l="$l" '
-        { cpu += $1 + $2; rss = rss (NR > 1 ? "," : "") int($3 / 1024) }
-        END { printf "%.2f %.2f %s %s\n", t1 - t0, cpu, rss, l }'
+    echo "$line"
 }
 
 # best NAME TASKS PARTS: the run of least wall time out of REPS.
