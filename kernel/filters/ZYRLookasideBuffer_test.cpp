@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -264,6 +266,45 @@ TEST(ZYRLookasideBuffer, RewritesOfAPassReachTheNextPass) {
         EXPECT_EQ(lab.getErrorWord() & 0xff, 0);
         EXPECT_TRUE(messages.numbers().empty());
     }
+}
+
+// The rewrites of a later pass that cannot reach the buffer file: the rewind
+// that writes them fails with 2349 and the error word says so.
+TEST(ZYRLookasideBuffer, RewritesThatCannotBeWrittenAreReportedAtTheRewind) {
+    ZYRTestMessages messages;
+    WorkDir dir;
+    ZYRTestInput in({"N:k"});
+    in.generateNumbered(100);
+    WithSegment w(in);
+    ASSERT_EQ(w.open(in), 0);
+    ZYRLookasideBuffer& lab = w.lab;
+    while (lab.getNextRecord()) {
+        w.segment.setValue(1.0);
+        ASSERT_EQ(lab.writeRecordToUpdatableBuffer(), 0);
+    }
+    ASSERT_EQ(lab.rewind(), 0);
+    while (lab.getNextRecord()) {
+        w.segment.setValue(2.0);
+        ASSERT_EQ(lab.writeRecordToUpdatableBuffer(), 0);
+    }
+    // The buffer files' descriptors now lead to a file open for reading only.
+    int readOnly = open("/dev/null", O_RDONLY);
+    ASSERT_GE(readOnly, 0);
+    long replaced = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        fs::path target = fs::read_symlink(e.path(), ec);
+        if (!ec && target.string().rfind(dir.path() + "/", 0) == 0) {
+            ASSERT_GE(dup2(readOnly, std::stoi(e.path().filename().string())), 0);
+            ++replaced;
+        }
+    }
+    close(readOnly);
+    ASSERT_GT(replaced, 0);
+    EXPECT_EQ(lab.rewind(), -2);
+    EXPECT_NE(lab.getErrorWord() & 0xff, 0);
+    const std::vector<long> numbers = messages.numbers();
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), 2349L), numbers.end());
 }
 
 TEST(ZYRLookasideBuffer, CountsThatDoNotMatchAreReported) {
