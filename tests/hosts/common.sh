@@ -17,6 +17,50 @@ TOOLS=$(dirname "$BIN")/tests
 clusres=$BIN/zyrr_clusres
 . "$SRC/tests/neural/kohonen/clus_figures.sh"
 
+# bounded SECONDS COMMAND...: runs an MPI job (COMMAND: mpiexec or tmrun)
+# and returns its status, 124 when it is still running at the bound, and 125
+# when it is then hung in the MPI library's end over TCP (see the README):
+# a task waits in the launcher's barrier (blocked reading its PMI_FD), which
+# it reaches only in MPI_Finalize, after every task has passed the task
+# environment's end barriers, so the program's work is done. The job is
+# ended at the bound either way.
+bounded() {
+    local bound=$1 pid timer q fd
+    shift
+    "$@" &
+    pid=$!
+    sleep "$bound" &
+    timer=$!
+    # Whichever ends first: the job, or the bound.
+    wait -n "$pid" "$timer"
+    if ! kill -0 "$pid" 2>/dev/null; then
+        kill "$timer" 2>/dev/null
+        wait "$timer" 2>/dev/null
+        wait "$pid"
+        return
+    fi
+    local status=124
+    for q in $(descendants "$pid"); do
+        fd=$(tr '\0' '\n' <"/proc/$q/environ" 2>/dev/null | sed -n 's/^PMI_FD=//p')
+        [ -n "$fd" ] || continue
+        if read -r call arg _ <"/proc/$q/syscall" 2>/dev/null && [ "$call" = 0 ] &&
+            [ $((arg)) = "$fd" ]; then
+            status=125
+        fi
+    done
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid"
+    return $status
+}
+
+descendants() {
+    local c
+    for c in $(pgrep -P "$1"); do
+        echo "$c"
+        descendants "$c"
+    done
+}
+
 # part FILE N BASE [KEY]: the records of FILE as the partitions
 # BASE.I0 ... BASE.I<N-1> of uneven size, task k taking k+1 shares of
 # N(N+1)/2: in the file's order, or dealt by the awk expression KEY (a

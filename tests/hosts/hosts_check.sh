@@ -145,8 +145,14 @@ run)
     [[ " $FAMILIES " == *" $FAMILY "* ]] || fail "unknown family $FAMILY"
     stage "$FAMILY"
     ls "$T/${HOSTS[1]}" >"$T/staged"
-    job 120
+    (cd "$T/data" && bounded 120 "$BIN/tmrun" -np 4 "$BIN/${JOB[0]}" "${JOB[@]:1}") >"$T/out" 2>&1
     rc=$?
+    if [ $rc = 125 ]; then
+        # Hung in the MPI library's end after every task's work (see
+        # bounded); the result must be whole all the same.
+        echo "NOTE: ${JOB[0]} across hosts hung in the MPI library's end (see the README)"
+        rc=0
+    fi
     [ $rc = 0 ] || { cat "$T/out"; fail "${JOB[0]} across hosts exits $rc"; }
     same "$FAMILY"
     # Each task's own files on its host.
