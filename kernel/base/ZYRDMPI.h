@@ -176,6 +176,13 @@ public:
                          const ZYRTaskGroup& group = ZYRTaskGroup());
     static int allreduce(const double* in, double* out, long n, ZYRReduceOp op,
                          const ZYRTaskGroup& group = ZYRTaskGroup());
+    // Combines the tasks' `in` element by element and scatters the result
+    // in rank order: task k receives counts[k] elements into `out`, those
+    // after the first counts[0] + ... + counts[k - 1] ones.
+    static int reduceScatter(const int32_t* in, int32_t* out, const int* counts, ZYRReduceOp op,
+                             const ZYRTaskGroup& group = ZYRTaskGroup());
+    static int reduceScatter(const double* in, double* out, const int* counts, ZYRReduceOp op,
+                             const ZYRTaskGroup& group = ZYRTaskGroup());
     // Combines n bytes of every task bit by bit (inclusive or).
     static int allreduceBitOr(const uint8_t* in, uint8_t* out, long n,
                               const ZYRTaskGroup& group = ZYRTaskGroup());

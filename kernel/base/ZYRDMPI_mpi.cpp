@@ -306,6 +306,39 @@ int ZYRDMPI::allreduce(const double* in, double* out, long n, ZYRReduceOp op,
     return reduceTyped(in, out, n, MPI_DOUBLE, mpiOp(op), group);
 }
 
+template <class T>
+int scatterTyped(const T* in, T* out, const int* counts, MPI_Datatype type, MPI_Op op,
+                 const ZYRTaskGroup& group) {
+    int size = groupSize(group);
+    long total = 0;
+    for (int k = 0; k < size; ++k) {
+        if (counts[k] < 0) {
+            return MPI_ERR_COUNT;
+        }
+        total += counts[k];
+    }
+    if (total == 0) {
+        return 0;
+    }
+    if (size == 1) {
+        if (in != out) {
+            std::memmove(out, in, static_cast<size_t>(counts[0]) * sizeof(T));
+        }
+        return 0;
+    }
+    return MPI_Reduce_scatter(in, out, counts, type, op, comm(group));
+}
+
+int ZYRDMPI::reduceScatter(const int32_t* in, int32_t* out, const int* counts, ZYRReduceOp op,
+                           const ZYRTaskGroup& group) {
+    return scatterTyped(in, out, counts, MPI_INT32_T, mpiOp(op), group);
+}
+
+int ZYRDMPI::reduceScatter(const double* in, double* out, const int* counts, ZYRReduceOp op,
+                           const ZYRTaskGroup& group) {
+    return scatterTyped(in, out, counts, MPI_DOUBLE, mpiOp(op), group);
+}
+
 int ZYRDMPI::allreduceBitOr(const uint8_t* in, uint8_t* out, long n, const ZYRTaskGroup& group) {
     return reduceTyped(in, out, n, MPI_BYTE, MPI_BOR, group);
 }

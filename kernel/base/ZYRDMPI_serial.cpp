@@ -61,6 +61,18 @@ int ZYRDMPI::countErrorCode() {
     return 2;
 }
 
+int ZYRDMPI::reduceScatter(const int32_t* in, int32_t* out, const int* counts, ZYRReduceOp,
+                           const ZYRTaskGroup&) {
+    copyOver(in, out, static_cast<long>(counts[0]) * static_cast<long>(sizeof(int32_t)));
+    return counts[0] < 0 ? countErrorCode() : 0;
+}
+
+int ZYRDMPI::reduceScatter(const double* in, double* out, const int* counts, ZYRReduceOp,
+                           const ZYRTaskGroup&) {
+    copyOver(in, out, static_cast<long>(counts[0]) * static_cast<long>(sizeof(double)));
+    return counts[0] < 0 ? countErrorCode() : 0;
+}
+
 int ZYRDMPI::allreduce(const int32_t* in, int32_t* out, long n, ZYRReduceOp, const ZYRTaskGroup&) {
     copyOver(in, out, n * static_cast<long>(sizeof(int32_t)));
     return 0;

@@ -117,6 +117,42 @@ TEST(TaskNetwork, BitOrCombinesTheBytesOfAllTasks) {
     }
 }
 
+// Sums scattered in rank order: uneven pieces, a task with none between
+// others, the piece of each task checked against the fold at its place.
+TEST(TaskNetwork, ReduceScatterGivesEveryTaskItsPieceOfTheSums) {
+    std::vector<int> counts(static_cast<size_t>(tasks()));
+    long total = 0;
+    long first = 0;
+    for (int t = 0; t < tasks(); ++t) {
+        counts[static_cast<size_t>(t)] = t % 2 == 1 ? 0 : 2 * t + 3;
+        if (t < rank()) {
+            first += counts[static_cast<size_t>(t)];
+        }
+        total += counts[static_cast<size_t>(t)];
+    }
+    const int mine = counts[static_cast<size_t>(rank())];
+    std::vector<int32_t> in(static_cast<size_t>(total));
+    std::vector<double> dIn(static_cast<size_t>(total));
+    for (long i = 0; i < total; ++i) {
+        in[static_cast<size_t>(i)] = static_cast<int32_t>(value(rank(), i));
+        dIn[static_cast<size_t>(i)] = static_cast<double>(value(rank(), i)) * 0.25;
+    }
+    std::vector<int32_t> out(static_cast<size_t>(mine) + 1, -77);
+    std::vector<double> dOut(static_cast<size_t>(mine) + 1, -77.0);
+    EXPECT_EQ(ZYRDMPI::reduceScatter(in.data(), out.data(), counts.data(), ZYRReduceOp::Sum), 0);
+    EXPECT_EQ(ZYRDMPI::reduceScatter(dIn.data(), dOut.data(), counts.data(), ZYRReduceOp::Sum), 0);
+    for (int i = 0; i < mine; ++i) {
+        int64_t want = 0;
+        for (int t = 0; t < tasks(); ++t) {
+            want += value(t, first + i);
+        }
+        EXPECT_EQ(out[static_cast<size_t>(i)], want) << "at " << i;
+        EXPECT_EQ(dOut[static_cast<size_t>(i)], static_cast<double>(want) * 0.25) << "at " << i;
+    }
+    EXPECT_EQ(out[static_cast<size_t>(mine)], -77);
+    EXPECT_EQ(dOut[static_cast<size_t>(mine)], -77.0);
+}
+
 // A statistics-like record: counts summed, sizes by their maximum.
 struct Tally {
     int64_t count;

@@ -1,5 +1,5 @@
 # The measurement of one run for the scaling benchmarks of the MPI programs
-# (sourced, not run).
+# (sourced, not run; POSIX sh, so that sh and bash scripts can use it).
 #
 # timed_run DIR TASKS PROGRAM ARG...: runs PROGRAM once, as it is (TASKS 0) or
 # as an MPI job of TASKS tasks (${ZYR_MPIEXEC:-mpiexec}), every task under its
@@ -24,8 +24,10 @@ timed_run() {
     fi
     t1=$(date +%s.%N)
     [ "$rc" -eq 0 ] || return "$rc"
-    for ((k = 0; k < (tasks > 0 ? tasks : 1); ++k)); do
+    k=0
+    while [ "$k" -lt "$tasks" ] || [ "$k" -eq 0 ]; do
         cat "$dir/time.$k"
+        k=$((k + 1))
     done | awk -v t0="$t0" -v t1="$t1" -v l="$load" '
         { cpu += $1 + $2; rss = rss (NR > 1 ? "," : "") int($3 / 1024) }
         END { printf "%.2f %.2f %s %s\n", t1 - t0, cpu, rss, l }'

@@ -352,13 +352,48 @@ void SLIPClassifier::_exchangeCategorical(Array<TreeNode*>* nodes, int categorie
             }
         }
     }
-    // Summed on every task; only the owner keeps them and searches.
-    if (ZYRDMPI::allreduce(counts.data(), counts.data(), static_cast<long>(counts.size()),
-                           ZYRReduceOp::Sum, ParAlg::_group) != 0 ||
-        (Regression != 0 &&
-         ZYRDMPI::allreduce(sums.data(), sums.data(), static_cast<long>(sums.size()),
-                            ZYRReduceOp::Sum, ParAlg::_group) != 0)) {
+    // Summed on the owners only, each receiving its own nodes' counts in
+    // node order.
+    std::vector<int> counted(static_cast<std::size_t>(size), 0);
+    std::vector<int> summed(static_cast<std::size_t>(size), 0);
+    const std::size_t widest =
+        std::max(cells, Regression != 0 ? 2 * static_cast<std::size_t>(categories) : cells);
+    long firstOwned = -1;
+    long owned = 0;
+    for (long i = 0; i < n; ++i) {
+        int o = ownerOf(i);
+        if (widest * static_cast<std::size_t>(counted[static_cast<std::size_t>(o)] + 1) >
+            static_cast<std::size_t>(INT32_MAX)) {
+            damaged("categorical counts");
+        }
+        ++counted[static_cast<std::size_t>(o)];
+        if (o == me) {
+            if (firstOwned < 0) {
+                firstOwned = i;
+            }
+            ++owned;
+        }
+    }
+    for (int t = 0; t < size; ++t) {
+        summed[static_cast<std::size_t>(t)] =
+            counted[static_cast<std::size_t>(t)] * static_cast<int>(cells);
+    }
+    std::vector<std::int32_t> mine(static_cast<std::size_t>(owned) * cells + 1, 0);
+    std::vector<double> mineSums;
+    if (ZYRDMPI::reduceScatter(counts.data(), mine.data(), summed.data(), ZYRReduceOp::Sum,
+                               ParAlg::_group) != 0) {
         damaged("categorical counts");
+    }
+    if (Regression != 0) {
+        for (int t = 0; t < size; ++t) {
+            summed[static_cast<std::size_t>(t)] =
+                counted[static_cast<std::size_t>(t)] * 2 * categories;
+        }
+        mineSums.assign(static_cast<std::size_t>(owned) * categories * 2 + 1, 0.0);
+        if (ZYRDMPI::reduceScatter(sums.data(), mineSums.data(), summed.data(), ZYRReduceOp::Sum,
+                                   ParAlg::_group) != 0) {
+            damaged("categorical counts");
+        }
     }
     for (long i = 0; i < n; ++i) {
         TreeNode* node = (*nodes)[i];
@@ -367,17 +402,18 @@ void SLIPClassifier::_exchangeCategorical(Array<TreeNode*>* nodes, int categorie
             c->releaseCategories();
             continue;
         }
-        std::size_t at = static_cast<std::size_t>(i) * cells;
+        const std::size_t local = static_cast<std::size_t>(i - firstOwned);
+        std::size_t at = local * cells;
         for (int v = 0; v < categories && v < static_cast<int>(c->categCounts.size()); ++v) {
             auto& row = c->categCounts[static_cast<std::size_t>(v)];
             for (int j = 0; j < k && j < static_cast<int>(row.size()); ++j) {
                 row[static_cast<std::size_t>(j)] =
-                    counts[at + static_cast<std::size_t>(v) * k + static_cast<std::size_t>(j)];
+                    mine[at + static_cast<std::size_t>(v) * k + static_cast<std::size_t>(j)];
             }
             if (Regression != 0) {
-                std::size_t s = (static_cast<std::size_t>(i) * categories + v) * 2;
-                c->categSums[static_cast<std::size_t>(v)] = sums[s];
-                c->categSumSqs[static_cast<std::size_t>(v)] = sums[s + 1];
+                std::size_t s = (local * categories + v) * 2;
+                c->categSums[static_cast<std::size_t>(v)] = mineSums[s];
+                c->categSumSqs[static_cast<std::size_t>(v)] = mineSums[s + 1];
             }
         }
         std::fill(c->sideCounts[0].begin(), c->sideCounts[0].end(), 0);
