@@ -11,6 +11,7 @@
 #include "mining/parallel/ParAlg.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace zyr::tree {
@@ -123,21 +124,89 @@ int HashProbe::probe(int recordId) const {
     return 0;
 }
 
-int HashProbe::synchronize() {
-    if (!parallel_) {
-        return 1;
+void HashProbe::fill(const std::vector<std::pair<const char*, int>>& pieces) {
+    std::int64_t keys = 0;
+    for (const auto& piece : pieces) {
+        keys += piece.second;
     }
-    notes_->collect();
-    int keys = notes_->size / 4;
-    capacity = keys + 1;
+    capacity = static_cast<std::int32_t>(keys + 1);
     // As full as a probe made for these notes (at most 60%): lookups of ids
     // that were not noted end at an empty slot soon.
     makeTable(static_cast<std::int64_t>(capacity / 0.6));
     count = 0;
-    for (int i = 0; i < keys; ++i) {
-        std::int32_t key = 0;
-        std::memcpy(&key, notes_->data + static_cast<std::ptrdiff_t>(i) * 4, 4);
-        store(key);
+    for (const auto& [at, n] : pieces) {
+        for (int i = 0; i < n; ++i) {
+            std::int32_t key = 0;
+            std::memcpy(&key, at + static_cast<std::ptrdiff_t>(i) * 4, 4);
+            store(key);
+        }
+    }
+}
+
+int HashProbe::synchronize() {
+    if (!parallel_) {
+        return 1;
+    }
+    if (notes_->collect() == 0) {
+        return 0;
+    }
+    fill({{notes_->data, notes_->size / 4}});
+    return 1;
+}
+
+int HashProbe::synchronizeAll(const std::vector<HashProbe*>& probes) {
+    if (probes.empty()) {
+        return 1;
+    }
+    if (!probes.front()->parallel_) {
+        return 1;
+    }
+    // This task's part: the number of notes of every probe, then the notes
+    // of the probes one after the other.
+    const auto m = static_cast<std::int64_t>(probes.size());
+    std::int64_t bytes = 4 * m;
+    for (const HashProbe* p : probes) {
+        bytes += p->notes_->size;
+    }
+    if (bytes > INT32_MAX) {
+        return 0;
+    }
+    Buf all(static_cast<int>(bytes), 0);
+    for (const HashProbe* p : probes) {
+        std::int32_t n = p->notes_->size / 4;
+        all.append(&n, 4);
+    }
+    for (const HashProbe* p : probes) {
+        all.append(p->notes_->data, p->notes_->size);
+    }
+    if (all.size != bytes || all.collect() == 0) {
+        return 0;
+    }
+    // The tasks' parts in rank order; each probe takes its pieces.
+    std::vector<std::vector<std::pair<const char*, int>>> pieces(probes.size());
+    const int tasks = std::max(ParAlg::_gsize, 1);
+    std::int64_t pos = 0;
+    for (int t = 0; t < tasks; ++t) {
+        if (all.size - pos < 4 * m) {
+            return 0;
+        }
+        std::vector<std::int32_t> counts(probes.size());
+        std::memcpy(counts.data(), all.data + pos, static_cast<std::size_t>(4 * m));
+        pos += 4 * m;
+        for (std::size_t j = 0; j < probes.size(); ++j) {
+            if (counts[j] < 0 || (all.size - pos) / 4 < counts[j]) {
+                return 0;
+            }
+            pieces[j].emplace_back(all.data + pos, counts[j]);
+            pos += 4 * static_cast<std::int64_t>(counts[j]);
+        }
+    }
+    if (pos != all.size) {
+        return 0;
+    }
+    for (std::size_t j = 0; j < probes.size(); ++j) {
+        probes[j]->fill(pieces[j]);
+        probes[j]->notes_->clear(0);
     }
     return 1;
 }

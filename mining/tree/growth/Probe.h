@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Buf;
@@ -51,9 +52,17 @@ public:
     int consider(int recordId, char noted) override;
     int probe(int recordId) const override;
     int synchronize() override;
+    // Synchronizes the probes together, with one gathering of all their
+    // notes where each synchronize gathers its own: every probe ends with
+    // the table of its own synchronize. Collective; every task gives the
+    // same number of probes, in the same order. 1, or 0 when the gathering
+    // failed (on every task alike).
+    static int synchronizeAll(const std::vector<HashProbe*>& probes);
 
 private:
     void makeTable(std::int64_t above);
+    // The table of the gathered notes, given as pieces in rank order.
+    void fill(const std::vector<std::pair<const char*, int>>& pieces);
     void store(std::int32_t key);
 
     std::vector<std::int32_t> table_;

@@ -6,6 +6,7 @@
 #include "mining/tree/growth/Probe.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace zyr::tree;
@@ -37,6 +38,32 @@ int main(int argc, char** argv) {
         check(h.probe(id) == 1, "hash probe: a noted id of some task");
     }
     check(h.probe(3) == 0, "hash probe: an id no task noted");
+
+    // Probes gathered together: each answers as if it had gathered its own
+    // notes; one of them without a note on any task, one with notes only on
+    // the last task.
+    std::vector<std::unique_ptr<HashProbe>> owned;
+    std::vector<HashProbe*> together;
+    for (int p = 0; p < 3; ++p) {
+        owned.push_back(std::make_unique<HashProbe>(1000));
+        together.push_back(owned.back().get());
+    }
+    for (int id = r; id < 300; id += ParAlg::_gsize) {
+        together[0]->consider(id, id % 2 == 0 ? 1 : 0);
+    }
+    if (r == ParAlg::_gsize - 1) {
+        together[2]->consider(7, 1);
+    }
+    check(HashProbe::synchronizeAll(together) == 1, "probes gathered together");
+    bool even = true;
+    for (int id = 0; id < 300; ++id) {
+        even = even && together[0]->probe(id) == (id % 2 == 0 ? 1 : 0);
+    }
+    check(even, "probes gathered together: the notes of every task");
+    check(together[1]->probe(7) == 0 && together[1]->count == 0,
+          "probes gathered together: a probe without notes");
+    check(together[2]->probe(7) == 1 && together[2]->count == 1,
+          "probes gathered together: the last task's note");
 
     // 600,000 records: 75,001 bytes, two pieces of at most 65,536 bytes
     // when the message length is 64 KiB.

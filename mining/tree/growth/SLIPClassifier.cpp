@@ -651,19 +651,41 @@ int SLIPClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
 }
 
 void SLIPClassifier::splitNodes(Array<TreeNode*>* nodes) {
-    // Every task combines the probes of the split nodes one after the other,
-    // in the order of the nodes. The test attributes of a run of nodes are
-    // split first and their probes combined back to back, then their other
-    // attributes are split: a task waits for the others once a run, not once
-    // a node. A node with a bit map ends its run, so that one map at a time
-    // is held.
+    // The test attributes of a run of split nodes are split first, in the
+    // order of the nodes; the run's hash probes then gather the notes of all
+    // tasks in one exchange, and the bit map that may end the run is
+    // combined; then their other attributes are split: a task waits for the
+    // others once a run, not once a node. A node with a bit map ends its
+    // run, so that one map at a time is held.
     std::vector<std::pair<TreeNode*, std::unique_ptr<Probe>>> run;
     auto finish = [&]() {
+        // The run's hash probes gather their notes together, then the bit
+        // map that may end the run is combined.
+        std::vector<HashProbe*> hashes;
+        Probe* map = nullptr;
         for (auto& [node, probe] : run) {
-            probe->synchronize();
+            if (auto* h = dynamic_cast<HashProbe*>(probe.get())) {
+                hashes.push_back(h);
+            } else {
+                map = probe.get();
+            }
+        }
+        bool synchronized = HashProbe::synchronizeAll(hashes) != 0;
+        if (map != nullptr && map->synchronize() == 0) {
+            synchronized = false;
         }
         for (auto& [node, probe] : run) {
-            _splitRemainAttribs(node, probe.get());
+            if (synchronized) {
+                _splitRemainAttribs(node, probe.get());
+            } else {
+                // Probes without the other tasks' notes would send records
+                // to the wrong side: the level ends with every task's
+                // failure once it is done.
+                probeLookupFailed = true;
+                cleanupNodes(node);
+                node->deleteChildren();
+                node->deleteSolution();
+            }
             probe.reset();
             releaseCore(node);
         }
