@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #include <ostream>
@@ -59,6 +60,20 @@ void Feature::updateStats(float value) {
     if (value < minValue) {
         minValue = value;
     }
+}
+
+int Feature::validNumber(double value) const {
+    // Zero or a normal double well inside the single-precision range: its
+    // "%g" text (six digits) stays inside too. Others go through the text:
+    // a subnormal one reads back out of range, "nan" and "inf" are no
+    // numbers, one near the limit may round beyond it.
+    double a = std::fabs(value);
+    if (type == FtrContinuous && (a == 0.0 || (a >= 1e-300 && a < 3.4e38))) {
+        return 1;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return valid(text);
 }
 
 int Feature::valid(const std::string& value) const {

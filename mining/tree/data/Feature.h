@@ -36,6 +36,9 @@ public:
     void updateStats(float value);
     // 1 when the value may be used, 0 when it counts as missing.
     int valid(const std::string& value) const;
+    // valid() of the text "%g" makes of a numeric field's value, without
+    // making the text where the value is surely valid.
+    int validNumber(double value) const;
     // The invalid values of the attribute: the blank-separated words of the
     // text, at most 256.
     void readInvalidValues(const std::string& text);

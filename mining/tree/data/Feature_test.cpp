@@ -7,6 +7,9 @@
 #include "mining/tree/program/TreeRun.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -52,6 +55,14 @@ TEST(Feature, Validity) {
     for (Case c : {Case{"3.5", 1}, Case{"1e999", 0}, Case{"-1e999", 0}, Case{"abc", 1}, Case{"", 1},
                    Case{"1e308", 0}, Case{"-3.5e38", 0}, Case{"3.4e38", 1}}) {
         EXPECT_EQ(number.valid(c.text), c.valid) << c.text;
+    }
+    // A numeric field's value is judged as its "%g" text would be.
+    for (double v :
+         {0.0, -0.0, 1.5, -2.25e-7, 1e-300, 9e-301, 5e-324, -1e-310, 3.3999e38, -3.4e38,
+          3.402823e38, 3.402825e38, 3.5e38, 1e39, 1e308, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g", v);
+        EXPECT_EQ(number.validNumber(v), number.valid(text)) << text;
     }
     CategFtr category("answer", FtrCategorical);
     category.readInvalidValues("n/a ?");
