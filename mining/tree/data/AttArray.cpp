@@ -762,6 +762,7 @@ void AttArray::adoptFile(std::FILE* f, const std::string& name, long n) {
     fileName = name;
     count_ = static_cast<std::int32_t>(n);
     reading_ = true;
+    readAt_ = -1;
 }
 
 ArrayIter<SprintAtt>::ArrayIter(Array<SprintAtt>& array)
@@ -771,13 +772,26 @@ SprintAtt* ArrayIter<SprintAtt>::getNext() {
     AttArray& a = *list_;
     if (a.diskBased != 0) {
         if (pos_ == 0) {
-            std::fflush(a.file);
-            std::fseek(a.file, 0, SEEK_SET);
-            std::clearerr(a.file);
+            if (!a.reading_ || a.readAt_ != 0) {
+                std::fflush(a.file);
+                std::fseek(a.file, 0, SEEK_SET);
+                std::clearerr(a.file);
+                a.readAt_ = 0;
+            }
             a.fileDeletions = 0;
         }
+        if (!a.reading_) {
+            a.readAt_ = -1;
+        }
         a.reading_ = true;
-        if (pos_ >= end_ || std::fread(&a.current.value, 4, 1, a.file) != 1) {
+        if (pos_ >= end_) {
+            canDelete_ = false;
+            return nullptr;
+        }
+        // Where the read stops is not known until it is whole.
+        const long at = a.readAt_;
+        a.readAt_ = -1;
+        if (std::fread(&a.current.value, 4, 1, a.file) != 1) {
             canDelete_ = false;
             return nullptr;
         }
@@ -795,6 +809,7 @@ SprintAtt* ArrayIter<SprintAtt>::getNext() {
             treeMessage(-2, 8509, a.fileName.c_str(), "3");
             ZYRLAbort(-2);
         }
+        a.readAt_ = at >= 0 && a.hasRids != 0 ? at + 1 : -1;
         ++pos_;
         canDelete_ = true;
         return &a.current;
@@ -858,9 +873,14 @@ int ArrayIter<SprintAtt>::seek(long i) {
     deleted_ = 0;
     canDelete_ = false;
     if (list_->diskBased != 0) {
-        std::fflush(list_->file);
-        std::fseek(list_->file, i * kSprintAttBytes, SEEK_SET);
-        std::clearerr(list_->file);
+        // Consecutive segments of a list are read one after the other: the
+        // file is often at the entry already.
+        if (!list_->reading_ || list_->readAt_ != i) {
+            std::fflush(list_->file);
+            std::fseek(list_->file, i * kSprintAttBytes, SEEK_SET);
+            std::clearerr(list_->file);
+            list_->readAt_ = i;
+        }
         list_->reading_ = true;
     }
     return 1;

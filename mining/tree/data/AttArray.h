@@ -102,6 +102,9 @@ private:
     // The file's position is at the end of the written entries.
     void toEnd();
     bool reading_ = false;
+    // While reading: the entry the file's position is at, -1 when unknown;
+    // a seek to it needs no move.
+    long readAt_ = -1;
 
     friend class ArrayIter<SprintAtt>;
 };
