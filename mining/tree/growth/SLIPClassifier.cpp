@@ -736,19 +736,14 @@ void SLIPClassifier::_synchronizeStatistics(int, Array<TreeNode*>* nodes) {
             }
         }
     }
-    // The children's exchanges, in their order, go under way a batch at a
-    // time and are then completed in that order: a task waits once a batch
-    // for the others, not once a child.
-    constexpr std::size_t kBatch = 256;
-    std::vector<SLIPCore::Exchange> under(std::min(kBatch, cores.size()));
+    // The children's statistics travel together, a batch of children a
+    // ring, in their order: a task waits once a batch for the others, not
+    // once a child.
+    constexpr std::size_t kBatch = 4096;
     for (std::size_t at = 0; at < cores.size(); at += kBatch) {
         std::size_t n = std::min(kBatch, cores.size() - at);
-        for (std::size_t i = 0; i < n; ++i) {
-            cores[at + i]->postStats(under[i]);
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            cores[at + i]->finishStats(under[i]);
-        }
+        SLIPCore::synchronizeAll(std::vector<SLIPCore*>(cores.begin() + static_cast<long>(at),
+                                                        cores.begin() + static_cast<long>(at + n)));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "kernel/base/ZYRDMPI.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -136,38 +137,76 @@ void SLIPCore::addEntry(int a, float classValue) {
 }
 
 void SLIPCore::synchronizeStats() {
-    Exchange x;
-    postStats(x);
-    finishStats(x);
+    synchronizeAll({this});
 }
 
 void SLIPCore::synchronizeRegression() {
-    Exchange x;
+    Ring ring;
     std::vector<double> mine(aboveSums);
     mine.insert(mine.end(), aboveSumSqs.begin(), aboveSumSqs.end());
-    post(x.sums, mine.data(), mine.size() * sizeof(double));
-    finishRegression(x);
+    post(ring, mine.data(), mine.size() * sizeof(double));
+    finish<double>(ring,
+                   [&](const std::vector<double>& got, int from) { addSums(got.data(), from); });
+    sumNode();
 }
 
-void SLIPCore::postStats(Exchange& x) {
-    static std::vector<int> mine;
-    mine.resize(static_cast<std::size_t>(above->classes()) *
-                static_cast<std::size_t>(above->attributes()));
-    above->dump(mine.data());
-    post(x.counts, mine.data(), mine.size() * sizeof(int));
+void SLIPCore::synchronizeAll(const std::vector<SLIPCore*>& cores) {
+    // Every core's place in the rings: the shapes are the same on every
+    // task, so are the places.
+    std::vector<std::size_t> counts(cores.size() + 1, 0);
+    std::vector<std::size_t> sums(cores.size() + 1, 0);
+    for (std::size_t i = 0; i < cores.size(); ++i) {
+        const DistMatrix& m = *cores[i]->above;
+        counts[i + 1] = counts[i] + static_cast<std::size_t>(m.classes()) *
+                                        static_cast<std::size_t>(m.attributes());
+        sums[i + 1] = sums[i] + (Regression != 0 ? 2 * cores[i]->aboveSums.size() : 0);
+    }
+    if (counts.back() * sizeof(int) > static_cast<std::size_t>(INT32_MAX) ||
+        sums.back() * sizeof(double) > static_cast<std::size_t>(INT32_MAX)) {
+        ringFailed();
+    }
+    std::vector<int> mine(counts.back());
+    std::vector<double> mineSums(sums.back());
+    for (std::size_t i = 0; i < cores.size(); ++i) {
+        SLIPCore& c = *cores[i];
+        c.above->dump(mine.data() + counts[i]);
+        if (Regression != 0) {
+            std::copy(c.aboveSums.begin(), c.aboveSums.end(), mineSums.begin() + sums[i]);
+            std::copy(c.aboveSumSqs.begin(), c.aboveSumSqs.end(),
+                      mineSums.begin() + sums[i] + c.aboveSums.size());
+        }
+    }
+    Ring countRing;
+    Ring sumRing;
+    post(countRing, mine.data(), mine.size() * sizeof(int));
     if (Regression != 0) {
-        static std::vector<double> sums;
-        sums.assign(aboveSums.begin(), aboveSums.end());
-        sums.insert(sums.end(), aboveSumSqs.begin(), aboveSumSqs.end());
-        post(x.sums, sums.data(), sums.size() * sizeof(double));
+        post(sumRing, mineSums.data(), mineSums.size() * sizeof(double));
+    }
+    finish<int>(countRing, [&](const std::vector<int>& got, int from) {
+        for (std::size_t i = 0; i < cores.size(); ++i) {
+            cores[i]->addCounts(got.data() + counts[i], from);
+        }
+    });
+    for (SLIPCore* c : cores) {
+        c->countNode();
+    }
+    if (Regression != 0) {
+        finish<double>(sumRing, [&](const std::vector<double>& got, int from) {
+            for (std::size_t i = 0; i < cores.size(); ++i) {
+                cores[i]->addSums(got.data() + sums[i], from);
+            }
+        });
+        for (SLIPCore* c : cores) {
+            c->sumNode();
+        }
     }
 }
 
-void SLIPCore::finishStats(Exchange& x) {
-    const int r = ParAlg::_myrank;
-    finish<int>(x.counts, [&](const std::vector<int>& got, int from) {
-        (from > r ? above : below)->add(got.data());
-    });
+void SLIPCore::addCounts(const int* got, int from) {
+    (from > ParAlg::_myrank ? above : below)->add(got);
+}
+
+void SLIPCore::countNode() {
     if (!node->classCounts.empty() && above->attributes() > 0) {
         for (int c = 0; c < node->numClasses; ++c) {
             int n = below->data()[c] + above->data()[c];
@@ -178,23 +217,20 @@ void SLIPCore::finishStats(Exchange& x) {
             }
         }
     }
-    if (Regression != 0) {
-        finishRegression(x);
+}
+
+void SLIPCore::addSums(const double* got, int from) {
+    const std::size_t n = aboveSums.size();
+    auto& sums = from > ParAlg::_myrank ? aboveSums : belowSums;
+    auto& sqs = from > ParAlg::_myrank ? aboveSumSqs : belowSumSqs;
+    for (std::size_t i = 0; i < n; ++i) {
+        sums[i] += got[i];
+        sqs[i] += got[n + i];
     }
 }
 
-void SLIPCore::finishRegression(Exchange& x) {
-    const int r = ParAlg::_myrank;
-    const std::size_t n = aboveSums.size();
-    finish<double>(x.sums, [&](const std::vector<double>& got, int from) {
-        auto& sums = from > r ? aboveSums : belowSums;
-        auto& sqs = from > r ? aboveSumSqs : belowSumSqs;
-        for (std::size_t i = 0; i < n; ++i) {
-            sums[i] += got[i];
-            sqs[i] += got[n + i];
-        }
-    });
-    if (n > 0) {
+void SLIPCore::sumNode() {
+    if (!aboveSums.empty()) {
         node->sum = aboveSums[0] + belowSums[0];
         node->sumSq = aboveSumSqs[0] + belowSumSqs[0];
     }

@@ -41,16 +41,11 @@ public:
         std::vector<unsigned char> got;
         std::vector<ZYRTaskRequest> requests;
     };
-    struct Exchange {
-        Ring counts;
-        Ring sums;
-    };
-    // synchronizeStats in two halves: post takes the tags and sets the
-    // exchange under way, finish waits for it and adds up what came. Every
-    // task posts the same cores in the same order; the exchanges of many
-    // cores may be under way together.
-    void postStats(Exchange& x);
-    void finishStats(Exchange& x);
+    // synchronizeStats for many cores at once: one ring carries the counts
+    // of all of them (and one their sums), each core taking its own part,
+    // so that every core ends as its own synchronizeStats leaves it.
+    // Collective: every task gives the same cores in the same order.
+    static void synchronizeAll(const std::vector<SLIPCore*>& cores);
 
     int registryIndex = -1;
     int boundaryRank = 0;
@@ -63,7 +58,13 @@ public:
     std::vector<double> aboveSumSqs;
 
 private:
-    void finishRegression(Exchange& x);
+    // One task's part of a ring: counts, or sums then sums of squares, of
+    // the task of rank `from`.
+    void addCounts(const int* got, int from);
+    void addSums(const double* got, int from);
+    // The node's counts, or sums, over all tasks once the ring is done.
+    void countNode();
+    void sumNode();
 
     int numAtts_;
 };
