@@ -246,6 +246,55 @@ TEST(SynchronizeStats, RegressionSums) {
     Regression = 0;
 }
 
+// Many cores in one ring end as each core's own ring leaves it, counts and
+// regression sums alike, a core without records on some tasks among them.
+TEST(SynchronizeStats, ManyCoresInOneRingAsOneRingEach) {
+    for (int regression : {0, 1}) {
+        Regression = regression;
+        const int classes = regression != 0 ? 1 : 3;
+        const int atts = 2;
+        std::vector<std::unique_ptr<TreeNode>> nodes;
+        std::vector<std::unique_ptr<SLIPCore>> together;
+        std::vector<std::unique_ptr<SLIPCore>> alone;
+        for (int k = 0; k < 6; ++k) {
+            for (int copy = 0; copy < 2; ++copy) {
+                nodes.push_back(std::make_unique<TreeNode>(classes, atts));
+                auto core = std::make_unique<SLIPCore>(nodes.back().get(), 0, atts);
+                for (int a = 0; a < atts; ++a) {
+                    for (int i = 0; i < (k + rank() + a) % 4 && (k != 3 || rank() == 0); ++i) {
+                        core->addEntry(
+                            a, static_cast<float>(regression != 0 ? k * 0.5 + i : (k + i) % 3));
+                    }
+                }
+                (copy == 0 ? together : alone).push_back(std::move(core));
+            }
+        }
+        std::vector<SLIPCore*> cores;
+        for (auto& c : together) {
+            cores.push_back(c.get());
+        }
+        SLIPCore::synchronizeAll(cores);
+        for (auto& c : alone) {
+            c->synchronizeStats();
+        }
+        for (std::size_t k = 0; k < together.size(); ++k) {
+            const SLIPCore& t = *together[k];
+            const SLIPCore& a = *alone[k];
+            for (int i = 0; i < classes * atts; ++i) {
+                EXPECT_EQ(t.below->data()[i], a.below->data()[i]) << k << " " << i;
+                EXPECT_EQ(t.above->data()[i], a.above->data()[i]) << k << " " << i;
+            }
+            EXPECT_EQ(t.node->recordCount, a.node->recordCount) << k;
+            EXPECT_EQ(t.node->classCounts, a.node->classCounts) << k;
+            EXPECT_EQ(t.belowSums, a.belowSums) << k;
+            EXPECT_EQ(t.aboveSumSqs, a.aboveSumSqs) << k;
+            EXPECT_EQ(t.node->sum, a.node->sum) << k;
+            EXPECT_EQ(t.node->sumSq, a.node->sumSq) << k;
+        }
+    }
+    Regression = 0;
+}
+
 namespace {
 
 // Reports, on tasks other than 0, each failed test on the error stream.
