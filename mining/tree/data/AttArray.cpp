@@ -773,7 +773,9 @@ SprintAtt* ArrayIter<SprintAtt>::getNext() {
     if (a.diskBased != 0) {
         if (pos_ == 0) {
             if (!a.reading_ || a.readAt_ != 0) {
-                std::fflush(a.file);
+                if (!a.reading_) {
+                    std::fflush(a.file);
+                }
                 std::fseek(a.file, 0, SEEK_SET);
                 std::clearerr(a.file);
                 a.readAt_ = 0;
@@ -876,7 +878,11 @@ int ArrayIter<SprintAtt>::seek(long i) {
         // Consecutive segments of a list are read one after the other: the
         // file is often at the entry already.
         if (!list_->reading_ || list_->readAt_ != i) {
-            std::fflush(list_->file);
+            // A stream that was read only keeps its buffer, and a seek
+            // within it moves no file position.
+            if (!list_->reading_) {
+                std::fflush(list_->file);
+            }
             std::fseek(list_->file, i * kSprintAttBytes, SEEK_SET);
             std::clearerr(list_->file);
             list_->readAt_ = i;
