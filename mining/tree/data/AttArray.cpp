@@ -771,6 +771,9 @@ ArrayIter<SprintAtt>::ArrayIter(Array<SprintAtt>& array)
 SprintAtt* ArrayIter<SprintAtt>::getNext() {
     AttArray& a = *list_;
     if (a.diskBased != 0) {
+        if (!a.reading_) {
+            a.readAt_ = -1;
+        }
         if (pos_ == 0) {
             if (!a.reading_ || a.readAt_ != 0) {
                 if (!a.reading_) {
@@ -781,9 +784,6 @@ SprintAtt* ArrayIter<SprintAtt>::getNext() {
                 a.readAt_ = 0;
             }
             a.fileDeletions = 0;
-        }
-        if (!a.reading_) {
-            a.readAt_ = -1;
         }
         a.reading_ = true;
         if (pos_ >= end_) {

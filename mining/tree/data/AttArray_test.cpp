@@ -229,6 +229,47 @@ TEST_F(ListFiles, FileListRecordsAndTruncation) {
     EXPECT_NE(access(name.c_str(), F_OK), 0) << "the file goes with its list";
 }
 
+// Segments of a file list read in any order, with appends in between: each
+// read gives the entries at its place, whether the file was there already,
+// inside the stream's buffer, beyond it or behind it.
+TEST_F(ListFiles, FileListSegmentsInAnyOrder) {
+    AttArray a(0, 1, 1, 1);
+    auto entry = [](long i) {
+        return SprintAtt(static_cast<float>(i) * 0.5f, static_cast<std::int32_t>(i + 3),
+                         static_cast<float>(i % 3));
+    };
+    long written = 0;
+    auto append = [&](long n) {
+        for (long i = 0; i < n; ++i, ++written) {
+            a.insert(entry(written));
+        }
+    };
+    append(3000);
+    struct Step {
+        long from;
+        long n;
+        long appendAfter;
+    };
+    const Step steps[] = {{0, 10, 0},   {10, 10, 0},  {20, 500, 0},  {520, 3, 0},    {2000, 5, 0},
+                          {2005, 5, 0}, {100, 50, 0}, {150, 1, 0},   {151, 2000, 0}, {2999, 1, 7},
+                          {3000, 7, 0}, {5, 5, 2000}, {10, 4990, 0}, {0, 1, 0},      {4999, 8, 0}};
+    for (const Step& st : steps) {
+        ArrayIter<SprintAtt> it(a);
+        ASSERT_EQ(it.seek(st.from), 1) << st.from;
+        for (long i = 0; i < st.n; ++i) {
+            SprintAtt* r = it.getNext();
+            ASSERT_NE(r, nullptr) << st.from << "+" << i;
+            ASSERT_EQ(*r, entry(st.from + i)) << st.from << "+" << i;
+        }
+        append(st.appendAfter);
+    }
+    std::vector<SprintAtt> all = entries(a);
+    ASSERT_EQ(static_cast<long>(all.size()), written);
+    for (long i = 0; i < written; ++i) {
+        ASSERT_EQ(all[static_cast<std::size_t>(i)], entry(i)) << i;
+    }
+}
+
 TEST_F(ListFiles, DeletingPassShrinksCountAndCapacity) {
     AttArray a(10, 0, 0, 1);
     fillScrambled(a, 10);
