@@ -659,8 +659,6 @@ void SLIPClassifier::splitNodes(Array<TreeNode*>* nodes) {
     // run, so that one map at a time is held.
     std::vector<std::pair<TreeNode*, std::unique_ptr<Probe>>> run;
     auto finish = [&]() {
-        // The run's hash probes gather their notes together, then the bit
-        // map that may end the run is combined.
         std::vector<HashProbe*> hashes;
         Probe* map = nullptr;
         for (auto& [node, probe] : run) {

@@ -13,6 +13,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zyr::tree {
@@ -102,11 +103,10 @@ template <class F> void SPRINTClassifier::scan(TreeNode* node, int a, F&& each) 
     SPRINTCore* core = coreOf(node);
     AttArray* list = core->lists[static_cast<std::size_t>(a)];
     long entries = entriesOf(node, a);
-    std::unique_ptr<ArrayIter<SprintAtt>> own;
+    std::optional<ArrayIter<SprintAtt>> own;
     ArrayIter<SprintAtt>* it = nullptr;
     if (list != nullptr && (perNodeLists != 0 || depthFirst != 0)) {
-        own = std::make_unique<ArrayIter<SprintAtt>>(*list);
-        it = own.get();
+        it = &own.emplace(*list);
     } else if (list != nullptr) {
         it = readers[core->side][static_cast<std::size_t>(a)].get();
     }
