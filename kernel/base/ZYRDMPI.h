@@ -215,7 +215,7 @@ public:
     static int barrier(const ZYRTaskGroup& group = ZYRTaskGroup());
     // A barrier for tasks that may wait long for the others (the end of a
     // pass over partitions of unequal size): the library's own wait polls
-    // at full speed, this one sleeps between its tests.
+    // at full speed, this one gives the processor up between its tests.
     static int quietBarrier(const ZYRTaskGroup& group = ZYRTaskGroup());
 
     // Tagged messages of bytes. recv takes up to `capacity` bytes from the
@@ -235,8 +235,8 @@ public:
     static int test(ZYRTaskRequest& request, bool& done, ZYRTaskStatus* status);
     static int wait(ZYRTaskRequest& request, ZYRTaskStatus* status);
     // The same wait for a task that may wait long (for a task with more
-    // records): the library's own wait spins, this one sleeps between its
-    // tests.
+    // records): the library's own wait spins, this one gives the processor
+    // up between its tests.
     static int waitQuietly(ZYRTaskRequest& request, ZYRTaskStatus* status);
     // Withdraws a posted receive and waits until it is gone; the status says
     // whether it was withdrawn or had already been matched.

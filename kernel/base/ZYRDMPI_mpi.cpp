@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <sched.h>
 #include <vector>
 
 static_assert(sizeof(MPI_Request) <= sizeof(ZYRTaskRequest::handle),
@@ -146,20 +146,17 @@ void connectAllTasks() {
 }
 
 // Waits for the request by testing it: MPI's own wait only spins, this one
-// sleeps between the tests (the pause doubling from 20 microseconds up to
-// 200), so that a task that waits long for the others leaves the processor
-// to them. The request's completion, not the pause, ends the wait.
-int waitWithPauses(MPI_Request& request, MPI_Status* st) {
-    long pause = 10000;
+// gives the processor up between its tests (sched_yield), so that a task
+// that waits long for the others leaves it to a task with work on a busy
+// machine. Only the request's completion ends the wait; nothing is timed.
+int waitYielding(MPI_Request& request, MPI_Status* st) {
     for (;;) {
         int done = 0;
         int rc = MPI_Test(&request, &done, st);
         if (rc != MPI_SUCCESS || done) {
             return rc;
         }
-        pause = std::min(2 * pause, 200000L);
-        timespec interval{0, pause};
-        nanosleep(&interval, nullptr);
+        sched_yield();
     }
 }
 
@@ -462,7 +459,7 @@ int ZYRDMPI::quietBarrier(const ZYRTaskGroup& group) {
     }
     MPI_Request request = MPI_REQUEST_NULL;
     int rc = MPI_Ibarrier(comm(group), &request);
-    return rc != MPI_SUCCESS ? rc : waitWithPauses(request, MPI_STATUS_IGNORE);
+    return rc != MPI_SUCCESS ? rc : waitYielding(request, MPI_STATUS_IGNORE);
 }
 
 int ZYRDMPI::send(const void* data, int bytes, int dest, int tag, const ZYRTaskGroup& group) {
@@ -530,7 +527,7 @@ int ZYRDMPI::waitQuietly(ZYRTaskRequest& request, ZYRTaskStatus* status) {
         return 0;
     }
     MPI_Status st{};
-    int rc = waitWithPauses(handle(request), &st);
+    int rc = waitYielding(handle(request), &st);
     request.active = false;
     if (rc == MPI_SUCCESS) {
         fillStatus(st, status);
