@@ -8,6 +8,7 @@
 #include "mining/parallel/BufList.h"
 #include "mining/parallel/Exchange.h"
 #include "mining/parallel/ParAlg.h"
+#include "tests/support/par_test_main.h"
 
 #include <cstdio>
 #include <cstring>
@@ -478,33 +479,10 @@ TEST(ParAlg, ParseCommandKeepsOtherArguments) {
     ParAlg::_msgLen = saved;
 }
 
-namespace {
-
-// Tasks other than 0 report only their failures, marked with their rank.
-class RankFailures : public ::testing::EmptyTestEventListener {
-    void OnTestPartResult(const ::testing::TestPartResult& r) override {
-        if (r.failed()) {
-            ParAlg::_err() << (r.file_name() ? r.file_name() : "") << ":" << r.line_number() << ": "
-                           << r.summary();
-        }
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (ParAlg::init(argc, argv) == nullptr) {
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);
-    if (ParAlg::_myrank != 0) {
-        auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
-        delete listeners.Release(listeners.default_result_printer());
-        listeners.Append(new RankFailures);
-    }
-    int32_t rc = RUN_ALL_TESTS();
-    int32_t worst = 0;
-    ZYRDMPI::allreduce(&rc, &worst, 1, ZYRReduceOp::Max, ParAlg::_group);
-    ParAlg::finish(nullptr);
-    return worst;
+    return zyr::test::runOnAllTasks();
 }

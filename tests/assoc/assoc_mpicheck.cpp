@@ -13,6 +13,7 @@
 #include "mining/assoc/parallel/ParCount.h"
 #include "mining/assoc/passes/WorkingMem.h"
 #include "mining/parallel/ParAlg.h"
+#include "tests/support/par_test_main.h"
 
 #include <gtest/gtest.h>
 
@@ -209,15 +210,6 @@ TEST(ParApriori, StatisticsOfTheWholeData) {
     EXPECT_EQ(stat.hash_count(1, 2), 40);
 }
 
-class RankFailures : public ::testing::EmptyTestEventListener {
-    void OnTestPartResult(const ::testing::TestPartResult& r) override {
-        if (r.failed()) {
-            ParAlg::_err() << (r.file_name() ? r.file_name() : "") << ":" << r.line_number() << ": "
-                           << r.summary();
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -225,14 +217,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);
-    if (ParAlg::_myrank != 0) {
-        auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
-        delete listeners.Release(listeners.default_result_printer());
-        listeners.Append(new RankFailures);
-    }
-    int32_t rc = RUN_ALL_TESTS();
-    int32_t worst = 0;
-    ZYRDMPI::allreduce(&rc, &worst, 1, ZYRReduceOp::Max, ParAlg::_group);
-    ParAlg::finish(nullptr);
-    return worst;
+    return zyr::test::runOnAllTasks();
 }

@@ -12,6 +12,7 @@
 #include "mining/tree/model/TreeNode.h"
 #include "mining/tree/program/TreeMemory.h"
 #include "mining/tree/program/TreeRun.h"
+#include "tests/support/par_test_main.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -247,19 +248,6 @@ TEST(RecordIds, RangesFollowTheLowerRanks) {
     EXPECT_EQ(ids.first, rank() * (rank() + 3) / 2);
 }
 
-namespace {
-
-class RankFailures : public ::testing::EmptyTestEventListener {
-    void OnTestPartResult(const ::testing::TestPartResult& r) override {
-        if (r.failed()) {
-            ParAlg::_err() << (r.file_name() ? r.file_name() : "") << ":" << r.line_number() << ": "
-                           << r.summary();
-        }
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (ParAlg::init(argc, argv) == nullptr) {
         return 2;
@@ -267,13 +255,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     BufSize = 64LL << 20;
     WorkSpace = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp";
-    if (ParAlg::_myrank != 0) {
-        auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
-        delete listeners.Release(listeners.default_result_printer());
-        listeners.Append(new RankFailures);
-    }
-    int rc = RUN_ALL_TESTS();
-    short worst = ZYRDMPI::agreeStatus(static_cast<short>(rc));
-    ParAlg::finish(nullptr);
-    return worst;
+    return zyr::test::runOnAllTasks();
 }

@@ -14,6 +14,7 @@
 #include "mining/tree/model/Test.h"
 #include "mining/tree/model/TreeNode.h"
 #include "mining/tree/program/TreeRun.h"
+#include "tests/support/par_test_main.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -165,19 +166,6 @@ TEST(BestSplits, EveryTaskTakesTheWinnersSplit) {
     EXPECT_EQ(level.nodes[2]->test, nullptr) << "no split on any task";
 }
 
-namespace {
-
-class RankFailures : public ::testing::EmptyTestEventListener {
-    void OnTestPartResult(const ::testing::TestPartResult& r) override {
-        if (r.failed()) {
-            ParAlg::_err() << (r.file_name() ? r.file_name() : "") << ":" << r.line_number() << ": "
-                           << r.summary();
-        }
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (ParAlg::init(argc, argv) == nullptr) {
         return 2;
@@ -209,13 +197,5 @@ int main(int argc, char** argv) {
         }
     }
     ::testing::InitGoogleTest(&argc, argv);
-    if (ParAlg::_myrank != 0) {
-        auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
-        delete listeners.Release(listeners.default_result_printer());
-        listeners.Append(new RankFailures);
-    }
-    int rc = RUN_ALL_TESTS();
-    short worst = ZYRDMPI::agreeStatus(static_cast<short>(rc));
-    ParAlg::finish(nullptr);
-    return worst;
+    return zyr::test::runOnAllTasks();
 }

@@ -12,6 +12,7 @@
 #include "mining/tree/model/TreeClassifier.h"
 #include "mining/tree/program/TreeProgram.h"
 #include "mining/tree/program/TreeRun.h"
+#include "tests/support/par_test_main.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -295,20 +296,6 @@ TEST(SynchronizeStats, ManyCoresInOneRingAsOneRingEach) {
     Regression = 0;
 }
 
-namespace {
-
-// Reports, on tasks other than 0, each failed test on the error stream.
-class RankFailures : public ::testing::EmptyTestEventListener {
-    void OnTestPartResult(const ::testing::TestPartResult& r) override {
-        if (r.failed()) {
-            ParAlg::_err() << (r.file_name() ? r.file_name() : "") << ":" << r.line_number() << ": "
-                           << r.summary();
-        }
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (ParAlg::init(argc, argv) == nullptr) {
         return 2;
@@ -316,13 +303,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // The stub classifiers describe their attributes themselves.
     PruneTree = 1;
-    if (ParAlg::_myrank != 0) {
-        auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
-        delete listeners.Release(listeners.default_result_printer());
-        listeners.Append(new RankFailures);
-    }
-    int rc = RUN_ALL_TESTS();
-    short worst = ZYRDMPI::agreeStatus(static_cast<short>(rc));
-    ParAlg::finish(nullptr);
-    return worst;
+    return zyr::test::runOnAllTasks();
 }

@@ -9,6 +9,7 @@
 #include "mining/tree/data/Matrix.h"
 #include "mining/tree/program/TreeMemory.h"
 #include "mining/tree/program/TreeRun.h"
+#include "tests/support/par_test_main.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -107,16 +108,6 @@ TEST(Synchronize, EmptyTablesAndLongTexts) {
 
 namespace {
 
-// Tasks other than 0 report only their failures, marked with their rank.
-class RankFailures : public ::testing::EmptyTestEventListener {
-    void OnTestPartResult(const ::testing::TestPartResult& r) override {
-        if (r.failed()) {
-            ParAlg::_err() << (r.file_name() ? r.file_name() : "") << ":" << r.line_number() << ": "
-                           << r.summary();
-        }
-    }
-};
-
 // A failure on the last task; the others wait in a collective step that it
 // never reaches, so only the job's end releases them.
 int abortCase(const char* which) {
@@ -155,13 +146,5 @@ int main(int argc, char** argv) {
         }
     }
     ::testing::InitGoogleTest(&argc, argv);
-    if (ParAlg::_myrank != 0) {
-        auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
-        delete listeners.Release(listeners.default_result_printer());
-        listeners.Append(new RankFailures);
-    }
-    int rc = RUN_ALL_TESTS();
-    short worst = ZYRDMPI::agreeStatus(static_cast<short>(rc));
-    ParAlg::finish(nullptr);
-    return worst;
+    return zyr::test::runOnAllTasks();
 }
