@@ -13,6 +13,7 @@
 #include "mining/tree/program/TreeRun.h"
 
 #include "kernel/params/ZYRTreeClassifParameters.h"
+#include "tests/support/tree_bench_records.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,14 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace zyr::tree;
 
@@ -53,17 +50,7 @@ std::string sizeDir(long n) {
 
 // Runs the generator for n records into its own directory; true on success.
 bool generate(long n) {
-    std::string script = std::string(ZYR_TREE_SOURCE_DIR) + "/tests/tree/gen-records.py";
-    std::string dir = sizeDir(n);
-    std::string count = std::to_string(n);
-    std::vector<char*> argv = {const_cast<char*>("/usr/bin/python3"), script.data(), dir.data(),
-                               count.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return zyr::test::generateTreeRecords(sizeDir(n), n);
 }
 
 // Points the link that the parameter file names at the records of size n.
