@@ -9,6 +9,7 @@
 // task of the group sees alike. Counts beyond what an int carries go in
 // pieces.
 #include "kernel/base/ZYRDMPI.h"
+#include "kernel/base/ZYRUFile.h"
 
 #include <mpi.h>
 
@@ -234,6 +235,10 @@ void ZYRDMPI::abortTasks(int code) {
     if (code == 0) {
         code = 2;
     }
+    // The abort ends this task without its exit hooks: its registered
+    // temporaries go first, as at a normal end (a result's temporary, work
+    // lists), so that an earlier result is all the job leaves.
+    ZYRUFile::removeRegisteredFiles(0);
     if (isRunning()) {
         MPI_Abort(MPI_COMM_WORLD, code);
     }

@@ -2,7 +2,8 @@
 # Running out of memory on one of 3 MPI tasks stops the whole run: the
 # kernel library registers its abort with the message service, so the other
 # tasks, waiting at a barrier, do not hang. Task 1 records message 1003
-# in its message and last-message files.
+# in its message and last-message files, and its registered temporaries
+# are removed before the job ends.
 # Usage: dmpi_abort.sh <mpiexec> <driver> <work dir>
 set -u
 mpiexec=$1
@@ -29,5 +30,12 @@ if ! grep -q '^1003 (S) Unknown Component: ' "$work/msg.I1"; then
     cat "$work/msg.I1" "$work/stderr"
     fail=1
 fi
+# The failing task's registered temporaries went before the job ended.
+for f in scratch.exit scratch.signal; do
+    if [ -e "$work/$f" ]; then
+        echo "FAILED: the abort left $f"
+        fail=1
+    fi
+done
 [ $fail = 0 ] && echo "run stopped on all tasks with code $rc"
 exit $fail

@@ -159,6 +159,12 @@ int abortRun(const char* dir) {
     ZYRMsg::init(nullptr, taskName("msg").c_str(), taskName("last").c_str(), 0, nullptr);
     ZYRMsg::setNewHandler();
     if (ZYRDMPI::myTaskId() == 1) {
+        // Temporaries of the failing task, one removed at a normal end only
+        // and one also on an end signal: the abort removes both.
+        for (const char* name : {"scratch.exit", "scratch.signal"}) {
+            std::ofstream(name) << "temporary\n";
+            ZYRUFile::onTriggerRemove(name, std::string(name) == "scratch.signal" ? 1 : 0);
+        }
         ZYRMsg::newHandler();
     }
     // Without the abort of the whole run the other tasks would wait here.
