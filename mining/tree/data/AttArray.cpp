@@ -40,9 +40,16 @@ struct Block {
 // the many short-lived lists of a level allocate nothing here.
 class AddressIndex {
 public:
-    void clear() {
-        keys_.assign(64, nullptr);
-        values_.assign(64, 0);
+    void clear() { clear(0); }
+
+    // Empty, with room for n entries without growing.
+    void clear(std::size_t n) {
+        std::size_t size = 64;
+        while (size < 2 * (n + 1)) {
+            size *= 2;
+        }
+        keys_.assign(size, nullptr);
+        values_.assign(size, 0);
         used_ = 0;
     }
 
@@ -267,8 +274,9 @@ private:
     }
 
     // Stamps are handed out in rising order; when they run out, the free
-    // blocks are numbered again from 0 in their order, with room for as
-    // many new ones again.
+    // blocks are numbered again from 0 in their order, with room for three
+    // times as many new ones and a thousand more: a renumbering, which costs
+    // as much as entering every free block, comes once in that many returns.
     void renumber() {
         std::vector<std::pair<SprintAtt*, long>> live;
         for (long stamp = 0; stamp < next_; ++stamp) {
@@ -276,14 +284,14 @@ private:
                 live.emplace_back(p, sizeOf(stamp));
             }
         }
-        leaves_ = 64;
-        while (leaves_ < 2 * static_cast<long>(live.size()) + 64) {
+        leaves_ = 1024;
+        while (leaves_ < 4 * static_cast<long>(live.size()) + 1024) {
             leaves_ *= 2;
         }
         slots_.assign(static_cast<std::size_t>(leaves_), nullptr);
         tree_.assign(2 * static_cast<std::size_t>(leaves_), 0);
-        starts_.clear();
-        ends_.clear();
+        starts_.clear(live.size());
+        ends_.clear(live.size());
         bySize_.clear();
         next_ = 0;
         live_ = 0;

@@ -101,7 +101,8 @@ template <class T, class F> void finish(SLIPCore::Ring& ring, F&& add) {
 SLIPCore::SLIPCore(TreeNode* n, int s, int numAtts)
     : SPRINTCore(n, s, numAtts), entryCounts(static_cast<std::size_t>(numAtts), 0),
       below(std::make_unique<DistMatrix>(n->numClasses, numAtts)),
-      above(std::make_unique<DistMatrix>(n->numClasses, numAtts)), numAtts_(numAtts) {
+      above(std::make_unique<DistMatrix>(n->numClasses, numAtts)), numAtts_(numAtts),
+      aboveCounts_(above->data()), classes_(above->classes()), regression_(Regression != 0) {
     MemUsed += static_cast<std::int64_t>(sizeof(SLIPCore) - sizeof(SPRINTCore));
     if (Regression != 0) {
         for (auto* v : {&belowSums, &belowSumSqs, &aboveSums, &aboveSumSqs}) {
@@ -118,22 +119,10 @@ SLIPCore::~SLIPCore() {
     }
 }
 
-void SLIPCore::addEntry(int a, float classValue) {
-    if (a < 0 || a >= numAtts_ || !above) {
-        return;
-    }
-    entryCounts[static_cast<std::size_t>(a)] += 1;
-    int* row = above->data() + static_cast<std::size_t>(a) * above->classes();
-    if (Regression != 0) {
-        row[0] += 1;
-        aboveSums[static_cast<std::size_t>(a)] += classValue;
-        aboveSumSqs[static_cast<std::size_t>(a)] += static_cast<double>(classValue * classValue);
-        return;
-    }
-    int c = static_cast<int>(classValue);
-    if (c >= 0 && c < above->classes()) {
-        row[c] += 1;
-    }
+void SLIPCore::addTarget(int a, float target) {
+    aboveCounts_[static_cast<std::size_t>(a) * static_cast<std::size_t>(classes_)] += 1;
+    aboveSums[static_cast<std::size_t>(a)] += target;
+    aboveSumSqs[static_cast<std::size_t>(a)] += static_cast<double>(target * target);
 }
 
 void SLIPCore::synchronizeStats() {
@@ -267,6 +256,8 @@ void SLIPCore::deleteCounts() {
     GSCore::deleteCounts();
     below.reset();
     above.reset();
+    aboveCounts_ = nullptr;
+    classes_ = 0;
     if (!belowSums.empty()) {
         MemUsed -= static_cast<std::int64_t>(numAtts_) * 32;
         for (auto* v : {&belowSums, &belowSumSqs, &aboveSums, &aboveSumSqs}) {

@@ -21,8 +21,24 @@ public:
     SLIPCore(TreeNode* node, int side, int numAtts);
     ~SLIPCore() override;
 
-    // Counts an entry of the attribute appended to the node's list here.
-    void addEntry(int attribute, float classValue);
+    // Counts an entry of the attribute appended to the node's list here
+    // (every entry a split writes: kept inline).
+    void addEntry(int attribute, float classValue) {
+        if (aboveCounts_ == nullptr ||
+            static_cast<unsigned>(attribute) >= static_cast<unsigned>(numAtts_)) {
+            return;
+        }
+        entryCounts[static_cast<std::size_t>(attribute)] += 1;
+        if (regression_) {
+            addTarget(attribute, classValue);
+            return;
+        }
+        int c = static_cast<int>(classValue);
+        if (static_cast<unsigned>(c) < static_cast<unsigned>(classes_)) {
+            aboveCounts_[static_cast<std::size_t>(attribute) * static_cast<std::size_t>(classes_) +
+                         static_cast<std::size_t>(c)] += 1;
+        }
+    }
 
     void initializeEvaluation(Feature* feature) override;
     void deleteCounts() override;
@@ -58,6 +74,8 @@ public:
     std::vector<double> aboveSumSqs;
 
 private:
+    // The regression half of addEntry.
+    void addTarget(int attribute, float target);
     // One task's part of a ring: counts, or sums then sums of squares, of
     // the task of rank `from`.
     void addCounts(const int* got, int from);
@@ -67,6 +85,10 @@ private:
     void sumNode();
 
     int numAtts_;
+    // above's counts and classes while it is held, for addEntry.
+    int* aboveCounts_ = nullptr;
+    int classes_ = 0;
+    bool regression_ = false;
 };
 
 } // namespace zyr::tree

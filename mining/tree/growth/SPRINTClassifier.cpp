@@ -295,6 +295,25 @@ void SPRINTClassifier::prepareChildList(TreeNode* node, int k, int a) {
     }
 }
 
+void SPRINTClassifier::fitChildLists(TreeNode* node, int a) {
+    if (perNodeLists == 0 || DiskBased != 0) {
+        return;
+    }
+    // A list made for all of the node's entries on this task (its count
+    // here is known only once they are split) gives back a large unused
+    // part; the serial build sizes its lists exactly.
+    for (auto& child : node->children) {
+        SPRINTCore* core = coreOf(child.get());
+        AttArray* list = core != nullptr ? core->lists[static_cast<std::size_t>(a)] : nullptr;
+        if (list != nullptr && list->diskBased == 0) {
+            long unused = list->capacity() - list->count();
+            if (unused >= 32 && 8 * unused >= list->capacity()) {
+                list->deleteExtra();
+            }
+        }
+    }
+}
+
 int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
     SPRINTCore* core = coreOf(node);
     int a = node->testAtt();
@@ -339,6 +358,7 @@ int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
             }
         }
     }
+    fitChildLists(node, a);
     releaseList(core, a);
     return 0;
 }
@@ -403,6 +423,7 @@ void SPRINTClassifier::_splitRemainAttribs(TreeNode* node, Probe* probe) {
                 }
             }
         }
+        fitChildLists(node, a);
         releaseList(core, a);
     }
 }

@@ -97,6 +97,9 @@ private:
     void releaseList(SPRINTCore* core, int a);
     // The child list of attribute a for side k, made when absent.
     void prepareChildList(TreeNode* node, int k, int a);
+    // After the split of a: the room that the children's lists of a did not
+    // fill goes back to the pool.
+    void fitChildLists(TreeNode* node, int a);
 };
 
 template <class F> void SPRINTClassifier::scan(TreeNode* node, int a, F&& each) {
