@@ -24,11 +24,13 @@ public:
     // Counts an entry of the attribute appended to the node's list here
     // (every entry a split writes: kept inline).
     void addEntry(int attribute, float classValue) {
-        if (aboveCounts_ == nullptr ||
-            static_cast<unsigned>(attribute) >= static_cast<unsigned>(numAtts_)) {
+        if (static_cast<unsigned>(attribute) >= static_cast<unsigned>(numAtts_) || !above) {
             return;
         }
         entryCounts[static_cast<std::size_t>(attribute)] += 1;
+        if (aboveCounts_ == nullptr) {
+            return;
+        }
         if (regression_) {
             addTarget(attribute, classValue);
             return;
