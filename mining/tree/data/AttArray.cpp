@@ -493,7 +493,7 @@ void AttArray::open() {
     }
     std::rewind(file);
     count_ = 0;
-    reading_ = false;
+    stopReading();
 }
 
 void AttArray::close() {
@@ -505,7 +505,7 @@ void AttArray::close() {
 void AttArray::toEnd() {
     if (reading_) {
         std::fseek(file, static_cast<long>(count_) * kSprintAttBytes, SEEK_SET);
-        reading_ = false;
+        stopReading();
     }
 }
 
@@ -673,7 +673,7 @@ long AttArray::clear(long n) {
             failList(8503, fileName);
         }
         std::fseek(file, static_cast<long>(count_) * kSprintAttBytes, SEEK_SET);
-        reading_ = false;
+        stopReading();
     }
     return removed;
 }
@@ -779,11 +779,8 @@ ArrayIter<SprintAtt>::ArrayIter(Array<SprintAtt>& array)
 SprintAtt* ArrayIter<SprintAtt>::getNext() {
     AttArray& a = *list_;
     if (a.diskBased != 0) {
-        if (!a.reading_) {
-            a.readAt_ = -1;
-        }
         if (pos_ == 0) {
-            if (!a.reading_ || a.readAt_ != 0) {
+            if (a.readAt_ != 0) {
                 if (!a.reading_) {
                     std::fflush(a.file);
                 }
@@ -885,7 +882,7 @@ int ArrayIter<SprintAtt>::seek(long i) {
     if (list_->diskBased != 0) {
         // Consecutive segments of a list are read one after the other: the
         // file is often at the entry already.
-        if (!list_->reading_ || list_->readAt_ != i) {
+        if (list_->readAt_ != i) {
             // A stream that was read only keeps its buffer, and a seek
             // within it moves no file position.
             if (!list_->reading_) {

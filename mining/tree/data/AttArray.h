@@ -101,9 +101,14 @@ private:
     void writeRecord(const SprintAtt& r);
     // The file's position is at the end of the written entries.
     void toEnd();
+    // The file is no longer read from where the last read left it.
+    void stopReading() {
+        reading_ = false;
+        readAt_ = -1;
+    }
     bool reading_ = false;
-    // While reading: the entry the file's position is at, -1 when unknown;
-    // a seek to it needs no move.
+    // While reading: the entry the file's position is at, -1 when unknown
+    // (always when not reading); a seek to it needs no move.
     long readAt_ = -1;
 
     friend class ArrayIter<SprintAtt>;
