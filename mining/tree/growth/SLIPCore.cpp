@@ -129,16 +129,6 @@ void SLIPCore::synchronizeStats() {
     synchronizeAll({this});
 }
 
-void SLIPCore::synchronizeRegression() {
-    Ring ring;
-    std::vector<double> mine(aboveSums);
-    mine.insert(mine.end(), aboveSumSqs.begin(), aboveSumSqs.end());
-    post(ring, mine.data(), mine.size() * sizeof(double));
-    finish<double>(ring,
-                   [&](const std::vector<double>& got, int from) { addSums(got.data(), from); });
-    sumNode();
-}
-
 void SLIPCore::synchronizeAll(const std::vector<SLIPCore*>& cores) {
     // Every core's place in the rings: the shapes are the same on every
     // task, so are the places.

@@ -47,8 +47,6 @@ public:
 
     // Collective: every task calls it for the same cores in the same order.
     void synchronizeStats();
-    // The regression half of synchronizeStats on its own.
-    void synchronizeRegression();
 
     // One ring of this task's values to every other task: the receives and
     // sends under way, and what came in, by ring step.
