@@ -124,6 +124,8 @@ int HashProbe::probe(int recordId) const {
     return 0;
 }
 
+bool HashProbe::failNextGather = false;
+
 void HashProbe::fill(const std::vector<std::pair<const char*, int>>& pieces) {
     std::int64_t keys = 0;
     for (const auto& piece : pieces) {
@@ -144,14 +146,7 @@ void HashProbe::fill(const std::vector<std::pair<const char*, int>>& pieces) {
 }
 
 int HashProbe::synchronize() {
-    if (!parallel_) {
-        return 1;
-    }
-    if (notes_->collect() == 0) {
-        return 0;
-    }
-    fill({{notes_->data, notes_->size / 4}});
-    return 1;
+    return synchronizeAll({this});
 }
 
 int HashProbe::synchronizeAll(const std::vector<HashProbe*>& probes) {
@@ -180,6 +175,10 @@ int HashProbe::synchronizeAll(const std::vector<HashProbe*>& probes) {
         all.append(p->notes_->data, p->notes_->size);
     }
     if (all.size != bytes || all.collect() == 0) {
+        return 0;
+    }
+    if (failNextGather) {
+        failNextGather = false;
         return 0;
     }
     // The tasks' parts in rank order; each probe takes its pieces.

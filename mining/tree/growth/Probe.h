@@ -58,6 +58,9 @@ public:
     // same number of probes, in the same order. 1, or 0 when the gathering
     // failed (on every task alike).
     static int synchronizeAll(const std::vector<HashProbe*>& probes);
+    // Test hook: the next gathering, once done, counts as failed (set on
+    // every task, as a refused gathering fails on every task).
+    static bool failNextGather;
 
 private:
     void makeTable(std::int64_t above);

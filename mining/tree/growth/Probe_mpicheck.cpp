@@ -65,6 +65,18 @@ int main(int argc, char** argv) {
     check(together[2]->probe(7) == 1 && together[2]->count == 1,
           "probes gathered together: the last task's note");
 
+    // A gathering that fails fails on every task, and the next one works:
+    // the tasks' collectives still match.
+    HashProbe lost(10);
+    lost.consider(r, 1);
+    HashProbe::failNextGather = true;
+    check(HashProbe::synchronizeAll({&lost}) == 0, "failed gathering: reported");
+    check(!HashProbe::failNextGather, "failed gathering: the hook is spent");
+    HashProbe next(10);
+    next.consider(100 + r, 1);
+    check(next.synchronize() == 1 && next.probe(100) == 1 && next.probe(99 + ParAlg::_gsize) == 1,
+          "a gathering after a failed one");
+
     // 600,000 records: 75,001 bytes, two pieces of at most 65,536 bytes
     // when the message length is 64 KiB.
     BitProbe b(600000);

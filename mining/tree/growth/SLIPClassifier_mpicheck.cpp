@@ -1,14 +1,17 @@
 // The steps of the growth on MPI tasks that talk to other tasks, under 1, 2
 // and 3 tasks: the categorical counts summed on one owner a node, and the
-// best splits agreed by every task, a categorical subset included. With
+// best splits agreed by every task, a categorical subset included, and the
+// split of a node whose probe gathering fails. With
 // --abort=setbuffer the last task sends a damaged set-buffer record, which
 // must end every task of the job; with --abort=probe the last task's probe
 // lookup failed, and every task ends with 8524.
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "mining/parallel/ParAlg.h"
+#include "mining/tree/data/AttArray.h"
 #include "mining/tree/data/CategFtr.h"
 #include "mining/tree/data/Set.h"
+#include "mining/tree/growth/Probe.h"
 #include "mining/tree/growth/SLIPClassifier.h"
 #include "mining/tree/growth/SLIPCore.h"
 #include "mining/tree/model/Test.h"
@@ -164,6 +167,71 @@ TEST(BestSplits, EveryTaskTakesTheWinnersSplit) {
     EXPECT_EQ(level.nodes[1]->test->threshold(), 10.0f);
     EXPECT_EQ(level.core(1)->leftCount, 11);
     EXPECT_EQ(level.nodes[2]->test, nullptr) << "no split on any task";
+}
+
+// A node of 4 records a task split on x (below 0.5 left), its lists in
+// memory: a probe gathering that fails ends the split on every task, the
+// node without children, in a run of split nodes as in the growth that
+// splits one node at a time; with the gathering the children hold every
+// entry.
+TEST(SplitNodes, AFailedProbeGatheringLeavesTheNodeUnsplitOnEveryTask) {
+    enum Mode { Gathered, RunFails, OneNodeFails };
+    for (Mode mode : {Gathered, RunFails, OneNodeFails}) {
+        auto c = makeClassifier();
+        // A hash probe, not a bit map over few records.
+        c->probeRecords = 1000000;
+        Level level(1);
+        TreeNode* node = level.nodes[0].get();
+        node->classCounts = {2 * tasks(), 2 * tasks()};
+        node->recordCount = 4 * tasks();
+        node->test = std::make_unique<zyr::tree::Test>((*c->features)[1], 0.5f, 0.0);
+        for (int k = 0; k < 2; ++k) {
+            auto child = std::make_unique<TreeNode>(2, 2);
+            child->parent = node;
+            child->depth = 1;
+            node->children.push_back(std::move(child));
+        }
+        SLIPCore* core = level.core(0);
+        core->leftCount = 2 * tasks();
+        for (int a = 0; a < 2; ++a) {
+            auto* list = new AttArray(4, a, 0, 1);
+            for (int i = 0; i < 4; ++i) {
+                float value = a == 0 ? static_cast<float>(i % 3) : 0.25f * static_cast<float>(i);
+                list->insert(SprintAtt(value, 4 * rank() + i, static_cast<float>(i % 2)));
+            }
+            core->lists[static_cast<std::size_t>(a)] = list;
+            core->entryCounts[static_cast<std::size_t>(a)] = 4;
+        }
+        HashProbe::failNextGather = mode != Gathered;
+        if (mode == OneNodeFails) {
+            ASSERT_EQ(c->_initializeChildren(node), 2);
+            Probe* probe = nullptr;
+            EXPECT_NE(c->_splitTestAttrib(node, probe), 0);
+            delete probe;
+        } else {
+            c->splitNodes(&level.list);
+        }
+        EXPECT_FALSE(HashProbe::failNextGather);
+        EXPECT_EQ(c->probeLookupFailed, mode != Gathered) << mode;
+        if (mode == RunFails) {
+            EXPECT_TRUE(node->children.empty());
+        }
+        if (mode != Gathered) {
+            continue;
+        }
+        ASSERT_EQ(node->children.size(), 2u);
+        for (int a = 0; a < 2; ++a) {
+            long held = 0;
+            for (auto& child : node->children) {
+                auto* cc = static_cast<SLIPCore*>(child->core.get());
+                ASSERT_NE(cc, nullptr);
+                held += cc->entryCounts[static_cast<std::size_t>(a)];
+            }
+            EXPECT_EQ(held, 4) << "attribute " << a;
+        }
+        auto* left = static_cast<SLIPCore*>(node->children[0]->core.get());
+        EXPECT_EQ(left->entryCounts[0], 2) << "the probe sent x's left records left";
+    }
 }
 
 int main(int argc, char** argv) {

@@ -348,8 +348,12 @@ int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
         probe->consider(r.rid, noted);
         return true;
     });
-    if (!deferProbeSync) {
-        probe->synchronize();
+    if (!deferProbeSync && probe->synchronize() == 0) {
+        // Without the other tasks' notes the probe would send records to
+        // the wrong side: the node is not split, and the tasks of an MPI
+        // job end together once the level is done.
+        probeLookupFailed = true;
+        return 2;
     }
     if (unifiedPass != 0) {
         for (auto& c : node->children) {
