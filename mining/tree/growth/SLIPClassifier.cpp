@@ -680,9 +680,7 @@ void SLIPClassifier::splitNodes(Array<TreeNode*>* nodes) {
                 // to the wrong side: the level ends with every task's
                 // failure once it is done.
                 probeLookupFailed = true;
-                cleanupNodes(node);
-                node->deleteChildren();
-                node->deleteSolution();
+                leaveUnsplit(node);
             }
             probe.reset();
             releaseCore(node);
@@ -701,9 +699,7 @@ void SLIPClassifier::splitNodes(Array<TreeNode*>* nodes) {
         deferProbeSync = false;
         std::unique_ptr<Probe> owned(probe);
         if (rc != 0 || !owned) {
-            cleanupNodes(node);
-            node->deleteChildren();
-            node->deleteSolution();
+            leaveUnsplit(node);
             releaseCore(node);
             continue;
         }

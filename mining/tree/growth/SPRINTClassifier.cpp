@@ -415,9 +415,7 @@ void SPRINTClassifier::_splitRemainAttribs(TreeNode* node, Probe* probe) {
                 ZYRLAbort(-2);
             }
             probeLookupFailed = true;
-            cleanupNodes(node);
-            node->deleteChildren();
-            node->deleteSolution();
+            leaveUnsplit(node);
             return;
         }
         if (unifiedPass != 0) {
@@ -438,9 +436,7 @@ int SPRINTClassifier::updateLabels(int level, Array<TreeNode*>* nodes) {
         TreeNode* node = (*nodes)[i];
         if (!node->children.empty() && _initializeChildren(node) > 0) {
             if (_splitTestAttrib(node, probe) != 0) {
-                cleanupNodes(node);
-                node->deleteChildren();
-                node->deleteSolution();
+                leaveUnsplit(node);
             } else {
                 _splitRemainAttribs(node, probe);
                 if (unifiedPass != 0) {
@@ -529,6 +525,12 @@ void SPRINTClassifier::_growDecisionTreeDFS() {
         CheckMemoryUsage();
     }
     releaseLists();
+}
+
+void SPRINTClassifier::leaveUnsplit(TreeNode* node) {
+    cleanupNodes(node);
+    node->deleteChildren();
+    node->deleteSolution();
 }
 
 void SPRINTClassifier::cleanupNodes(TreeNode* node) {

@@ -82,6 +82,9 @@ public:
 
 protected:
     SPRINTCore* coreOf(TreeNode* node) const;
+    // A node whose split cannot be completed stays a leaf: its children,
+    // their lists and its test go.
+    void leaveUnsplit(TreeNode* node);
     // Releases the core; in shared depth-first growth the node's entries
     // leave the end of the shared lists first.
     void releaseCore(TreeNode* node);
