@@ -36,9 +36,9 @@ public:
     static void setMessageNumbers(long invalidObject, long typeMismatch, long transportFailure);
     // With idle waits a task that waits for a transfer gives the processor
     // up between its tests of it, leaving it to others instead of spinning
-    // in the MPI library. Every task of a run
-    // chooses alike: broadcasts are then begun without waiting, and such a
-    // broadcast matches only its own kind.
+    // in the MPI library. Every task of a run chooses alike: broadcasts are
+    // then begun without waiting, and such a broadcast matches only its own
+    // kind.
     static void setIdleWaits(bool on);
 
     int getPartnerTask() const { return ivPartnerTask; }
