@@ -16,6 +16,11 @@
 // one-task one in libzyrkern, where every exchange returns its input at once
 // and there is nobody to send a message to. No other code of the system
 // talks to the transport itself.
+//
+// In the MPI build every task also watches, from a thread of its own, that
+// it still hears every other task; one that has heard nothing from a peer
+// for ZYR_MPI_HOST_TIMEOUT seconds (default 180) ends the run with message
+// 2226, so that a run whose tasks cannot reach each other ends.
 #ifndef ZYR_KERNEL_BASE_ZYRDMPI_H
 #define ZYR_KERNEL_BASE_ZYRDMPI_H
 
@@ -113,6 +118,7 @@ public:
     static int initialize(int* argc, char*** argv);
 
     // Ends the task environment (MPI build: MPI's finalize result).
+    // Collective.
     static int finalize();
 
     // Stops the whole run with exit code 2.
@@ -163,7 +169,8 @@ public:
     static bool isParallelBuild();
     // True while the transport runs: started and not yet ended.
     static bool isRunning();
-    // The highest tag a message may carry.
+    // The highest tag a message may carry (the network keeps the one above
+    // for itself).
     static int maxTag();
     // The code of a count that the transport cannot carry.
     static int countErrorCode();
@@ -243,8 +250,9 @@ public:
     static int cancel(ZYRTaskRequest& request, ZYRTaskStatus* status);
 
     // Tears every task of the run down with the code, for an end that one
-    // task meets alone, and ends this process with it. A code of 0 becomes
-    // 2, so that a job that was torn down never reads as a success. An end
+    // task meets alone, and ends this process with it. A code whose low 8
+    // bits are 0 (the exit status the system keeps) becomes 2, so that a job
+    // that was torn down never reads as a success. An end
     // that every task reaches ends in order instead: finalize, then exit.
     [[noreturn]] static void abortTasks(int code);
 };

@@ -16,9 +16,18 @@
 #include "kernel/base/ZYRMsg.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <sched.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 static_assert(sizeof(MPI_Request) <= sizeof(ZYRTaskRequest::handle),
@@ -124,8 +133,9 @@ void connectAllTasks() {
     if (size < 2) {
         return;
     }
-    // The highest tag that every MPI offers; no message of the programs uses it.
-    constexpr int cvConnectTag = 32767;
+    // Below the highest tag that every MPI offers (the task watch may have
+    // that one); no message of the programs is sent before this exchange.
+    constexpr int cvConnectTag = 32766;
     std::vector<char> in(static_cast<size_t>(size), 0);
     char out = 1;
     std::vector<MPI_Request> requests;
@@ -161,6 +171,215 @@ int waitYielding(MPI_Request& request, MPI_Status* st) {
     }
 }
 
+// --- The task watch ----------------------------------------------------------
+// A task that waits for a peer it can no longer reach (the link between
+// their hosts cut, the transport's port blocked) would wait for ever: the
+// transport notices nothing while no data is in flight. So every task of a
+// run of several sends a beat to every other task each second on a
+// communicator of its own, from a thread of its own, whatever its main work
+// does, and ends the whole run with message 2226 when a peer has not been
+// heard for the host timeout (ZYR_MPI_HOST_TIMEOUT, the setting that the
+// launcher tmrun reads, default 180 s), counted from the start, so that
+// tasks that never meet are ended too. At the end every task sends a last
+// beat that says so and takes every peer's beats up to its last one, so that
+// no message is left unreceived when MPI ends.
+constexpr char cvBeat = 'b';
+constexpr char cvLastBeat = 'e';
+constexpr int cvWatchMessage = 2226;
+constexpr int cvWatchExitCode = 2;
+constexpr int cvDefaultHostTimeout = 180;
+
+int hostTimeoutSetting() {
+    const char* text = std::getenv("ZYR_MPI_HOST_TIMEOUT");
+    if (text == nullptr || *text == '\0') {
+        return cvDefaultHostTimeout;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value <= 0 || value > 7 * 24 * 3600L) {
+        return cvDefaultHostTimeout;
+    }
+    return static_cast<int>(value);
+}
+
+class TaskWatch {
+public:
+    // Starts the watch of this task. Nothing is exchanged to start it, so
+    // that a task whose peers cannot be reached from the start is watched
+    // too; the beats go on the world with the highest tag, which the
+    // network keeps from its users (maxTag).
+    void start() {
+        MPI_Comm_size(MPI_COMM_WORLD, &ivSize);
+        MPI_Comm_rank(MPI_COMM_WORLD, &ivRank);
+        if (ivSize < 2 || ivThread.joinable()) {
+            return;
+        }
+        ivTimeout = std::chrono::seconds(hostTimeoutSetting());
+        void* attr = nullptr;
+        int flag = 0;
+        MPI_Comm_get_attr(MPI_COMM_WORLD, MPI_TAG_UB, &attr, &flag);
+        ivTag = flag && attr != nullptr ? *static_cast<int*>(attr) : 32767;
+        int length = 0;
+        MPI_Get_processor_name(ivHost, &length);
+        ivStopping = false;
+        ivThread = std::thread([this] { run(); });
+    }
+
+    // Sends the last beats, takes the peers' and ends the thread
+    // (collective: every task's thread waits for every other's last beat).
+    void stop() {
+        if (!ivThread.joinable()) {
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(ivMutex);
+            ivStopping = true;
+        }
+        ivWake.notify_one();
+        ivThread.join();
+    }
+
+private:
+    [[noreturn]] void silent(int peer) {
+        char line[MPI_MAX_PROCESSOR_NAME + 256];
+        const int length = std::snprintf(
+            line, sizeof line,
+            "%d Task %d on host %s has heard nothing from task %d for %lld seconds: the tasks "
+            "cannot reach each other, and the job is ended.\n",
+            cvWatchMessage, ivRank, ivHost, peer, static_cast<long long>(ivTimeout.count()));
+        if (length > 0) {
+            ssize_t ignored =
+                write(STDERR_FILENO, line, std::min(static_cast<size_t>(length), sizeof line - 1));
+            (void)ignored;
+        }
+        // The run's end through the launcher may need the very link that is
+        // gone, so the task ends itself; the launcher then ends the others.
+        ZYRUFile::removeRegisteredFiles(0);
+        _exit(cvWatchExitCode);
+    }
+
+    void run() {
+        using Clock = std::chrono::steady_clock;
+        const size_t peers = static_cast<size_t>(ivSize);
+        std::vector<Clock::time_point> heard(peers, Clock::now());
+        std::vector<bool> ended(peers, false);
+        std::vector<MPI_Request> sends(peers, MPI_REQUEST_NULL);
+        std::vector<char> sent(peers, cvBeat);
+        ended[static_cast<size_t>(ivRank)] = true;
+        size_t open = peers - 1;
+        char in = 0;
+        MPI_Request receive = MPI_REQUEST_NULL;
+        MPI_Irecv(&in, 1, MPI_CHAR, MPI_ANY_SOURCE, ivTag, MPI_COMM_WORLD, &receive);
+        bool last = false;
+        bool lastSent = false;
+        Clock::time_point nextBeat = Clock::now();
+        for (;;) {
+            const Clock::time_point now = Clock::now();
+            // Once every peer's last beat is in, no receive is posted.
+            while (receive != MPI_REQUEST_NULL) {
+                int done = 0;
+                MPI_Status st{};
+                MPI_Test(&receive, &done, &st);
+                if (!done) {
+                    break;
+                }
+                const size_t from = static_cast<size_t>(st.MPI_SOURCE);
+                heard[from] = Clock::now();
+                if (in == cvLastBeat && !ended[from]) {
+                    ended[from] = true;
+                    --open;
+                }
+                if (open == 0) {
+                    receive = MPI_REQUEST_NULL;
+                    break;
+                }
+                MPI_Irecv(&in, 1, MPI_CHAR, MPI_ANY_SOURCE, ivTag, MPI_COMM_WORLD, &receive);
+            }
+            if (!lastSent && (now >= nextBeat || last)) {
+                // A beat whose predecessor is still under way is left out:
+                // silence is what the peer is to notice then.
+                bool all = true;
+                for (size_t k = 0; k < peers; ++k) {
+                    if (static_cast<int>(k) == ivRank) {
+                        continue;
+                    }
+                    int done = 1;
+                    if (sends[k] != MPI_REQUEST_NULL) {
+                        MPI_Test(&sends[k], &done, MPI_STATUS_IGNORE);
+                    }
+                    if (!done) {
+                        all = false;
+                        continue;
+                    }
+                    if (!last) {
+                        MPI_Isend(&sent[k], 1, MPI_CHAR, static_cast<int>(k), ivTag, MPI_COMM_WORLD,
+                                  &sends[k]);
+                    }
+                }
+                if (last && all) {
+                    for (size_t k = 0; k < peers; ++k) {
+                        if (static_cast<int>(k) != ivRank) {
+                            sent[k] = cvLastBeat;
+                            MPI_Isend(&sent[k], 1, MPI_CHAR, static_cast<int>(k), ivTag,
+                                      MPI_COMM_WORLD, &sends[k]);
+                        }
+                    }
+                    lastSent = true;
+                }
+                nextBeat = now + std::chrono::seconds(1);
+            }
+            if (lastSent && open == 0) {
+                bool all = true;
+                for (MPI_Request& request : sends) {
+                    int done = 1;
+                    if (request != MPI_REQUEST_NULL) {
+                        MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+                    }
+                    all = all && done;
+                }
+                if (all) {
+                    return;
+                }
+            }
+            for (size_t k = 0; k < peers; ++k) {
+                if (!ended[k] && now - heard[k] > ivTimeout) {
+                    silent(static_cast<int>(k));
+                }
+            }
+            std::unique_lock<std::mutex> hold(ivMutex);
+            ivWake.wait_for(hold, std::chrono::milliseconds(last ? 1 : 100),
+                            [this, last] { return ivStopping && !last; });
+            last = ivStopping;
+        }
+    }
+
+    int ivSize = 1;
+    int ivRank = 0;
+    int ivTag = 32767;
+    std::chrono::seconds ivTimeout{cvDefaultHostTimeout};
+    char ivHost[MPI_MAX_PROCESSOR_NAME + 1] = {};
+    std::thread ivThread;
+    std::mutex ivMutex;
+    std::condition_variable ivWake;
+    bool ivStopping = false;
+};
+
+TaskWatch cvWatch;
+
+// Starts MPI with the thread support the watch needs; without it the run
+// goes on unwatched.
+bool startTransport(int* argc, char*** argv) {
+    int provided = MPI_THREAD_SINGLE;
+    if (MPI_Init_thread(argc, argv, MPI_THREAD_MULTIPLE, &provided) != MPI_SUCCESS) {
+        return false;
+    }
+    if (provided == MPI_THREAD_MULTIPLE) {
+        cvWatch.start();
+    }
+    connectAllTasks();
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -178,8 +397,7 @@ int ZYRDMPI::initClassVars() {
     }
     if (!initialized) {
         // Lazy set-up without initialize: MPI-2 accepts no arguments.
-        MPI_Init(nullptr, nullptr);
-        connectAllTasks();
+        startTransport(nullptr, nullptr);
     }
     MPI_Comm_size(MPI_COMM_WORLD, &cvNbTasks);
     MPI_Comm_rank(MPI_COMM_WORLD, &cvTaskId);
@@ -206,11 +424,8 @@ int ZYRDMPI::initialize(int* argc, char*** argv) {
     MPI_Initialized(&initialized);
     MPI_Finalized(&finalized);
     // An environment that has ended cannot start again.
-    if (finalized || (!initialized && MPI_Init(argc, argv) != MPI_SUCCESS)) {
+    if (finalized || (!initialized && !startTransport(argc, argv))) {
         return -1;
-    }
-    if (!initialized) {
-        connectAllTasks();
     }
     return initClassVars();
 }
@@ -218,21 +433,19 @@ int ZYRDMPI::initialize(int* argc, char*** argv) {
 int ZYRDMPI::finalize() {
     if (isRunning()) {
         // No task starts closing its connections while another may still
-        // send to it. Over TCP the library's end still hangs now and then
-        // (one task waits in its disconnect for a peer that has already left
-        // for the launcher's barrier); a second barrier, which keeps every
-        // task serving its connections until all have passed the first,
-        // makes that several times rarer in our measurements.
+        // send to it; the watch's last beats are taken before MPI ends.
         MPI_Barrier(MPI_COMM_WORLD);
-        MPI_Barrier(MPI_COMM_WORLD);
+        cvWatch.stop();
         return MPI_Finalize();
     }
     return 0;
 }
 
 void ZYRDMPI::abortTasks(int code) {
-    // The launcher reports the abort's code as the job's exit status.
-    if (code == 0) {
+    // The launcher reports the abort's code as the job's exit status, of
+    // which the system keeps the low 8 bits: a code that would read as 0
+    // there becomes 2.
+    if ((code & 0xff) == 0) {
         code = 2;
     }
     // The abort ends this task without its exit hooks: its registered
@@ -277,6 +490,7 @@ bool ZYRDMPI::isRunning() {
 
 int ZYRDMPI::maxTag() {
     // The standard guarantees at least 32767; the library may allow more.
+    // The highest of all is the task watch's.
     int bound = 32767;
     if (isRunning()) {
         void* attr = nullptr;
@@ -286,7 +500,7 @@ int ZYRDMPI::maxTag() {
             bound = *static_cast<int*>(attr);
         }
     }
-    return bound;
+    return bound - 1;
 }
 
 int ZYRDMPI::countErrorCode() {

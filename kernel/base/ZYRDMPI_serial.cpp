@@ -42,7 +42,7 @@ int ZYRDMPI::finalize() {
 }
 
 void ZYRDMPI::abortTasks(int code) {
-    std::exit(code != 0 ? code : 2);
+    std::exit((code & 0xff) != 0 ? code : 2);
 }
 
 bool ZYRDMPI::isParallelBuild() {

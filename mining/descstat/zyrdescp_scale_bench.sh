@@ -25,7 +25,7 @@ dir=${ZYR_BENCH_DIR:-/tmp/zyrdescp_bench}/$records
 mpiexec=${ZYR_MPIEXEC:-mpiexec}
 tasks=${ZYR_BENCH_TASKS:-2 4}
 if [ "${ZYR_BENCH_TCP:-0}" = 1 ]; then
-    export UCX_TLS=tcp MPIR_CVAR_NOLOCAL=1
+    export OMPI_MCA_btl=self,tcp
 fi
 for program in zyrdesc zyrdescp; do
     [ -x "$bin/$program" ] || { echo "no $bin/$program: build it first" >&2; exit 2; }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks the two builds of the parallel runtime: the serial one links the
 # serial kernel and no MPI, the MPI one the MPI kernel, whose task network
-# links MPICH, and neither holds code of a mining program.
+# links MPI, and neither holds code of a mining program.
 set -eu
 lib=$1
 fail=0
@@ -14,8 +14,8 @@ if needed libzyrparallel.so | grep -q 'mpi\|libzyrkernp'; then
 fi
 needed libzyrparallelp.so | grep -qx 'libzyrkernp.so' ||
     { echo "libzyrparallelp.so does not link libzyrkernp.so"; fail=1; }
-needed libzyrkernp.so | grep -q 'libmpich' ||
-    { echo "libzyrkernp.so, the kernel of libzyrparallelp.so, does not link libmpich"; fail=1; }
+needed libzyrkernp.so | grep -q 'libmpi\.so' ||
+    { echo "libzyrkernp.so, the kernel of libzyrparallelp.so, does not link the MPI library"; fail=1; }
 if needed libzyrkern.so | grep -q 'mpi'; then
     echo "libzyrkern.so, the kernel of libzyrparallel.so, links MPI"; fail=1
 fi

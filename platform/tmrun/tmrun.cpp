@@ -1,10 +1,10 @@
 // tmrun -np N <program path> [args...]
 //
 // The MPI launcher of the job start: runs N tasks of the program with the
-// given arguments under the MPI launcher and exits with the launcher's
-// status (128 + the signal when a signal ended it). It exits with 127 only
-// when its arguments are wrong or the program cannot be executed (the job
-// start reads 127 as "not started").
+// given arguments under the MPI launcher (OpenMPI's mpiexec) and exits with
+// the launcher's status (128 + the signal when a signal ended it). It exits
+// with 127 only when its arguments are wrong, the host file is unusable or
+// the program cannot be executed (the job start reads 127 as "not started").
 //
 // SIGHUP ends every task and then tmrun itself by SIGHUP, so that an aborted
 // job ends as aborted. The launcher gets SIGTERM and passes it on to the
@@ -14,18 +14,35 @@
 // starts: whatever is left when the launcher has ended gets SIGTERM, and
 // after a grace of some seconds everything that still runs below tmrun gets
 // SIGKILL. tmrun ends only when no process below it is left. SIGTERM ends
-// the job the same way and tmrun with 128 + 15.
+// the job the same way and tmrun with 128 + 15. The launcher's session
+// directory and shared-memory files lie in a directory of tmrun's own,
+// removed when the job has ended however it ended.
+//
+// The transport: OpenMPI's ob1 layer over shared memory on one host and TCP
+// between hosts (self, vader, tcp), copying between tasks without the
+// single-copy mechanism (which needs ptrace rights that a machine may
+// refuse). The launcher reaches every host from the launch host (no tree of
+// daemons) and every daemon keeps its lifeline to the launch host with TCP
+// keepalive probes within half the host timeout, so that the daemon of a
+// host that is cut off ends itself and its tasks. Each of these settings is
+// a default: a user's own OMPI_MCA_* variable of the same name wins.
 //
 // Settings (environment):
-//   ZYR_MPI_HOSTS         a host file for the launcher (-f): the tasks are
-//                         spread over its hosts. Without it, one host.
+//   ZYR_MPI_HOSTS         a host file for the launcher (--hostfile; one host
+//                         a line: "name slots=N", '#' starts a comment): the
+//                         tasks are spread over its hosts. Without it, one
+//                         host. A file that names no host is refused (2227).
 //   ZYR_MPI_HOST_TIMEOUT  seconds that a host of the host file may stay
-//                         silent before the job is ended (default 180).
+//                         silent before the job is ended (default 180); the
+//                         tasks get it too: a task that hears nothing from
+//                         another for that long ends the job (2226).
 //   ZYR_MPI_PROBE_PORT    the TCP port whose answer (accepted or refused)
 //                         shows that a host is reachable (default 22, the
 //                         port that the launcher's ssh reaches).
 // A host that answers no probe for the timeout is lost: tmrun reports
-// message 2224, ends the job as on SIGTERM, and exits with 1.
+// message 2224, ends the job as on SIGTERM, and exits with 1. When the
+// launcher ends a job with a failure itself (it has lost a host's daemon),
+// each host that does not answer then is named (2228).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +51,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <ftw.h>
 #include <map>
 #include <netdb.h>
 #include <poll.h>
@@ -57,6 +75,8 @@ constexpr int cvGraceSeconds = 5;
 
 constexpr int cvLostHostMessage = 2224;
 constexpr int cvHostFileMessage = 2225;
+constexpr int cvNoHostMessage = 2227;
+constexpr int cvSilentHostMessage = 2228;
 constexpr int cvDefaultHostTimeout = 180;
 constexpr int cvProbeWaitMs = 2000;
 
@@ -163,8 +183,8 @@ int numberSetting(const char* name, int fallback, long bound) {
     return static_cast<int>(value);
 }
 
-// The host names of a host file: one a line, "name[:count]", '#' starts a
-// comment.
+// The host names of a host file: one a line, the name first ("name
+// slots=N"), '#' starts a comment.
 bool readHosts(const char* file, std::vector<std::string>& hosts) {
     std::ifstream in(file);
     if (!in)
@@ -245,6 +265,17 @@ std::vector<bool> probeHosts(const std::vector<std::string>& hosts, int port) {
     return answered;
 }
 
+// Sets an MCA parameter of the launcher and the tasks unless the user's
+// environment sets it already.
+void mcaDefault(const char* name, const std::string& value) {
+    setenv((std::string("OMPI_MCA_") + name).c_str(), value.c_str(), 0);
+}
+
+int removeEntry(const char* path, const struct stat*, int, FTW*) {
+    remove(path);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -265,6 +296,11 @@ int main(int argc, char** argv) {
                      hostFile);
         return cvNotStarted;
     }
+    if (hostFile != nullptr && hosts.empty()) {
+        std::fprintf(stderr, "tmrun: %d The host file %s names no host.\n", cvNoHostMessage,
+                     hostFile);
+        return cvNotStarted;
+    }
     const int hostTimeout =
         numberSetting("ZYR_MPI_HOST_TIMEOUT", cvDefaultHostTimeout, 7 * 24 * 3600L);
     const int probePort = numberSetting("ZYR_MPI_PROBE_PORT", 22, 65535);
@@ -274,6 +310,36 @@ int main(int argc, char** argv) {
     if (access(launcher, X_OK) != 0) {
         std::fprintf(stderr, "tmrun: the MPI launcher %s is missing\n", launcher);
         return 1;
+    }
+
+    // The tasks read the timeout too; the launcher passes it to every host.
+    setenv("ZYR_MPI_HOST_TIMEOUT", std::to_string(hostTimeout).c_str(), 1);
+    mcaDefault("pml", "ob1");
+    mcaDefault("btl", "self,vader,tcp");
+    mcaDefault("btl_vader_single_copy_mechanism", "none");
+    mcaDefault("routed", "direct");
+    mcaDefault("plm_rsh_no_tree_spawn", "1");
+    const int keepIdle = hostTimeout >= 4 ? hostTimeout / 4 : 1;
+    const int keepEvery = hostTimeout >= 8 ? hostTimeout / 8 : 1;
+    mcaDefault("oob_tcp_keepalive_time", std::to_string(keepIdle));
+    mcaDefault("oob_tcp_keepalive_intvl", std::to_string(keepEvery));
+    mcaDefault("oob_tcp_keepalive_probes", "2");
+    // The session directory and the tasks' shared-memory files of a job of
+    // this host alone lie in a directory of tmrun's, removed at the job's
+    // end, also when the launcher was killed before it could clean up. The
+    // daemons of a job across hosts clean up their own.
+    std::string sessions;
+    if (hostFile == nullptr && std::getenv("OMPI_MCA_orte_tmpdir_base") == nullptr &&
+        std::getenv("OMPI_MCA_orte_local_tmpdir_base") == nullptr &&
+        std::getenv("OMPI_MCA_orte_remote_tmpdir_base") == nullptr) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tmrun.XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            sessions = pattern;
+            mcaDefault("orte_tmpdir_base", sessions);
+            mcaDefault("btl_vader_backing_directory", sessions);
+        }
     }
 
     // From here on a hangup is taken by sigtimedwait: one that comes while
@@ -287,14 +353,18 @@ int main(int argc, char** argv) {
     sigprocmask(SIG_BLOCK, &waited, &original);
     if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
         std::perror("tmrun: prctl");
+        if (!sessions.empty())
+            rmdir(sessions.c_str());
         return 1;
     }
 
     std::vector<char*> arguments{const_cast<char*>(launcher)};
     if (hostFile != nullptr) {
-        arguments.push_back(const_cast<char*>("-f"));
+        arguments.push_back(const_cast<char*>("--hostfile"));
         arguments.push_back(const_cast<char*>(hostFile));
     }
+    arguments.push_back(const_cast<char*>("-x"));
+    arguments.push_back(const_cast<char*>("ZYR_MPI_HOST_TIMEOUT"));
     arguments.push_back(const_cast<char*>("-n"));
     arguments.push_back(argv[2]);
     for (int i = 3; i < argc; ++i)
@@ -303,9 +373,13 @@ int main(int argc, char** argv) {
     const pid_t launcherPid = fork();
     if (launcherPid < 0) {
         std::perror("tmrun: fork");
+        if (!sessions.empty())
+            rmdir(sessions.c_str());
         return 1;
     }
     if (launcherPid == 0) {
+        // A tmrun that is killed takes the launcher's job with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         sigprocmask(SIG_SETMASK, &original, nullptr);
         execv(launcher, arguments.data());
         std::fprintf(stderr, "tmrun: cannot run %s: %s\n", launcher, std::strerror(errno));
@@ -412,6 +486,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!sessions.empty())
+        nftw(sessions.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    // The launcher ends a job itself when it loses a host's daemon, before
+    // the host timeout: a host that does not answer now is named.
+    const bool failed = !WIFEXITED(launcherStatus) || WEXITSTATUS(launcherStatus) != 0;
+    if (launcherEnded && failed && ending == 0 && !hosts.empty()) {
+        const std::vector<bool> answered = probeHosts(hosts, probePort);
+        for (size_t i = 0; i < hosts.size(); ++i)
+            if (!answered[i])
+                std::fprintf(stderr,
+                             "tmrun: %d The host %s of the job does not answer; the job has "
+                             "ended with a failure.\n",
+                             cvSilentHostMessage, hosts[i].c_str());
+    }
     if (hangup) {
         signal(SIGHUP, SIG_DFL);
         sigset_t hup;

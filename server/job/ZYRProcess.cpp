@@ -99,12 +99,15 @@ ChildPlan plan(const std::string& programPath, std::vector<std::string> words,
     }
 
     // Another user's job gets nothing of the daemon's that looks secret,
-    // and the login variables of its own account.
+    // and the login variables of its own account; nor the MPI launcher's
+    // leave to run as root, whatever the daemon's environment.
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
         const std::string entryText = *e;
         const size_t equals = entryText.find('=');
         const std::string variable = entryText.substr(0, equals);
         const std::string value = equals == std::string::npos ? "" : entryText.substr(equals + 1);
+        if (user != nullptr && variable.rfind("OMPI_ALLOW_RUN_AS_ROOT", 0) == 0)
+            continue;
         if (user != nullptr && (zyrIsSecretVariable(variable, value) || variable == "HOME" ||
                                 variable == "USER" || variable == "LOGNAME"))
             continue;

@@ -5,7 +5,8 @@
 # on its transaction column gives the serial result with the columns of the
 # data source in either order, also with a key of two columns one of which
 # the data source does not select; a table partitioned on its item column
-# spreads transactions over the tasks and is refused on every task.
+# spreads transactions over the tasks and is refused on every task, also
+# over TCP.
 #   pdb_key.sh MPIEXEC NP CASE   (the cluster of the fixture vantra_db runs)
 # Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
 set -uo pipefail
@@ -89,6 +90,10 @@ case_key_order() {
 
 case_item_key() {
     tables
+    item_key_run
+}
+
+item_key_run() {
     table_par p PK_ITEM TID ITEM "$WORK/p.txt"
     mpi -par p.par -supcnt 45 -conf 40 >p.stdout 2>p.stderr
     local rc=$?
@@ -99,6 +104,18 @@ case_item_key() {
     files=$(grep -l '^8057 .*The transaction [0-9]* lies in the data of task [0-9] and of task [0-9]:' \
         p.err p.err.I* 2>/dev/null | wc -l)
     [[ $files -eq $NP ]] || fail "item key: the message in $files of $NP tasks: $(cat p.err* | head -4)"
+}
+
+# The same refusal with the transport forced to TCP, ten times: every run
+# ends within its bound, non-zero, with the message on every task.
+case_item_key_tcp() {
+    local k
+    export OMPI_MCA_btl=self,tcp
+    tables
+    for k in 1 2 3 4 5 6 7 8 9 10; do
+        rm -f p.txt p.err p.err.I*
+        item_key_run
+    done
 }
 
 run_case "$CASE"

@@ -197,7 +197,7 @@ def run(bin_dir, prog, work, mpi=False, fsize=None, extra=()):
               % TIMEOUT)
     env = dict(os.environ, ZYR_BIN_DIR=bin_dir)
     if mpi:
-        env.setdefault("MPIR_CVAR_CH3_NOLOCAL", "1")
+        env.setdefault("OMPI_MCA_btl", "self,tcp")
     try:
         p = subprocess.run([sys.executable, "-c", helper, str(fsize or 0)] + args, cwd=work,
                            capture_output=True, text=True, env=env, timeout=TIMEOUT + 30)

@@ -58,7 +58,7 @@ void BM_zyrdclusp(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (run({"mpiexec.mpich", "-n", std::to_string(tasks), ZYR_DCLUSP,
+        if (run({"mpiexec.openmpi", "-n", std::to_string(tasks), ZYR_DCLUSP,
                  (in.dir / "bench.par").string()}) != 0) {
             state.SkipWithError("zyrdclusp failed");
             break;

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""End-to-end checks of zyrdclusp under mpiexec.mpich, by group.
+"""End-to-end checks of zyrdclusp under mpiexec.openmpi, by group.
 
     mpi_check.py GROUP ZYRDCLUSP ZYRDCLUS ZYRDCLUS_DUMP
 
@@ -14,7 +14,7 @@ import sys
 
 HERE = "tests/democlus/"
 MPI = "build/tests/democlus/mpi/"
-LAUNCH = ["mpiexec.mpich"]
+LAUNCH = ["mpiexec.openmpi"]
 
 
 class Check:
@@ -369,7 +369,7 @@ def hidden(c, prog, serial, tool):
     c("one active field: training", p.returncode == 0, p.stderr)
     p = run(tool, root + "vote_serial_train.res", "--version-2", root + "hid_v2.res")
     c("older result written", p.returncode == 0, p.stderr)
-    tcp = {"MPIR_CVAR_NOLOCAL": "1", "UCX_TLS": "tcp,self"}
+    tcp = {"OMPI_MCA_btl": "self,tcp"}
     # case: model, parameter edits, environment, cuts of the 435 records
     cases = {
         "uneven": ("vote_serial_train.res", [], {}, [0, 60, 300, 435]),

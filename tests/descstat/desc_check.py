@@ -16,7 +16,7 @@ import sys
 
 BIN = os.path.join(os.environ.get("ZYR_BUILD_DIR", "build"), "bin")
 OUT = "build/tests/descstat"
-MPIEXEC = os.environ.get("ZYR_MPIEXEC", "mpiexec.mpich")
+MPIEXEC = os.environ.get("ZYR_MPIEXEC", "mpiexec.openmpi")
 ROWS = open("tests/descstat/iris.dat").read().splitlines()
 failures = []
 

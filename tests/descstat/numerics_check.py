@@ -170,15 +170,14 @@ def case_variance():
         serial = continuous("%s/%s.res" % (OUT, name))
         for p, w in want.items():
             compare("%s serial %s" % (name, p or "field"), serial.get(p), w)
-        # UCX forced onto TCP is left out: there zyrdescp's tasks at times do
-        # not come out of MPI_Finalize (on four tasks, also before these
-        # statistics changed).
-        for tasks in (2, 4):
-            label = "%s on %d tasks" % (name, tasks)
+        # On shared memory and over TCP alone.
+        for tasks, transport in ((2, []), (4, []), (2, ["--mca", "btl", "self,tcp"]),
+                                 (4, ["--mca", "btl", "self,tcp"])):
+            label = "%s on %d tasks%s" % (name, tasks, " over TCP" if transport else "")
             base = split(data, values, tasks)
             mname = "%s_%d" % (name, tasks)
-            code, _, err = run([MPIEXEC, "-n", str(tasks), os.path.join(BIN, "zyrdescp"),
-                                par(mname, base)])
+            code, _, err = run([MPIEXEC] + transport + ["-n", str(tasks),
+                                os.path.join(BIN, "zyrdescp"), par(mname, base)])
             check(code == 0, "%s: zyrdescp exit %d %s" % (label, code, err[-400:]))
             parallel = continuous("%s/%s.res" % (OUT, mname))
             for p, s in serial.items():

@@ -12,53 +12,19 @@
 #   F_same S D N     the MPI run's outputs in D equal the reference in S
 # F_job names in EVERYWHERE the job's files that every task reads itself
 # (on a host of its own, they must be there too).
-FAMILIES="descstat assoc tree dclus nclass npred nclus rbf"
+FAMILIES="descstat assoc seq tree dclus nclass npred nclus rbf"
 TOOLS=$(dirname "$BIN")/tests
 clusres=$BIN/zyrr_clusres
 . "$SRC/tests/neural/kohonen/clus_figures.sh"
 
 # bounded SECONDS COMMAND...: runs an MPI job (COMMAND: mpiexec or tmrun)
-# and returns its status, 124 when it is still running at the bound, and 125
-# when it is then hung in the MPI library's end over TCP (see the README):
-# a task waits in the launcher's barrier (blocked reading its PMI_FD), which
-# it reaches only in MPI_Finalize, after every task has passed the task
-# environment's end barriers, so the program's work is done. The job is
-# ended at the bound either way.
+# and returns its status; a job still running at the bound is ended
+# (SIGTERM, SIGKILL 10 s later) and the status is 124 or 137: a failure,
+# whatever the job had written.
 bounded() {
-    local bound=$1 pid timer q fd
+    local bound=$1
     shift
-    "$@" &
-    pid=$!
-    sleep "$bound" &
-    timer=$!
-    # Whichever ends first: the job, or the bound.
-    wait -n "$pid" "$timer"
-    if ! kill -0 "$pid" 2>/dev/null; then
-        kill "$timer" 2>/dev/null
-        wait "$timer" 2>/dev/null
-        wait "$pid"
-        return
-    fi
-    local status=124
-    for q in $(descendants "$pid"); do
-        fd=$(tr '\0' '\n' <"/proc/$q/environ" 2>/dev/null | sed -n 's/^PMI_FD=//p')
-        [ -n "$fd" ] || continue
-        if read -r call arg _ <"/proc/$q/syscall" 2>/dev/null && [ "$call" = 0 ] &&
-            [ $((arg)) = "$fd" ]; then
-            status=125
-        fi
-    done
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid"
-    return $status
-}
-
-descendants() {
-    local c
-    for c in $(pgrep -P "$1"); do
-        echo "$c"
-        descendants "$c"
-    done
+    timeout -k 10 "$bound" "$@"
 }
 
 # part FILE N BASE [KEY]: the records of FILE as the partitions
@@ -133,22 +99,53 @@ descstat_same() {
 # Association: generated baskets, whole customers dealt to the tasks; the
 # result file is the serial one byte for byte.
 ASSOC_OPTIONS=(-supcnt 90 -conf 50 -multi -lit)
-assoc_serial() {
-    "$TOOLS/zyr_baskets" 7 3000 40 >"$1/g.txt" &&
-        "$TOOLS/zyrassoc_fixture" data "$1/g.txt" "$1/g.data" &&
-        "$BIN/zyrassoc" -data "$1/g.data" "${ASSOC_OPTIONS[@]}" -out "$1/s.txt"
+# baskets S [AWK]: the generated baskets in S/g.txt (through the awk
+# program) and as the binary file S/g.data.
+baskets() {
+    "$TOOLS/zyr_baskets" 7 3000 40 | awk "${2:-1}" >"$1/g.txt" &&
+        "$TOOLS/zyrassoc_fixture" data "$1/g.txt" "$1/g.data"
 }
-assoc_job() {
+# basket_parts S D N: the customers of S/g.txt dealt to N binary partitions
+# D/g.data.I<k>.
+basket_parts() {
     local k
     part "$1/g.txt" "$3" "$2/g.txt" '$1'
     for ((k = 0; k < $3; k++)); do
         "$TOOLS/zyrassoc_fixture" data "$2/g.txt.I$k" "$2/g.data.I$k" || return 1
         rm "$2/g.txt.I$k"
     done
-    JOB=(zyrassocp -paraQuiet -data "$2/g.data" "${ASSOC_OPTIONS[@]}" -out "$2/p.txt")
+}
+assoc_serial() {
+    baskets "$1" && "$BIN/zyrassoc" -data "$1/g.data" "${ASSOC_OPTIONS[@]}" -out "$1/s.txt"
+}
+assoc_job() {
+    basket_parts "$@" &&
+        JOB=(zyrassocp -paraQuiet -data "$2/g.data" "${ASSOC_OPTIONS[@]}" -out "$2/p.txt")
 }
 assoc_same() {
     cmp "$1/s.txt" "$2/p.txt"
+}
+
+# Sequential patterns: the baskets of the association family, six in a row
+# a customer's transactions at their times; the result's head lines are
+# the serial ones byte for byte, its sections as sorted sets (the Group
+# column left out, the items of each itemset sorted).
+SEQ_OPTIONS=(-seq -supcnt 150 -lit)
+seq_serial() {
+    baskets "$1" '{ $1 = int(($1 - 1) / 6) + 1; print }' &&
+        "$BIN/zyrassoc" -data "$1/g.data" "${SEQ_OPTIONS[@]}" -out "$1/s.txt"
+}
+seq_job() {
+    basket_parts "$@" &&
+        JOB=(zyrassocp -paraQuiet -data "$2/g.data" "${SEQ_OPTIONS[@]}" -out "$2/p.txt")
+}
+seq_same() {
+    local sections=$SRC/tests/assoc/seq_sections.awk
+    [ -n "$(awk -f "$sections" "$1/s.txt" | grep '^S ')" ] &&
+        cmp -s <(awk '/^-------/ { exit } { print }' "$1/s.txt") \
+            <(awk '/^-------/ { exit } { print }' "$2/p.txt") &&
+        cmp -s <(awk -f "$sections" "$1/s.txt" | LC_ALL=C sort) \
+            <(awk -f "$sections" "$2/p.txt" | LC_ALL=C sort)
 }
 
 # Tree: training on diabetes, with the parameter files of the tree tests;

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Runs of the MPI programs across hosts made as network namespaces on one
-# bridge (addresses of 198.51.100.0/24 on that bridge only), the tasks
-# started through tmrun with a host file and a launcher that enters the
-# host's namespace and a mount namespace in which the host's own directory
-# is the jobs' directory, the transport forced to TCP. Tasks 0 and 1 run on
-# the first host, 2 and 3 on the second; each host holds its tasks'
-# partitions and the first one the other inputs.
-#   hosts_check.sh BIN_DIR SOURCE_DIR run FAMILY  a program of common.sh across
-#                                               the hosts: the serial result
+# bridge (addresses of 198.51.100.0/24 on that bridge only). This machine's
+# own namespace is the launch host: tmrun runs there with a host file of the
+# namespace hosts, and the launcher reaches each host through a remote shell
+# whose daemon runs inside that host (as sshd would: what it starts is no
+# child of the launch host's processes), in a mount namespace in which the
+# host's own directory is the jobs' directory. The transport is TCP alone.
+# Each host holds its tasks' partitions and the first one the other inputs.
+#   hosts_check.sh BIN_DIR SOURCE_DIR run FAMILY  a program of common.sh on 2, 4
+#                                               and 6 tasks (6: ten runs): the
+#                                               serial result every time
 #   hosts_check.sh BIN_DIR SOURCE_DIR lost        a host's link goes down for good:
-#                                               the job ends with 2224 and nothing
-#                                               of it is left
+#                                               the job ends with a numbered
+#                                               message, and nothing of it is
+#                                               left on the cut-off host, while
+#                                               the link is down and after
+#   hosts_check.sh BIN_DIR SOURCE_DIR partition   two hosts other than the launch
+#                                               host stop reaching each other
+#   hosts_check.sh BIN_DIR SOURCE_DIR port        a host's transport ports are
+#                                               blocked while its remote shell
+#                                               answers
 #   hosts_check.sh BIN_DIR SOURCE_DIR bounce      a host's link goes down and comes
 #                                               back: the job ends with the serial
 #                                               result
@@ -29,8 +38,9 @@ ID=zh$$
 BR=${ID}b
 T=$(mktemp -d /tmp/zyrhosts.XXXXXX)
 chmod 755 "$T"
-HOSTS=(${ID}a ${ID}c)
-ADDRS=(198.51.100.2 198.51.100.3)
+HOSTS=(${ID}a ${ID}c ${ID}d)
+ADDRS=(198.51.100.2 198.51.100.3 198.51.100.4)
+DAEMONS=()
 cleanup() {
     for ns in "${HOSTS[@]}"; do
         for pid in $(ip netns pids "$ns" 2>/dev/null); do kill -9 "$pid" 2>/dev/null; done
@@ -40,11 +50,15 @@ cleanup() {
     ip link del "$BR" 2>/dev/null
     rm -rf "$T"
 }
+# Hosts of an earlier run that was killed would answer for these addresses.
+! ip -br addr | grep -q ' 198\.51\.100\.1/' || fail "the test hosts of another run are still up"
 trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
 ip link add "$BR" type bridge 2>/dev/null || skip "no bridge can be made here"
 ip addr add 198.51.100.1/24 dev "$BR"
 ip link set "$BR" up
-for i in 0 1; do
+mkdir -p "$T/data"
+for i in 0 1 2; do
     ns=${HOSTS[$i]}
     ip netns add "$ns" || skip "no network namespace can be made here"
     ip link add "v$ns" type veth peer name zyr0 netns "$ns" || skip "no veth pair can be made here"
@@ -54,81 +68,140 @@ for i in 0 1; do
     ip -n "$ns" link set lo up
     ip -n "$ns" route add default via 198.51.100.1
     mkdir -p "$T/$ns"
+    # The host's remote shell daemon, on the port that tmrun probes, with a
+    # host name and a temporary directory of the host's own; the hosts'
+    # names resolve on every host.
+    mkdir -p "$T/$ns.tmp"
+    { cat /etc/hosts; echo "${ADDRS[$i]} $ns"; } >"$T/$ns.etchosts"
+    exec {ready}< <(exec ip netns exec "$ns" unshare -m -u sh -c \
+        "hostname $ns && mount --bind $T/$ns $T/data && mount --bind $T/$ns.etchosts /etc/hosts &&
+         exec env TMPDIR=$T/$ns.tmp python3 $SRC/tests/hosts/remote_shell.py serve 22" \
+        2>"$T/$ns.log")
+    read -r -u "$ready" line && [ "$line" = listening ] || fail "the remote shell of $ns: $line"
+    exec {ready}<&-
+    DAEMONS+=("$(ip netns pids "$ns")")
 done
 
-# The launcher: "<launcher> [options] host command": the host's namespace,
-# and a mount namespace in which the host's own directory is $T/data.
-mkdir -p "$T/data"
-cat >"$T/enter" <<EOS
-#!/bin/sh
-while [ \$# -gt 2 ]; do case "\$1" in -*) shift ;; *) break ;; esac; done
-host=\$1; shift
-case "\$host" in
-${ADDRS[0]}) ns=${HOSTS[0]} ;;
-${ADDRS[1]}) ns=${HOSTS[1]} ;;
-*) echo "enter: unknown host \$host" >&2; exit 1 ;;
-esac
-exec ip netns exec "\$ns" unshare -m sh -c "mount --bind $T/\$ns $T/data && exec \$*"
-EOS
-chmod 755 "$T/enter"
-printf '%s:2\n%s:2\n' "${ADDRS[0]}" "${ADDRS[1]}" >"$T/hosts"
-
 . "$(dirname "$0")/common.sh"
-export UCX_TLS=tcp MPIR_CVAR_NOLOCAL=1 UCX_NET_DEVICES=zyr0
-export HYDRA_LAUNCHER=ssh HYDRA_LAUNCHER_EXEC=$T/enter HYDRA_IFACE=$BR
+export OMPI_MCA_plm_rsh_agent=$SRC/tests/hosts/remote_shell.py
+export OMPI_MCA_btl=self,tcp
+export OMPI_MCA_btl_tcp_if_include=198.51.100.0/24 OMPI_MCA_oob_tcp_if_include=198.51.100.0/24
+# The transport's ports, which the port case blocks (below the ephemeral
+# ports, which the launcher's own connections use).
+export OMPI_MCA_btl_tcp_port_min_v4=20000 OMPI_MCA_btl_tcp_port_range_v4=100
 export ZYR_MPI_HOSTS=$T/hosts
 
-# stage FAMILY: the family's serial reference in $T/serial and its job of
-# four tasks: written in $T/stage, naming $T/data, then each partition
-# moved to its task's host, the other files to the first host, and the
-# files that every task reads copied to the second.
+# hostfile N: the host file of N tasks: one a host for 2, two for 4 and 6.
+hostfile() {
+    local per=2 k
+    [ "$1" -gt 2 ] || per=1
+    : >"$T/hosts"
+    for ((k = 0; k < $1 / per; k++)); do
+        echo "${ADDRS[$k]} slots=$per" >>"$T/hosts"
+    done
+    PER=$per
+}
+
+# stage FAMILY N: the family's serial reference in $T/serial (made once)
+# and its job of N tasks: written in $T/stage, naming $T/data, then each
+# partition moved to its task's host, the other files to the first host,
+# and the files that every task reads copied to the others.
 stage() {
-    mkdir -p "$T/serial" "$T/stage"
-    "${1}_serial" "$T/serial" >"$T/serial.out" 2>&1 || { tail -5 "$T/serial.out"; fail "the serial run"; }
+    local family=$1 n=$2 f k h
+    if [ ! -d "$T/serial" ]; then
+        mkdir -p "$T/serial"
+        "${family}_serial" "$T/serial" >"$T/serial.out" 2>&1 ||
+            { tail -5 "$T/serial.out"; fail "the serial run"; }
+    fi
+    for h in "${HOSTS[@]}"; do rm -rf "${T:?}/$h"/*; done
+    rm -rf "$T/stage" "$T/gather"
+    mkdir -p "$T/stage"
+    hostfile "$n"
     EVERYWHERE=
-    "${1}_job" "$T/serial" "$T/stage" 4 || fail "the tasks' inputs"
+    "${family}_job" "$T/serial" "$T/stage" "$n" || fail "the tasks' inputs"
     JOB=("${JOB[@]//$T\/stage/$T/data}")
-    local f k
     for f in "$T/stage"/*; do
         case $f in
-        *.I[0-3]) k=${f##*.I} ;;
+        *.I[0-9]) k=${f##*.I} ;;
         *) k=0 ;;
         esac
         ! grep -q "$T/stage" "$f" || sed -i "s#$T/stage#$T/data#g" "$f"
-        mv "$f" "$T/${HOSTS[$((k / 2))]}/"
+        mv "$f" "$T/${HOSTS[$((k / PER))]}/"
     done
     for f in $EVERYWHERE; do
-        cp "$T/${HOSTS[0]}/$f" "$T/${HOSTS[1]}/"
+        for ((k = 1; k < n / PER; k++)); do
+            cp "$T/${HOSTS[0]}/$f" "$T/${HOSTS[$k]}/"
+        done
     done
 }
 
-# job [TIMEOUT-OPTIONS]: the staged job through tmrun, from the jobs'
+# job N BOUND: the staged job of N tasks through tmrun from the jobs'
 # directory, bounded; its output in $T/out.
 job() {
-    (cd "$T/data" && timeout "$@" "$BIN/tmrun" -np 4 "$BIN/${JOB[0]}" "${JOB[@]:1}") >"$T/out" 2>&1
+    (cd "$T/data" && bounded "$2" "$BIN/tmrun" -np "$1" "$BIN/${JOB[0]}" "${JOB[@]:1}") \
+        >"$T/out" 2>&1
 }
 
-# same FAMILY: the files of both hosts together equal the serial result.
+# same FAMILY N: the files of the hosts together equal the serial result.
 same() {
+    local k
     mkdir -p "$T/gather"
-    cp "$T/${HOSTS[0]}"/* "$T/gather/" && cp -n "$T/${HOSTS[1]}"/* "$T/gather/"
-    "${1}_same" "$T/serial" "$T/gather" 4 || fail "${JOB[0]} across two hosts differs from the serial result"
+    cp "$T/${HOSTS[0]}"/* "$T/gather/"
+    for ((k = 1; k < $2 / PER; k++)); do
+        cp -n "$T/${HOSTS[$k]}"/* "$T/gather/"
+    done
+    "${1}_same" "$T/serial" "$T/gather" "$2" ||
+        fail "${JOB[0]} on $2 tasks across hosts differs from the serial result"
 }
 
-# The first file that a task writes on the second host tells that its
-# tasks run: watch_second opens the watch (the job starts once it is
-# established, so no event is lost; bounded by the watch's own timeout),
-# first_on_second waits for that file.
-watch_second() {
-    exec {events}< <(inotifywait -t 120 -e create --format %f "$T/${HOSTS[1]}" 2>&1)
-    local line=
-    while [ "$line" != "Watches established." ]; do
-        read -r -u "$events" line || fail "the watch on the second host failed"
+# left NS: the processes of host NS other than its remote shell daemon.
+left() {
+    local i pid
+    for i in 0 1 2; do [ "${HOSTS[$i]}" = "$1" ] && break; done
+    for pid in $(ip netns pids "$1"); do
+        [ "$pid" = "${DAEMONS[$i]}" ] || echo "$pid"
     done
 }
-first_on_second() {
-    read -r -u "$events" first || fail "no task ran on the second host"
-    exec {events}<&-
+
+# gone NS SECONDS: nothing of the job is left on host NS within the bound.
+gone() {
+    local k
+    for ((k = 0; k < $2 * 10; k++)); do
+        [ -n "$(left "$1")" ] || return 0
+        sleep 0.1
+    done
+    ps -o pid,comm,args -p "$(left "$1" | paste -sd,)" 2>/dev/null
+    return 1
+}
+
+# The statistics job held at its start: its parameter file, which task 0
+# reads after every task has started its transport, is a pipe until
+# release writes the file into it; running N waits until the job's N tasks
+# run on their hosts.
+hold() {
+    mv "$T/${HOSTS[0]}/job.par" "$T/job.par"
+    mkfifo "$T/${HOSTS[0]}/job.par"
+}
+release() {
+    timeout 120 sh -c 'cat "$1" >"$2"' sh "$T/job.par" "$T/${HOSTS[0]}/job.par" &
+}
+unhold() {
+    rm -f "$T/${HOSTS[0]}/job.par"
+    mv "$T/job.par" "$T/${HOSTS[0]}/job.par"
+}
+running() {
+    local k h pid count
+    for ((k = 0; k < 600; k++)); do
+        count=0
+        for h in "${HOSTS[@]}"; do
+            for pid in $(left "$h"); do
+                [ "$(cat "/proc/$pid/comm" 2>/dev/null)" != zyrdescp ] || count=$((count + 1))
+            done
+        done
+        [ $count -lt "$1" ] || return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # A larger input for the statistics program keeps the run going.
@@ -136,62 +209,108 @@ big_statistics() {
     local i
     for i in $(seq 500); do cat "$SRC/tests/descstat/iris.dat"; done >"$T/big.dat"
     DESC_DATA=$T/big.dat
-    stage descstat
+    stage descstat "$1"
+}
+
+# nft NS RULES...: a table of filter rules in host NS, both directions.
+block() {
+    local ns=$1
+    shift
+    command -v nft >/dev/null || fail "nft is missing (scripts/install-deps installs nftables)"
+    ip netns exec "$ns" nft -f - <<EOS || fail "the filter rules of $ns"
+table inet zyrcut {
+    chain in { type filter hook input priority 0; $1 drop; }
+    chain out { type filter hook output priority 0; $2 drop; }
+}
+EOS
+}
+
+# cut_job N FAULT: the statistics job of N tasks with the host timeout of
+# 6 s, held at its start while FAULT is made, then released: the job must
+# end non-zero with a numbered message within its bound, and nothing of it
+# may be left on any host.
+TIMEOUT=6
+cut_job() {
+    big_statistics "$1"
+    hold
+    export ZYR_MPI_HOST_TIMEOUT=$TIMEOUT
+    job "$1" 120 &
+    local started=$! rc=0 ns
+    running "$1" || { cat "$T/out"; fail "the job's tasks did not start"; }
+    $2
+    release
+    wait $started || rc=$?
+    [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
+    [ $rc != 0 ] || { cat "$T/out"; fail "the job exits 0"; }
+    grep -Eq "(^|: )222[468] " "$T/out" || { cat "$T/out"; fail "no message 2224, 2226 or 2228"; }
+    for ns in "${HOSTS[@]}"; do
+        gone "$ns" $((2 * TIMEOUT + 20)) || fail "processes of the job are left on host $ns"
+    done
+    echo "exit $rc: $(grep -Eo "222[468] [^:;]*" "$T/out" | head -1)"
 }
 
 case $CASE in
 run)
     FAMILY=$4
     [[ " $FAMILIES " == *" $FAMILY "* ]] || fail "unknown family $FAMILY"
-    stage "$FAMILY"
-    ls "$T/${HOSTS[1]}" >"$T/staged"
-    (cd "$T/data" && bounded 120 "$BIN/tmrun" -np 4 "$BIN/${JOB[0]}" "${JOB[@]:1}") >"$T/out" 2>&1
-    rc=$?
-    if [ $rc = 125 ]; then
-        # Hung in the MPI library's end after every task's work (see
-        # bounded); the result must be whole all the same.
-        echo "NOTE: ${JOB[0]} across hosts hung in the MPI library's end (see the README)"
-        rc=0
-    fi
-    [ $rc = 0 ] || { cat "$T/out"; fail "${JOB[0]} across hosts exits $rc"; }
-    same "$FAMILY"
-    # Each task's own files on its host.
-    ls "$T/${HOSTS[1]}" | comm -13 "$T/staged" - >"$T/written"
-    for k in 2 3; do
-        # The association program writes no files of its own with -paraQuiet.
-        [ "$FAMILY" = assoc ] || grep -q "\.I$k\$" "$T/written" || fail "no files of task $k on its host"
-        ! ls "$T/${HOSTS[0]}"/*.I$k >/dev/null 2>&1 || fail "files of task $k on the first host"
+    for n in 2 4 6 6 6 6 6 6 6 6 6 6; do
+        stage "$FAMILY" "$n"
+        for h in "${HOSTS[@]}"; do ls "$T/$h" >"$T/staged.$h"; done
+        job "$n" 60
+        rc=$?
+        if [ $rc != 0 ]; then
+            cat "$T/out"
+            for h in "${HOSTS[@]}"; do echo "--- the remote shell of $h:"; tail -5 "$T/$h.log"; done
+            fail "${JOB[0]} on $n tasks across hosts exits $rc (124 or 137: past the bound)"
+        fi
+        same "$FAMILY" "$n"
+        # Each task's own files on its host; the results on task 0's host.
+        for ((h = 1; h < n / PER; h++)); do
+            ls "$T/${HOSTS[$h]}" | comm -13 "$T/staged.${HOSTS[$h]}" - >"$T/written"
+            for ((k = h * PER; k < (h + 1) * PER; k++)); do
+                # The association program writes no files of its own with -paraQuiet.
+                [ "$FAMILY" = assoc ] || grep -q "\.I$k\$" "$T/written" ||
+                    fail "no files of task $k on its host"
+                ! ls "$T/${HOSTS[0]}"/*.I$k >/dev/null 2>&1 || fail "files of task $k on the first host"
+            done
+            ! grep -v '\.I[0-9]$' "$T/written" || fail "files of the job on host $h"
+        done
+        for h in "${HOSTS[@]}"; do
+            gone "$h" 30 || fail "processes of the job are left on host $h after its end"
+        done
+        echo "${JOB[0]} on $n tasks across hosts: the serial result"
     done
-    # The results on task 0's host: the second host gets only its tasks' own files.
-    ! grep -v '\.I[23]$' "$T/written" || fail "files of the job on the second host"
-    echo "${JOB[0]} across two hosts: the serial result"
     ;;
 lost)
-    big_statistics
-    export ZYR_MPI_HOST_TIMEOUT=6
-    watch_second
-    # Bounded: the job's own bound and its grace, with room for load.
-    job -s TERM 120 &
-    job=$!
-    first_on_second
-    ip link set "v${HOSTS[1]}" down
-    rc=0
-    wait $job || rc=$?
-    [ $rc != 124 ] || fail "the job still runs 120 s after the link went down"
-    [ $rc != 0 ] || fail "the job that lost a host exits 0"
-    grep -q "tmrun: 2224 The host ${ADDRS[1]} " "$T/out" || { cat "$T/out"; fail "no message 2224"; }
-    for ns in "${HOSTS[@]}"; do
-        [ -z "$(ip netns pids "$ns")" ] || fail "processes of the job are left on host $ns"
-    done
-    echo "a lost host ends the job with 2224, exit $rc, nothing left"
+    down() { ip link set "v${HOSTS[1]}" down; }
+    cut_job 4 down
+    # Still cut off: nothing came back; and nothing once the link is back.
+    [ -z "$(left "${HOSTS[1]}")" ] || fail "processes of the job on the cut-off host"
+    ip link set "v${HOSTS[1]}" up
+    gone "${HOSTS[1]}" 10 || fail "processes of the job on the cut-off host once its link is back"
+    echo "a lost host ends the job, and nothing of it is left on the cut-off host"
+    ;;
+partition)
+    apart() { block "${HOSTS[1]}" "ip saddr ${ADDRS[2]}" "ip daddr ${ADDRS[2]}"; }
+    cut_job 6 apart
+    echo "two hosts that cannot reach each other end the job"
+    ;;
+port)
+    ports() { block "${HOSTS[1]}" "tcp dport 20000-20099" "tcp sport 20000-20099"; }
+    cut_job 4 ports
+    # The remote shell still answered meanwhile.
+    python3 -c "import socket; socket.create_connection(('${ADDRS[1]}', 22), 5)" ||
+        fail "the remote shell of the blocked host does not answer"
+    echo "a blocked transport port ends the job"
     ;;
 bounce)
-    big_statistics
-    watch_second
-    job 120 &
-    job=$!
-    first_on_second
+    big_statistics 4
+    hold
+    job 4 120 &
+    started=$!
+    running 4 || { cat "$T/out"; fail "the job's tasks did not start"; }
     ip link set "v${HOSTS[1]}" down
+    release
     # The link comes back once a frame for the second host has been lost
     # while it was down: a message of the job's tasks on the first host or
     # of the launcher, or tmrun's probe of the host, whichever comes first.
@@ -213,9 +332,10 @@ while True:
     ip link set "v${HOSTS[1]}" up
     echo "the link was down until a frame for the second host on $line was lost"
     rc=0
-    wait $job || rc=$?
+    wait $started || rc=$?
     [ $rc = 0 ] || { cat "$T/out"; fail "the job whose link came back exits $rc (124: the bound)"; }
-    same descstat
+    unhold
+    same descstat 4
     echo "a link down and back: the job ends with the serial result"
     ;;
 *) fail "unknown case $CASE" ;;

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks how the kernel libraries are split: the serial kernel links the
-# trace library and no MPI, the MPI kernel links MPICH, and the message
+# trace library and no MPI, the MPI kernel links MPI, and the message
 # service lives only in the trace library.
 set -eu
 lib=$1
@@ -13,8 +13,8 @@ fi
 if needed libzyrkern.so | grep -q 'mpi'; then
     echo "libzyrkern.so links an MPI library"; fail=1
 fi
-if ! needed libzyrkernp.so | grep -q 'libmpich'; then
-    echo "libzyrkernp.so does not link libmpich"; fail=1
+if ! needed libzyrkernp.so | grep -q 'libmpi\.so'; then
+    echo "libzyrkernp.so does not link the MPI library"; fail=1
 fi
 n=$(nm -D --defined-only "$lib/libzyrkern.so" | grep -c ZYRMsg || true)
 if [ "$n" != 0 ]; then

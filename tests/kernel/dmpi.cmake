@@ -60,7 +60,7 @@ endif()
 foreach(transport shm tcp)
     set(env "")
     if(transport STREQUAL "tcp")
-        set(env "UCX_TLS=tcp;MPIR_CVAR_NOLOCAL=1")
+        set(env "OMPI_MCA_btl=self,tcp")
     endif()
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/dmpi_barrier_${transport})
     zyr_add_test(kernel_dmpi_quiet_barrier_${transport}
@@ -74,3 +74,11 @@ foreach(transport shm tcp)
         set_tests_properties(kernel_dmpi_quiet_barrier_tcp PROPERTIES RUN_SERIAL TRUE)
     endif()
 endforeach()
+
+# How a job through tmrun ends: abort codes as exit statuses (never 0), a
+# killed task, SIGTERM; nothing of a job left behind.
+zyr_add_test(kernel_dmpi_job_ends
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/dmpi_ends.sh ${ZYR_BIN_DIR}/tmrun
+            $<TARGET_FILE:dmpi_check> ${CMAKE_CURRENT_BINARY_DIR}/dmpi_ends
+    LABELS kernel-core mpi mpi-engine TIMEOUT 600)
+set_tests_properties(kernel_dmpi_job_ends PROPERTIES PROCESSORS 3)

@@ -6,6 +6,10 @@
 //   abort <dir>      task 1 runs out of memory; the whole run must stop
 //   barrier <dir>    the quiet barrier: no task leaves it before every task
 //                    has entered it, the last one late; rounds of it in a row
+//   end <dir> <code> every task writes its pid to <dir>/pid.<task>; the last
+//                    task then ends the run with the code (abortTasks), or,
+//                    with the code "hold", waits for a signal while the
+//                    others wait for it in a barrier
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
@@ -13,6 +17,7 @@
 #include <mpi.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -215,6 +220,23 @@ int barrier(const char* dir) {
     return failures == 0 ? 0 : 1;
 }
 
+int endRun(const char* dir, const std::string& code) {
+    const int task = ZYRDMPI::myTaskId();
+    const std::string pid = std::string(dir) + "/pid." + std::to_string(task);
+    std::ofstream(pid + ".new") << getpid() << "\n";
+    std::rename((pid + ".new").c_str(), pid.c_str());
+    if (task == ZYRDMPI::numberOfTasks() - 1) {
+        if (code == "hold") {
+            for (;;) {
+                pause();
+            }
+        }
+        ZYRDMPI::abortTasks(std::atoi(code.c_str()));
+    }
+    ZYRDMPI::quietBarrier();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -229,8 +251,12 @@ int main(int argc, char** argv) {
         rc = abortRun(argv[2]);
     } else if (mode == "barrier" && argc > 2) {
         rc = barrier(argv[2]);
+    } else if (mode == "end" && argc > 3) {
+        rc = endRun(argv[2], argv[3]);
     } else {
-        std::fprintf(stderr, "usage: %s agree | files <dir> | abort <dir> | barrier <dir>\n",
+        std::fprintf(stderr,
+                     "usage: %s agree | files <dir> | abort <dir> | barrier <dir> | "
+                     "end <dir> <code>\n",
                      argv[0]);
     }
     ZYRDMPI::finalize();

@@ -19,7 +19,7 @@ timed_run() {
             "$@" >"$dir/out" 2>&1 || rc=$?
     else
         timeout "${ZYR_BENCH_BOUND:-1800}" "${ZYR_MPIEXEC:-mpiexec}" -n "$tasks" /bin/sh -c \
-            'exec /usr/bin/time -f "%U %S %M" -o "$0.$PMI_RANK" "$@"' "$dir/time" \
+            'exec /usr/bin/time -f "%U %S %M" -o "$0.$OMPI_COMM_WORLD_RANK" "$@"' "$dir/time" \
             "$@" >"$dir/out" 2>&1 || rc=$?
     fi
     t1=$(date +%s.%N)

@@ -130,7 +130,7 @@ def numbered_everywhere(p, d, name, n):
 def case_short(t):
     """MPI growth over lines shorter than the record length and cut partitions."""
     transports = (("shared memory", {}),
-                  ("TCP", {"UCX_TLS": "tcp,self", "MPIR_CVAR_NOLOCAL": "1"}))
+                  ("TCP", {"OMPI_MCA_btl": "self,tcp"}))
     for case, recl in (("credit_g", 400), ("iris", 80), ("diabetes", 120)):
         serial = os.path.join(t.tmp, "serial")
         want_p, want = t.ser(serial, case + "_x", case)

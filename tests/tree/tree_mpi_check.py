@@ -266,7 +266,7 @@ def case_uneven(r):
     """Partitions of very different sizes, a task of one record among them, also over TCP."""
     lines = open(os.path.join(HERE, "credit_g.dat")).read().splitlines(True)
     want = r.ser("uneven", "credit_g")
-    tcp = {"UCX_TLS": "tcp,self", "MPIR_CVAR_NOLOCAL": "1"}
+    tcp = {"OMPI_MCA_btl": "self,tcp"}
     for sizes, label, env in (((1, 499, 500), "shared memory", {}),
                               ((700, 299, 1), "shared memory", {}),
                               ((1, 998, 1), "TCP", tcp)):

@@ -71,7 +71,7 @@ def main():
         for k in range(tasks):
             with open(OUT + "mpi/segments.dat.I%d" % k, "w") as f:
                 f.writelines(rows[len(rows) * k // tasks:len(rows) * (k + 1) // tasks])
-        p = subprocess.run(["mpiexec.mpich", "-n", str(tasks), sys.argv[1],
+        p = subprocess.run(["mpiexec.openmpi", "-n", str(tasks), sys.argv[1],
                             "tests/democlus/segments_train_mpi.par"], capture_output=True,
                            text=True, timeout=240)
         outputs = [OUT + "mpi/segments_train_mpi.out.I%d" % k for k in range(tasks)]

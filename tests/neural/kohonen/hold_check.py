@@ -39,7 +39,7 @@ MIXES = {
     "one-field": (IRIS, 32, IRIS_FIELDS, ["petallength"], []),
 }
 
-TCP = {"MPIR_CVAR_NOLOCAL": "1", "UCX_TLS": "tcp,self"}
+TCP = {"OMPI_MCA_btl": "self,tcp"}
 # With the TCP transport forced, this platform's MPI_Finalize may hang when
 # the tasks reach it at different times (a five-line MPI program does the
 # same): such a run is ended after its work and judged by what it wrote.

@@ -37,7 +37,7 @@ par() {
 }
 
 # The shared-memory transport hides a message that nobody receives.
-tcp=(env UCX_TLS=tcp,self MPIR_CVAR_NOLOCAL=1)
+tcp=(env OMPI_MCA_btl=self,tcp)
 # Every run is bounded, so that a hang fails.
 limit=(timeout 600)
 

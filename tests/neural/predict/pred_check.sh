@@ -520,7 +520,7 @@ mpi-model-apart)
             set -- $run
             rm -f apart/*.lst.I*
             env=()
-            [ $transport = tcp ] && env=(UCX_TLS=tcp MPIR_CVAR_NOLOCAL=1)
+            [ $transport = tcp ] && env=(OMPI_MCA_btl=self,tcp)
             env "${env[@]}" timeout 60 mpiexec -n 2 -wdir "$work" "$1" "$work/$2" : \
                 -n 2 -wdir "$work/apart" "$1" "$work/$2" >apart.out 2>&1
             rc=$?
