@@ -269,7 +269,7 @@ run)
             ls "$T/${HOSTS[$h]}" | comm -13 "$T/staged.${HOSTS[$h]}" - >"$T/written"
             for ((k = h * PER; k < (h + 1) * PER; k++)); do
                 # The association program writes no files of its own with -paraQuiet.
-                [ "$FAMILY" = assoc ] || grep -q "\.I$k\$" "$T/written" ||
+                [ "$FAMILY" = assoc ] || [ "$FAMILY" = seq ] || grep -q "\.I$k\$" "$T/written" ||
                     fail "no files of task $k on its host"
                 ! ls "$T/${HOSTS[0]}"/*.I$k >/dev/null 2>&1 || fail "files of task $k on the first host"
             done

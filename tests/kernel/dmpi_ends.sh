@@ -16,11 +16,20 @@ rm -rf "$work"
 mkdir -p "$work"
 export TMPDIR=$work/tmp
 
-# job DIR CODE: the driver's end case through tmrun, bounded.
-job() {
+# fresh DIR: an empty directory for a job, and an empty TMPDIR.
+fresh() {
     rm -rf "$1" "$TMPDIR"
     mkdir -p "$1" "$TMPDIR"
-    timeout -k 10 60 "$tmrun" -np 3 "$driver" end "$1" "$2" >"$1.out" 2>&1
+}
+
+# job DIR CODE: the driver's end case through tmrun in DIR, bounded: the
+# job's status, or 124 when it was ended at the bound.
+job() {
+    rm -f "$1.status"
+    timeout -k 10 60 sh -c '"$@"; echo $? >"$0.status"' "$1" \
+        "$tmrun" -np 3 "$driver" end "$1" "$2" >"$1.out" 2>&1
+    [ -s "$1.status" ] || return 124
+    return "$(cat "$1.status")"
 }
 
 # pids DIR: the tasks' pids once all three have written them.
@@ -53,6 +62,7 @@ for transport in "self,tcp" "self,vader,tcp"; do
     export OMPI_MCA_btl=$transport
     for case in "1 1" "2 2" "121 121" "255 255" "256 2" "7680 2" "8057 121" "-1 255"; do
         set -- $case
+        fresh "$work/c$1"
         job "$work/c$1" "$1"
         rc=$?
         if [ "$rc" != "$2" ]; then
@@ -63,6 +73,7 @@ for transport in "self,tcp" "self,vader,tcp"; do
     done
 
     # A task killed while the others wait for it.
+    fresh "$work/kill"
     job "$work/kill" hold &
     running=$!
     if tasks=$(pids "$work/kill"); then
@@ -70,7 +81,7 @@ for transport in "self,tcp" "self,vader,tcp"; do
         wait $running
         rc=$?
         case $rc in
-        0 | 124 | 137) echo "FAILED: $transport: a killed task ends the job with $rc"; fail=1 ;;
+        0 | 124) echo "FAILED: $transport: a killed task ends the job with $rc (124: the bound)"; fail=1 ;;
         esac
         clean "$transport killed task" "$work/kill" "$tasks"
     else
@@ -80,10 +91,11 @@ for transport in "self,tcp" "self,vader,tcp"; do
     fi
 
     # SIGTERM to tmrun: the job ends as terminated.
+    fresh "$work/term"
     job "$work/term" hold &
     running=$!
     if tasks=$(pids "$work/term"); then
-        pkill -TERM -f "tmrun -np 3 $driver end $work/term"
+        pkill -TERM -f "^$tmrun -np 3 $driver end $work/term"
         wait $running
         rc=$?
         [ $rc = 143 ] || { echo "FAILED: $transport: tmrun on SIGTERM exits $rc"; fail=1; }
