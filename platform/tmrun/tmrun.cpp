@@ -19,7 +19,8 @@
 // removed when the job has ended however it ended.
 //
 // The transport: OpenMPI's ob1 layer over shared memory on one host and TCP
-// between hosts (self, vader, tcp), copying between tasks without the
+// between hosts (self, vader, tcp; a job without a host file runs on this
+// host alone and does without tcp), copying between tasks without the
 // single-copy mechanism (which needs ptrace rights that a machine may
 // refuse). The launcher reaches every host from the launch host (no tree of
 // daemons) and every daemon keeps its lifeline to the launch host with TCP
@@ -315,7 +316,9 @@ int main(int argc, char** argv) {
     // The tasks read the timeout too; the launcher passes it to every host.
     setenv("ZYR_MPI_HOST_TIMEOUT", std::to_string(hostTimeout).c_str(), 1);
     mcaDefault("pml", "ob1");
-    mcaDefault("btl", "self,vader,tcp");
+    // The TCP layer polls its sockets on every turn of the library's
+    // progress: a job of one host does without it.
+    mcaDefault("btl", hostFile != nullptr ? "self,vader,tcp" : "self,vader");
     mcaDefault("btl_vader_single_copy_mechanism", "none");
     mcaDefault("routed", "direct");
     mcaDefault("plm_rsh_no_tree_spawn", "1");

@@ -18,7 +18,9 @@ protected:
         RpcServer::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        startDaemon("jobs", "ZYR_TEST_PASSWORD=x");
+        // The MPI launcher's leave to run as root, which no job may get.
+        startDaemon("jobs",
+                    "ZYR_TEST_PASSWORD=x OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1");
     }
 
     void TearDown() override {
@@ -132,6 +134,7 @@ TEST_F(RemoteJobs, AJobRunsAsTheUserAndGetsNothingOfTheDaemon) {
         for (char& c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(upper.find("PASSWORD"), std::string::npos) << variable;
+        EXPECT_NE(variable.rfind("OMPI_ALLOW_RUN_AS_ROOT", 0), 0u) << variable;
     }
     EXPECT_EQ(environment["HOME"] + "\n", home);
     EXPECT_EQ(environment["ZYR_MNB_DIR"] + "\n", home);
