@@ -19,8 +19,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The MPI launcher's leave to run as root, which no job may get.
-        startDaemon("jobs",
-                    "ZYR_TEST_PASSWORD=x OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1");
+        startDaemon(
+            "jobs",
+            "ZYR_TEST_PASSWORD=x OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1");
     }
 
     void TearDown() override {
