@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tmrun with a host file it cannot use: one that cannot be read (2225), and
 # ones that name no host (2227: empty, comments and blank lines only). Each
-# gives its message on standard error and exit 127, and starts nothing.
+# gives its message on standard error and exit 127, and starts nothing. A
+# host timeout that is no number is named, and the default serves.
 set -u
 tmrun=$1
 T=$(mktemp -d)
@@ -21,5 +22,16 @@ for file in /nonexistent/zyr-hosts "$T/empty" "$T/comments"; do
         fail=1
     fi
 done
-[ $fail = 0 ] && echo "unusable host files: 2225 and 2227, exit 127, nothing started"
+# A host timeout that is no number from 1 to a week is named and the
+# default used; the job still runs.
+for value in -1 0 nan inf 12abc 4294967297 604801; do
+    out=$(ZYR_MPI_HOST_TIMEOUT=$value "$tmrun" -np 2 /bin/true 2>&1)
+    rc=$?
+    expected="tmrun: ZYR_MPI_HOST_TIMEOUT=$value is not a number from 1 to 604800; 180 is used"
+    if [ "$rc" != 0 ] || [ "$(echo "$out" | head -1)" != "$expected" ]; then
+        echo "FAIL: ZYR_MPI_HOST_TIMEOUT=$value: exit $rc, output [$out]"
+        fail=1
+    fi
+done
+[ $fail = 0 ] && echo "unusable host files: 2225 and 2227, exit 127, nothing started; bad timeouts named"
 exit $fail

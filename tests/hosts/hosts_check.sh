@@ -163,45 +163,57 @@ left() {
     done
 }
 
-# gone NS SECONDS: nothing of the job is left on host NS within the bound.
+# gone NS SECONDS: nothing of the job is left on host NS within the bound:
+# waits for the end of each process it finds there (pidfd), and again for
+# any found after them.
 gone() {
-    local k
-    for ((k = 0; k < $2 * 10; k++)); do
-        [ -n "$(left "$1")" ] || return 0
-        sleep 0.1
+    local bound=$((SECONDS + $2)) pids
+    while pids=$(left "$1") && [ -n "$pids" ]; do
+        [ $SECONDS -lt $bound ] || break
+        python3 -c '
+import os, select, sys
+poll = select.poll()
+waiting = 0
+for pid in sys.argv[2:]:
+    try:
+        poll.register(os.pidfd_open(int(pid)), select.POLLIN)
+        waiting += 1
+    except ProcessLookupError:
+        pass
+while waiting:
+    ready = poll.poll(float(sys.argv[1]) * 1000)
+    if not ready:
+        break
+    for fd, _ in ready:
+        poll.unregister(fd)
+        waiting -= 1' $((bound - SECONDS)) $pids 2>/dev/null
     done
+    [ -n "$(left "$1")" ] || return 0
     ps -o pid,comm,args -p "$(left "$1" | paste -sd,)" 2>/dev/null
     return 1
 }
 
-# The statistics job held at its start: its parameter file, which task 0
-# reads after every task has started its transport, is a pipe until
-# release writes the file into it; running N waits until the job's N tasks
-# run on their hosts.
+# The statistics job held at its start: its parameter file is a pipe.
+# Task 0 opens it once every task has started its transport and every two
+# tasks have met (the task environment's start), so that opened, whose
+# writer waits for that open, returns when the whole job runs; release
+# then writes the file into the pipe.
 hold() {
     mv "$T/${HOSTS[0]}/job.par" "$T/job.par"
     mkfifo "$T/${HOSTS[0]}/job.par"
 }
+opened() {
+    coproc WRITER { timeout 120 sh -c 'exec 3>"$1" && echo opened && read -r go && cat "$2" >&3' \
+        sh "$T/${HOSTS[0]}/job.par" "$T/job.par"; }
+    local line
+    read -r -u "${WRITER[0]}" line && [ "$line" = opened ]
+}
 release() {
-    timeout 120 sh -c 'cat "$1" >"$2"' sh "$T/job.par" "$T/${HOSTS[0]}/job.par" &
+    echo go >&"${WRITER[1]}"
 }
 unhold() {
     rm -f "$T/${HOSTS[0]}/job.par"
     mv "$T/job.par" "$T/${HOSTS[0]}/job.par"
-}
-running() {
-    local k h pid count
-    for ((k = 0; k < 600; k++)); do
-        count=0
-        for h in "${HOSTS[@]}"; do
-            for pid in $(left "$h"); do
-                [ "$(cat "/proc/$pid/comm" 2>/dev/null)" != zyrdescp ] || count=$((count + 1))
-            done
-        done
-        [ $count -lt "$1" ] || return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 # A larger input for the statistics program keeps the run going.
@@ -212,7 +224,8 @@ big_statistics() {
     stage descstat "$1"
 }
 
-# nft NS RULES...: a table of filter rules in host NS, both directions.
+# block NS IN OUT: rules that drop what matches IN coming into host NS
+# and OUT leaving it.
 block() {
     local ns=$1
     shift
@@ -236,7 +249,7 @@ cut_job() {
     export ZYR_MPI_HOST_TIMEOUT=$TIMEOUT
     job "$1" 120 &
     local started=$! rc=0 ns
-    running "$1" || { cat "$T/out"; fail "the job's tasks did not start"; }
+    opened || { cat "$T/out"; fail "the job's tasks did not start"; }
     $2
     release
     wait $started || rc=$?
@@ -308,7 +321,7 @@ bounce)
     hold
     job 4 120 &
     started=$!
-    running 4 || { cat "$T/out"; fail "the job's tasks did not start"; }
+    opened || { cat "$T/out"; fail "the job's tasks did not start"; }
     ip link set "v${HOSTS[1]}" down
     release
     # The link comes back once a frame for the second host has been lost

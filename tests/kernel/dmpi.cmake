@@ -78,7 +78,7 @@ endforeach()
 # How a job through tmrun ends: abort codes as exit statuses (never 0), a
 # killed task, SIGTERM; nothing of a job left behind.
 zyr_add_test(kernel_dmpi_job_ends
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/dmpi_ends.sh ${ZYR_BIN_DIR}/tmrun
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/dmpi_ends.sh ${ZYR_BIN_DIR}/tmrun
             $<TARGET_FILE:dmpi_check> ${CMAKE_CURRENT_BINARY_DIR}/dmpi_ends
     LABELS kernel-core mpi mpi-engine TIMEOUT 600)
 set_tests_properties(kernel_dmpi_job_ends PROPERTIES PROCESSORS 3)

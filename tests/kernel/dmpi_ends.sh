@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # How a job of 3 tasks through tmrun ends, over TCP alone and over shared
 # memory, each within its bound:
 # - a task that ends the run with a code: the job's exit status is the
@@ -32,16 +32,25 @@ job() {
     return "$(cat "$1.status")"
 }
 
-# pids DIR: the tasks' pids once all three have written them.
-pids() {
-    k=0
-    while [ $k -lt 600 ]; do
-        [ -s "$1/pid.0" ] && [ -s "$1/pid.1" ] && [ -s "$1/pid.2" ] &&
-            { cat "$1/pid.0" "$1/pid.1" "$1/pid.2"; return 0; }
-        sleep 0.1
-        k=$((k + 1))
+# watch DIR: a watch of DIR for the tasks' pid files (each renamed into
+# place once whole), established before the job starts; pids DIR takes its
+# events until all three are in, then prints the pids.
+watch() {
+    exec {events}< <(exec inotifywait -m -e moved_to --format %f "$1" 2>&1)
+    watcher=$!
+    local line=
+    while [ "$line" != "Watches established." ]; do
+        read -r -t 60 -u "$events" line || return 1
     done
-    return 1
+}
+pids() {
+    local seen=0 file
+    while [ $seen -lt 3 ] && read -r -t 60 -u "$events" file; do
+        case $file in pid.[0-2]) seen=$((seen + 1)) ;; esac
+    done
+    kill "$watcher" 2>/dev/null
+    exec {events}<&-
+    [ $seen = 3 ] && cat "$1/pid.0" "$1/pid.1" "$1/pid.2"
 }
 
 # clean CASE DIR PIDS: no task left, nothing in tmrun's temporary directory.
@@ -74,6 +83,7 @@ for transport in "self,tcp" "self,vader,tcp"; do
 
     # A task killed while the others wait for it.
     fresh "$work/kill"
+    watch "$work/kill" || { echo "FAILED: no watch of $work/kill"; exit 1; }
     job "$work/kill" hold &
     running=$!
     if tasks=$(pids "$work/kill"); then
@@ -92,6 +102,7 @@ for transport in "self,tcp" "self,vader,tcp"; do
 
     # SIGTERM to tmrun: the job ends as terminated.
     fresh "$work/term"
+    watch "$work/term" || { echo "FAILED: no watch of $work/term"; exit 1; }
     job "$work/term" hold &
     running=$!
     if tasks=$(pids "$work/term"); then
