@@ -16,7 +16,6 @@
 #include "kernel/base/ZYRMsg.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -25,7 +24,6 @@
 #include <cstring>
 #include <mutex>
 #include <sched.h>
-#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -175,8 +173,8 @@ int waitYielding(MPI_Request& request, MPI_Status* st) {
 // A task that waits for a peer it can no longer reach (the link between
 // their hosts cut, the transport's port blocked) would wait for ever: the
 // transport notices nothing while no data is in flight. So every task of a
-// run of several sends a beat to every other task each second on a
-// communicator of its own, from a thread of its own, whatever its main work
+// run of several sends a beat to every other task each second, from a
+// thread of its own, whatever its main work
 // does, and ends the whole run with message 2226 when a peer has not been
 // heard for the host timeout (ZYR_MPI_HOST_TIMEOUT, the setting that the
 // launcher tmrun reads, default 180 s), counted from the start, so that
@@ -188,6 +186,27 @@ constexpr char cvLastBeat = 'e';
 constexpr int cvWatchMessage = 2226;
 constexpr int cvWatchExitCode = 2;
 constexpr int cvDefaultHostTimeout = 180;
+
+// The highest tag of the world (at least 32767, the standard's bound).
+int tagUpperBound() {
+    void* attr = nullptr;
+    int flag = 0;
+    MPI_Comm_get_attr(MPI_COMM_WORLD, MPI_TAG_UB, &attr, &flag);
+    return flag && attr != nullptr ? *static_cast<int*>(attr) : 32767;
+}
+
+// Tests every send; true once none is under way.
+bool sendsDone(std::vector<MPI_Request>& sends) {
+    bool all = true;
+    for (MPI_Request& request : sends) {
+        int done = 1;
+        if (request != MPI_REQUEST_NULL) {
+            MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+        }
+        all = all && done;
+    }
+    return all;
+}
 
 int hostTimeoutSetting() {
     const char* text = std::getenv("ZYR_MPI_HOST_TIMEOUT");
@@ -216,10 +235,7 @@ public:
             return;
         }
         ivTimeout = std::chrono::seconds(hostTimeoutSetting());
-        void* attr = nullptr;
-        int flag = 0;
-        MPI_Comm_get_attr(MPI_COMM_WORLD, MPI_TAG_UB, &attr, &flag);
-        ivTag = flag && attr != nullptr ? *static_cast<int*>(attr) : 32767;
+        ivTag = tagUpperBound();
         int length = 0;
         MPI_Get_processor_name(ivHost, &length);
         ivStopping = false;
@@ -265,7 +281,6 @@ private:
         std::vector<Clock::time_point> heard(peers, Clock::now());
         std::vector<bool> ended(peers, false);
         std::vector<MPI_Request> sends(peers, MPI_REQUEST_NULL);
-        std::vector<char> sent(peers, cvBeat);
         ended[static_cast<size_t>(ivRank)] = true;
         size_t open = peers - 1;
         char in = 0;
@@ -297,31 +312,23 @@ private:
                 MPI_Irecv(&in, 1, MPI_CHAR, MPI_ANY_SOURCE, ivTag, MPI_COMM_WORLD, &receive);
             }
             if (!lastSent && (now >= nextBeat || last)) {
-                // A beat whose predecessor is still under way is left out:
-                // silence is what the peer is to notice then.
-                bool all = true;
-                for (size_t k = 0; k < peers; ++k) {
-                    if (static_cast<int>(k) == ivRank) {
-                        continue;
+                if (!last) {
+                    // A beat whose predecessor is still under way is left
+                    // out: silence is what the peer is to notice then.
+                    for (size_t k = 0; k < peers; ++k) {
+                        int done = 1;
+                        if (sends[k] != MPI_REQUEST_NULL) {
+                            MPI_Test(&sends[k], &done, MPI_STATUS_IGNORE);
+                        }
+                        if (done && static_cast<int>(k) != ivRank) {
+                            MPI_Isend(&cvBeat, 1, MPI_CHAR, static_cast<int>(k), ivTag,
+                                      MPI_COMM_WORLD, &sends[k]);
+                        }
                     }
-                    int done = 1;
-                    if (sends[k] != MPI_REQUEST_NULL) {
-                        MPI_Test(&sends[k], &done, MPI_STATUS_IGNORE);
-                    }
-                    if (!done) {
-                        all = false;
-                        continue;
-                    }
-                    if (!last) {
-                        MPI_Isend(&sent[k], 1, MPI_CHAR, static_cast<int>(k), ivTag, MPI_COMM_WORLD,
-                                  &sends[k]);
-                    }
-                }
-                if (last && all) {
+                } else if (sendsDone(sends)) {
                     for (size_t k = 0; k < peers; ++k) {
                         if (static_cast<int>(k) != ivRank) {
-                            sent[k] = cvLastBeat;
-                            MPI_Isend(&sent[k], 1, MPI_CHAR, static_cast<int>(k), ivTag,
+                            MPI_Isend(&cvLastBeat, 1, MPI_CHAR, static_cast<int>(k), ivTag,
                                       MPI_COMM_WORLD, &sends[k]);
                         }
                     }
@@ -329,18 +336,8 @@ private:
                 }
                 nextBeat = now + std::chrono::seconds(1);
             }
-            if (lastSent && open == 0) {
-                bool all = true;
-                for (MPI_Request& request : sends) {
-                    int done = 1;
-                    if (request != MPI_REQUEST_NULL) {
-                        MPI_Test(&request, &done, MPI_STATUS_IGNORE);
-                    }
-                    all = all && done;
-                }
-                if (all) {
-                    return;
-                }
+            if (lastSent && open == 0 && sendsDone(sends)) {
+                return;
             }
             for (size_t k = 0; k < peers; ++k) {
                 if (!ended[k] && now - heard[k] > ivTimeout) {
@@ -489,18 +486,8 @@ bool ZYRDMPI::isRunning() {
 }
 
 int ZYRDMPI::maxTag() {
-    // The standard guarantees at least 32767; the library may allow more.
     // The highest of all is the task watch's.
-    int bound = 32767;
-    if (isRunning()) {
-        void* attr = nullptr;
-        int flag = 0;
-        MPI_Comm_get_attr(MPI_COMM_WORLD, MPI_TAG_UB, &attr, &flag);
-        if (flag && attr != nullptr) {
-            bound = *static_cast<int*>(attr);
-        }
-    }
-    return bound - 1;
+    return (isRunning() ? tagUpperBound() : 32767) - 1;
 }
 
 int ZYRDMPI::countErrorCode() {
