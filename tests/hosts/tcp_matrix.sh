@@ -18,10 +18,10 @@ mkdir "$T/serial"
     { tail -5 "$T/serial.out"; echo "FAILED: the serial run"; exit 1; }
 export OMPI_MCA_btl=self,tcp
 fail=0
-ended=0
+run=0
 for n in 2 3 4 5 6 6 6 6 6 6 6 6 6 6; do
-    D=$T/tcp$ended
-    ended=$((ended + 1))
+    D=$T/tcp$run
+    run=$((run + 1))
     mkdir "$D"
     "${FAMILY}_job" "$T/serial" "$D" "$n" || { echo "FAILED: the $n tasks' inputs"; fail=1; continue; }
     (cd "$D" && bounded 60 "$BIN/tmrun" -np "$n" "$BIN/${JOB[0]}" "${JOB[@]:1}") >"$D.out" 2>&1
