@@ -262,8 +262,13 @@ short ZYRSPAlgorithmn::predictValues(ZYRDataSourceInput* input, ZYRArray<char*>*
                 : predict(row.data, columns, constantFlag, coefficients, model.getMeans());
         fitting.add(observed, predicted, fields.get());
         if (observed != DBL_MAX && predicted != DBL_MAX) {
-            rSquare.add(observed, predicted);
-            double e = observed - predicted;
+            // The figures of the fit are formed about the dependent
+            // variable's reference value: an offset of the data would
+            // otherwise round the predictions by more than their spread.
+            double y = observed - model.getReference();
+            double f = model.predictAboutReference(row.data, constantFlag, coefficients);
+            rSquare.add(y, f);
+            double e = y - f;
             durbinWatson.appendResidual(e);
             sse += e * e;
             ++count;

@@ -82,6 +82,7 @@ int ZYRSPRegression::createCorrelation(long n) {
     ivNbVar = n;
     ivShift.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
     ivRow.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
+    ivCentredMeans.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
     if (pdvSaved == nullptr || pdvCorrelation == nullptr || pdvCross == nullptr ||
         pdvCount == nullptr || pdvSums == nullptr || pdvVariances == nullptr ||
         pdvPivotRow == nullptr || pivValid == nullptr || pivActive == nullptr ||
@@ -196,7 +197,8 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
     }
     for (long i = 0; i < n; ++i) {
         pdvVariances[i] = pdvCross[i][i];
-        pdvSums[i] = shift[i] + pdvSums[i] / pdvCount[i][i];
+        ivCentredMeans[static_cast<size_t>(i)] = pdvSums[i] / pdvCount[i][i];
+        pdvSums[i] = shift[i] + ivCentredMeans[static_cast<size_t>(i)];
         for (long j = 0; j <= i; ++j) {
             double product = pdvVariances[i] * pdvVariances[j];
             double r = product > 0.0 ? pdvCross[i][j] / std::sqrt(product) : 0.0;
@@ -220,6 +222,30 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
         traceMatrix("Correlation matrix: ", n, n, pdvCorrelation);
     }
     return 0;
+}
+
+double ZYRSPRegression::predictAboutReference(const double* row, int constantFlag,
+                                              const ZYRStRVector& coefficients) const {
+    // With a constant it is the dependent mean less each term's share of
+    // its mean; every part is a distance, so nothing large cancels.
+    double value = 0.0;
+    if (constantFlag != 0) {
+        value = ivCentredMeans[0];
+        for (long k = 1; k < ivNbVar; ++k) {
+            value -= coefficients[k] * ivCentredMeans[static_cast<size_t>(k)];
+        }
+    } else {
+        value = -ivShift[0];
+        for (long k = 1; k < ivNbVar; ++k) {
+            value += coefficients[k] * ivShift[static_cast<size_t>(k)];
+        }
+    }
+    for (long k = 1; k < ivNbVar; ++k) {
+        double d = row[k] == DBL_MAX ? ivCentredMeans[static_cast<size_t>(k)]
+                                     : row[k] - ivShift[static_cast<size_t>(k)];
+        value += coefficients[k] * d;
+    }
+    return value;
 }
 
 void ZYRSPRegression::partial(long k) {

@@ -35,6 +35,14 @@ public:
     ZYRLIEquation* getEquation() { return pivEquation.get(); }
     ZYRLIAnova& getAnova() { return ivAnova; }
     double* getMeans() { return pdvSums; }
+    // The prediction of a row less the dependent column's reference value,
+    // formed from the columns' distances to theirs, so that an offset of
+    // the data does not round away the digits of the spread; a missing
+    // value (DBL_MAX) takes its column's mean.
+    double predictAboutReference(const double* row, int constantFlag,
+                                 const ZYRStRVector& coefficients) const;
+    // The dependent column's reference value (its first value).
+    double getReference() const { return ivShift.empty() ? 0.0 : ivShift[0]; }
     double getCoefficient(long k) { return pivEquation->ivCoefficient[k]; }
     // A copy (grabvec) that the caller frees with freevec; null without storage.
     int* getActiveVariables();
@@ -91,6 +99,8 @@ private:
     double* pdvSums = nullptr;
     std::vector<double> ivShift;
     std::vector<double> ivRow;
+    // The means less the shifts, after calculateCorrelation.
+    std::vector<double> ivCentredMeans;
     double* pdvVariances = nullptr;
     // The pivot row during a sweep; kept apart from the variances, which the
     // analysis reads after every sweep.

@@ -1,7 +1,9 @@
 // ZYRStInput: the input passes of the statistics program. The correlation
 // pass updates means and sums of squared deviations record by record
 // (pairwise over the records where both fields are valid), so one pass
-// gives stable covariances without holding the data.
+// gives stable covariances without holding the data. The updates work on
+// each field's distance from its first valid value: a large common offset
+// would otherwise round the running means by more than the spread.
 #include "stats/engine/ZYRStInput.h"
 
 #include "kernel/base/ZYRMsg.h"
@@ -117,6 +119,8 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
     }
     std::vector<double> x(static_cast<size_t>(n));
     std::vector<char> valid(static_cast<size_t>(n));
+    std::vector<double> reference(static_cast<size_t>(n), 0.0);
+    std::vector<char> referenced(static_cast<size_t>(n), 0);
     while (input->getNextRecord()) {
         for (long j = 0; j < n; ++j) {
             ZYRField* field = (*fields)[j];
@@ -137,6 +141,16 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
                                     std::string((*names)[j]) + "=" + ZYRStatTrace::number(x[j]));
             }
             ZYRStatTrace::trace(Source, "END input record: ");
+        }
+        for (long j = 0; j < n; ++j) {
+            if (!valid[j]) {
+                continue;
+            }
+            if (!referenced[j]) {
+                referenced[j] = 1;
+                reference[j] = x[j];
+            }
+            x[j] -= reference[j];
         }
         for (long i = 0; i < n; ++i) {
             if (!valid[i]) {
@@ -179,7 +193,7 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewRecords);
     }
     for (long i = 0; i < n; ++i) {
-        means[i] = r(i, i);
+        means[i] = reference[i] + r(i, i);
         if (c(i, i) < 0.0 || w(i, i) - 1.0 < 0.5) {
             c(i, i) = 0.0;
             r(i, i) = 0.0;

@@ -1,5 +1,5 @@
-// ZYRStatRSquare: sums of observed and predicted values and their squared
-// correlation.
+// ZYRStatRSquare: sums of observed and predicted values (about the first
+// pair) and their squared correlation.
 #include "stats/engine/ZYRStatRSquare.h"
 
 #include <cfloat>
@@ -9,7 +9,13 @@ void ZYRStatRSquare::add(double observed, double predicted) {
     if (observed == DBL_MAX || predicted == DBL_MAX) {
         return;
     }
+    if (ivCount == 0) {
+        rvReferenceY = observed;
+        rvReferenceP = predicted;
+    }
     ++ivCount;
+    observed -= rvReferenceY;
+    predicted -= rvReferenceP;
     rvSumY += observed;
     rvSumY2 += observed * observed;
     rvSumP += predicted;

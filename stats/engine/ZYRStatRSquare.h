@@ -1,5 +1,9 @@
 // ZYRStatRSquare: R squared and adjusted R squared of observed against
-// predicted values, as the squared correlation of the two.
+// predicted values, as the squared correlation of the two. The sums are
+// taken of each value's distance from the first pair's, so that a large
+// offset common to the values does not cancel the digits of their spread;
+// callers that can form the values about a reference of their own hand
+// those distances in.
 #ifndef ZYR_STATS_ENGINE_ZYRSTATRSQUARE_H
 #define ZYR_STATS_ENGINE_ZYRSTATRSQUARE_H
 
@@ -14,6 +18,8 @@ public:
 
 private:
     long ivCount = 0;
+    double rvReferenceY = 0.0;
+    double rvReferenceP = 0.0;
     double rvSumY = 0.0;
     double rvSumY2 = 0.0;
     double rvSumP = 0.0;

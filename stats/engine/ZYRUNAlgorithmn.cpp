@@ -121,6 +121,45 @@ int transform(int slot, double x, double y, double& u, double& v) {
     }
 }
 
+// v of a slot at y less v at the first value y0, without forming the two
+// terms: the logarithm and the reciprocal of values near a large y0 agree
+// in most of their digits.
+double distance(int slot, double y, double y0) {
+    switch (slot) {
+    case 1:
+    case 2:
+        return std::log1p((y - y0) / y0);
+    case 4:
+    case 5:
+        return (y0 - y) / (y * y0);
+    default:
+        return y - y0;
+    }
+}
+
+// The fitted value of a two-parameter slot at x less y0, from the
+// intercept about the first pair (ac) and the slope.
+double aboutFirst(int slot, double x, double ac, double slope, double y0) {
+    switch (slot) {
+    case 1:
+        return y0 * std::expm1(ac + slope * x);
+    case 2:
+        return y0 * std::expm1(ac + slope * std::log(x));
+    case 3:
+        return ac + slope / x;
+    case 4: {
+        double w = ac + slope * x;
+        return -y0 * y0 * w / (1.0 + y0 * w);
+    }
+    case 5: {
+        double w = ac + slope / x;
+        return -y0 * y0 * w / (1.0 + y0 * w);
+    }
+    default:
+        return ac + slope * x;
+    }
+}
+
 } // namespace
 
 int ZYRUNAlgorithmn::movingAverage(const double* x, int p, long n, double fill, double* out) {
@@ -219,8 +258,12 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
     } catch (const std::bad_alloc&) {
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
     }
-    // Wide sums: the slope's numerator cancels most of its digits.
+    // Wide sums of each slot's pairs as distances from its first pair: the
+    // slope's numerator cancels most of its digits, and an offset of the
+    // series would cancel the rest.
     long double sums[cvSlots][5] = {};
+    double firstU[cvSlots] = {};
+    double firstV[cvSlots] = {};
     for (int k = 0; k < cvSlots; ++k) {
         a[k] = b[k] = c[k] = d[k] = correlation[k] = standardDeviation[k] = 0.0;
         valid[k] = 1;
@@ -233,8 +276,12 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
             return rc;
         }
     }
+    auto adjusted = [&](long t) {
+        return p != 0 ? y[t] / indices[static_cast<size_t>(season(t, p))] : y[t];
+    };
+    const double first = n >= 1 ? adjusted(1) : 0.0;
     for (long t = 1; t <= n; ++t) {
-        double value = p != 0 ? y[t] / indices[static_cast<size_t>(season(t, p))] : y[t];
+        double value = adjusted(t);
         double x = static_cast<double>(t);
         for (int k = 0; k < cvSlots; ++k) {
             if (valid[k] == 0) {
@@ -246,11 +293,17 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
                 valid[k] = 0;
                 continue;
             }
-            sums[k][0] += u;
-            sums[k][1] += v;
-            sums[k][2] += static_cast<long double>(u) * u;
-            sums[k][3] += static_cast<long double>(v) * v;
-            sums[k][4] += static_cast<long double>(u) * v;
+            if (t == 1) {
+                firstU[k] = u;
+                firstV[k] = v;
+            }
+            double du = u - firstU[k];
+            double dv = distance(k, value, first);
+            sums[k][0] += du;
+            sums[k][1] += dv;
+            sums[k][2] += static_cast<long double>(du) * du;
+            sums[k][3] += static_cast<long double>(dv) * dv;
+            sums[k][4] += static_cast<long double>(du) * dv;
             if (k == 6) {
                 double obs[4] = {value, x, x * x, x * x * x};
                 cubic.addToCorrelation(obs);
@@ -258,6 +311,10 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
         }
     }
     const double dn = static_cast<double>(n);
+    // The figures of a slot compare the fitted values with the observed
+    // ones as distances from the first observation.
+    const double reference = n >= 1 ? y[1] : 0.0;
+    std::vector<double> deviation(static_cast<size_t>(n) + 1, 0.0);
     for (int k = 0; k < cvSlots; ++k) {
         if (valid[k] == 0) {
             continue;
@@ -266,8 +323,10 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
         long double sv = sums[k][1];
         long double ln = n;
         long double slope = (sums[k][4] - su * sv / ln) / (sums[k][2] - su * su / ln);
+        // The intercept less the first pair's v.
+        long double intercept = sv / ln - slope * (firstU[k] + su / ln);
         b[k] = static_cast<double>(slope);
-        a[k] = static_cast<double>((sv - slope * su) / ln);
+        a[k] = static_cast<double>(firstV[k] + intercept);
         if (k == 1 || k == 2) {
             a[k] = std::exp(a[k]);
         }
@@ -275,6 +334,7 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
             a[k] = 0.0;
             b[k] = 0.0;
         }
+        int cubicFitted = 0;
         if (k == 6) {
             cubic.calculateCorrelation();
             if (cubic.calculateLinearRegression(0.15, 0.15) == 0) {
@@ -283,6 +343,7 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
                 b[k] = e->ivCoefficient[1];
                 c[k] = e->ivCoefficient[2];
                 d[k] = e->ivCoefficient[3];
+                cubicFitted = 1;
             }
         }
         short rc = curveFit(matrix, rows, n, removeSeasonalTrends, 0, p,
@@ -293,40 +354,70 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
                                             std::to_string(rc));
             return rc;
         }
+        // Without seasons the curve is evaluated about the first observation
+        // itself, from the slot's intercept about its first pair; with them
+        // the fitted values are taken as they are.
+        const int aboutReference = p == 0 && !(removeSeasonalTrends != 0 && k == 0);
+        const double ac = static_cast<double>(intercept);
         int marked = 0;
-        double srr = 0.0;
-        double sf = 0.0;
-        double sff = 0.0;
-        double sy = 0.0;
-        double syy = 0.0;
-        double sfy = 0.0;
-        for (long t = 1; t <= n; ++t) {
+        for (long t = 1; t <= n && marked == 0; ++t) {
             if (residuals[t] == Marker) {
                 marked = 1;
                 break;
             }
-            srr += residuals[t] * residuals[t];
-            sf += fitted[t];
-            sff += fitted[t] * fitted[t];
-            sy += y[t];
-            syy += y[t] * y[t];
-            sfy += fitted[t] * y[t];
+            double x = static_cast<double>(t);
+            double g = fitted[t] - reference;
+            if (aboutReference) {
+                if (k == 6 && cubicFitted != 0) {
+                    const ZYRLIEquation* e = cubic.getEquation();
+                    g = cubic.constantAboutReferences() +
+                        e->ivCoefficient[1] * (x - cubic.reference(1)) +
+                        e->ivCoefficient[2] * (x * x - cubic.reference(2)) +
+                        e->ivCoefficient[3] * (x * x * x - cubic.reference(3));
+                } else {
+                    g = aboutFirst(k, x, ac, b[k], reference);
+                }
+            }
+            if (!std::isfinite(g)) {
+                marked = 1;
+                break;
+            }
+            deviation[static_cast<size_t>(t)] = g;
         }
         if (marked != 0) {
             standardDeviation[k] = Marker;
             correlation[k] = 0.0;
             continue;
         }
-        standardDeviation[k] = std::sqrt(srr / (dn - 2.0));
+        double sf = 0.0;
+        double sy = 0.0;
+        for (long t = 1; t <= n; ++t) {
+            sf += deviation[static_cast<size_t>(t)];
+            sy += y[t] - reference;
+        }
         double mf = sf / dn;
         double my = sy / dn;
-        double spreadF = std::sqrt(std::fabs(sff - dn * mf * mf) / (dn - 1.0));
-        double spreadY = std::sqrt(std::fabs(syy - dn * my * my) / (dn - 1.0));
+        double srr = 0.0;
+        double sff = 0.0;
+        double syy = 0.0;
+        double sfy = 0.0;
+        for (long t = 1; t <= n; ++t) {
+            double g = deviation[static_cast<size_t>(t)];
+            double e = aboutReference ? (y[t] - reference) - g : residuals[t];
+            srr += e * e;
+            sff += (g - mf) * (g - mf);
+            syy += (y[t] - reference - my) * (y[t] - reference - my);
+            sfy += (g - mf) * (y[t] - reference - my);
+        }
+        standardDeviation[k] = std::sqrt(srr / (dn - 2.0));
+        double spreadF = std::sqrt(sff / (dn - 1.0));
+        double spreadY = std::sqrt(syy / (dn - 1.0));
         if (spreadF * spreadY == 0.0) {
             standardDeviation[k] = Marker;
             correlation[k] = 0.0;
         } else {
-            correlation[k] = ((sfy - dn * mf * my) / (dn - 1.0)) / (spreadF * spreadY);
+            double r = (sfy / (dn - 1.0)) / (spreadF * spreadY);
+            correlation[k] = std::fmax(-1.0, std::fmin(1.0, r));
         }
     }
     return 0;

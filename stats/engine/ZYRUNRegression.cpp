@@ -25,6 +25,9 @@ short ZYRUNRegression::createCorrelation(long k) {
         ivN.assign(kk, 0.0);
         ivSums.assign(static_cast<size_t>(k), 0.0);
         ivWork.assign(static_cast<size_t>(k), 0.0);
+        ivShift.assign(static_cast<size_t>(k), 0.0);
+        ivShifted.assign(static_cast<size_t>(k), 0);
+        ivCentredMeans.assign(static_cast<size_t>(k), 0.0);
         pivEquation = std::make_unique<ZYRLIEquation>(k);
     } catch (const std::bad_alloc&) {
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
@@ -36,13 +39,22 @@ short ZYRUNRegression::createCorrelation(long k) {
 
 void ZYRUNRegression::addToCorrelation(const double* v) {
     for (long i = 0; i < ivK; ++i) {
-        if (v[i] == DBL_MAX) {
+        size_t at = static_cast<size_t>(i);
+        if (v[i] != DBL_MAX && ivShifted[at] == 0) {
+            ivShifted[at] = 1;
+            ivShift[at] = v[i];
+        }
+        ivWork[at] = v[i] == DBL_MAX ? DBL_MAX : v[i] - ivShift[at];
+    }
+    const double* d = ivWork.data();
+    for (long i = 0; i < ivK; ++i) {
+        if (d[i] == DBL_MAX) {
             continue;
         }
-        ivSums[i] += v[i];
+        ivSums[i] += d[i];
         for (long j = i; j < ivK; ++j) {
-            if (v[j] != DBL_MAX) {
-                ivC[idx(i, j)] += v[i] * v[j];
+            if (d[j] != DBL_MAX) {
+                ivC[idx(i, j)] += d[i] * d[j];
                 ivN[idx(i, j)] += 1.0;
             }
         }
@@ -65,6 +77,11 @@ short ZYRUNRegression::calculateCorrelation() {
             double c = ivC[idx(i, j)];
             if (ivConstant != 0) {
                 c -= ivSums[i] * ivSums[j] / n;
+            } else {
+                // Through the origin the products are taken about 0.
+                double si = ivShift[static_cast<size_t>(i)];
+                double sj = ivShift[static_cast<size_t>(j)];
+                c += si * ivSums[j] + sj * ivSums[i] + n * si * sj;
             }
             c /= n - 1.0;
             ivC[idx(i, j)] = c;
@@ -74,10 +91,17 @@ short ZYRUNRegression::calculateCorrelation() {
     }
     for (long i = 0; i < ivK; ++i) {
         ivWork[i] = ivC[idx(i, i)];
-        ivSums[i] /= ivN[idx(i, i)];
+        ivCentredMeans[static_cast<size_t>(i)] = ivSums[i] / ivN[idx(i, i)];
+        ivSums[i] = ivShift[static_cast<size_t>(i)] + ivCentredMeans[static_cast<size_t>(i)];
         for (long j = 0; j <= i; ++j) {
             double p = ivWork[j] * ivWork[i];
             double r = p > 0.0 ? ivC[idx(j, i)] / std::sqrt(p) : 0.0;
+            // Variances past the square root of the largest double overflow
+            // their product (which made a variable's correlation with
+            // itself 0); their roots do not.
+            if (std::isinf(p)) {
+                r = ivC[idx(j, i)] / (std::sqrt(ivWork[j]) * std::sqrt(ivWork[i]));
+            }
             ivR[idx(i, j)] = r;
             ivR[idx(j, i)] = r;
         }
@@ -202,6 +226,22 @@ short ZYRUNRegression::calcAnova(const int* inModel) {
         e.ivStdError[0] = std::sqrt(std::fabs(variance)) * se;
     }
     return 0;
+}
+
+double ZYRUNRegression::constantAboutReferences() const {
+    const ZYRLIEquation& e = *pivEquation;
+    if (ivConstant == 0) {
+        double value = -ivShift[0];
+        for (long j = 1; j < ivK; ++j) {
+            value += e.ivCoefficient[j] * ivShift[static_cast<size_t>(j)];
+        }
+        return value;
+    }
+    double value = ivCentredMeans[0];
+    for (long j = 1; j < ivK; ++j) {
+        value -= e.ivCoefficient[j] * ivCentredMeans[static_cast<size_t>(j)];
+    }
+    return value;
 }
 
 short ZYRUNRegression::stepWiseRegression(double inLevel, double outLevel, int* inModel) {

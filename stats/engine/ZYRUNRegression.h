@@ -1,6 +1,9 @@
 // ZYRUNRegression: least squares with stepwise selection of terms, worked
 // by sweeps on the correlation matrix. The curve fit uses it for the cubic
-// of the value on x, x² and x³; variable 0 is the dependent one.
+// of the value on x, x² and x³; variable 0 is the dependent one. Sums and
+// cross products are taken of each variable's distance from its first
+// valid value, so that an offset of the series does not cancel the digits
+// of its spread.
 #ifndef ZYR_STATS_ENGINE_ZYRUNREGRESSION_H
 #define ZYR_STATS_ENGINE_ZYRUNREGRESSION_H
 
@@ -30,6 +33,13 @@ public:
     const ZYRLIEquation* getEquation() const { return pivEquation.get(); }
     const ZYRLIAnova& getAnova() const { return ivAnova; }
     double correlation(long i, long j) const { return ivR[idx(i, j)]; }
+    // The first valid value of variable i, about which its sums are taken.
+    double reference(long i) const { return ivShift[static_cast<size_t>(i)]; }
+    // The equation's constant less the dependent variable's reference plus
+    // each term's coefficient times its reference: the fitted value less
+    // the reference is this plus the terms' distances from theirs times
+    // their coefficients, with nothing large to cancel.
+    double constantAboutReferences() const;
 
 private:
     size_t idx(long i, long j) const { return static_cast<size_t>(i * ivK + j); }
@@ -45,6 +55,10 @@ private:
     std::vector<double> ivN;
     std::vector<double> ivSums;
     std::vector<double> ivWork;
+    std::vector<double> ivShift;
+    std::vector<char> ivShifted;
+    // The means less the references, after calculateCorrelation.
+    std::vector<double> ivCentredMeans;
 };
 
 #endif
