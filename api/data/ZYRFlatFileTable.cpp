@@ -321,13 +321,21 @@ short ZYRFlatFileTable::writeSortParamFile(const std::vector<ZYRSortSpec>& sorts
                                            const std::string& sortParamFile, ZYRException*& exc) {
     if (sortParamFile.empty())
         return 0;
-    std::vector<long> keys;
+    // A key's last column followed by "g" sorts it by numeric value.
+    std::vector<std::string> keys;
     for (const ZYRSortSpec& spec : sorts) {
         auto found = ivFields.find(spec.fieldName);
         if (found == ivFields.end())
             return assignException(exc, -2, cvSortFieldMissing, spec.fieldName);
-        for (long v : found->second->getRanges())
-            keys.push_back(v);
+        const std::vector<long>& ranges = found->second->getRanges();
+        const ZYR_FieldType type = found->second->getFieldType();
+        // Types 1 (continuous), 2 (discrete numeric) and 4 (numeric).
+        const bool numeric =
+            spec.byValue != 0 && ranges.size() == 2 && (type == 1 || type == 2 || type == 4);
+        for (long v : ranges)
+            keys.push_back(std::to_string(v));
+        if (numeric)
+            keys.back() += 'g';
     }
     ZYRException::clear(exc);
     ZYROFStream out(sortParamFile, getHostName(), ZYR_OPEN_OUTPUT, exc);
@@ -338,7 +346,7 @@ short ZYRFlatFileTable::writeSortParamFile(const std::vector<ZYRSortSpec>& sorts
     out << ivDataFiles.size() << '\n';
     for (const std::string& name : ivDataFiles) {
         out << name << ' ' << sortFileName(name) << ' ' << keys.size() / 2;
-        for (long v : keys)
+        for (const std::string& v : keys)
             out << ' ' << v;
         out << '\n';
     }

@@ -13,6 +13,9 @@ struct ZYRSortSpec {
 
     std::string fieldName;
     int sortFlag = 1;
+    // Not 0: a numeric field of a flat file is ordered by its value, not by
+    // its characters (a table orders numeric columns by value anyway).
+    int byValue = 0;
 };
 
 #endif

@@ -278,8 +278,10 @@ short ZYRStatisticsSettings::finishPrepare(
     ivStatusFileName = statusFile.empty() ? sts : statusFile;
 
     std::vector<ZYRSortSpec> sorts;
-    for (const std::string& field : orderedBy)
+    for (const std::string& field : orderedBy) {
         sorts.emplace_back(field, 1);
+        sorts.back().byValue = 1;
+    }
     // Over a table the order is the query's ORDER BY; flat files are sorted
     // by the sort driver in front of the program, whose control file the
     // header writes.

@@ -147,6 +147,21 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// Key columns are decimal numbers; a last column may end in "g", which
+// sorts the key by its numeric value. Nothing else reaches the sort.
+bool keysReadable(const std::vector<std::string>& tokens) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        std::string digits = tokens[i];
+        if (i % 2 == 1 && !digits.empty() && digits.back() == 'g') {
+            digits.pop_back();
+        }
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int toNumber(const std::string& token) {
     return std::atoi(token.c_str());
 }
@@ -197,7 +212,7 @@ int ZYRSortFile(std::istream& control, std::string& sortedName) {
         keyTokens.push_back(first);
         keyTokens.push_back(last);
     }
-    if (!control) {
+    if (!control || !keysReadable(keyTokens)) {
         return 120;
     }
     if (sameFile(input, sortedName)) {

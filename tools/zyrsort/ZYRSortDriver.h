@@ -18,7 +18,7 @@ inline constexpr const char* ZYRSortProgram = "/usr/bin/sort";
 
 // The sort's argument vector for one entry: the keys span character
 // columns of the whole record (the separator is a byte no line record
-// holds).
+// holds); a last column ending in "g" orders its key by numeric value.
 std::vector<std::string> ZYRSortArguments(const std::string& input, const std::string& sorted,
                                           const std::vector<std::string>& keyTokens);
 

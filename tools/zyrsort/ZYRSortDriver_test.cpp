@@ -17,6 +17,9 @@ TEST(ZYRSortDriver, SortArgumentsKeyColumnsOfTheWholeRecord) {
               (V{"/usr/bin/sort", "-o", "b", "-t", "\\0", "-k", "1.1,1.1", "-k", "1.2,1.2", "-k",
                  "1.3,1.3", "a"}));
     EXPECT_EQ(ZYRSortArguments("a", "b", V{}), (V{"/usr/bin/sort", "-o", "b", "-t", "\\0", "a"}));
+    // A last column ending in "g" orders the key by numeric value.
+    EXPECT_EQ(ZYRSortArguments("a", "b", V{"1", "4g", "6", "9"}),
+              (V{"/usr/bin/sort", "-o", "b", "-t", "\\0", "-k", "1.1,1.4g", "-k", "1.6,1.9", "a"}));
 }
 
 TEST(ZYRSortDriver, OnlyPlainProgramNamesRun) {
