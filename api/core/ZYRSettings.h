@@ -170,7 +170,13 @@ public:
     // --- outcome (ZYRSettingsOutcome.cpp) ---
     short getKernelException(long& exitCode, ZYRException*& holder);
     static short readLastMessageFile(ZYRIFStream& in, long exitCode, ZYRException*& holder);
-    short getResultFile(std::string& fileName);
+    // The result file of the settings' last or current run, and the call
+    // that names a finished run's result: the data file of the mining-base
+    // result named by getResultName() (empty while the base holds no result
+    // of that name), or, for settings that create no named result, the file
+    // of their own result part. It only asks: no file is removed, and no
+    // result is made the settings' output.
+    short getResultFile(std::string& fileName) const;
 
     // --- what the mining base asks ---
     // The job of a run started without waiting, or null.
@@ -213,6 +219,11 @@ protected:
     // database partitions that the partition probe counts.
     short prepareDatabaseExec(ZYRData& input, long requested, ZYR_KernelType& kernelType,
                               long& number);
+    // A step of the run preparation only, taken where the function part
+    // names the result file: refreshes the named result (a new data file,
+    // the old one gone) or creates it, and makes it the output result of
+    // these settings, which the run's end releases.
+    short prepareResultFile(std::string& fileName);
 
     int ivOutputDataUpdated = 0;
     ZYRUseRel* pivInputData = nullptr;

@@ -150,7 +150,22 @@ short ZYRSettings::getKernelException(long& exitCode, ZYRException*& holder) {
     return rc;
 }
 
-short ZYRSettings::getResultFile(std::string& fileName) {
+short ZYRSettings::getResultFile(std::string& fileName) const {
+    fileName.clear();
+    if (ivResultName.empty() || ivCreatesResult == 0) {
+        fileName = ivResult.getFileName();
+        return 0;
+    }
+    ZYRResult* result = nullptr;
+    const short rc = ZYRGetElement(pivMiningBase, ivResultName, result);
+    if (rc < 0)
+        return rc;
+    if (result != nullptr)
+        fileName = result->getFileName();
+    return 0;
+}
+
+short ZYRSettings::prepareResultFile(std::string& fileName) {
     if (ivResultName.empty() || ivCreatesResult == 0) {
         ivResult.setProducedResultName("");
         fileName = ivResult.getFileName();

@@ -169,7 +169,7 @@ short ZYRClassifySettings::writeClassificationParameters(ZYROFStream& out,
             out << "input-result-file " << inputFile << '\n';
         }
         std::string resultFile;
-        const short fileRc = getResultFile(resultFile);
+        const short fileRc = prepareResultFile(resultFile);
         if (fileRc >= 0)
             out << "result-file " << resultFile << '\n';
         if (ZYRValueMapping* table = getErrorWeightTable())

@@ -278,7 +278,7 @@ short ZYRClusteringSettings::writeClusteringParameters(std::ostream& out,
                 return assignException(pcvException, -2, cvNoInputResult, ivInputResultName);
         }
         std::string resultFile;
-        short rc = getResultFile(resultFile);
+        short rc = prepareResultFile(resultFile);
         if (rc < 0)
             return rc;
         out << "result-file " << resultFile << '\n';

@@ -197,7 +197,7 @@ short ZYRDescQuantSampleSettings::writeParameters(std::ostream& out,
         if (hasOption("-complementOfSample"))
             out << "sample-complement 1\n";
         std::string resultFile;
-        if (getResultFile(resultFile) >= 0)
+        if (prepareResultFile(resultFile) >= 0)
             out << "result-file " << resultFile << '\n';
         return 0;
     } catch (const std::exception& e) {

@@ -372,7 +372,7 @@ short ZYRGenericSettings::writeParameters(std::ostream& out, const ZYROutputInfo
         for (const auto& [key, p] : ivOutputFieldParameters)
             out << p.ivName << '\n' << p.ivValue << '\n';
         std::string resultFile;
-        const short rc = getResultFile(resultFile);
+        const short rc = prepareResultFile(resultFile);
         if (rc < 0)
             return rc;
         out << "result-file " << resultFile << '\n';

@@ -187,7 +187,7 @@ short ZYRPredictionSettings::writeParameters(ZYROFStream& out, ZYROutputInfoSet&
             if (const short rc = inputResultFile(inputFile, cvInputResultMissing); rc < 0)
                 return rc;
         std::string resultFile;
-        if (const short rc = getResultFile(resultFile); rc < 0)
+        if (const short rc = prepareResultFile(resultFile); rc < 0)
             return rc;
         out << "result-file " << resultFile << '\n';
         if (ivUseMode != ZYR_USE_TRAINING)

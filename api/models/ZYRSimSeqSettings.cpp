@@ -347,7 +347,7 @@ short ZYRSimSeqSettings::writeParameters(std::ostream& out, ZYRException*&) {
     out << "window-size " << zyrTextDouble(ivWindowSize) << '\n';
     out << "matching-fraction " << zyrTextDouble(ivMatchingFraction) << '\n';
     std::string resultFile;
-    const short rc = getResultFile(resultFile);
+    const short rc = prepareResultFile(resultFile);
     if (rc < 0)
         return rc;
     // The reader takes the line after the result file as the program's

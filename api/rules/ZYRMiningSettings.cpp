@@ -644,7 +644,7 @@ short ZYRMiningSettings::writeParameters(std::ostream& out, ZYROutputInfoSet& ou
     out << "min-confidence " << zyrTextDouble(ivMinConfidence) << '\n';
     out << "max-rule-size " << ivMaxRuleSize << '\n';
     std::string resultFile;
-    const short rc = getResultFile(resultFile);
+    const short rc = prepareResultFile(resultFile);
     if (rc < 0)
         return rc;
     out << "result-file " << resultFile << '\n';

@@ -145,7 +145,7 @@ short ZYRStatCorrMatrices::writeParameters(std::string& text) {
     for (int flag : ivFlags)
         out << flag << '\n';
     std::string resultFile;
-    const short rc = getResultFile(resultFile);
+    const short rc = prepareResultFile(resultFile);
     if (rc < 0)
         return rc;
     out << resultFile << '\n';

@@ -164,7 +164,7 @@ short ZYRStatCrossCorrelation::writeParameters(std::string& text) {
     putList(out, ivOrderedByRun);
     out << ivFirst << '\n' << ivSecond << '\n' << ivLag << '\n' << ivRunResultDataFile << '\n';
     std::string resultFile;
-    const short rc = getResultFile(resultFile);
+    const short rc = prepareResultFile(resultFile);
     if (rc < 0)
         return rc;
     out << resultFile << '\n';

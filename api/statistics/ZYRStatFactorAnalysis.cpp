@@ -256,7 +256,7 @@ short ZYRStatFactorAnalysis::writeParameters(std::string& text) {
             return rc;
     }
     std::string resultFile;
-    rc = getResultFile(resultFile);
+    rc = prepareResultFile(resultFile);
     if (rc < 0)
         return rc;
     out << resultFile << '\n';

@@ -254,7 +254,7 @@ short ZYRStatLinearRegression::writeParameters(std::string& text) {
             return rc;
     }
     std::string resultFile;
-    rc = getResultFile(resultFile);
+    rc = prepareResultFile(resultFile);
     if (rc < 0)
         return rc;
     out << resultFile << '\n';

@@ -162,7 +162,7 @@ short ZYRStatPrinComAnalysis::writeParameters(std::string& text) {
     putList(out, ivSelectedRun);
     out << static_cast<int>(ivFrom) << '\n';
     std::string resultFile;
-    const short rc = getResultFile(resultFile);
+    const short rc = prepareResultFile(resultFile);
     if (rc < 0)
         return rc;
     out << resultFile << '\n' << ivPrefix << '\n';

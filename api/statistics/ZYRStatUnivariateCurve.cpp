@@ -211,7 +211,7 @@ short ZYRStatUnivariateCurve::writeParameters(std::string& text) {
     putList(out, ivOrderedByRun);
     out << static_cast<int>(ivCurve) << '\n' << ivForecast << '\n' << ivSeasonal << '\n';
     std::string resultFile;
-    const short rc = getResultFile(resultFile);
+    const short rc = prepareResultFile(resultFile);
     if (rc < 0)
         return rc;
     out << resultFile << '\n' << ivPeriodName << '\n';

@@ -72,7 +72,7 @@ short ZYRtRunnerSettings::prepareRun(std::string& kernelCall, std::string& copyC
     ivLastMsgFileName = lst;
     ivStatusFileName = sts;
     std::string resultFile;
-    if ((rc = getResultFile(resultFile)) < 0)
+    if ((rc = prepareResultFile(resultFile)) < 0)
         return rc;
     ZYROFStream* stream = nullptr;
     if ((rc = openParameterFile(par, stream)) < 0)

@@ -163,7 +163,7 @@ TEST_F(RunControl, ResultFileAndResultTypes) {
         SCOPED_TRACE(c.options);
         ASSERT_EQ(settings_->set("", c.options, "R", 1, 0, 0), 0);
         std::string file;
-        ASSERT_EQ(settings_->getResultFile(file), 0);
+        ASSERT_EQ(settings_->prepareResultFile(file), 0);
         ZYRResult* result = nullptr;
         ASSERT_EQ(ZYRResult::getElement(base_, "R", result), 0);
         ASSERT_NE(result, nullptr);
@@ -174,6 +174,13 @@ TEST_F(RunControl, ResultFileAndResultTypes) {
         EXPECT_EQ(settings_->getOutputResult(), result);
         settings_->reset(0, 1);
         EXPECT_EQ(result->getUsingSettings(), nullptr);
+        // Asked after the run, the settings name the same file and leave
+        // the result alone.
+        std::string asked;
+        ASSERT_EQ(settings_->getResultFile(asked), 0);
+        EXPECT_EQ(asked, file);
+        EXPECT_EQ(result->getUsingSettings(), nullptr);
+        EXPECT_EQ(settings_->getOutputResult(), nullptr);
     }
     settings_->setCreatesResult(0);
     settings_->getResultPointer()->setFileName("/x/own.dat");

@@ -66,6 +66,8 @@ public:
     void setActualProcesses(long processes) { ivActualNbProcesses = processes; }
     void setLastMsgFile(const std::string& name) { ivLastMsgFileName = name; }
     void setStatusFile(const std::string& name) { ivStatusFileName = name; }
+    // The run preparation's step that names and prepares the result.
+    using ZYRSettings::prepareResultFile;
     // The kernel type and number of the last prepareRun.
     ZYR_KernelType lastKernelType() const { return ivKernelType; }
 

@@ -34,7 +34,7 @@ short ZYRTestSettings::prepareRun(std::string& kernelCall, std::string& copyCall
     ivLastMsgFileName = lastMsgFile.empty() ? lst : lastMsgFile;
     ivStatusFileName = statusFile.empty() ? sts : statusFile;
     std::string resultFile;
-    rc = getResultFile(resultFile);
+    rc = prepareResultFile(resultFile);
     if (rc < 0)
         return rc;
 
