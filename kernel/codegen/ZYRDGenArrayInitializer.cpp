@@ -53,6 +53,17 @@ bool ZYRDGenArrayInitializer::isArray() const {
     return true;
 }
 
+int ZYRDGenArrayInitializer::longestRow() const {
+    int longest = 0;
+    for (int i = 0; i < count_; ++i) {
+        const auto* row = dynamic_cast<const ZYRDGenArrayInitializer*>(elements_[i]);
+        if (row != nullptr && row->count() > longest) {
+            longest = row->count();
+        }
+    }
+    return longest;
+}
+
 bool ZYRDGenArrayInitializer::isArray2() const {
     return count_ > 0 && elements_[0] != nullptr && elements_[0]->isArray();
 }

@@ -21,6 +21,8 @@ public:
     bool isArray2() const override;
 
     int count() const { return count_; }
+    // The most elements of a row, for a table of rows; else 0.
+    int longestRow() const;
 
 private:
     int count_ = 0;

@@ -47,6 +47,12 @@ void ZYRDGenJavaProgram::writeDefConst(const ZYRDGenTypeIdent& type, const ZYRDG
     direct(";\n");
 }
 
+// Java arrays carry their lengths: a bracket pair a level.
+void ZYRDGenJavaProgram::writeArrayBounds(const ZYRDGenExpr& init) {
+    if (init.isArray())
+        direct(init.isArray2() ? "[][]" : "[]");
+}
+
 // A class member: "static final TYPE NAME[] = { ... };".
 void ZYRDGenJavaProgram::writeStaticArray(const ZYRDGenStaticArray& array) {
     indent();
@@ -54,7 +60,8 @@ void ZYRDGenJavaProgram::writeStaticArray(const ZYRDGenStaticArray& array) {
     direct(typeName(array.elementType()));
     direct(" ");
     direct(array.arrayName());
-    direct("[] = ");
+    writeArrayBounds(array.initializer());
+    direct(" = ");
     *this << array.initializer();
     direct(";\n");
 }

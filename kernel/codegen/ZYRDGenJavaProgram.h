@@ -19,6 +19,7 @@ public:
     // "public static final TYPE ID=EXPR;" on an indented line.
     void writeDefConst(const ZYRDGenTypeIdent& type, const ZYRDGenIdent& id,
                        const ZYRDGenExpr& expr) override;
+    void writeArrayBounds(const ZYRDGenExpr& init) override;
 
     void writeStaticArray(const ZYRDGenStaticArray& array);
 };

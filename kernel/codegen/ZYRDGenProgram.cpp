@@ -6,8 +6,10 @@
 #include <iostream>
 #include <locale>
 #include <ostream>
+#include <string>
 
 #include "kernel/codegen/ZYRDGenArgList.h"
+#include "kernel/codegen/ZYRDGenArrayInitializer.h"
 #include "kernel/codegen/ZYRDGenExpr.h"
 #include "kernel/codegen/ZYRDGenIdent.h"
 #include "kernel/codegen/ZYRDGenVariable.h"
@@ -257,16 +259,22 @@ ZYRDGenProgram& ZYRDGenProgram::writeVarDeclA2(const ZYRDGenTypeIdent& type, con
     return *this;
 }
 
+void ZYRDGenProgram::writeArrayBounds(const ZYRDGenExpr& init) {
+    if (!init.isArray())
+        return;
+    out_ << "[]";
+    if (init.isArray2()) {
+        const auto* table = dynamic_cast<const ZYRDGenArrayInitializer*>(&init);
+        const int row = table != nullptr ? table->longestRow() : 0;
+        out_ << "[" << std::to_string(row > 0 ? row : 1) << "]";
+    }
+}
+
 ZYRDGenProgram& ZYRDGenProgram::writeVarDeclInit(const char* typeText, const ZYRDGenExpr& id,
                                                  const ZYRDGenExpr& init) {
     indent();
     *this << typeText << " " << id;
-    if (init.isArray()) {
-        out_ << "[]";
-        if (init.isArray2()) {
-            out_ << "[]";
-        }
-    }
+    writeArrayBounds(init);
     out_ << " = ";
     *this << init;
     out_ << ";\n";

@@ -53,6 +53,10 @@ public:
     virtual void writeIfEnd();
     virtual ZYRDGenProgram& operator<<(const ZYRDGenTypeIdent& type);
     virtual void writeAssignStmt(const ZYRDGenExpr& id, const ZYRDGenExpr& expr);
+    // The bounds after the name of an array defined with its initializer:
+    // "[]", and for a table of rows "[][N]" with N its longest row, since C
+    // and C++ need the row length of a two-level array.
+    virtual void writeArrayBounds(const ZYRDGenExpr& init);
 
     virtual ~ZYRDGenProgram();
 

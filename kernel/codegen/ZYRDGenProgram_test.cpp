@@ -171,7 +171,7 @@ TEST(codegen_kit, ArrayInitializers) {
     CWriter t;
     t.program.writeVarDeclInit("ZYRREAL", ZYRDGenIdent("t"), table);
     t.program << "x";
-    EXPECT_EQ(t.out.str(), "ZYRREAL t[][] =  {  { 0.5, 1.5} ,  { 2.5, 3.5} } ;\nx");
+    EXPECT_EQ(t.out.str(), "ZYRREAL t[][2] =  {  { 0.5, 1.5} ,  { 2.5, 3.5} } ;\nx");
 
     CWriter s;
     ZYRDGenVariable weights(ZYRDGenTypeIdent(ZYR_TYP_REAL), ZYRDGenIdent("weights 1"));

@@ -20,5 +20,7 @@ ZYRDGenStaticArray::~ZYRDGenStaticArray() {
 }
 
 void ZYRDGenStaticArray::writeTo(ZYRDGenProgram& program) const {
-    program << "static " << program.typeName(type_) << " " << name_ << "[] = " << init_ << ";\n";
+    program << "static " << program.typeName(type_) << " " << name_;
+    program.writeArrayBounds(init_);
+    program << " = " << init_ << ";\n";
 }

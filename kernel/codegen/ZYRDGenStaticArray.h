@@ -1,5 +1,6 @@
 // ZYRDGenStaticArray: the definition of a static array,
-// "static TYPE name[] =  { ... } ;". The initializer is the caller's.
+// "static TYPE name[] =  { ... } ;" (a table of rows: "name[][N]", in Java
+// "name[][]"). The initializer is the caller's.
 #ifndef ZYR_KERNEL_CODEGEN_ZYRDGENSTATICARRAY_H
 #define ZYR_KERNEL_CODEGEN_ZYRDGENSTATICARRAY_H
 
