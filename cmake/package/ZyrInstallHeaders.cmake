@@ -1,13 +1,14 @@
 # Run by `cmake --install`: copies the object model's headers (ZYR_KIT_ROOTS,
 # relative to the source tree) and every header they include from the source
 # tree (or, for generated ones, from the build tree) to ZYR_HEADER_DEST,
-# keeping their paths.
-cmake_policy(SET CMP0057 NEW)
+# keeping their paths. It sets no policy: the install script that includes
+# it has none set, and a policy set here would draw a warning there.
 set(pending ${ZYR_KIT_ROOTS})
 set(done "")
 while(pending)
     list(POP_FRONT pending header)
-    if(header IN_LIST done)
+    list(FIND done "${header}" seen)
+    if(NOT seen EQUAL -1)
         continue()
     endif()
     list(APPEND done ${header})

@@ -18,13 +18,14 @@
 #include "api/data/ZYRData.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/rules/ZYRAssocSettings.h"
-#include "tools/common/ZYRToolPassword.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,6 +67,25 @@ double percent(const std::string& text) {
     return value;
 }
 
+// The password from standard input: on a terminal a line typed without
+// echo after a prompt, otherwise the first word.
+std::string readPassword() {
+    std::string password;
+    termios saved{};
+    if (::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        std::cerr << "Password:" << std::flush;
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        std::getline(std::cin, password);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::cerr << std::endl;
+    } else {
+        std::cin >> password;
+    }
+    return password;
+}
+
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -77,7 +97,7 @@ int main(int argc, char** argv) {
     std::string host = variable("ZYR_SERVER");
     std::string user = variable("ZYR_USERID");
     const char* envPassword = std::getenv("ZYR_PASSWORD");
-    bool readPassword = false;
+    bool passwordFromInput = false;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc)
@@ -85,7 +105,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "-u") == 0 && i + 1 < argc)
             user = argv[++i];
         else if (std::strcmp(argv[i], "-p-") == 0)
-            readPassword = true;
+            passwordFromInput = true;
         else
             names.push_back(argv[i]);
     }
@@ -103,8 +123,8 @@ int main(int argc, char** argv) {
     // its platform.
     if (!user.empty())
         ZYRBase::setUserId(user);
-    if (readPassword)
-        ZYRBase::setPassword(zyrGetPassword("Password:"));
+    if (passwordFromInput)
+        ZYRBase::setPassword(readPassword());
     else if (envPassword != nullptr)
         ZYRBase::setPassword(envPassword);
     check(ZYRBase::setHostName(host), "setHostName");

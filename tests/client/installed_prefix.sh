@@ -19,9 +19,8 @@ done
 
 # The project outside the tree.
 src="$T/client"
-mkdir -p "$src/tools/common"
+mkdir -p "$src"
 cp "$ZYR_SOURCE_DIR/tests/client/fixtures/CMakeLists.txt" "$ZYR_SOURCE_DIR/tests/client/fixtures/zyrclient_tree.cpp" "$src/"
-cp "$ZYR_SOURCE_DIR/tools/common/ZYRToolPassword.h" "$ZYR_SOURCE_DIR/tools/common/ZYRToolPassword.cpp" "$src/tools/common/"
 cmake -S "$src" -B "$T/cbuild" -G Ninja -DCMAKE_PREFIX_PATH="$P" \
     -DZYR_EXAMPLES="$ZYR_SOURCE_DIR/examples/client" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
     >"$T/configure.log" 2>&1 || { cat "$T/configure.log"; fail "configure of the client project"; }
@@ -34,7 +33,7 @@ cp -a "$P" "$Q"
 PKG_CONFIG_PATH="$Q/lib/pkgconfig" pkg-config --exists zyr || fail "pkg-config finds no zyr"
 # shellcheck disable=SC2046
 g++ -o "$T/pkgclient" "$src/zyrclient_tree.cpp" $(PKG_CONFIG_PATH="$Q/lib/pkgconfig" pkg-config --cflags --libs zyr) \
-    -Wl,-rpath,"$Q/lib" >"$T/pkg.log" 2>&1 || { cat "$T/pkg.log"; fail "build with pkg-config"; }
+    >"$T/pkg.log" 2>&1 || { cat "$T/pkg.log"; fail "build with pkg-config"; }
 
 # Runs against the installed programs and catalogue.
 work="$T/work"
