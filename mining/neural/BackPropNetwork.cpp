@@ -21,8 +21,13 @@ constexpr ZYR_Component kKernel = 2;
 constexpr double kMomentumFloor = 0.00001;
 
 // Relative improvement below which a steady epoch speeds learning up, and
-// the floor of the learning rate.
-const double kAdaptTheta = KQRTaskExchange::parallelBuild() ? 0.0001 : 0.001;
+// the floor of the learning rate. The MPI build learns per record as the
+// serial build does, so both adapt alike.
+constexpr double kAdaptTheta = 0.001;
+
+// Slots of an exchange ahead of the parameters: the end-of-epoch flag, the
+// two sync-check values and the task's records since the last exchange.
+constexpr size_t kExchangeHeader = 4;
 
 void zeroFill(std::vector<double>& v, long n) {
     v.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
@@ -30,6 +35,18 @@ void zeroFill(std::vector<double>& v, long n) {
 
 bool inRange(long v, long lo, long hi) {
     return v >= lo && v <= hi;
+}
+
+// A sync check's sum is not the task count times the value. Every task
+// sees the same sum, so every task stops here, before the collectives that
+// would no longer match.
+void stopOutOfStep(long total, long expected) {
+    std::cerr << total << "1=" << expected << std::endl;
+    const std::string sum = std::to_string(total), want = std::to_string(expected);
+    ZYRMsg::exception(-2, kKernel, 4452, sum.c_str(), want.c_str());
+    // Every task has reported before any of them ends the run.
+    KQRTaskExchange::minimum(0);
+    ZYRDMPI::abort();
 }
 
 } // namespace
@@ -245,6 +262,7 @@ void BackPropNetwork::resizeWorkingBuffers() {
     zeroFill(WgtDeriv3, NumWeights3.value);
     zeroFill(WgtDeriv4, NumWeights4.value);
     zeroFill(ThrDeriv1, units);
+    ivLayoutAgreed = false;
 }
 
 void BackPropNetwork::initWeights() {
@@ -416,9 +434,12 @@ long BackPropNetwork::process() {
     calcError();
     if (Mode.value == 0) {
         if (KQRTaskExchange::parallelBuild()) {
+            // Each task steps after every record, as the serial build does;
+            // the exchange brings the tasks' networks together again.
+            adjustWeights();
             if (EpochUpdates.value == 0 ||
                 (RecsPerUpdate.value > 0 && RecordIndex.value % RecsPerUpdate.value == 0)) {
-                sharedUpdate(0);
+                exchangeNetwork(0);
             }
         } else if (EpochUpdates.value == 0) {
             adjustWeights();
@@ -516,8 +537,7 @@ void BackPropNetwork::calcError() {
     }
 
     // The record's class factor scales its share of the derivatives, so
-    // every record of a batch learns with its own factor and the summed
-    // update is the same on every task.
+    // that a batched update learns every record with its own factor.
     const double factor = recordFactor();
     ivUpdateRecords += 1;
     double* delta = Delta.data();
@@ -551,7 +571,11 @@ void BackPropNetwork::calcError() {
 }
 
 void BackPropNetwork::adjustWeights() {
-    const double lr = LearnRate.value;
+    // On MPI each task steps by its own records, and the exchange's mean of
+    // the tasks' networks moves only as far as one task's network: the rate
+    // times the number of tasks gives that mean the progress of a serial
+    // pass over all the tasks' records.
+    const double lr = LearnRate.value * static_cast<double>(KQRTaskExchange::numberOfTasks());
     const double momentum = Momentum.value;
     auto step = [&](double& p, double& g, double& d) {
         double change = lr * g;
@@ -562,17 +586,16 @@ void BackPropNetwork::adjustWeights() {
         d = change;
         g = 0;
     };
-    ivUpdateRecords = 0;
     std::vector<Layer> all = layers();
     for (auto layer = all.rbegin(); layer != all.rend(); ++layer) {
         double* m = layer->weights->values;
         for (long w = 0; w < layer->weights->size; ++w) {
-            step(m[w], (*layer->deriv)[static_cast<size_t>(w)],
-                 (*layer->deltas)[static_cast<size_t>(w)]);
+            const size_t k = static_cast<size_t>(w);
+            step(m[w], (*layer->deriv)[k], (*layer->deltas)[k]);
         }
         for (long n = layer->d0; n < layer->d1; ++n) {
-            step(Threshold.values[n], ThrDeriv1[static_cast<size_t>(n)],
-                 ThrDeltas[static_cast<size_t>(n)]);
+            const size_t k = static_cast<size_t>(n);
+            step(Threshold.values[n], ThrDeriv1[k], ThrDeltas[k]);
         }
     }
 }
@@ -580,7 +603,7 @@ void BackPropNetwork::adjustWeights() {
 long BackPropNetwork::endEpoch() {
     if (Mode.value == 0 && EpochUpdates.value != 0) {
         if (KQRTaskExchange::parallelBuild()) {
-            if (sharedUpdate(1) == 0) {
+            if (exchangeNetwork(1) == 0) {
                 return 99;
             }
         } else {
@@ -684,28 +707,77 @@ void BackPropNetwork::mpi_deriv_update() {
     for (std::vector<double>* v : {&ThrDeriv1, &WgtDeriv1, &WgtDeriv2, &WgtDeriv3, &WgtDeriv4}) {
         KQRTaskExchange::sum(v->data(), static_cast<long>(v->size()));
     }
-    ivUpdateRecords = KQRTaskExchange::sum(ivUpdateRecords);
 }
 
-int BackPropNetwork::sharedUpdate(int flag) {
-    const int allDone = KQRTaskExchange::minimum(flag);
-    mpi_deriv_update();
-    // The step follows the mean derivative of the records the update
-    // covers, as a serial update follows one record's: a sum over a batch
-    // of every task's records would grow with the batch and the task count
-    // and drive the network into saturation. A final update of an epoch
-    // covers fewer records and takes the mean over its own count.
+int BackPropNetwork::exchangeNetwork(int flag) {
+    const int tasks = KQRTaskExchange::numberOfTasks();
+    ++ivExchanges;
     ivLastUpdateRecords = ivUpdateRecords;
-    if (ivUpdateRecords > 1) {
-        const double scale = 1.0 / static_cast<double>(ivUpdateRecords);
-        for (std::vector<double>* v :
-             {&ThrDeriv1, &WgtDeriv1, &WgtDeriv2, &WgtDeriv3, &WgtDeriv4}) {
-            for (double& g : *v) {
-                g *= scale;
+    if (tasks <= 1) {
+        // The mean of one network is that network: one task learns exactly
+        // as the serial build.
+        ivUpdateRecords = 0;
+        return flag;
+    }
+    std::vector<Layer> all = layers();
+    size_t count = kExchangeHeader;
+    for (const Layer& layer : all) {
+        count += 2 * static_cast<size_t>(layer.weights->size) +
+                 2 * static_cast<size_t>(layer.d1 - layer.d0);
+    }
+    if (!ivLayoutAgreed) {
+        // Once a layout: the one reduction below needs the same length on
+        // every task, so a difference must stop the run before it.
+        gmSyncCheck(998);
+        gmSyncCheck(static_cast<int>(NumUnits.value));
+        gmSyncCheck(static_cast<int>(count));
+        ivLayoutAgreed = true;
+    }
+    std::vector<double>& buffer = ivExchangeBuffer;
+    buffer.resize(count);
+    buffer[0] = flag;
+    buffer[1] = 998;
+    buffer[2] = static_cast<double>(NumUnits.value);
+    buffer[3] = static_cast<double>(ivUpdateRecords);
+    size_t at = kExchangeHeader;
+    for (const Layer& layer : all) {
+        for (long w = 0; w < layer.weights->size; ++w) {
+            buffer[at++] = layer.weights->values[w];
+            buffer[at++] = (*layer.deltas)[static_cast<size_t>(w)];
+        }
+        for (long n = layer.d0; n < layer.d1; ++n) {
+            buffer[at++] = Threshold.values[n];
+            buffer[at++] = ThrDeltas[static_cast<size_t>(n)];
+        }
+    }
+    KQRTaskExchange::sum(buffer.data(), static_cast<long>(count));
+    const double expected = static_cast<double>(tasks);
+    const double checked[2] = {998.0, static_cast<double>(NumUnits.value)};
+    for (int k = 0; k < 2; ++k) {
+        if (buffer[1 + static_cast<size_t>(k)] != expected * checked[k]) {
+            stopOutOfStep(static_cast<long>(buffer[1 + static_cast<size_t>(k)]),
+                          static_cast<long>(expected * checked[k]));
+        }
+    }
+    const int allDone = buffer[0] == expected ? 1 : 0;
+    ivLastUpdateRecords = static_cast<std::int64_t>(buffer[3]);
+    ivUpdateRecords = 0;
+    // With no records anywhere since the last exchange every task still
+    // holds the network that exchange gave. Otherwise every task takes the
+    // same sums divided the same way: one network on every task.
+    if (buffer[3] > 0) {
+        at = kExchangeHeader;
+        for (const Layer& layer : all) {
+            for (long w = 0; w < layer.weights->size; ++w) {
+                layer.weights->values[w] = buffer[at++] / expected;
+                (*layer.deltas)[static_cast<size_t>(w)] = buffer[at++] / expected;
+            }
+            for (long n = layer.d0; n < layer.d1; ++n) {
+                Threshold.values[n] = buffer[at++] / expected;
+                ThrDeltas[static_cast<size_t>(n)] = buffer[at++] / expected;
             }
         }
     }
-    adjustWeights();
     return allDone;
 }
 
@@ -738,14 +810,7 @@ long gmSyncCheck(int value) {
     const int total = KQRTaskExchange::sum(value);
     const long expected = static_cast<long>(KQRTaskExchange::numberOfTasks()) * value;
     if (total != expected) {
-        // Every task sees the same sum, so every task stops here, before the
-        // collectives that would no longer match.
-        std::cerr << total << "1=" << expected << std::endl;
-        const std::string sum = std::to_string(total), want = std::to_string(expected);
-        ZYRMsg::exception(-2, kKernel, 4452, sum.c_str(), want.c_str());
-        // Every task has reported before any of them ends the run.
-        KQRTaskExchange::minimum(0);
-        ZYRDMPI::abort();
+        stopOutOfStep(total, expected);
     }
     return 1;
 }

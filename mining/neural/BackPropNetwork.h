@@ -9,9 +9,11 @@
 // the targets (with a tolerance), accumulates the error derivatives of every
 // weight and threshold, and updates them after every record or in batches,
 // with learning rate, momentum and per-class factors. In the MPI build every
-// task starts from task 0's weights and every update applies the mean of the
-// derivatives of all tasks' records since the last update, so the tasks keep
-// the same weights and a learning rate means what it means serially.
+// task starts from task 0's weights and learns from each of its records as
+// the serial build does, at the rate times the number of tasks; at every
+// exchange (each RecsPerUpdate records a task, and at the end of an epoch)
+// the tasks replace their weights, thresholds and last changes by the mean
+// over all tasks, so that they hold one network again.
 #ifndef ZYR_MINING_NEURAL_BACKPROPNETWORK_H
 #define ZYR_MINING_NEURAL_BACKPROPNETWORK_H
 
@@ -120,11 +122,13 @@ public:
     int ivBestOutput = 0;
     double ivBestOutputActivation = 0;
     int ivBestTarget = 0;
-    // Training records whose derivatives wait for the next update: this
-    // task's own, and after mpi_deriv_update those of all tasks.
+    // Training records this task has learned from since the last exchange
+    // of the MPI build.
     std::int64_t ivUpdateRecords = 0;
-    // The records that the last update of the MPI build covered.
+    // The records of all tasks that the last exchange covered.
     std::int64_t ivLastUpdateRecords = 0;
+    // Exchanges this network has made (MPI build).
+    std::int64_t ivExchanges = 0;
 
     // Whether the last training epoch's mean RMS error did not rise; shared
     // by every network of the process.
@@ -145,9 +149,14 @@ private:
     // The learning-rate factor of the record just judged.
     double recordFactor() const;
     void resizeWorkingBuffers();
-    // MPI build: the in-step exchange with flag, the sums of the
-    // derivatives and an update with their mean; the exchange's result.
-    int sharedUpdate(int flag);
+    // MPI build: one reduction carries the end-of-epoch flag, the sync
+    // checks and every task's learned parameters; each task then takes
+    // their mean. Returns 1 when every task sent flag 1.
+    int exchangeNetwork(int flag);
+    // Whether the tasks have agreed on the layout since it last changed:
+    // the exchange's arrays must have one length on every task.
+    bool ivLayoutAgreed = false;
+    std::vector<double> ivExchangeBuffer;
 };
 
 // MPI build: 1 after checking that every task gives the same value; on a

@@ -6,11 +6,10 @@
 #   learn-class, learn-pred  100,000 training records (seed 7) as one file
 #       for the serial run, in 2 tasks of 55,000 and 45,000 records and in 4
 #       tasks of 30,000, 25,000, 25,000 and 20,000; the models are tested on
-#       20,000 held-out records (seed 8). Small update batches exchange often:
-#       these runs keep the default transport, small-batches forces TCP. Classification: held-out accuracy within 3 points of the
-#       serial run's; prediction: held-out R² within 0.03 of it.
-#   small-batches  below the 2000 records a task of one update, 1, 2 and
-#       3 tasks (3 over TCP) train the same model on 1,800 records.
+#       20,000 held-out records (seed 8). Small update batches exchange
+#       often: these runs keep the default transport. Classification:
+#       held-out accuracy within 3 points of the serial run's; prediction:
+#       held-out R² within 0.03 of it.
 #   dead-model  a diverging learning rate gives the dead-model warning
 #       (4460 or 4461) in a finished run, a good one does not.
 set -u
@@ -36,8 +35,6 @@ par() {
         -e "s|@RATE@|$7|" -e "s|@OPTIONS@|$8|" "$src/$1" >"$2"
 }
 
-# The shared-memory transport hides a message that nobody receives.
-tcp=(env OMPI_MCA_btl=self,tcp)
 # Every run is bounded, so that a hang fails.
 limit=(timeout 600)
 
@@ -114,28 +111,6 @@ learn-class | learn-pred)
     for s in $score_two $score_four; do
         awk -v a="$score_serial" -v b="$s" -v m="$margin" 'BEGIN { exit !(b >= a - m) }' ||
             fail "MPI held-out $s not within $margin of the serial $score_serial"
-    done
-    ;;
-small-batches)
-    # No update within an epoch: each covers all 1,800 records, whatever
-    # the split.
-    "$gendata" 7 1800 train.dat || fail "generator"
-    split_file train.dat one 1800
-    split_file train.dat two 1000 800
-    split_file train.dat three 700 600 500
-    mkdir one two three
-    (cd one && train pred 1 "$work/one" 100 5 "") || fail "1-task training exit $?"
-    (cd two && train pred 2 "$work/two" 100 5 "") || fail "2-task training exit $?"
-    (cd three && train pred 3 "$work/three" 100 5 "" "${tcp[@]}") || fail "3-task training exit $?"
-    for d in one two three; do
-        (cd $d && par pred-mpi.par test.par "$work/train.dat" test 'result-file test.res\ninput-result-file model.res' 1 0 "" &&
-            "${limit[@]}" "$npred" test.par >test.out 2>&1) || fail "$d: test run failed"
-    done
-    # The predictions agree to rounding: the sums run in another order.
-    for d in two three; do
-        paste <(cut -c13-24 one/pred.dat) <(cut -c13-24 $d/pred.dat) |
-            awk '{ d = $1 - $2; if (d < 0) d = -d; if (d > 1e-5) bad++ } END { if (NR != 1800 || bad) exit 1 }' ||
-            fail "$d tasks predict apart from one task"
     done
     ;;
 dead-model)
