@@ -164,7 +164,8 @@ short ZYRAssocSeqPatParameters::readFunctionPart(std::istream& in, std::string& 
             options += "-conf " + number(cvMinConfidence) + " ";
         }
     }
-    cvMaxRuleSize = readOptionalInteger("max-rule-size", in, 0, 0);
+    // A size of 0 or less sets no limit: the program keeps its own.
+    cvMaxRuleSize = readOptionalInteger("max-rule-size", in, 0);
     if (cvMaxRuleSize > 0) {
         options += "-maxpasses " + number(cvMaxRuleSize) + " ";
     }

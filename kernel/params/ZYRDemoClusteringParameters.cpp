@@ -22,7 +22,7 @@ long ZYRDemoClusteringParameters::cvNSpan = 0;
 void ZYRDemoClusteringParameters::readAll(std::istream& in) {
     ZYRClusteringParameters::readParameterFile(in, "demo-clustering");
     cvAccuracy = readReal("accuracy", in, cvNotNegative);
-    cvSimilarityThreshold = readReal("similarity-threshold", in, cvFraction);
+    cvSimilarityThreshold = readReal("similarity-threshold", in);
     reinit(pcvWeightingFlags);
     pcvWeightingFlags = readArrayOfIntegers("weighting-flags", in);
     reinit(pcvDistanceUnits);
@@ -60,7 +60,7 @@ void ZYRDemoClusteringParameters::readAll(std::istream& in) {
     pcvSimilarityFunctions = readArrayOfStrings("similarity-functions", in);
     cvNPara = readOptionalInteger("npara", in, 0, 0);
     cvNStripe = readOptionalInteger("nstripe", in, 0, 0);
-    cvNSpan = readOptionalInteger("nspan", in, 0, 0);
+    cvNSpan = readOptionalInteger("nspan", in, 0);
 }
 
 short ZYRDemoClusteringParameters::readParameterFile(long argc, char** argv, const char*) {

@@ -159,14 +159,27 @@ std::string nextToken(std::istream& in) {
     return text;
 }
 
+const char* const cvWholeNumber = "a whole decimal number";
+
+// A sign and digits alone: a whole number, past the range of a long when the
+// parser refused it.
+bool wholeDigits(const std::string& text) {
+    std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    return i < text.size() && text.find_first_not_of("0123456789", i) == std::string::npos;
+}
+const char* const cvFiniteNumber = "a finite decimal number";
+const char* const cvOptionsPlace = "the program's options";
+
 // at is where the value was looked for: an empty value is named in its
-// keyword's line, not where the search for it ended.
+// keyword's line, not where the search for it ended. detail is the form the
+// value lacks (2240) or the range it leaves (2241).
 [[noreturn]] void numberError(std::istream& in, std::streampos at, long message,
                               const char* keyword, const std::string& value,
-                              const std::string& range) {
-    std::string line = std::to_string(ZYRBuffer::lineNumber(in, at));
+                              const std::string& detail) {
+    std::string line =
+        "line " + std::to_string(ZYRBuffer::lineNumber(in, at)) + " of the parameter file";
     ZYRMsg::exception(-2, 0, message, keyword != nullptr ? keyword : "", value.c_str(),
-                      line.c_str(), range.empty() ? nullptr : range.c_str());
+                      line.c_str(), detail.c_str());
     throw ZYRMiningParameters::ParamError(1);
 }
 
@@ -184,7 +197,10 @@ long ZYRMiningParameters::readLong(std::istream& in, const char* keyword, long l
     std::string text = nextToken(in);
     long value = 0;
     if (!zyrParseInteger(text, value)) {
-        numberError(in, at, 2240, keyword, text, "");
+        if (wholeDigits(text)) {
+            numberError(in, at, 2241, keyword, text, rangeText(low, high));
+        }
+        numberError(in, at, 2240, keyword, text, cvWholeNumber);
     }
     if (value < low || value > high) {
         numberError(in, at, 2241, keyword, text, rangeText(low, high));
@@ -198,12 +214,49 @@ double ZYRMiningParameters::readDouble(std::istream& in, const char* keyword,
     std::string text = nextToken(in);
     double value = 0.0;
     if (!zyrParseReal(text, value)) {
-        numberError(in, at, 2240, keyword, text, "");
+        numberError(in, at, 2240, keyword, text, cvFiniteNumber);
     }
     if (!inRange(value, range)) {
         numberError(in, at, 2241, keyword, text, rangeText(range));
     }
     return value;
+}
+
+int ZYRMiningParameters::parseOptionInteger(const char* option, const char* word, long low,
+                                            long high, long& value) {
+    std::string text = word != nullptr ? word : "";
+    long parsed = 0;
+    const char* name = option != nullptr ? option : "";
+    bool whole = zyrParseInteger(text, parsed) != 0;
+    if (!whole && !wholeDigits(text)) {
+        ZYRMsg::exception(-2, 0, 2240, name, text.c_str(), cvOptionsPlace, cvWholeNumber);
+        return 0;
+    }
+    if (!whole || parsed < low || parsed > high) {
+        ZYRMsg::exception(-2, 0, 2241, name, text.c_str(), cvOptionsPlace,
+                          rangeText(low, high).c_str());
+        return 0;
+    }
+    value = parsed;
+    return 1;
+}
+
+int ZYRMiningParameters::parseOptionReal(const char* option, const char* word,
+                                         const RealRange& range, double& value) {
+    std::string text = word != nullptr ? word : "";
+    double parsed = 0.0;
+    const char* name = option != nullptr ? option : "";
+    if (!zyrParseReal(text, parsed)) {
+        ZYRMsg::exception(-2, 0, 2240, name, text.c_str(), cvOptionsPlace, cvFiniteNumber);
+        return 0;
+    }
+    if (!inRange(parsed, range)) {
+        ZYRMsg::exception(-2, 0, 2241, name, text.c_str(), cvOptionsPlace,
+                          rangeText(range).c_str());
+        return 0;
+    }
+    value = parsed;
+    return 1;
 }
 
 long ZYRMiningParameters::readCount(std::istream& in, const char* keyword) {
@@ -235,7 +288,7 @@ void ZYRMiningParameters::setStatisticsFields(const ZYRArray<char*>* first,
 // --- Typed readers -----------------------------------------------------------
 
 long ZYRMiningParameters::readInteger(const char* keyword, std::istream& in) {
-    return readInteger(keyword, in, LONG_MIN, LONG_MAX);
+    return readInteger(keyword, in, cvMinInteger, cvMaxInteger);
 }
 
 long ZYRMiningParameters::readInteger(const char* keyword, std::istream& in, long low, long high) {
@@ -247,7 +300,7 @@ long ZYRMiningParameters::readInteger(const char* keyword, std::istream& in, lon
 
 long ZYRMiningParameters::readOptionalInteger(const char* keyword, std::istream& in,
                                               long defaultValue) {
-    return readOptionalInteger(keyword, in, defaultValue, LONG_MIN, LONG_MAX);
+    return readOptionalInteger(keyword, in, defaultValue, cvMinInteger, cvMaxInteger);
 }
 
 long ZYRMiningParameters::readOptionalInteger(const char* keyword, std::istream& in,
@@ -531,6 +584,9 @@ short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algor
     }
 
     short rc = 0;
+    // A message file that cannot be written does not stop the reading; the
+    // run fails at its end all the same, for it could not say why it failed.
+    short msgRc = 0;
     char* outputName = nullptr;
     char* outParFile = nullptr;
     try {
@@ -547,13 +603,35 @@ short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algor
         makeNameUniqueForParallel(&pcvLastMessageFileName);
         assign(pcvTraceFileName, readString("trace-file", in, 0));
         makeNameUniqueForParallel(&pcvTraceFileName);
-        pcvTraceLevel = readInteger("trace-level", in);
+        // The message files are set up before the trace level is judged, so
+        // that a level the run refuses is reported in them, not on the error
+        // stream alone.
+        bool levelKeyword = ZYRBuffer::checkOptionalToken(in, "trace-level") != 0;
+        std::streampos valueAt = in.tellg();
+        std::string levelText = levelKeyword ? nextToken(in) : std::string();
+        long level = 0;
+        bool whole = levelKeyword && zyrParseInteger(levelText, level) != 0;
+        bool levelRead = whole && level >= cvMinInteger && level <= cvMaxInteger;
+        pcvTraceLevel = levelRead ? level : 0;
 
         if (storedHeader != 0) {
             ZYRMsg::init(nullptr, nullptr, nullptr, 0, nullptr);
         } else {
-            ZYRMsg::init(nullptr, pcvMessageFileName, pcvLastMessageFileName, pcvTraceLevel,
-                         pcvTraceFileName);
+            msgRc = ZYRMsg::init(nullptr, pcvMessageFileName, pcvLastMessageFileName, pcvTraceLevel,
+                                 pcvTraceFileName);
+        }
+        if (!levelKeyword) {
+            // The token found is still pushed back: the reader names it.
+            readInteger("trace-level", in);
+        }
+        if (!levelRead) {
+            if (whole || wholeDigits(levelText)) {
+                numberError(in, valueAt, 2241, "trace-level", levelText,
+                            rangeText(cvMinInteger, cvMaxInteger));
+            }
+            numberError(in, valueAt, 2240, "trace-level", levelText, cvWholeNumber);
+        }
+        if (storedHeader == 0) {
             if (ZYRMsg::cvTraceLevel >= 10) {
                 // The report goes to the trace stream line by line.
                 std::ostringstream report;
@@ -705,6 +783,10 @@ short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algor
 
     if (rc < 0 || storedHeader != 0) {
         return rc;
+    }
+    if (msgRc < 0) {
+        reinitStaticVars();
+        return msgRc;
     }
 
     if (pcvCallStack != nullptr) {

@@ -141,11 +141,19 @@ public:
     // readers); anything else is message 2240. A number outside the range
     // given is message 2241, which names the range. Both name the keyword,
     // the value and its line, and throw ParamError.
+    //
+    // A whole number of a parameter file is a 32-bit long, as the programs
+    // that take it from the options text hold it: without a range of its
+    // own it lies within cvMinInteger and cvMaxInteger, so that no value
+    // wraps on its way.
+    static constexpr long cvMinInteger = INT32_MIN;
+    static constexpr long cvMaxInteger = INT32_MAX;
     static long readInteger(const char* keyword, std::istream& in);
-    static long readInteger(const char* keyword, std::istream& in, long low, long high = LONG_MAX);
+    static long readInteger(const char* keyword, std::istream& in, long low,
+                            long high = cvMaxInteger);
     static long readOptionalInteger(const char* keyword, std::istream& in, long defaultValue);
     static long readOptionalInteger(const char* keyword, std::istream& in, long defaultValue,
-                                    long low, long high = LONG_MAX);
+                                    long low, long high = cvMaxInteger);
 
     // The allowed reals: from low to high, an open end without its bound.
     struct RealRange {
@@ -159,6 +167,16 @@ public:
     static const RealRange cvPositive;    // above 0
     static const RealRange cvFraction;    // 0 to 1
     static const RealRange cvPercentage;  // 0 to 100
+    // A whole number of a command line or an options text: the whole word
+    // within low and high. Otherwise message 2240 (no whole number) or 2241
+    // (outside the range) names the option and the word; the result is
+    // then 0 with value unchanged, else 1.
+    static int parseOptionInteger(const char* option, const char* word, long low, long high,
+                                  long& value);
+    // The same for a real: a finite decimal number within the range.
+    static int parseOptionReal(const char* option, const char* word, const RealRange& range,
+                               double& value);
+
     static double readReal(const char* keyword, std::istream& in,
                            const RealRange& range = cvAnyReal);
     static double readOptionalReal(const char* keyword, std::istream& in, double defaultValue,
@@ -198,8 +216,8 @@ protected:
     static long readCount(std::istream& in, const char* keyword);
     // The next token as a number of keyword within the range (2240, 2241,
     // ParamError).
-    static long readLong(std::istream& in, const char* keyword, long low = LONG_MIN,
-                         long high = LONG_MAX);
+    static long readLong(std::istream& in, const char* keyword, long low = cvMinInteger,
+                         long high = cvMaxInteger);
     static double readDouble(std::istream& in, const char* keyword,
                              const RealRange& range = cvAnyReal);
     // A count, then that many reals, into a new list.

@@ -375,7 +375,8 @@ TEST(ZYRMiningParameters, OnlyADatabaseOutputOfADatabaseInputGetsThePartitioning
         ZYRArray<char*> names;
         names.addAsLast(const_cast<char*>("A"));
         EXPECT_EQ(ZYRMiningParameters::completeOutputFields(&names), &names);
-        EXPECT_EQ(names.numberOfElements(), c.expected) << c.baseTableType << c.output << c.outputType;
+        EXPECT_EQ(names.numberOfElements(), c.expected)
+            << c.baseTableType << c.output << c.outputType;
         ZYRMiningParameters::pcvDataSourceInput = nullptr;
         ZYRMiningParameters::pcvOutputCursor = nullptr;
         ZYRMiningParameters::cvOutputType = 0;
@@ -395,7 +396,7 @@ TEST(ZYRMiningParameters, NumbersOutsideTheirRangeOrNotNumbersAreRefused) {
         {"nan", false, 2240, nullptr},           {"-inf", false, 2240, nullptr},
         {"1e999", false, 2240, nullptr},         {"0x1A", true, 2240, nullptr},
         {"12.5x", false, 2240, nullptr},         {"", true, 2240, nullptr},
-        {"4294967296", true, 2241, "0 to 1000"}, {"9223372036854775808", true, 2240, nullptr},
+        {"4294967296", true, 2241, "0 to 1000"}, {"9223372036854775808", true, 2241, "0 to 1000"},
         {"-1", true, 2241, "0 to 1000"},         {"1.5", false, 2241, "0 to 1"},
         {"-0.25", false, 2241, "0 to 1"},
     };

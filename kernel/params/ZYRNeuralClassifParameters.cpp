@@ -32,8 +32,8 @@ void ZYRNeuralClassifParameters::readAll(std::istream& in) {
     cvWorstCaseClassifError = readDouble(in, "classif-errors", cvPercentage);
     cvComputeSensitivity = readBoolean("compute-sensitivity", in);
     cvNormalizeData = readBoolean("normalize-data", in);
-    cvInFraction = readInteger("in-fraction", in, 0);
-    cvOutFraction = readInteger("out-fraction", in, 0);
+    cvInFraction = readInteger("in-fraction", in);
+    cvOutFraction = readInteger("out-fraction", in);
     cvMaxNbOfPasses = readInteger("max-number-of-passes", in, 0);
     cvNbHiddenUnits1 = readInteger("nb-hidden-units", in, 0, ZYRParamWords::maxHiddenUnits);
     cvNbHiddenUnits2 = readLong(in, "nb-hidden-units", 0, ZYRParamWords::maxHiddenUnits);

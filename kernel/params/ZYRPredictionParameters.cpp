@@ -47,8 +47,8 @@ void ZYRPredictionParameters::readParameterFile(std::istream& in, const char* al
         pcvStatisticsFields->addAsLast(pcvPredictedField);
     }
     removeDublicateStrings(pcvStatisticsFields);
-    cvInFraction = readInteger("in-fraction", in, 0);
-    cvOutFraction = readInteger("out-fraction", in, 0);
+    cvInFraction = readInteger("in-fraction", in);
+    cvOutFraction = readInteger("out-fraction", in);
     cvProduceGainChart = readBoolean("produce-gain-chart", in);
     cvComputeQuantiles = readBoolean("compute-quantiles", in);
     assign(pcvLowerQuantileField, readOptionalString("lower-quantile-field", in, 1));

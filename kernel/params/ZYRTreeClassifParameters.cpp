@@ -2,6 +2,15 @@
 #include "kernel/params/ZYRTreeClassifParameters.h"
 
 #include <iostream>
+#include <limits>
+
+namespace {
+
+// The tree holds its weights in single precision.
+constexpr ZYRMiningParameters::RealRange cvFloatWeights = {
+    0.0, static_cast<double>(std::numeric_limits<float>::max()), false, false};
+
+} // namespace
 
 long ZYRTreeClassifParameters::cvTreeType = 0;
 long ZYRTreeClassifParameters::cvProdUnprunedTree = 1;
@@ -22,7 +31,7 @@ void ZYRTreeClassifParameters::readAll(std::istream& in) {
     cvPurity = readReal("purity", in, cvPercentage);
     cvMinNbRecordsPerNode = readInteger("min-nb-records-per-node", in, 0);
     reinit(cvAttributeWeights);
-    cvAttributeWeights = readArrayOfReals("attribute-weights", in, cvNotNegative);
+    cvAttributeWeights = readArrayOfReals("attribute-weights", in, cvFloatWeights);
 }
 
 short ZYRTreeClassifParameters::readParameterFile(long argc, char** argv, const char*) {

@@ -14,8 +14,8 @@ void ZYRValuePredictionParameters::readAll(std::istream& in) {
     ZYRPredictionParameters::readParameterFile(in, "value-prediction");
     assign(pcvRegionNbField, readOptionalString("region-nb-field", in, 1));
     cvMaxNumberOfCenters = readInteger("max-number-of-centers", in, 0);
-    cvMinNumberOfPasses = readInteger("min-number-of-passes", in, 0);
-    cvMinRegionSize = readInteger("min-region-size", in, 0);
+    cvMinNumberOfPasses = readInteger("min-number-of-passes", in);
+    cvMinRegionSize = readInteger("min-region-size", in);
     cvAccuracy = readReal("accuracy", in, cvNotNegative);
     reinit(pcvPredictedValues);
     pcvPredictedValues = readArrayOfStrings("predicted-values", in);

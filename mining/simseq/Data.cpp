@@ -2,6 +2,7 @@
 #include "mining/simseq/Data.h"
 
 #include <bit>
+#include <cmath>
 
 namespace zyr::simseq {
 
@@ -41,15 +42,19 @@ std::int32_t getInt(const unsigned char* p) {
 
 } // namespace
 
-void Data::setData(long pos, const double* values, long w, double min, double max) {
+bool Data::setData(long pos, const double* values, long w, double min, double max) {
     minValue = min;
     maxValue = max;
     position = pos;
     double d = max - min;
+    bool finite = true;
     for (long i = 0; i < w; ++i) {
         double x = values[i] - min;
-        (*this)[i] = d == 0.0 ? 0.0 : (x + x) / d + (-1.0);
+        double v = d == 0.0 ? 0.0 : (x + x) / d + (-1.0);
+        (*this)[i] = v;
+        finite = finite && std::isfinite(v);
     }
+    return finite;
 }
 
 void Data::setDataWOnormalize(const SEQIDEntry& entry, const Vector& v) {

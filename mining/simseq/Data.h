@@ -25,7 +25,10 @@ public:
     // Takes the window of w raw values starting at values, with their
     // minimum and maximum, and scales it: 2 (x - min) / (max - min) - 1, all
     // components 0 for a constant window. seqId stays.
-    void setData(long pos, const double* values, long w, double min, double max);
+    // Scales the w values into [-1, 1] by their minimum and maximum; false
+    // when a scaled value is not a finite number (values too far apart for
+    // a double to hold their difference).
+    bool setData(long pos, const double* values, long w, double min, double max);
     // A synthetic vector, taken as it is.
     void setDataWOnormalize(const SEQIDEntry& entry, const Vector& v);
 

@@ -10,6 +10,7 @@
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/fields/ZYRField.h"
 #include "kernel/params/ZYRMiningParameters.h"
 
 #include <algorithm>
@@ -271,7 +272,10 @@ void Index::buildExternal(Db* db) {
             }
             seqLengths_[static_cast<std::size_t>(seq->seqId)] = seq->length();
             met_[static_cast<std::size_t>(seq->seqId)] = 1;
-            InsertWindowsofSequence(*seq);
+            const char* name = db->seqIdField != nullptr
+                                   ? db->seqIdField->getDescriptionOfIndex(seq->seqId)
+                                   : nullptr;
+            InsertWindowsofSequence(*seq, name);
             ++numSequences_;
         }
     } else if (!par_.syntheticFile.empty()) {

@@ -179,7 +179,10 @@ Index::Index(PatternPar& par, AlgStat& stat, Db& db) : par_(par), stat_(stat) {
         seqLengths_[static_cast<std::size_t>(seq->seqId)] = n;
         met_[static_cast<std::size_t>(seq->seqId)] = 1;
         if (!tooShort) {
-            InsertWindowsofSequence(*seq);
+            const char* name = db.seqIdField != nullptr
+                                   ? db.seqIdField->getDescriptionOfIndex(seq->seqId)
+                                   : nullptr;
+            InsertWindowsofSequence(*seq, name);
         }
         ++numSequences_;
     }
@@ -289,10 +292,12 @@ void Index::InsertData(const Data& record) {
     root_->InsertData(record, 0, par_);
 }
 
-void Index::InsertWindowsofSequence(const Sequence& seq) {
+void Index::InsertWindowsofSequence(const Sequence& seq, const char* name) {
     const long w = par_.windowSize;
     const long n = seq.length();
     Data rec(seq.seqId, w);
+    long leftOut = 0;
+    long firstLeftOut = 0;
     for (long pos = 0; pos + w <= n; ++pos) {
         const double* x = seq.values.data() + pos;
         double mn = x[0];
@@ -301,8 +306,21 @@ void Index::InsertWindowsofSequence(const Sequence& seq) {
             mn = std::min(mn, x[i]);
             mx = std::max(mx, x[i]);
         }
-        rec.setData(pos, x, w, mn, mx);
+        if (!rec.setData(pos, x, w, mn, mx)) {
+            if (leftOut++ == 0) {
+                firstLeftOut = pos;
+            }
+            continue;
+        }
         InsertData(rec);
+    }
+    if (leftOut > 0) {
+        std::string id = name != nullptr ? cleanName(name) : std::to_string(seq.seqId);
+        std::size_t at = static_cast<std::size_t>(firstLeftOut);
+        std::string time =
+            at < seq.times.size() ? std::to_string(seq.times[at]) : std::to_string(firstLeftOut);
+        std::string count = std::to_string(leftOut);
+        ZYRMsg::exception(1, 2, 8233, id.c_str(), time.c_str(), count.c_str());
     }
 }
 

@@ -69,7 +69,11 @@ public:
     Index& operator=(const Index&) = delete;
 
     void InsertData(const Data& record);
-    void InsertWindowsofSequence(const Sequence& seq);
+    // Every window of the sequence; a window whose scaled values are not all
+    // finite numbers is left out (it would match everything or nothing), and
+    // warning 8233 names the sequence (name, when given) and the first such
+    // window's time.
+    void InsertWindowsofSequence(const Sequence& seq, const char* name = nullptr);
 
     std::unique_ptr<WinMatchBag> SelfEpsilonJoin();
     std::unique_ptr<WinMatchBag> EpsilonJoin(Index& other);

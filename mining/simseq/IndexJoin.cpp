@@ -242,7 +242,11 @@ std::unique_ptr<WinMatchBag> Index::EpsilonJoinOneSequence() {
             const double* x = seq.values.data() + pos;
             double mn = *std::min_element(x, x + w);
             double mx = *std::max_element(x, x + w);
-            query.setData(pos, x, w, mn, mx);
+            // A window that cannot be scaled is no query: it is not indexed
+            // either.
+            if (!query.setData(pos, x, w, mn, mx)) {
+                continue;
+            }
             Vector low = query - par_.epsilon;
             Vector high = query + par_.epsilon;
             if (box == nullptr) {

@@ -3,6 +3,7 @@
 #include "mining/simseq/SimSeqParams.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/params/ZYRMiningParameters.h"
 
 #include <climits>
 #include <cstdlib>
@@ -158,6 +159,26 @@ std::string canonical(const std::string& name) {
     return name;
 }
 
+// A whole number of an option within the range of the value it sets;
+// anything else ends the run (2240, 2241).
+long wholeArg(const std::string& option, const std::string& word, long low = INT32_MIN,
+              long high = INT32_MAX) {
+    long v = 0;
+    if (!ZYRMiningParameters::parseOptionInteger(option.c_str(), word.c_str(), low, high, v)) {
+        std::exit(-1);
+    }
+    return v;
+}
+
+double realArg(const std::string& option, const std::string& word) {
+    double v = 0.0;
+    if (!ZYRMiningParameters::parseOptionReal(option.c_str(), word.c_str(),
+                                              ZYRMiningParameters::cvAnyReal, v)) {
+        std::exit(-1);
+    }
+    return v;
+}
+
 struct Reader {
     PatternPar& pattern;
     ControlPar& control;
@@ -231,7 +252,7 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
         }
         if (w == "-distance") {
             // Only the three norms exist; another value would join with none.
-            long d = std::atoi(a1.c_str());
+            long d = wholeArg(word, a1);
             if (d < 0 || d > 2) {
                 invalidOption(word, entry0);
             }
@@ -252,9 +273,9 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
         } else if (w == "-indexfile") {
             pattern.indexFile = a1;
         } else if (w == "-g") {
-            pattern.gap = std::atoi(a1.c_str());
+            pattern.gap = wholeArg(word, a1);
         } else if (w == "-w") {
-            pattern.windowSize = std::atoi(a1.c_str());
+            pattern.windowSize = wholeArg(word, a1);
             if (pattern.windowSize < 3) {
                 std::cerr << "window size should be >= 3\n";
                 std::cerr.flush();
@@ -264,7 +285,7 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
                 pattern.windowSizeReported = false;
             }
         } else if (w == "-ep" || w == "-bep") {
-            double v = std::atof(a1.c_str());
+            double v = realArg(word, a1);
             (w == "-ep" ? pattern.epsilon : pattern.buildEpsilon) = v;
             if (!(v >= 0)) {
                 std::cerr << "epsilon should be >= 0\n";
@@ -272,14 +293,14 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
                 ZYRMsg::exception(-2, kKernel, 8203);
             }
         } else if (w == "-mf") {
-            pattern.matchFraction = std::atof(a1.c_str());
+            pattern.matchFraction = realArg(word, a1);
             if (pattern.matchFraction < 0 || pattern.matchFraction > 1) {
                 std::cerr << "match fraction should be 0<= match fraction <= 1.0\n";
                 std::cerr.flush();
                 ZYRMsg::exception(-2, kKernel, 8204);
             }
         } else if (w == "-N") {
-            pattern.maxSequences = static_cast<long>(std::atof(a1.c_str()));
+            pattern.maxSequences = static_cast<long>(wholeArg(word, a1, -1));
         } else if (w == "-self") {
             pattern.selfPairs = true;
         } else if (w == "-inputSeq") {
@@ -309,7 +330,7 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
             pattern.uniformData = false;
         } else if (w == "-seed" || w == "-seed2") {
             bool first = w == "-seed";
-            long v = std::atoi(a1.c_str());
+            long v = wholeArg(word, a1);
             (first ? pattern.seed : pattern.seed2) = v;
             if (v >= 0) {
                 std::cerr << (first ? "seed" : "seed2") << " must be NEGATIVE NUMBER\n";
@@ -318,13 +339,13 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
                 std::exit(-1);
             }
         } else if (w == "-sdN") {
-            pattern.syntheticCount = std::atoi(a1.c_str());
+            pattern.syntheticCount = wholeArg(word, a1, 0);
         } else if (w == "-sd2N") {
-            pattern.syntheticCount2 = std::atoi(a1.c_str());
+            pattern.syntheticCount2 = wholeArg(word, a1, 0);
         } else if (w == "-debug") {
             pattern.debug = true;
         } else if (w == "-pagesize") {
-            pattern.pageSize = std::atoi(a1.c_str());
+            pattern.pageSize = wholeArg(word, a1);
             if (pattern.pageSize < 0) {
                 std::cerr << "gap should be >= 0\n";
                 std::cerr.flush();

@@ -4,6 +4,7 @@
 #include "stats/engine/ZYRStatsProgram.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRStringUtil.h"
 #include "stats/engine/ZYRStFactorAnalysis.h"
 #include "stats/engine/ZYRStLinearRegression.h"
 #include "stats/engine/ZYRStPrinComAnalysis.h"
@@ -11,6 +12,7 @@
 #include "stats/engine/ZYRStatTrace.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -26,7 +28,11 @@ int ZYRStatsProgram::main(int argc, char** argv) {
     if (argc < 3) {
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewArguments);
     }
-    int method = std::atoi(argv[2]);
+    // The method is the whole word: 2^32 + 1 or "1x" names no method.
+    long method = 0;
+    if (argv[2] == nullptr || !zyrParseInteger(argv[2], argv[2] + std::strlen(argv[2]), method)) {
+        method = 0;
+    }
     if (method != 1 && method != 2 && method != 5 && method != 6) {
         long number = method >= 3 && method <= 6 ? ZYRStatTrace::cvMethodRefused
                                                  : ZYRStatTrace::cvUnknownMethod;

@@ -3,6 +3,7 @@
 #include "mining/assoc/program/AssocArgs.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/params/ZYRMiningParameters.h"
 #include "mining/assoc/program/AssocParameterFile.h"
 #include "mining/parallel/ParAlg.h"
 
@@ -123,8 +124,24 @@ public:
         }
         return argv_[i_ + k];
     }
-    int intValue(int k = 1) const { return std::atoi(value(k)); }
-    double doubleValue(int k = 1) const { return std::atof(value(k)); }
+    // A whole number within the range, a finite decimal number: anything
+    // else ends the run with message 2240 or 2241, which name the option.
+    int64_t longValue(int64_t low, int64_t high, int k = 1) const {
+        long v = 0;
+        if (!ZYRMiningParameters::parseOptionInteger(argv_[i_], value(k), low, high, v)) {
+            ZYRKabort(-1);
+        }
+        return v;
+    }
+    int intValue(int k = 1) const { return static_cast<int>(longValue(INT32_MIN, INT32_MAX, k)); }
+    double doubleValue(int k = 1) const {
+        double v = 0.0;
+        if (!ZYRMiningParameters::parseOptionReal(argv_[i_], value(k),
+                                                  ZYRMiningParameters::cvAnyReal, v)) {
+            ZYRKabort(-1);
+        }
+        return v;
+    }
     // Steps over the option and its n values.
     void take(int n) { i_ += n + 1; }
     [[noreturn]] void invalid() const { invalidOption(argv_[i_], argv_); }
@@ -244,7 +261,8 @@ void read_args(PatternPar& pp, ControlPar& cp, int argc, const char* const* argv
             }
             a.take(1);
         } else if (w == "-supcnt") {
-            int n = a.intValue();
+            // A support count is held in 64 bits.
+            Count n = a.longValue(INT64_MIN, INT64_MAX);
             pp.minSupCount = n;
             pp.minSup = -2.0;
             if (n < 0 && n != -1) {

@@ -185,23 +185,29 @@ int DataVector::read(int fieldCount, int keep, Array<Feature*>* features, int* v
                               ? InputFields[static_cast<std::size_t>(i)]
                               : ClassField;
         Feature* f = (*features)[i];
+        // A numeric value is judged by the value kept, never by its text,
+        // whose six digits may lie inside the single-precision range when
+        // the value does not.
+        bool invalidNumber = false;
         if (f->type == FtrContinuous) {
-            // A numeric value is judged without its text where it can be.
             if (auto* number = dynamic_cast<ZYRNumericField*>(field)) {
                 double v = number->getRealValue();
-                if (number->hasValidValue() != 0 && f->validNumber(v) != 0) {
-                    values[i] = static_cast<float>(v);
-                    if (validFlags != nullptr) {
-                        validFlags[i] = 1;
+                if (number->hasValidValue() != 0) {
+                    if (f->validNumber(v) != 0) {
+                        values[i] = static_cast<float>(v);
+                        if (validFlags != nullptr) {
+                            validFlags[i] = 1;
+                        }
+                        continue;
                     }
-                    continue;
+                    invalidNumber = true;
                 }
             }
         }
         const char* text = nullptr;
         bool present = field != nullptr && field->getStringValue(text) != 0 && text != nullptr;
         std::string value = present ? std::string(text).substr(0, 1998) : std::string();
-        if (present && f->valid(value) == 0) {
+        if (present && (invalidNumber || f->valid(value) == 0)) {
             present = false;
         }
         int flag = 1;

@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -62,14 +61,26 @@ void Feature::updateStats(float value) {
     }
 }
 
+namespace {
+
+// The least magnitude that rounds to an infinite single-precision value: the
+// largest float and half a unit of its last place.
+constexpr double kFloatOverflow = 0x1.ffffffp127;
+
+} // namespace
+
 int Feature::validNumber(double value) const {
-    // Zero or a normal double well inside the single-precision range: its
-    // "%g" text (six digits) stays inside too. Others go through the text:
-    // a subnormal one reads back out of range, "nan" and "inf" are no
-    // numbers, one near the limit may round beyond it.
+    // Zero or a normal double well inside the single-precision range is
+    // valid. The tree keeps the value in single precision: one that rounds
+    // to an infinite float is invalid, whatever its six-digit text says.
+    // Others go through the text: a subnormal one reads back out of range,
+    // "nan" and "inf" are no numbers.
     double a = std::fabs(value);
     if (type == FtrContinuous && (a == 0.0 || (a >= 1e-300 && a < 3.4e38))) {
         return 1;
+    }
+    if (type == FtrContinuous && !(a < kFloatOverflow)) {
+        return 0;
     }
     char text[64];
     std::snprintf(text, sizeof text, "%g", value);
@@ -82,7 +93,8 @@ int Feature::valid(const std::string& value) const {
         // is not a number reads as 0 and is valid. A text that the standard
         // conversion takes for a number that is not a finite decimal one
         // ("nan", "inf", hexadecimal forms) is invalid too, and so is one
-        // beyond the single precision that the tree holds its values in.
+        // that rounds beyond the single precision that the tree holds its
+        // values in.
         int saved = errno;
         errno = 0;
         locale_t c = cLocale();
@@ -93,7 +105,7 @@ int Feature::valid(const std::string& value) const {
         } else {
             v = std::strtod(value.c_str(), &end);
         }
-        bool ok = errno == 0 && std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+        bool ok = errno == 0 && std::isfinite(v) && std::fabs(v) < kFloatOverflow;
         if (ok && end != nullptr) {
             const char* begin = value.c_str();
             while (std::isspace(static_cast<unsigned char>(*begin))) {

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,44 @@ void setWeight(const std::string& name, float weight) {
 std::string lastArg(const std::vector<std::string>& t, size_t& n) {
     ++n;
     return n < t.size() ? t[n] : std::string();
+}
+
+// The ranges of the options are those of the keywords that set the same
+// values; a value the program cannot hold or use ends the run with 2240 or
+// 2241 before anything is grown.
+constexpr long kMaxInt = ZYRMiningParameters::cvMaxInteger;
+// At most one chart a class is written; more classes than this are no
+// classification any tree here can grow. The number is cut to its whole part.
+constexpr ZYRMiningParameters::RealRange kGainCharts = {0.0, 10000.0, false, false};
+// A memory budget in MiB whose bytes a 64-bit count holds.
+constexpr long kMaxBufMiB = kMaxInt;
+constexpr ZYRMiningParameters::RealRange kFloatWeights = {
+    0.0, static_cast<double>(std::numeric_limits<float>::max()), false, false};
+constexpr ZYRMiningParameters::RealRange kFloatPositive = {
+    0.0, static_cast<double>(std::numeric_limits<float>::max()), true, false};
+constexpr ZYRMiningParameters::RealRange kNotNegative = {0.0, std::numeric_limits<double>::max(),
+                                                         false, false};
+constexpr ZYRMiningParameters::RealRange kPercentage = {0.0, 100.0, false, false};
+constexpr ZYRMiningParameters::RealRange kFraction = {0.0, 1.0, true, false};
+
+long intArg(const std::vector<std::string>& t, size_t& n, long low, long high) {
+    const std::string option = t[n];
+    const std::string word = lastArg(t, n);
+    long value = 0;
+    if (!ZYRMiningParameters::parseOptionInteger(option.c_str(), word.c_str(), low, high, value)) {
+        ZYRLAbort(-2);
+    }
+    return value;
+}
+
+double realArg(const std::vector<std::string>& t, size_t& n, const std::string& option,
+               const ZYRMiningParameters::RealRange& range) {
+    const std::string word = lastArg(t, n);
+    double value = 0.0;
+    if (!ZYRMiningParameters::parseOptionReal(option.c_str(), word.c_str(), range, value)) {
+        ZYRLAbort(-2);
+    }
+    return value;
 }
 
 } // namespace
@@ -177,28 +216,29 @@ int setPowerAndCmdLineOptions(const std::string& options, int nesting) {
         } else if (o == "-out") {
             OutFileName = lastArg(t, n);
         } else if (o == "-buf") {
-            BufSize = static_cast<std::int64_t>(std::atoi(lastArg(t, n).c_str())) << 20;
+            BufSize = static_cast<std::int64_t>(intArg(t, n, 1, kMaxBufMiB)) << 20;
         } else if (o == "-memChkRelax") {
-            MemCheckRelaxation = static_cast<float>(std::atof(lastArg(t, n).c_str()));
+            MemCheckRelaxation = static_cast<float>(realArg(t, n, o, kFloatPositive));
         } else if (o == "-list") {
-            MinListSize = std::atoi(lastArg(t, n).c_str());
+            MinListSize = static_cast<int>(intArg(t, n, 0, kMaxInt));
         } else if (o == "-scale") {
             Scaling = 1;
         } else if (o == "-growthSize") {
-            GrowthMinNodeSize = std::atoi(lastArg(t, n).c_str());
+            GrowthMinNodeSize = static_cast<int>(intArg(t, n, 0, kMaxInt));
         } else if (o == "-pruneSize") {
-            PruneMinNodeSize = std::atoi(lastArg(t, n).c_str());
+            PruneMinNodeSize = static_cast<int>(intArg(t, n, 0, kMaxInt));
         } else if (o == "-growthDepth") {
-            GrowthMaxDepth = std::atoi(lastArg(t, n).c_str());
+            GrowthMaxDepth = static_cast<int>(intArg(t, n, 0, kMaxInt));
         } else if (o == "-pruneDepth") {
-            PruneMaxDepth = std::atoi(lastArg(t, n).c_str());
+            PruneMaxDepth = static_cast<int>(intArg(t, n, 0, kMaxInt));
         } else if (o == "-growthPurity") {
-            GrowthMinPurity = static_cast<float>(std::atof(lastArg(t, n).c_str()) / 100.0);
+            GrowthMinPurity = static_cast<float>(realArg(t, n, o, kPercentage) / 100.0);
         } else if (o == "-featureWeight") {
             std::string name = lastArg(t, n);
-            setWeight(name, static_cast<float>(std::atof(lastArg(t, n).c_str())));
+            float weight = static_cast<float>(realArg(t, n, o + " " + name, kFloatWeights));
+            setWeight(name, weight);
         } else if (o == "-acc") {
-            MaxNodeAccuracy = static_cast<float>(std::atof(lastArg(t, n).c_str()) / 100.0);
+            MaxNodeAccuracy = static_cast<float>(realArg(t, n, o, kPercentage) / 100.0);
         } else if (o == "-mdl") {
             TreePruning = 1;
         } else if (o == "-S") {
@@ -216,18 +256,18 @@ int setPowerAndCmdLineOptions(const std::string& options, int nesting) {
         } else if (o == "-depthFirst") {
             DepthFirst = 1;
         } else if (o == "-numGainCharts") {
-            MaxNumGainCharts = static_cast<int>(std::atof(lastArg(t, n).c_str()));
+            MaxNumGainCharts = static_cast<int>(realArg(t, n, o, kGainCharts));
         } else if (o == "-pruningWeighting") {
-            PruningWeighting = std::atof(lastArg(t, n).c_str());
+            PruningWeighting = realArg(t, n, o, kNotNegative);
         } else if (o == "-sampleFraction") {
-            SampleFrac = static_cast<float>(std::atof(lastArg(t, n).c_str()));
+            SampleFrac = static_cast<float>(realArg(t, n, o, kFraction));
         } else if (o == "-pruneFactor") {
-            PruneFactor = std::strtod(lastArg(t, n).c_str(), nullptr);
+            PruneFactor = realArg(t, n, o, kNotNegative);
         } else if (o == "-confidenceOnlyforClass") {
             ConfidenceOnlyforClass = lastArg(t, n);
             ConfidenceOnlyforClassSpecified = 1;
         } else if (o == "-distrSizeThreshold") {
-            DistrSizeThreshold = std::atoi(lastArg(t, n).c_str());
+            DistrSizeThreshold = static_cast<int>(intArg(t, n, 0, kMaxInt));
         } else if (o == "-par") {
             lastArg(t, n);
         } else {
