@@ -35,8 +35,11 @@ void ZYRNeuralPredictionParameters::readAll(std::istream& in) {
     cvMomentum = readReal("momentum", in, ZYRParamWords::momentums);
     cvMaxErrorRate = readReal("max-error-rate", in, cvNotNegative);
     cvAvgErrorRate = readReal("avg-error-rate", in, cvNotNegative);
-    cvWindowsSize = readInteger("windows-size", in, 0, ZYRParamWords::maxWindowRecords);
-    cvForecastHorizon = readInteger("forecast-horizon", in, 0, ZYRParamWords::maxWindowRecords);
+    // A window below 1 record and a horizon below 0 are raised to those
+    // by the program; only the records it would hold are bounded here.
+    cvWindowsSize = readInteger("windows-size", in, cvMinInteger, ZYRParamWords::maxWindowRecords);
+    cvForecastHorizon =
+        readInteger("forecast-horizon", in, cvMinInteger, ZYRParamWords::maxWindowRecords);
     cvDecayFactor = readReal("decay-factor", in, cvFraction);
     cvFeedbackType = readChoice("feedback-type", in, 3, feedbackTypes, feedbackTypeValues);
     cvOutlierTreatment = readChoice("outlier-treatment", in, 4, ZYRParamWords::outlierTreatments,

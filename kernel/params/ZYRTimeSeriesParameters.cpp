@@ -58,7 +58,9 @@ void ZYRTimeSeriesParameters::readFunctionPart(std::istream& in) {
     assign(pcvTimeFormat, format);
     cvEpsilon = readReal("epsilon", in, cvNotNegative);
     cvGap = readInteger("gap", in, 0);
-    cvWindowSize = readReal("window-size", in, cvPositive);
+    // The program counts the window in whole values of a 32-bit long.
+    static constexpr RealRange windowSizes = {0.0, static_cast<double>(cvMaxInteger), true, false};
+    cvWindowSize = readReal("window-size", in, windowSizes);
     cvMatchingFraction = readReal("matching-fraction", in, cvFraction);
     assign(pcvResultFile, readString("result-file", in, 1));
 

@@ -63,7 +63,11 @@ TEST(AssocArgs, ValuesOfTheOptions) {
     EXPECT_EQ(in.pp.noAnc, -1);
     EXPECT_EQ(parse({"-dateFormat", "yyddd"}).cp.dateFormat, DateYyddd);
     EXPECT_EQ(parse({"-out", "r", "-stdout"}).cp.outFile, std::nullopt);
-    EXPECT_EQ(parse({"-sup", "abc"}).pp.minSup, 0.0);
+    // A value is the whole word, within what the option's value holds.
+    EXPECT_EXIT(parse({"-sup", "abc"}), testing::ExitedWithCode(255), "2240 .*-sup");
+    EXPECT_EXIT(parse({"-mingap", "12abc"}), testing::ExitedWithCode(255), "2240 .*-mingap");
+    EXPECT_EXIT(parse({"-maxgap", "4294967297"}), testing::ExitedWithCode(255), "2241 .*-maxgap");
+    EXPECT_EQ(parse({"-supcnt", "4294967298"}).pp.minSupCount, 4294967298LL);
 }
 
 TEST(AssocArgs, LaterValuesWinAndTheCommandLineComesLast) {

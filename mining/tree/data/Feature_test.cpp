@@ -56,14 +56,25 @@ TEST(Feature, Validity) {
                    Case{"1e308", 0}, Case{"-3.5e38", 0}, Case{"3.4e38", 1}}) {
         EXPECT_EQ(number.valid(c.text), c.valid) << c.text;
     }
-    // A numeric field's value is judged as its "%g" text would be.
-    for (double v :
-         {0.0, -0.0, 1.5, -2.25e-7, 1e-300, 9e-301, 5e-324, -1e-310, 3.3999e38, -3.4e38,
-          3.402823e38, 3.402825e38, 3.5e38, 1e39, 1e308, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    // A numeric field's value is judged as its "%g" text would be, but for
+    // the single precision it is kept in: one that rounds to an infinite
+    // float is invalid though its six-digit text is not.
+    for (double v : {0.0, -0.0, 1.5, -2.25e-7, 1e-300, 9e-301, 5e-324, -1e-310, 3.3999e38, -3.4e38,
+                     3.402823e38, 3.5e38, 1e39, 1e308, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
         char text[64];
         std::snprintf(text, sizeof text, "%g", v);
         EXPECT_EQ(number.validNumber(v), number.valid(text)) << text;
     }
+    struct Edge {
+        double value;
+        int valid;
+    };
+    for (Edge e : {Edge{3.4028235e38, 1}, Edge{-3.4028235e38, 1}, Edge{3.4028236e38, 0},
+                   Edge{-3.4028236e38, 0}, Edge{3.402824e38, 0}, Edge{3.402825e38, 0}}) {
+        EXPECT_EQ(number.validNumber(e.value), e.valid) << e.value;
+    }
+    EXPECT_EQ(number.valid("3.4028236e38"), 0);
+    EXPECT_EQ(number.valid("3.4028235e38"), 1);
     CategFtr category("answer", FtrCategorical);
     category.readInvalidValues("n/a ?");
     EXPECT_EQ(category.numInvalid, 2);

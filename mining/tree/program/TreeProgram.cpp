@@ -16,6 +16,7 @@
 #include "kernel/params/ZYRTreeClassifParameters.h"
 #include "mining/parallel/ParAlg.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -109,7 +110,7 @@ constexpr ZYRMiningParameters::RealRange kFloatPositive = {
 constexpr ZYRMiningParameters::RealRange kNotNegative = {0.0, std::numeric_limits<double>::max(),
                                                          false, false};
 constexpr ZYRMiningParameters::RealRange kPercentage = {0.0, 100.0, false, false};
-constexpr ZYRMiningParameters::RealRange kFraction = {0.0, 1.0, true, false};
+constexpr ZYRMiningParameters::RealRange kFraction = {0.0, 1.0, false, false};
 
 long intArg(const std::vector<std::string>& t, size_t& n, long low, long high) {
     const std::string option = t[n];
@@ -267,7 +268,8 @@ int setPowerAndCmdLineOptions(const std::string& options, int nesting) {
             ConfidenceOnlyforClass = lastArg(t, n);
             ConfidenceOnlyforClassSpecified = 1;
         } else if (o == "-distrSizeThreshold") {
-            DistrSizeThreshold = static_cast<int>(intArg(t, n, 0, kMaxInt));
+            // A limit below 0 keeps every tree's distributions out.
+            DistrSizeThreshold = static_cast<int>(intArg(t, n, INT32_MIN, kMaxInt));
         } else if (o == "-par") {
             lastArg(t, n);
         } else {
