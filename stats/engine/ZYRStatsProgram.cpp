@@ -4,15 +4,14 @@
 #include "stats/engine/ZYRStatsProgram.h"
 
 #include "kernel/base/ZYRMsg.h"
-#include "kernel/base/ZYRStringUtil.h"
 #include "stats/engine/ZYRStFactorAnalysis.h"
 #include "stats/engine/ZYRStLinearRegression.h"
 #include "stats/engine/ZYRStPrinComAnalysis.h"
 #include "stats/engine/ZYRStUnivariateCurve.h"
 #include "stats/engine/ZYRStatTrace.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -28,10 +27,15 @@ int ZYRStatsProgram::main(int argc, char** argv) {
     if (argc < 3) {
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewArguments);
     }
-    // The method is the whole word: 2^32 + 1 or "1x" names no method.
+    // The method is the word's leading digits, read in 64 bits: 2^32 + 1
+    // names no method rather than method 1.
     long method = 0;
-    if (argv[2] == nullptr || !zyrParseInteger(argv[2], argv[2] + std::strlen(argv[2]), method)) {
-        method = 0;
+    if (argv[2] != nullptr) {
+        errno = 0;
+        method = std::strtol(argv[2], nullptr, 10);
+        if (errno == ERANGE) {
+            method = 0;
+        }
     }
     if (method != 1 && method != 2 && method != 5 && method != 6) {
         long number = method >= 3 && method <= 6 ? ZYRStatTrace::cvMethodRefused

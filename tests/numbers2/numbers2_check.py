@@ -130,9 +130,15 @@ def group_integers(c, bin_dir):
     c("assoc max-rule-size -1: runs", neg.rc == 0, neg.stderr)
     c("assoc max-rule-size -1: the run of no limit", minus == none and none is not None)
     r = one_run(bin_dir, tree, keyword("max-tree-depths", "2"))
-    text = result_text(r.work) or ""
     shutil.rmtree(r.work, ignore_errors=True)
     c("tree max-tree-depths 2: runs", r.rc == 0, r.stderr)
+
+    # The statistics program's method: 2^32 + 2 would wrap to 2.
+    name, method, part, data, columns = bn.stats_methods()[1]
+    r, work = bn.stats_run(bin_dir, name, str(2**32 + method), part, data, columns)
+    c("stats method 2^32+%d: refused" % method, r.rc not in (0, None) and r.rc > 0, r.stderr)
+    c("stats method 2^32+%d: message 7226" % method, "7226" in r.stderr, r.stderr)
+    shutil.rmtree(work, ignore_errors=True)
 
 
 TREE2C_VALUES = ["3.4028236e38", "-3.4028236e38", "3.402824e38"]
