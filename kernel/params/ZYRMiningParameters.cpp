@@ -159,7 +159,10 @@ std::string nextToken(std::istream& in) {
     return text;
 }
 
+// Inserts of 2240 and 2241: the form a value lacks, where an option is.
 const char* const cvWholeNumber = "a whole decimal number";
+const char* const cvFiniteNumber = "a finite decimal number";
+const char* const cvOptionsPlace = "the program's options";
 
 // A sign and digits alone: a whole number, past the range of a long when the
 // parser refused it.
@@ -167,8 +170,6 @@ bool wholeDigits(const std::string& text) {
     std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     return i < text.size() && text.find_first_not_of("0123456789", i) == std::string::npos;
 }
-const char* const cvFiniteNumber = "a finite decimal number";
-const char* const cvOptionsPlace = "the program's options";
 
 // at is where the value was looked for: an empty value is named in its
 // keyword's line, not where the search for it ended. detail is the form the
@@ -584,8 +585,9 @@ short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algor
     }
 
     short rc = 0;
-    // A message file that cannot be written does not stop the reading; the
-    // run fails at its end all the same, for it could not say why it failed.
+    // A message, last-message or trace file that cannot be written does not
+    // stop the reading, but the reading fails at its end: a run must not
+    // succeed while its messages are lost.
     short msgRc = 0;
     char* outputName = nullptr;
     char* outParFile = nullptr;
