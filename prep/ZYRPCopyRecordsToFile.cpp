@@ -9,6 +9,8 @@
 #include "kernel/input/ZYROutputCursor.h"
 #include "kernel/params/ZYRMiningParameters.h"
 
+#include <string>
+
 const char* ZYRPCopyRecordsToFile::ClassName = "ZYRPCopyRecordsToFile";
 const char* ZYRPCopyRecordsToFile::FunctionName = "CopyRecordsToFile";
 
@@ -69,6 +71,13 @@ short ZYRPCopyRecordsToFile::execute() {
                 rc = ZYRMsg::exception(-2, 1, 4782);
                 break;
             }
+        }
+        // The loop ends at the end of the data and when the input fails: a
+        // failure (the cursor named its line) leaves the copy short.
+        if (rc == 0 && input->getState() == 2) {
+            const std::string records = std::to_string(input->getRecordNumber());
+            rc = ZYRMsg::exception(-2, 1, 4784, input->getName() != nullptr ? input->getName() : "",
+                                   records.c_str());
         }
     }
     output->close();

@@ -54,9 +54,6 @@ int ZYRULineReader::nextLine(const char*& line, long& length, long max) {
         if (nl != nullptr) {
             std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - p);
             ivStart += n + 1;
-            if (n == 0) {
-                return -1;
-            }
             p[n] = '\0';
             line = p;
             length = static_cast<long>(n);
@@ -68,7 +65,7 @@ int ZYRULineReader::nextLine(const char*& line, long& length, long max) {
         searched = have;
         if (!fill()) {
             if (pivFile != nullptr && std::ferror(pivFile)) {
-                return -1;
+                return -2;
             }
             if (have == 0) {
                 return 0;

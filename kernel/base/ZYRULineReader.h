@@ -26,10 +26,10 @@ public:
     void reset(std::FILE* f);
 
     // The next line without its line end, NUL-terminated where the line end
-    // was. 1 for a line of 1 to max characters (the last line of the stream
+    // was. 1 for a line of 0 to max characters (the last line of the stream
     // may lack its line end); 0 at the end of the stream with nothing read;
-    // -1 for an empty line, a line of more than max characters or a read
-    // error. The line stays valid until the next call.
+    // -1 for a line of more than max characters; -2 on a read error. The
+    // line stays valid until the next call.
     int nextLine(const char*& line, long& length, long max);
     // Skips one line; 0 when the stream is at its end, else 1.
     int skipLine();

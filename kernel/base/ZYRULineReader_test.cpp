@@ -33,7 +33,8 @@ std::vector<std::string> byCharacters(const std::string& text, long max) {
     std::vector<char> buffer(static_cast<std::size_t>(max) + 2);
     for (;;) {
         long n = ZYRUFile::fscanLine(s.f, buffer.data(), max + 1);
-        if (n > 0) {
+        // An empty line is a record of no characters, not the end.
+        if (n > 0 || (n == 0 && !std::feof(s.f))) {
             out.push_back("L" + std::string(buffer.data(), static_cast<std::size_t>(n)));
             continue;
         }
@@ -76,7 +77,8 @@ TEST(LineReader, SameLinesAsTheCharacterReaderForEveryBlockSize) {
         {"abcd\nabcde\n", 5},              // a line as long as the record
         {"abcd\nabcdef\nab\n", 5},         // one character too many
         {"abcdef", 5},                     // too long at the end of the file
-        {"ab\n\ncd\n", 10},                // an empty line fails
+        {"ab\n\ncd\n", 10},                // an empty line is a record
+        {"ab\n\n", 10},                    // so is an empty last line
         {"ab\r\ncd\r\n", 10},              // carriage returns stay in the line
         {std::string("a\0b\nc\n", 6), 10}, // a NUL inside a line
         {longLine + "\n" + longLine + "\nz", 300},

@@ -13,6 +13,7 @@
 #include "kernel/input/ZYRFlatFileFieldDescr.h"
 #include "kernel/input/ZYRInputText.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -58,6 +59,16 @@ void ZYRFilePipeDataCursor::closeOpenFiles(int piped) {
 
 void ZYRFilePipeDataCursor::restartReading() {
     pivReader->reset(pivCurrentFile);
+    ivRecordInFile = ivLineRecords ? ivLinesBefore : 0;
+}
+
+void ZYRFilePipeDataCursor::reportReadError(int err) {
+    char number[32];
+    const char* name = ivCurrentFileIndex < pivDataFileNames->numberOfElements()
+                           ? pivDataFileNames->get(ivCurrentFileIndex)
+                           : "";
+    ZYRMsg::exception(-2, 0, 2137, name, ZYRInputText::decimal(ivRecordInFile + 1, number),
+                      std::strerror(err != 0 ? err : EIO));
 }
 
 short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
@@ -166,14 +177,31 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
 
 int ZYRFilePipeDataCursor::readRawRecord(const char*& record, long& length) {
     if (ivLineRecords) {
-        return pivReader->nextLine(record, length, ivRecordLength);
+        errno = 0;
+        int got = pivReader->nextLine(record, length, ivRecordLength);
+        if (got > 0) {
+            ++ivRecordInFile;
+        } else if (got == -1) {
+            char line[32];
+            char number[32];
+            ZYRMsg::exception(-2, 0, 2136, pivDataFileNames->get(ivCurrentFileIndex),
+                              ZYRInputText::decimal(ivRecordInFile + 1, line),
+                              ZYRInputText::decimal(ivRecordLength, number));
+        } else if (got < 0) {
+            reportReadError(errno);
+            got = -1;
+        }
+        return got;
     }
+    errno = 0;
     long got = pivReader->nextBytes(record, ivRecordLength);
     if (got == ivRecordLength) {
         length = ivRecordLength;
+        ++ivRecordInFile;
         return 1;
     }
     if (std::ferror(pivCurrentFile)) {
+        reportReadError(errno);
         return -1;
     }
     if (got > 0) {
@@ -248,9 +276,11 @@ int ZYRFilePipeDataCursor::skipRecord2(long n) {
             return 0;
         }
         bool endOfFile = false;
+        errno = 0;
         if (ivLineRecords) {
             if (pivReader->skipLine()) {
                 ++skipped;
+                ++ivRecordInFile;
             } else {
                 endOfFile = true;
             }
@@ -258,11 +288,13 @@ int ZYRFilePipeDataCursor::skipRecord2(long n) {
             const char* record = nullptr;
             if (pivReader->nextBytes(record, ivRecordLength) == ivRecordLength) {
                 ++skipped;
+                ++ivRecordInFile;
             } else {
                 endOfFile = true;
             }
         }
         if (std::ferror(pivCurrentFile)) {
+            reportReadError(errno);
             ivState = 2;
             return 0;
         }

@@ -53,6 +53,9 @@ protected:
     FILE* pivCurrentFile = nullptr;
     char* pivTempCopy = nullptr;
     long ivInputSize = -1;
+    // Lines that precede the first record of a file (the file offset), so
+    // that a failure names the line as the file counts it.
+    long ivLinesBefore = 0;
 
 private:
     struct DataField {
@@ -62,14 +65,19 @@ private:
     };
 
     // Reads one raw record, in place in the reader's buffer; 1 with its
-    // start and length, 0 at the end of the file, -1 on an error (empty or
-    // over-long line, read error).
+    // start and length (an empty line has length 0: all its values are
+    // missing), 0 at the end of the file, -1 on an error (over-long line,
+    // read error), reported with the file's name and the line or record.
     int readRawRecord(const char*& record, long& length);
+    // Reports a read error of the current file after the records counted.
+    void reportReadError(int err);
     // Moves to the next open file; 0 after the last one.
     int nextFile();
 
     std::vector<DataField> ivDataFields;
     std::unique_ptr<ZYRULineReader> pivReader;
+    // Lines or records of the current file read or skipped so far.
+    long ivRecordInFile = 0;
 };
 
 #endif

@@ -43,6 +43,7 @@ ZYRFlatFileDataCursor::ZYRFlatFileDataCursor(short& rc, std::istream& par, const
         return;
     }
     ivFileOffset += offset;
+    ivLinesBefore = ivFileOffset > 0 ? ivFileOffset : 0;
     if (ZYRBuffer::checkOptionalToken(par, "max-nb-records") &&
         (rc = ZYRInputText::readLong(par, ivMaxNbRecords, "max-nb-records")) != 0) {
         return;
@@ -217,7 +218,14 @@ short ZYRFlatFileDataCursor::open2() {
                     ZYRMsg::exception(-2, 0, 2036, fileName);
                     return failOpen();
                 }
-                recordCount += size / ivRecordLength;
+                // Lines may be shorter than the record length: a file that
+                // holds any byte holds at least one line, and a count of 0
+                // would tell a task that it has nothing to read.
+                long records = size / ivRecordLength;
+                if (ivLineRecords && records == 0 && size > 0) {
+                    records = 1;
+                }
+                recordCount += records;
             }
         }
         if (ivFileOffset > 0 && ZYRUFile::fseekLine(f, ivFileOffset) != 0) {

@@ -80,8 +80,9 @@ std::vector<std::string> reference(const std::vector<std::string>& files, const 
             long n = 0;
             if (l.lines) {
                 n = ZYRUFile::fscanLine(f, record.data(), l.length + 1);
-                if (n <= 0) {
-                    bool end = n == 0 && std::feof(f);
+                // An empty line is a record whose values are all missing.
+                if (n < 0 || (n == 0 && std::feof(f))) {
+                    bool end = n == 0;
                     if (!end) {
                         out.push_back("end 2");
                         std::fclose(f);
@@ -175,6 +176,7 @@ TEST(FlatFileInput, LinesAroundTheReadBlockGiveTheReferenceRecords) {
         {"block", "ab  c 1 2.5\n" + big.substr(1) + "\n" + big + "\n" + big + "12\nx\n", block + 2},
         {"over-long", "ab\n" + big + "1\nlast\n", block},
         {"empty-line", "ab\n\ncd\n", 20},
+        {"empty-last-line", "ab\ncd\n\n", 20},
         {"carriage-return", "ab  cd  e 12\r\nxy\r\n", 20},
         {"nul", std::string("a\0cd efgh 3\0 5\nb\n", 18), 20},
     };
@@ -185,7 +187,10 @@ TEST(FlatFileInput, LinesAroundTheReadBlockGiveTheReferenceRecords) {
         auto input = flatFile({file}, l);
         ASSERT_TRUE(input);
         ASSERT_EQ(input->open(), 0) << c.name;
+        zyrTestLastMessage();
         EXPECT_EQ(readAll(*input), reference({file}, l)) << c.name;
+        // A line that cannot be read is reported, not only a state.
+        EXPECT_EQ(zyrTestLastMessage(), c.name == "over-long" ? 2136 : -1) << c.name;
         input->close();
     }
 }

@@ -295,6 +295,8 @@ short ZYRSSegmentationModel::doSegmentation() {
     if (ivChangeCursorInLastPass) {
         pivCurrentInput = pivBaseInput;
     }
+    // Counted from before the pass's first record, which is read below.
+    const auto invalidBefore = invalidTextCounts();
     rc = pivCurrentInput->rewind();
     if (rc < 0) {
         return rc;
@@ -314,7 +316,6 @@ short ZYRSSegmentationModel::doSegmentation() {
         // No first segment was built from a record of this pass.
         ivRecordCounter = 0;
     }
-    const auto invalidBefore = invalidTextCounts();
     rc = recordLoop(output);
     if (rc < 0) {
         return rc;

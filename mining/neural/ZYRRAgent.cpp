@@ -290,7 +290,8 @@ void ZYRRAgent::pause(long seconds) {
     }
 }
 
-long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>*) {
+long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>*,
+                                  const std::function<void()>& afterFirstRead) {
     ZYRMsg::trace(kKernel, 1, 4403, "Import - computeStatistics()");
     if (agreed(input != nullptr ? 0 : -1) < 0) {
         return -1;
@@ -303,6 +304,9 @@ long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>*) {
     long n = 0;
     while (filter.getNextRecord()) {
         ++n;
+    }
+    if (afterFirstRead) {
+        afterFirstRead();
     }
     if (agreed(filter.rewind() < 0 ? -1 : 0) < 0) {
         return -1;

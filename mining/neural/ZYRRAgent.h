@@ -11,6 +11,7 @@
 #include "mining/neural/KQRAgent.h"
 #include "mining/neural/ZYRRNormalizeDataFilter.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,8 +89,10 @@ private:
 
 // Gathers the statistics of the parameters' statistics fields over the
 // input in one or two passes, merged over all tasks; the input is left open
-// and rewound. The number of records of this task, or -1.
-long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>* unused);
+// and rewound. The number of records of this task, or -1. afterFirstRead,
+// when given, runs once every record was read once.
+long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>* unused,
+                                  const std::function<void()>& afterFirstRead = {});
 
 // The framework's messages as kernel errors (severity -2, component 2).
 void ZYRR_errorHandler(long number, const char* s1, const char* s2, const char* s3, const char* s4,

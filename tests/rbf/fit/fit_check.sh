@@ -166,14 +166,14 @@ stored-no-root | stored-short)
     ;;
 pipe)
     # A pipe source reruns its command on every rewind; from the third run on
-    # the command prints an empty line in the middle. The run fails and the
-    # result of an earlier run stays as it was.
+    # the command prints a line longer than the record length in the middle.
+    # The run fails and the result of an earlier run stays as it was.
     setup train.par
     "$prog" train.par > out.txt 2> err.txt || bad "training: $(cat train.err)"
     cp train.res before.res
     {
         echo "n=\$(cat '$work/runs' 2>/dev/null || echo 0); n=\$((n + 1)); echo \$n > '$work/runs'"
-        echo "if [ \$n -ge 3 ]; then head -1000 '$fix/synth.dat'; echo; tail -1000 '$fix/synth.dat'"
+        echo "if [ \$n -ge 3 ]; then head -1000 '$fix/synth.dat'; printf '%040d\\n' 0; tail -1000 '$fix/synth.dat'"
         echo "else cat '$fix/synth.dat'; fi"
     } > gen.sh
     awk -v cmd="command bash $work/gen.sh" '/^datatype UVXFILE$/ && !done {
@@ -186,6 +186,7 @@ pipe)
     [ $rc -eq 2 ] || bad "exit $rc"
     [ "$(cat runs)" -ge 3 ] || bad "command ran $(cat runs) times"
     has_msg 3203 train.err || bad "no 3203: $(cat train.err)"
+    has_msg 2136 train.err || bad "no 2136: $(cat train.err)"
     cmp -s train.res before.res || bad "earlier result changed"
     ;;
 overtrain)
