@@ -827,6 +827,11 @@ short ZYRSSegmentationModel::doMasterOutputPass() {
     }
     ivMaxNumberOfSegments = static_cast<long>(ivSegments.size());
     const int changeCursor = ivChangeCursorInLastPass == 1;
+    // In score mode 2 the segments took only the training's changes: their
+    // extremes and sums may still hold records that left them (or that an
+    // input result brought). The final pass builds them afresh from every
+    // record's final assignment, as the serial final pass does.
+    const int rebuild = changeCursor || ivScoreMode == 2;
     if (changeCursor) {
         ivScoreMode = 1;
         pivCurrentInput = pivBaseInput;
@@ -869,16 +874,19 @@ short ZYRSSegmentationModel::doMasterOutputPass() {
         }
         byTask[static_cast<size_t>(from)] = std::move(msg);
     }
-    if (changeCursor) {
+    if (rebuild) {
         for (auto& s : ivSegments) {
             short src = 0;
-            s = std::make_unique<ZYRSSegment>(src, ivActContFields, ivActDiscNumFields,
-                                              ivActDiscNonFields, ivSupplContFields,
-                                              ivSupplDiscNumFields, ivSupplDiscNonFields,
-                                              &ivContDistUnits, &ivDiscNumDistUnits, this);
+            auto fresh = std::make_unique<ZYRSSegment>(src, ivActContFields, ivActDiscNumFields,
+                                                       ivActDiscNonFields, ivSupplContFields,
+                                                       ivSupplDiscNumFields, ivSupplDiscNonFields,
+                                                       &ivContDistUnits, &ivDiscNumDistUnits, this);
             if (src < 0) {
                 return src;
             }
+            // The records the master kept as the segment's best stay.
+            std::swap(fresh->getBestRecords(), s->getBestRecords());
+            s = std::move(fresh);
         }
     }
     for (int k = 0; k < tasks; ++k) {
@@ -890,17 +898,10 @@ short ZYRSSegmentationModel::doMasterOutputPass() {
             return notice("Model::doMasterOutputPass - error unpacking Accumulators message");
         }
     }
-    if (ivScoreMode == 2) {
-        std::printf("Mdl::doMasterOutputPass - start  R E M O V E   rogue from list\n");
-        for (size_t c = 0; c < p.previousRogues.size(); ++c) {
-            std::printf("Mdl::doMasterOutputPass - numParaInPass=%zu contain %zu rogues to "
-                        "remove\n",
-                        c, p.previousRogues[c].size());
-            rc = removeStoredRogues(p.previousRogues[c]);
-            if (rc < 0) {
-                return rc;
-            }
-        }
+    // The rogues of the last pass are in the rebuilt segments as every
+    // other record.
+    for (auto& rogues : p.previousRogues) {
+        rogues.clear();
     }
     short result = 0;
     for (int k = 1; k < tasks; ++k) {

@@ -482,7 +482,9 @@ short ZYRSSegmentationModel::processOneRecord(std::vector<std::unique_ptr<ZYRSSe
     int join = 1;
     int leave = 0;
     long previous = -2;
-    if (ivScoreMode == 2 && ivActNumPasses >= 2) {
+    // The final pass of several tasks builds the segments afresh: every
+    // record joins, none leaves.
+    if (ivScoreMode == 2 && ivActNumPasses >= 2 && !ivFinalPass) {
         if (rogue) {
             std::printf("Mdl::processOneRecord - POR_ROGUE_SCORING_MODE remFl=%d\n", 0);
         } else {
@@ -528,8 +530,8 @@ short ZYRSSegmentationModel::processOneRecord(std::vector<std::unique_ptr<ZYRSSe
             }
         }
     }
-    // 10.
-    if (ivScoreMode == 2 && join && !rogue) {
+    // 10. The final pass keeps no assignment for a later pass.
+    if (ivScoreMode == 2 && join && !rogue && !ivFinalPass) {
         if (ivBestIndex >= 0 && !noRoom) {
             growCounters(ivBestIndex);
             ivJoinedCounts.replaceAtPosition(ivBestIndex, ivJoinedCounts.get(ivBestIndex) + 1);

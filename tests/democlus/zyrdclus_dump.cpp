@@ -7,14 +7,17 @@
 //   weights disc|cont W...  types disc|cont T...  units disc|cont U...
 //   record V...                           (best records, "?" for no value)
 // With --version-2 it writes a copy of the result marked as written by an
-// older release, which holds neither weights nor weighting types. Exit 0,
-// or 2 when the file cannot be loaded or written.
+// older release, which holds neither weights nor weighting types. With
+// --extremes it prints only the clusters and, per cluster, a line
+//   extremes FIELD MINIMUM MAXIMUM COUNT      (per continuous field)
+// Exit 0, or 2 when the file cannot be loaded or written.
 #include "kernel/fields/ZYRField.h"
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/input/ZYRDataInput.h"
 #include "kernel/results/ZYRDCluster.h"
 #include "kernel/results/ZYRDClusteringResult.h"
 #include "kernel/results/ZYRDDataSample.h"
+#include "kernel/stats/ZYRContinuousStatistics.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,13 +36,24 @@ template <class T> void printList(const char* label, const char* kind, const ZYR
     std::printf("\n");
 }
 
-void printClusters(const ZYRDClusteringResult& r, const ZYRArray<ZYRDCluster*>* clusters,
-                   int mode) {
+void printClusters(const ZYRDClusteringResult& r, const ZYRArray<ZYRDCluster*>* clusters, int mode,
+                   bool extremes = false) {
     const ZYRArray<ZYRField*>* disc = r.getDiscreteFields();
+    const ZYRArray<ZYRNumericField*>* cont = r.getContinuousFields();
     for (long c = 0; clusters != nullptr && c < clusters->numberOfElements(); ++c) {
         ZYRDCluster* cl = clusters->get(c);
         std::printf("cluster\t%d\t%s\t%ld\t%.17g\n", mode, cl->getName() ? cl->getName() : "",
                     cl->getFrequency(), cl->getCondorcetValue());
+        if (extremes) {
+            for (long j = 0; cont != nullptr && j < cont->numberOfElements(); ++j) {
+                const ZYRContinuousStatistics* s = cl->getContinuousStatistics(j);
+                if (s != nullptr) {
+                    std::printf("extremes\t%s\t%.17g\t%.17g\t%ld\n", cont->get(j)->getName(),
+                                s->getMinimum(), s->getMaximum(), s->getTotalFrequency());
+                }
+            }
+            continue;
+        }
         for (long j = 0; disc != nullptr && j < disc->numberOfElements(); ++j) {
             const ZYRDiscreteStatistics* s = cl->getDiscreteStatistics(j);
             if (s == nullptr) {
@@ -120,6 +134,11 @@ int main(int argc, char** argv) {
     }
     std::printf("result\t%.17g\t%ld\t%.17g\t%ld\n", r.getVersion(), r.getNbOfPasses(),
                 r.getGlobalCondorcetValue(), r.getClusterSimilarities().getNbRows());
+    if (argc >= 3 && std::strcmp(argv[2], "--extremes") == 0) {
+        printClusters(r, r.getClustersForApplication(), 2, true);
+        printClusters(r, r.getClustersForVisualization(), 1, true);
+        return 0;
+    }
     const ZYRArray<ZYRField*>* disc = r.getDiscreteFields();
     const ZYRArray<ZYRNumericField*>* cont = r.getContinuousFields();
     for (long j = 0; disc != nullptr && j < disc->numberOfElements(); ++j) {
