@@ -104,6 +104,8 @@ int zyrRunnerMain(ZYRRunnerOptions& o) {
         break;
     }
 
+    // A result that cannot be exported stays in the mining base all the same.
+    bool exportFailed = false;
     if (kept >= 0) {
         ZYRResult* result = zyrGetFinalResult(*settings);
         if (result == nullptr) {
@@ -115,7 +117,9 @@ int zyrRunnerMain(ZYRRunnerOptions& o) {
             if (o.resultFile) {
                 if (state.verbose)
                     std::cout << "export to " << *o.resultFile << std::endl;
-                zyrHandleException(result->exportResult(*o.resultFile), " Export result ");
+                const short exported = result->exportResult(*o.resultFile);
+                exportFailed = exported < 0;
+                zyrReportException(exported, " Export result ");
             }
         }
     }
@@ -135,7 +139,7 @@ int zyrRunnerMain(ZYRRunnerOptions& o) {
     }
 
     zyrReleaseMiningBase();
-    const int status = kept < 0 ? 2 : 0;
+    const int status = kept < 0 || exportFailed ? 2 : 0;
     if (state.verbose)
         std::cout << "exit " << status << std::endl;
     return status;

@@ -34,7 +34,7 @@ void zyrReleaseMiningBase() {
     state.miningBase = nullptr;
 }
 
-void zyrHandleException(short rc, const std::string& context) {
+void zyrReportException(short rc, const std::string& context) {
     if (rc == 0) {
         if (zyrRunner().trace)
             std::cout << context << " : OK" << std::endl;
@@ -47,6 +47,10 @@ void zyrHandleException(short rc, const std::string& context) {
         exception->get(type, number, text);
     }
     errorOut() << context << " : " << number << "," << text << std::endl;
+}
+
+void zyrHandleException(short rc, const std::string& context) {
+    zyrReportException(rc, context);
     if (rc < 0) {
         zyrReleaseMiningBase();
         leave(2);

@@ -30,6 +30,8 @@ ZYRRunnerState& zyrRunner();
 // the error stream; a negative code then deletes the mining base and exits
 // with status 2.
 void zyrHandleException(short rc, const std::string& context);
+// The same lines without the end: the caller goes on.
+void zyrReportException(short rc, const std::string& context);
 
 // The message and a line end to the error stream, the mining base deleted,
 // and the process ends with the status.

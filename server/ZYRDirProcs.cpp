@@ -6,6 +6,7 @@
 #include "server/ZYRServerAuth.h"
 #include "server/ZYRServerCodePage.h"
 #include "server/ZYRServerTrace.h"
+#include "server/job/ZYRUserPlace.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -131,15 +132,17 @@ zyr_envvar_contents* zyr_rpc_getenv_6_svc(zyr_envvar_name* argument, svc_req* re
     if ((reply.rc = admit(request, argument->user, "  ", caller)) != 0)
         return &reply;
 
-    const char* set = mayBeTold(name) ? std::getenv(name.c_str()) : nullptr;
+    const bool place = name == "ZYR_MNB_DIR" || name == "ZYR_RES_DIR";
+    const char* set = mayBeTold(name) && !place ? std::getenv(name.c_str()) : nullptr;
     std::string value;
     if (set != nullptr) {
         value = set;
-    } else if (name != "ZYR_MNB_DIR" && name != "ZYR_RES_DIR") {
+    } else if (!place) {
         ZYR_TRACE("  Environment var $%s is not defined...\n", zyrTraceText(name).c_str());
         reply.rc = cvNotSet;
         return &reply;
     } else {
+        // The caller's own place, as the caller's jobs have it.
         errno = 0;
         const passwd* entry = getpwuid(caller.uid);
         if (entry == nullptr) {
@@ -148,7 +151,14 @@ zyr_envvar_contents* zyr_rpc_getenv_6_svc(zyr_envvar_name* argument, svc_req* re
             reply.rc = (error == 0 || error == ENOENT || error == ESRCH) ? cvNoUser : cvNotSet;
             return &reply;
         }
-        value = entry->pw_dir;
+        std::string reason;
+        value = zyrUserPlace(name.c_str(), caller.uid, caller.gid, reason);
+        if (value.empty()) {
+            ZYR_TRACE("  no place of the caller's for $%s: %s\n", zyrTraceText(name).c_str(),
+                      zyrTraceText(reason).c_str());
+            reply.rc = cvNotSet;
+            return &reply;
+        }
     }
     if (characters(value) > cvMaxValueCharacters) {
         reply.rc = cvConversion;

@@ -9,6 +9,7 @@
 #include "server/ZYRDbProcs.h"
 #include "server/ZYRFileProcs.h"
 #include "server/ZYRJobProcs.h"
+#include "server/ZYRLoginWorkers.h"
 #include "server/ZYRServerAuth.h"
 #include "server/ZYRServerCodePage.h"
 #include "server/ZYRServerTrace.h"
@@ -22,14 +23,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <rpc/pmap_clnt.h>
 #include <rpc/rpc_com.h>
+#include <rpc/svc_mt.h>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -40,9 +45,9 @@ namespace {
 constexpr unsigned long cvVersion = 6;
 // The largest request record: a written block and its frame.
 constexpr int cvMaxRecord = 64 * 1024;
-// Connections served at once, in all and from one peer (an address, or a
-// uid on the local socket), kept below the descriptor limit so that the
-// listener never meets EMFILE.
+// Connections served at once of each kind (TCP, the local socket), in all
+// and from one peer (an address, or a uid on the local socket), kept below
+// the descriptor limit so that the listener never meets EMFILE.
 constexpr size_t cvMaxConnections = 256;
 constexpr size_t cvMaxPerPeer = 16;
 constexpr const char* cvDefaultSocket = "/run/zyrsrvd.sock";
@@ -57,6 +62,8 @@ std::chrono::seconds gvLoginTime{cvDefaultLoginSeconds};
 std::chrono::seconds gvIdleTime{cvDefaultIdleSeconds};
 // How long an earlier daemon of the same program number has to answer.
 constexpr long cvAnswerSeconds = 5;
+// The daemons' locks of their program numbers.
+constexpr const char* cvLockDirectory = "/run";
 // Start-up refusals: the program number or the local socket is in use.
 constexpr int cvProgramServed = 260;
 constexpr int cvSocketServed = 261;
@@ -67,6 +74,9 @@ SVCXPRT* gvTcp = nullptr;
 SVCXPRT* gvLocal = nullptr;
 std::string gvSocketPath;
 bool gvPortMapped = false;
+// Readable when a login check has been hashed; -1 when the loop hashes
+// itself.
+int gvLoginEvents = -1;
 volatile sig_atomic_t gvStop = 0;
 
 void onStop(int) {
@@ -250,12 +260,37 @@ std::string localSocketPath() {
     return socketPath != nullptr ? socketPath : cvDefaultSocket;
 }
 
-// A daemon that answers keeps its program number and its local socket: a
+// Where a daemon of the program number keeps its lock.
+std::string lockPath(unsigned long program) {
+    return std::string(cvLockDirectory) + "/zyrsrvd-" + std::to_string(program) + ".lock";
+}
+
+// Takes the lock of the program number for the life of the process; false
+// when a daemon that lives holds it. A daemon busy with a full table may
+// answer no call, but its lock tells it is there. Where no lock file can
+// be made the call to the registered daemon decides alone.
+bool lockProgram(unsigned long program) {
+    const std::string path = lockPath(program);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        ZYR_TRACE("cannot open the lock %s, Msg: %s\n", path.c_str(), std::strerror(errno));
+        return true;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        close(fd);
+        return !held;
+    }
+    // Kept open: the lock goes with the process.
+    return true;
+}
+
+// A daemon that lives keeps its program number and its local socket: a
 // second one with the same refuses to start, before it touches either.
 void refuseWhenServed() {
-    if (registeredAndAnswering(gvProgram)) {
+    if (!lockProgram(gvProgram) || registeredAndAnswering(gvProgram)) {
         std::fprintf(stderr,
-                     "%s: %d The RPC program number %lu is served by a daemon that answers; set "
+                     "%s: %d The RPC program number %lu is served by a running daemon; set "
                      "ZYR_SERVER_PROGRAM to another number to start this one.\n",
                      gvProgramName.c_str(), cvProgramServed, gvProgram);
         std::exit(1);
@@ -328,6 +363,7 @@ void init_rpc() {
     if (ZYRServerCodePage::open(gvProgramName) != 0)
         exit_rpc(1, 1);
     zyrPrepareLoginChecks();
+    gvLoginEvents = ZYRLoginWorkers::start();
 }
 
 bool isServed(int fd) {
@@ -370,6 +406,77 @@ bool isLocal(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) == 0 && domain == AF_LOCAL;
 }
 
+// One procedure of the dispatch table.
+struct Procedure {
+    xdrproc_t argument;
+    xdrproc_t result;
+    char* (*run)(void*, svc_req*);
+    // The user record of a procedure that authenticates its caller; null
+    // for the others.
+    zyr_user* (*user)(void*) = nullptr;
+};
+
+template <class A, class R, R* (*F)(A*, svc_req*)> char* invoke(void* argument, svc_req* request) {
+    return reinterpret_cast<char*>(F(static_cast<A*>(argument), request));
+}
+
+template <class A, class R, R* (*F)(A*, svc_req*)>
+Procedure procedure(bool_t (*argument)(XDR*, A*), bool_t (*result)(XDR*, R*)) {
+    return Procedure{reinterpret_cast<xdrproc_t>(argument), reinterpret_cast<xdrproc_t>(result),
+                     &invoke<A, R, F>};
+}
+
+template <class A> zyr_user* userOf(void* argument) {
+    return &static_cast<A*>(argument)->user;
+}
+
+// The procedure, whose caller logs in with the record at user.
+Procedure admitting(Procedure procedure, zyr_user* (*user)(void*)) {
+    procedure.user = user;
+    return procedure;
+}
+
+// The decoded argument of any procedure.
+union Arguments {
+    zyr_ft_file file;
+    zyr_ft_context context;
+    zyr_ft_context_buffer block;
+    zyr_envvar_name variable;
+    zyr_dir_name directory;
+    zyr_file_name name;
+    zyr_user user;
+    int level;
+    zyr_jb_job job;
+    zyr_jb_context jobContext;
+    zyr_lock_arg lock;
+    zyr_db_conn_arg dbConnect;
+    zyr_db_handles dbHandles;
+    zyr_db_arg1 dbSchema;
+    zyr_db_arg2 dbTable;
+    zyr_db_part_arg dbPartitions;
+};
+
+// A request whose login is being checked beside the loop; its connection
+// is not read meanwhile, and it is run and answered when the check has
+// taken its time.
+struct Deferred {
+    SVCXPRT* transport = nullptr;
+    std::uint64_t cookie = 0;
+    const Procedure* procedure = nullptr;
+    std::unique_ptr<Arguments> argument;
+    svc_req request{};
+    // The transport's authentication and verifier of the request, which
+    // the library may reset once the dispatcher returns.
+    SVCAUTH auth{};
+    opaque_auth verifier{};
+    std::shared_ptr<ZYRLoginCheck> check;
+    bool hashed = false;
+    // The connection was closed meanwhile: the request is dropped.
+    bool abandoned = false;
+};
+
+std::map<int, Deferred> gvDeferred;
+
 // A connection being served. A local one is its peer's from the start; a
 // TCP one counts against its address until a call on it authenticates,
 // and from then on against that user.
@@ -411,23 +518,90 @@ bool busy(int fd, const Served& served) {
     return record != nullptr && zyr_runningjobsof(record->id) > 0;
 }
 
-size_t countedAgainst(const std::string& cap, int except) {
+// Connections of the kind counted against the cap, but for except.
+size_t countedAgainst(const std::string& cap, bool local, int except) {
     size_t n = 0;
     for (const auto& [fd, served] : gvServed)
-        n += fd != except && !served.shut && served.cap == cap;
+        n += fd != except && !served.shut && served.local == local && served.cap == cap;
     return n;
 }
 
 void shut(int fd, Served& served) {
     shutdown(fd, SHUT_RDWR);
     served.shut = true;
+    const auto deferred = gvDeferred.find(fd);
+    if (deferred != gvDeferred.end())
+        deferred->second.abandoned = true;
+}
+
+// A connection that may give its place to a new one: it has made no
+// authenticated call (on the local socket: no call), and no first login of
+// its is being checked; one that was refused before keeps no place for the
+// check of its next try.
+bool mayGiveWay(int fd, const Served& served) {
+    if (served.shut)
+        return false;
+    const ZYRConnection* record = recordOf(fd, served);
+    if (served.local ? record != nullptr : record != nullptr && record->loggedIn)
+        return false;
+    return gvDeferred.count(fd) == 0 || (record != nullptr && record->refusals > 0);
+}
+
+// The connection of the kind (and of the cap, when one is given) that gives
+// way to a new one: a refused one before the others, the oldest first; -1
+// for none.
+int givingWay(bool local, const std::string* cap, int except) {
+    int chosen = -1;
+    bool chosenRefused = false;
+    Clock::time_point chosenSince{};
+    for (const auto& [fd, served] : gvServed) {
+        if (fd == except || served.local != local || (cap != nullptr && served.cap != *cap) ||
+            !mayGiveWay(fd, served))
+            continue;
+        const ZYRConnection* record = recordOf(fd, served);
+        const bool refused = record != nullptr && record->refusals > 0;
+        if (chosen < 0 || (refused && !chosenRefused) ||
+            (refused == chosenRefused && served.accepted < chosenSince)) {
+            chosen = fd;
+            chosenRefused = refused;
+            chosenSince = served.accepted;
+        }
+    }
+    return chosen;
+}
+
+// Makes room for the new connection at fd within the limit of its kind and
+// within its cap; false when every place is held by a connection that keeps
+// it.
+bool makeRoom(int fd, const Served& served) {
+    if (countedAgainst(served.cap, served.local, fd) >= cvMaxPerPeer) {
+        const int other = givingWay(served.local, &served.cap, fd);
+        if (other < 0)
+            return false;
+        ZYR_TRACE("a new connection from %s takes the place of an unused one\n",
+                  served.peer.c_str());
+        shut(other, gvServed[other]);
+    }
+    size_t open = 0;
+    for (const auto& [other, entry] : gvServed)
+        open += other != fd && !entry.shut && entry.local == served.local;
+    if (open >= cvMaxConnections) {
+        const int other = givingWay(served.local, nullptr, fd);
+        if (other < 0)
+            return false;
+        ZYR_TRACE("a new connection from %s takes the place of an unused one from %s\n",
+                  served.peer.c_str(), gvServed[other].peer.c_str());
+        shut(other, gvServed[other]);
+    }
+    return true;
 }
 
 // Takes note of the connections the RPC library accepted since the last
-// look and of those that were active; one past a cap is shut down at once
-// (the library then drops it as a connection its client closed), and so is
-// one that has not authenticated within the login time or has been idle
-// for the idle time.
+// look and of those that were active. A new one past a cap takes the place
+// of one that has not used its own (makeRoom), or else is shut down at
+// once (the library then drops it as a connection its client closed); so
+// is one that has not authenticated within the login time or has been
+// idle for the idle time.
 void watchConnections(const std::set<int>& active) {
     const Clock::time_point now = Clock::now();
     std::set<int> current;
@@ -455,10 +629,7 @@ void watchConnections(const std::set<int>& active) {
         served.accepted = now;
         served.active = now;
         served.cap = served.peer;
-        size_t open = 0;
-        for (const auto& [other, entry] : gvServed)
-            open += !entry.shut;
-        if (open >= cvMaxConnections || countedAgainst(served.cap, fd) >= cvMaxPerPeer) {
+        if (!makeRoom(fd, served)) {
             ZYR_TRACE("too many connections, refusing one from %s\n", served.peer.c_str());
             shut(fd, served);
         }
@@ -470,14 +641,16 @@ void watchConnections(const std::set<int>& active) {
         const std::string cap = capOf(fd, served);
         if (cap != served.cap) {
             served.cap = cap;
-            if (countedAgainst(cap, fd) >= cvMaxPerPeer) {
+            if (countedAgainst(cap, served.local, fd) >= cvMaxPerPeer) {
                 ZYR_TRACE("too many connections of %s, closing one from %s\n", cap.c_str(),
                           served.peer.c_str());
                 shut(fd, served);
                 continue;
             }
         }
-        if (!authenticated(fd, served)) {
+        if (gvDeferred.count(fd) != 0) {
+            // Its login is being checked.
+        } else if (!authenticated(fd, served)) {
             if (now - served.accepted >= gvLoginTime) {
                 ZYR_TRACE("no authenticated call within %lld s, closing a connection from %s\n",
                           static_cast<long long>(gvLoginTime.count()), served.peer.c_str());
@@ -493,16 +666,27 @@ void watchConnections(const std::set<int>& active) {
     }
 }
 
-// How long the loop may wait before a connection's time is up; null when
-// no connection has a time.
+Clock::time_point dueOf(const Deferred& deferred);
+void answerLogins();
+
+// How long the loop may wait before a connection's time is up or a
+// checked login is to be answered; null when nothing has a time.
 const timespec* untilNextDeadline(timespec& wait) {
     bool any = false;
     Clock::time_point next{};
     for (const auto& [fd, served] : gvServed) {
-        if (served.shut)
+        if (served.shut || gvDeferred.count(fd) != 0)
             continue;
         const Clock::time_point due =
             authenticated(fd, served) ? served.active + gvIdleTime : served.accepted + gvLoginTime;
+        if (!any || due < next)
+            next = due;
+        any = true;
+    }
+    for (const auto& [fd, deferred] : gvDeferred) {
+        const Clock::time_point due = dueOf(deferred);
+        if (due == Clock::time_point::max())
+            continue;
         if (!any || due < next)
             next = due;
         any = true;
@@ -519,12 +703,18 @@ const timespec* untilNextDeadline(timespec& wait) {
 
 // The service loop: one request at a time; after each descriptor is
 // served, a connection the RPC library has let go is dropped with what was
-// bound to it.
+// bound to it. A connection whose login is being checked is not read until
+// it has been answered.
 void serve(const sigset_t& waitMask) {
     for (;;) {
         if (gvStop)
             exit_rpc(0, 1);
         std::vector<pollfd> descriptors(svc_pollfd, svc_pollfd + svc_max_pollfd);
+        for (pollfd& descriptor : descriptors)
+            if (descriptor.fd >= 0 && gvDeferred.count(descriptor.fd) != 0)
+                descriptor.fd = -1;
+        if (gvLoginEvents >= 0)
+            descriptors.push_back(pollfd{gvLoginEvents, POLLIN, 0});
         timespec wait{};
         const int ready =
             ppoll(descriptors.data(), descriptors.size(), untilNextDeadline(wait), &waitMask);
@@ -535,6 +725,8 @@ void serve(const sigset_t& waitMask) {
                          std::strerror(errno));
             exit_rpc(1, 1);
         }
+        if (gvLoginEvents >= 0)
+            descriptors.pop_back();
         std::set<int> active;
         for (const pollfd& descriptor : descriptors) {
             if (descriptor.fd < 0 || descriptor.revents == 0)
@@ -545,63 +737,65 @@ void serve(const sigset_t& waitMask) {
             else
                 active.insert(descriptor.fd);
         }
+        answerLogins();
         watchConnections(active);
     }
-}
-
-// One procedure of the dispatch table.
-struct Procedure {
-    xdrproc_t argument;
-    xdrproc_t result;
-    char* (*run)(void*, svc_req*);
-};
-
-template <class A, class R, R* (*F)(A*, svc_req*)> char* invoke(void* argument, svc_req* request) {
-    return reinterpret_cast<char*>(F(static_cast<A*>(argument), request));
-}
-
-template <class A, class R, R* (*F)(A*, svc_req*)>
-Procedure procedure(bool_t (*argument)(XDR*, A*), bool_t (*result)(XDR*, R*)) {
-    return Procedure{reinterpret_cast<xdrproc_t>(argument), reinterpret_cast<xdrproc_t>(result),
-                     &invoke<A, R, F>};
 }
 
 // Numbers without a procedure get the RPC library's no-procedure error.
 const Procedure* find(unsigned long number) {
     static const Procedure table[] = {
-        procedure<zyr_ft_file, zyr_ft_context, zyr_rpc_openfile_6_svc>(xdr_zyr_ft_file,
-                                                                       xdr_zyr_ft_context),
+        admitting(procedure<zyr_ft_file, zyr_ft_context, zyr_rpc_openfile_6_svc>(
+                      xdr_zyr_ft_file, xdr_zyr_ft_context),
+                  &userOf<zyr_ft_file>),
         procedure<zyr_ft_context, zyr_ft_context, zyr_rpc_closefile_6_svc>(xdr_zyr_ft_context,
                                                                            xdr_zyr_ft_context),
         procedure<zyr_ft_context, zyr_ft_buffer, zyr_rpc_readfile_6_svc>(xdr_zyr_ft_context,
                                                                          xdr_zyr_ft_buffer),
         procedure<zyr_ft_context_buffer, zyr_ft_context, zyr_rpc_writefile_6_svc>(
             xdr_zyr_ft_context_buffer, xdr_zyr_ft_context),
-        procedure<zyr_ft_file, int, zyr_rpc_createfile_6_svc>(xdr_zyr_ft_file, xdr_int),
-        procedure<zyr_envvar_name, zyr_envvar_contents, zyr_rpc_getenv_6_svc>(
-            xdr_zyr_envvar_name, xdr_zyr_envvar_contents),
-        procedure<zyr_dir_name, zyr_rc_int, zyr_rpc_checkdir_6_svc>(xdr_zyr_dir_name,
-                                                                    xdr_zyr_rc_int),
-        procedure<zyr_dir_name, int, zyr_rpc_makedir_6_svc>(xdr_zyr_dir_name, xdr_int),
-        procedure<zyr_file_name, int, zyr_rpc_checkfile_6_svc>(xdr_zyr_file_name, xdr_int),
-        procedure<zyr_file_name, int, zyr_rpc_deletefile_6_svc>(xdr_zyr_file_name, xdr_int),
-        procedure<zyr_file_name, int, zyr_rpc_deletefiles_6_svc>(xdr_zyr_file_name, xdr_int),
-        procedure<zyr_user, zyr_rc_int, zyr_rpc_getplatform_6_svc>(xdr_zyr_user, xdr_zyr_rc_int),
-        procedure<zyr_file_name, zyr_rc_int, zyr_rpc_fl_partitions_6_svc>(xdr_zyr_file_name,
-                                                                          xdr_zyr_rc_int),
-        procedure<zyr_dir_name, zyr_dir_result, zyr_rpc_listdir_6_svc>(xdr_zyr_dir_name,
-                                                                       xdr_zyr_dir_result),
+        admitting(procedure<zyr_ft_file, int, zyr_rpc_createfile_6_svc>(xdr_zyr_ft_file, xdr_int),
+                  &userOf<zyr_ft_file>),
+        admitting(procedure<zyr_envvar_name, zyr_envvar_contents, zyr_rpc_getenv_6_svc>(
+                      xdr_zyr_envvar_name, xdr_zyr_envvar_contents),
+                  &userOf<zyr_envvar_name>),
+        admitting(procedure<zyr_dir_name, zyr_rc_int, zyr_rpc_checkdir_6_svc>(xdr_zyr_dir_name,
+                                                                              xdr_zyr_rc_int),
+                  &userOf<zyr_dir_name>),
+        admitting(procedure<zyr_dir_name, int, zyr_rpc_makedir_6_svc>(xdr_zyr_dir_name, xdr_int),
+                  &userOf<zyr_dir_name>),
+        admitting(
+            procedure<zyr_file_name, int, zyr_rpc_checkfile_6_svc>(xdr_zyr_file_name, xdr_int),
+            &userOf<zyr_file_name>),
+        admitting(
+            procedure<zyr_file_name, int, zyr_rpc_deletefile_6_svc>(xdr_zyr_file_name, xdr_int),
+            &userOf<zyr_file_name>),
+        admitting(
+            procedure<zyr_file_name, int, zyr_rpc_deletefiles_6_svc>(xdr_zyr_file_name, xdr_int),
+            &userOf<zyr_file_name>),
+        admitting(procedure<zyr_user, zyr_rc_int, zyr_rpc_getplatform_6_svc>(xdr_zyr_user,
+                                                                             xdr_zyr_rc_int),
+                  [](void* argument) { return static_cast<zyr_user*>(argument); }),
+        admitting(procedure<zyr_file_name, zyr_rc_int, zyr_rpc_fl_partitions_6_svc>(
+                      xdr_zyr_file_name, xdr_zyr_rc_int),
+                  &userOf<zyr_file_name>),
+        admitting(procedure<zyr_dir_name, zyr_dir_result, zyr_rpc_listdir_6_svc>(
+                      xdr_zyr_dir_name, xdr_zyr_dir_result),
+                  &userOf<zyr_dir_name>),
         procedure<int, int, zyr_rpc_settrace_6_svc>(xdr_int, xdr_int),
-        procedure<zyr_jb_job, zyr_jb_context, zyr_rpc_startjob_6_svc>(xdr_zyr_jb_job,
-                                                                      xdr_zyr_jb_context),
+        admitting(procedure<zyr_jb_job, zyr_jb_context, zyr_rpc_startjob_6_svc>(xdr_zyr_jb_job,
+                                                                                xdr_zyr_jb_context),
+                  &userOf<zyr_jb_job>),
         procedure<zyr_jb_context, zyr_jb_context, zyr_rpc_cleanupjob_6_svc>(xdr_zyr_jb_context,
                                                                             xdr_zyr_jb_context),
         procedure<zyr_jb_context, zyr_jb_context, zyr_rpc_abortjob_6_svc>(xdr_zyr_jb_context,
                                                                           xdr_zyr_jb_context),
         procedure<zyr_jb_context, zyr_jb_state, zyr_rpc_getjobstate_6_svc>(xdr_zyr_jb_context,
                                                                            xdr_zyr_jb_state),
-        procedure<zyr_lock_arg, int, zyr_rpc_lockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
-        procedure<zyr_lock_arg, int, zyr_rpc_unlockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
+        admitting(procedure<zyr_lock_arg, int, zyr_rpc_lockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
+                  [](void* argument) { return &static_cast<zyr_lock_arg*>(argument)->file.user; }),
+        admitting(procedure<zyr_lock_arg, int, zyr_rpc_unlockfile_6_svc>(xdr_zyr_lock_arg, xdr_int),
+                  [](void* argument) { return &static_cast<zyr_lock_arg*>(argument)->file.user; }),
         procedure<zyr_user, zyr_db_result, zyr_rpc_db_servers_6_svc>(xdr_zyr_user,
                                                                      xdr_zyr_db_result),
         procedure<zyr_db_conn_arg, zyr_db_context, zyr_rpc_db_connect_6_svc>(xdr_zyr_db_conn_arg,
@@ -616,8 +810,9 @@ const Procedure* find(unsigned long number) {
                                                                             xdr_zyr_db_col_result),
         procedure<zyr_db_handles, zyr_db_info, zyr_rpc_db_info_6_svc>(xdr_zyr_db_handles,
                                                                       xdr_zyr_db_info),
-        procedure<zyr_db_part_arg, zyr_db_int, zyr_rpc_db_partitions_6_svc>(xdr_zyr_db_part_arg,
-                                                                            xdr_zyr_db_int),
+        admitting(procedure<zyr_db_part_arg, zyr_db_int, zyr_rpc_db_partitions_6_svc>(
+                      xdr_zyr_db_part_arg, xdr_zyr_db_int),
+                  &userOf<zyr_db_part_arg>),
     };
     switch (number) {
     case ZYR_RPC_OPENFILE:
@@ -682,6 +877,103 @@ const Procedure* find(unsigned long number) {
         return nullptr;
     }
 }
+
+// Runs the procedure and sends its reply; the daemon ends when it could
+// not take its own identity back.
+void runProcedure(svc_req* request, SVCXPRT* transport, const Procedure& procedure,
+                  void* argument) {
+    char* result = nullptr;
+    try {
+        result = procedure.run(argument, request);
+    } catch (...) {
+        result = nullptr;
+        svcerr_systemerr(transport);
+    }
+    if (result != nullptr && !svc_sendreply(transport, procedure.result, result))
+        svcerr_systemerr(transport);
+    // Serving on under a caller's identity would serve later callers wrongly.
+    if (zyrIdentityLost()) {
+        std::fprintf(stderr, "%s: cannot return to the daemon's own identity, ending\n",
+                     gvProgramName.c_str());
+        exit_rpc(1, 1);
+    }
+}
+
+// Hands the password check of a request to the workers; false when the
+// request carries no password to check (it is run at once).
+bool deferLogin(svc_req* request, SVCXPRT* transport, const Procedure* procedure,
+                std::unique_ptr<Arguments>& argument) {
+    auto check = std::make_shared<ZYRLoginCheck>();
+    if (!zyrPrepareLoginCheck(*procedure->user(argument.get()), *check))
+        return false;
+    const int fd = transport->xp_fd;
+    Deferred deferred;
+    deferred.transport = transport;
+    deferred.cookie = cookieOf(fd);
+    deferred.procedure = procedure;
+    deferred.argument = std::move(argument);
+    // The credential's body lives in the library's frame of this request;
+    // a password login reads none of it.
+    deferred.request.rq_prog = request->rq_prog;
+    deferred.request.rq_vers = request->rq_vers;
+    deferred.request.rq_proc = request->rq_proc;
+    deferred.request.rq_cred.oa_flavor = request->rq_cred.oa_flavor;
+    deferred.request.rq_xprt = transport;
+    deferred.auth = SVC_XP_AUTH(transport);
+    deferred.verifier = transport->xp_verf;
+    deferred.check = check;
+    // The connection's record is made now, with the transport it has.
+    ZYRConnection::of(request);
+    gvDeferred.emplace(fd, std::move(deferred));
+    ZYRLoginWorkers::submit(peerOf(fd), std::move(check));
+    return true;
+}
+
+// When the deferred request at fd may be answered; max() while its hashing
+// runs.
+Clock::time_point dueOf(const Deferred& deferred) {
+    if (!deferred.hashed)
+        return Clock::time_point::max();
+    return deferred.check->start + deferred.check->hold;
+}
+
+// Takes note of the ended hashings and runs the deferred requests whose
+// checks have taken their time.
+void answerLogins() {
+    if (gvLoginEvents < 0)
+        return;
+    for (const auto& check : ZYRLoginWorkers::finished()) {
+        for (auto& [fd, deferred] : gvDeferred)
+            if (deferred.check == check) {
+                deferred.hashed = true;
+                zyrEndLoginCheck(*check);
+            }
+    }
+    const Clock::time_point now = Clock::now();
+    for (auto it = gvDeferred.begin(); it != gvDeferred.end();) {
+        if (dueOf(it->second) > now) {
+            ++it;
+            continue;
+        }
+        Deferred deferred = std::move(it->second);
+        const int fd = it->first;
+        it = gvDeferred.erase(it);
+        const auto served = gvServed.find(fd);
+        const bool same = !deferred.abandoned && isServed(fd) && cookieOf(fd) == deferred.cookie &&
+                          served != gvServed.end() && !served->second.shut;
+        if (same) {
+            SVC_XP_AUTH(deferred.transport) = deferred.auth;
+            deferred.transport->xp_verf = deferred.verifier;
+            zyrUseLoginVerdict(deferred.check.get());
+            runProcedure(&deferred.request, deferred.transport, *deferred.procedure,
+                         deferred.argument.get());
+            zyrUseLoginVerdict(nullptr);
+            if (served->second.shut == false)
+                served->second.active = Clock::now();
+        }
+        xdr_free(deferred.procedure->argument, reinterpret_cast<char*>(deferred.argument.get()));
+    }
+}
 } // namespace
 
 void exit_rpc(int status, int exitFlag) {
@@ -717,25 +1009,6 @@ void zyrFreeArguments(SVCXPRT* transport, xdrproc_t filter, void* arguments) {
 }
 
 void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
-    union {
-        zyr_ft_file file;
-        zyr_ft_context context;
-        zyr_ft_context_buffer block;
-        zyr_envvar_name variable;
-        zyr_dir_name directory;
-        zyr_file_name name;
-        zyr_user user;
-        int level;
-        zyr_jb_job job;
-        zyr_jb_context jobContext;
-        zyr_lock_arg lock;
-        zyr_db_conn_arg dbConnect;
-        zyr_db_handles dbHandles;
-        zyr_db_arg1 dbSchema;
-        zyr_db_arg2 dbTable;
-        zyr_db_part_arg dbPartitions;
-    } argument;
-
     // The job ends the child-exit handler saw since the last request.
     zyrFlushJobTrace();
 
@@ -751,28 +1024,27 @@ void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
         svcerr_noproc(transport);
         return;
     }
-    std::memset(&argument, 0, sizeof argument);
-    if (!svc_getargs(transport, procedure->argument, reinterpret_cast<char*>(&argument))) {
-        svcerr_decode(transport);
-        svc_freeargs(transport, procedure->argument, reinterpret_cast<char*>(&argument));
+    // A client waits for the answer of its login before its next call; one
+    // that sends on meanwhile is no client of ours.
+    const auto deferred = gvDeferred.find(transport->xp_fd);
+    if (deferred != gvDeferred.end()) {
+        deferred->second.abandoned = true;
+        shutdown(transport->xp_fd, SHUT_RDWR);
         return;
     }
-    char* result = nullptr;
-    try {
-        result = procedure->run(&argument, request);
-    } catch (...) {
-        result = nullptr;
-        svcerr_systemerr(transport);
+    auto argument = std::make_unique<Arguments>();
+    std::memset(argument.get(), 0, sizeof(Arguments));
+    char* decoded = reinterpret_cast<char*>(argument.get());
+    if (!svc_getargs(transport, procedure->argument, decoded)) {
+        svcerr_decode(transport);
+        svc_freeargs(transport, procedure->argument, decoded);
+        return;
     }
-    if (result != nullptr && !svc_sendreply(transport, procedure->result, result))
-        svcerr_systemerr(transport);
-    zyrFreeArguments(transport, procedure->argument, &argument);
-    // Serving on under a caller's identity would serve later callers wrongly.
-    if (zyrIdentityLost()) {
-        std::fprintf(stderr, "%s: cannot return to the daemon's own identity, ending\n",
-                     gvProgramName.c_str());
-        exit_rpc(1, 1);
-    }
+    if (procedure->user != nullptr && gvLoginEvents >= 0 &&
+        deferLogin(request, transport, procedure, argument))
+        return;
+    runProcedure(request, transport, *procedure, argument.get());
+    zyrFreeArguments(transport, procedure->argument, argument.get());
 }
 
 int zyrsrvdMain(int argc, char** argv) {

@@ -1,23 +1,30 @@
 // The daemon zyrsrvd: start-up, registration of the RPC program, the
 // dispatcher and the service loop.
 //
-// The daemon is started by the super-user and serves one request at a time.
-// It listens on TCP at ZYR_SERVER_ADDRESS (default 127.0.0.1; 0.0.0.0 for
-// every interface) and ZYR_SERVER_PORT (default: a port of the system's
-// choosing), registered with the port mapper when that works, and on the
-// local socket ZYR_SERVER_SOCKET (default /run/zyrsrvd.sock; empty: none),
-// where callers may log in without a password. SIGTERM and SIGINT end it in
-// order: the registration is withdrawn and the local socket removed.
+// The daemon is started by the super-user and serves one request at a time;
+// only the hashing of login passwords runs beside its loop (the request is
+// answered when its check ends), so that a refused login holds up no
+// other client. It listens on TCP at ZYR_SERVER_ADDRESS (default
+// 127.0.0.1; 0.0.0.0 for every interface) and ZYR_SERVER_PORT (default: a
+// port of the system's choosing), registered with the port mapper when
+// that works, and on the local socket ZYR_SERVER_SOCKET (default
+// /run/zyrsrvd.sock; empty: none), where callers may log in without a
+// password. SIGTERM and SIGINT end it in order: the registration is
+// withdrawn and the local socket removed.
 //
-// A daemon of the same program number (ZYR_SERVER_PROGRAM) that answers,
-// or one listening on the same local socket, keeps it: this one then
-// refuses to start (messages 260 and 261); a registration whose daemon does
-// not answer is taken over. A TCP connection counts against its address
-// until a call on it authenticates and against that user from then on, 16
-// a cap; one that has not authenticated within ZYR_SERVER_LOGIN_TIMEOUT
-// seconds (default 10) is closed, and so is one without a request for
-// ZYR_SERVER_IDLE_TIMEOUT seconds (default 300) while no job it started
-// runs.
+// A daemon of the same program number (ZYR_SERVER_PROGRAM) that lives (it
+// holds the lock /run/zyrsrvd-NUMBER.lock, or it answers), or one listening
+// on the same local socket, keeps it: this one then refuses to start
+// (messages 260 and 261); a registration whose daemon is gone is taken
+// over. A TCP connection counts against its address until a call on it
+// authenticates and against that user from then on, a connection of the
+// local socket against its uid, 16 a cap, 256 connections of each kind in
+// all. A new connection past a cap takes the place of the oldest one that
+// has made no authenticated call (one already refused first), unless its
+// first login is being checked. One that has not authenticated within
+// ZYR_SERVER_LOGIN_TIMEOUT seconds (default 10) is closed, and so is one
+// without a request for ZYR_SERVER_IDLE_TIMEOUT seconds (default 300)
+// while no job it started runs.
 #ifndef ZYR_SERVER_ZYRSERVER_H
 #define ZYR_SERVER_ZYRSERVER_H
 

@@ -27,6 +27,9 @@
 
 namespace {
 bool gvIdentityLost = false;
+// The verdict of a login checked beside the loop, for the procedure now
+// being run.
+const ZYRLoginCheck* gvVerdict = nullptr;
 
 bool isEmpty(const char* text) {
     return text == nullptr || *text == '\0';
@@ -256,6 +259,15 @@ std::vector<gid_t> loginGroups(uid_t uid, gid_t gid) {
 } // namespace
 
 int authClient(svc_req* request, const char* user, const char* password, uid_t* uid, gid_t* gid) {
+    if (!isEmpty(password) && gvVerdict != nullptr) {
+        const ZYRLoginCheck* verdict = gvVerdict;
+        gvVerdict = nullptr;
+        if (verdict->name == (user != nullptr ? user : "") && verdict->password == password) {
+            if (!verdict->usable || !verdict->valid)
+                return -1;
+            return accept(request, verdict->uid, verdict->gid, uid, gid);
+        }
+    }
     if (!isEmpty(password)) {
         const auto start = std::chrono::steady_clock::now();
         const std::chrono::nanoseconds checkTime = standIn().checkTime();
@@ -459,4 +471,66 @@ bool zyrAdmitCaller(svc_req* request, zyr_user& user, const char* indent, uid_t*
 
 void zyrPrepareLoginChecks() {
     standIn().hash();
+}
+
+ZYRLoginCheck::~ZYRLoginCheck() {
+    explicit_bzero(password.data(), password.size());
+    explicit_bzero(stored.data(), stored.size());
+}
+
+bool zyrPrepareLoginCheck(const zyr_user& record, ZYRLoginCheck& check) {
+    if (record.password.password_len == 0 || record.password.password_val == nullptr)
+        return false;
+    // A copy is converted: the procedure converts the record itself.
+    const auto copied = [](const char* bytes, u_int length) -> char* {
+        if (length == 0 || bytes == nullptr)
+            return nullptr;
+        char* copy = static_cast<char*>(std::malloc(length));
+        if (copy != nullptr)
+            std::memcpy(copy, bytes, length);
+        return copy;
+    };
+    zyr_user copy{};
+    copy.user_name.user_name_val =
+        copied(record.user_name.user_name_val, record.user_name.user_name_len);
+    copy.user_name.user_name_len =
+        copy.user_name.user_name_val != nullptr ? record.user_name.user_name_len : 0;
+    copy.password.password_val = copied(record.password.password_val, record.password.password_len);
+    copy.password.password_len =
+        copy.password.password_val != nullptr ? record.password.password_len : 0;
+    bool ready = copy.password.password_len != 0 && zyrDecodeUser(copy);
+    const char* name = zyrFieldText(copy.user_name.user_name_val, copy.user_name.user_name_len);
+    const char* password = zyrFieldText(copy.password.password_val, copy.password.password_len);
+    ready = ready && !isEmpty(password);
+    if (ready) {
+        check.start = std::chrono::steady_clock::now();
+        check.hold = standIn().checkTime();
+        check.name = name != nullptr ? name : "";
+        check.password = password;
+        const passwd* entry = isEmpty(name) ? nullptr : getpwnam(name);
+        check.uid = entry != nullptr ? entry->pw_uid : 0;
+        check.gid = entry != nullptr ? entry->pw_gid : 0;
+        const spwd* shadow = entry != nullptr ? getspnam(name) : nullptr;
+        // Unknown and unusable accounts are hashed too (see authClient).
+        check.usable = shadow != nullptr && loginPossible(*shadow);
+        check.stored = check.usable ? shadow->sp_pwdp : standIn().hash();
+    }
+    zyrWipePassword(copy);
+    std::free(copy.user_name.user_name_val);
+    std::free(copy.password.password_val);
+    return ready;
+}
+
+void zyrHashLoginCheck(ZYRLoginCheck& check) {
+    const auto hashing = std::chrono::steady_clock::now();
+    check.valid = isValidPwd(check.stored.c_str(), check.password.c_str());
+    check.took = std::chrono::steady_clock::now() - hashing;
+}
+
+void zyrEndLoginCheck(const ZYRLoginCheck& check) {
+    standIn().note(check.stored.c_str(), check.took);
+}
+
+void zyrUseLoginVerdict(const ZYRLoginCheck* check) {
+    gvVerdict = check;
 }

@@ -11,11 +11,17 @@
 // check takes the same time for every name: unknown and unusable accounts
 // are checked against a stand-in hash of the strongest kind in use, and
 // every check is held to a time of its own above one such hashing.
+//
+// The daemon's loop does not hash: it makes a login check ready (the
+// look-ups and the choice of the hash), a worker hashes it, and once the
+// check has taken its time the loop hands its verdict to the procedure's
+// own authClient, so that a refusal costs only its own client the wait.
 #ifndef ZYR_SERVER_ZYRSERVERAUTH_H
 #define ZYR_SERVER_ZYRSERVERAUTH_H
 
 #include "api/rpc/zyr_rpc.h"
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -40,6 +46,40 @@ void zyrPrepareLoginChecks();
 // hashing function knows, with the whole stored hash as its setting). The
 // comparison takes the same time wherever the two differ.
 bool isValidPwd(const char* storedHash, const char* password);
+
+// One password login, checked beside the service loop. The texts are
+// wiped when the check goes.
+struct ZYRLoginCheck {
+    std::string name;
+    std::string password;
+    // The hash checked against: the account's, or the stand-in.
+    std::string stored;
+    bool usable = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::chrono::steady_clock::time_point start;
+    // The time the check is held to, from start.
+    std::chrono::nanoseconds hold{0};
+    // Filled by the hashing.
+    bool valid = false;
+    std::chrono::nanoseconds took{0};
+
+    ZYRLoginCheck() = default;
+    ZYRLoginCheck(const ZYRLoginCheck&) = delete;
+    ZYRLoginCheck& operator=(const ZYRLoginCheck&) = delete;
+    ~ZYRLoginCheck();
+};
+
+// Makes the check of a request's user record ready (the record stays as it
+// came); false when the record holds no password or cannot be converted.
+bool zyrPrepareLoginCheck(const zyr_user& record, ZYRLoginCheck& check);
+// Hashes the password of a ready check; safe to run beside the loop.
+void zyrHashLoginCheck(ZYRLoginCheck& check);
+// In the loop, once the hashing has ended: takes note of its time.
+void zyrEndLoginCheck(const ZYRLoginCheck& check);
+// The verdict that the next password check of authClient takes, when it is
+// of the same name and password, instead of hashing; null: none.
+void zyrUseLoginVerdict(const ZYRLoginCheck* check);
 
 // The daemon's effective identity before a switch.
 struct ZYRSavedIdentity {

@@ -198,11 +198,12 @@ short ZYRResult::fetchInto(const std::string& serverFile, const std::string& tar
     delete transfer;
     if (rc == 0)
         return 0;
+    // The local file's messages name it and the server file it was for.
+    if (rc == 214 || rc == 216)
+        return assignException(pcvException, -2, rc, target, serverFile);
     std::string insert;
     if (rc == 217 || rc == 218)
         insert = serverFile;
-    else if (rc == 214 || rc == 216)
-        insert = target;
     else if (kind != 2)
         insert = text;
     return assignException(pcvException, -2, rc, insert);

@@ -1,5 +1,6 @@
 // ZYRProcess: the fork and the child's way to its program.
 #include "server/job/ZYRProcess.h"
+#include "server/job/ZYRUserPlace.h"
 
 #include "kernel/base/ZYREnvChecks.h"
 #include "server/ZYRServerTrace.h"
@@ -108,8 +109,9 @@ ChildPlan plan(const std::string& programPath, std::vector<std::string> words,
         const std::string value = equals == std::string::npos ? "" : entryText.substr(equals + 1);
         if (user != nullptr && variable.rfind("OMPI_ALLOW_RUN_AS_ROOT", 0) == 0)
             continue;
-        if (user != nullptr && (zyrIsSecretVariable(variable, value) || variable == "HOME" ||
-                                variable == "USER" || variable == "LOGNAME"))
+        if (user != nullptr &&
+            (zyrIsSecretVariable(variable, value) || variable == "HOME" || variable == "USER" ||
+             variable == "LOGNAME" || variable == "ZYR_MNB_DIR" || variable == "ZYR_RES_DIR"))
             continue;
         child.environment.push_back(entryText);
     }
@@ -118,9 +120,21 @@ ChildPlan plan(const std::string& programPath, std::vector<std::string> words,
         child.environment.push_back("USER=" + name);
         child.environment.push_back("LOGNAME=" + name);
     }
-    for (const char* variable : {"ZYR_MNB_DIR", "ZYR_RES_DIR"})
-        if (!hasVariable(child.environment, variable))
+    for (const char* variable : {"ZYR_MNB_DIR", "ZYR_RES_DIR"}) {
+        if (user != nullptr) {
+            // Another user's job works in the user's own place.
+            std::string reason;
+            const std::string place = zyrUserPlace(variable, uid, child.gid, reason);
+            if (place.empty()) {
+                child.failure = "Cannot set env-variable " + std::string(variable) + ": " +
+                                zyrTraceText(reason) + "\n";
+                return child;
+            }
+            child.environment.push_back(std::string(variable) + "=" + place);
+        } else if (!hasVariable(child.environment, variable)) {
             child.environment.push_back(std::string(variable) + "=" + home);
+        }
+    }
 
     child.path = programPath;
     std::string shownParameters;
