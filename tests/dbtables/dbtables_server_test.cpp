@@ -335,10 +335,14 @@ TEST_F(DbServer, PartitionsOfTheDaemon) {
     shell(vantra + " nodes 0 1 2 3");
     EXPECT_EQ(count("ZYRDBPG"), 1);
 
-    // The result directory of zyrt1 on the server.
-    const std::string results = dir_ + "/zyrres";
-    ASSERT_TRUE(fs::create_directory(results));
-    ASSERT_EQ(chown(results.c_str(), uidOf("zyrt1"), uidOf("zyrt1")), 0);
+    // The result directory of zyrt1 on the server, in its own place under
+    // the daemon's ZYR_RES_DIR.
+    const std::string place = dir_ + "/zyrt1";
+    const std::string results = place + "/zyrres";
+    for (const std::string& directory : {place, results}) {
+        ASSERT_TRUE(fs::create_directory(directory));
+        ASSERT_EQ(chown(directory.c_str(), uidOf("zyrt1"), uidOf("zyrt1")), 0);
+    }
     short rc = 0;
     ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", ZYRDataFieldSet());
     int partitioned = 0;

@@ -181,9 +181,11 @@ server)
     has "remote rules" "79 rules:" user/rules.txt
     cmp -s user/rules.txt rules.txt ||
         fail "remote and local rules differ: $(diff user/rules.txt rules.txt | head)"
-    # The mining base lies on the server side and is the user's.
-    [ -f server/zyrmnb/mnbases.dat ] || fail "no mining base on the server side"
-    for f in server/zyrmnb/* server/zyrres/*; do
+    # The mining base lies on the server side and is the user's, in the
+    # user's own place under the daemon's directories.
+    [ -f server/zyrt1/zyrmnb/mnbases.dat ] || fail "no mining base on the server side"
+    expect "the place's mode" 700 "$(stat -c %a server/zyrt1)"
+    for f in server/zyrt1 server/zyrt1/zyrmnb/* server/zyrt1/zyrres/*; do
         [ -e "$f" ] && expect "owner of $f" zyrt1 "$(stat -c %U "$f")"
     done
     expect "client mining-base directory" "" "$(ls -A client-mnb)"

@@ -75,7 +75,7 @@ protected:
                        (password.empty() ? std::string("pw") : shQuoted(password)),
                    status);
     }
-    std::string registry() { return readFile(dir_ / "zyrmnb" / "mnbases.dat"); }
+    std::string registry() { return readFile(dir_ / "zyrt1" / "zyrmnb" / "mnbases.dat"); }
 
     static constexpr const char* cvName = "mbtools";
     Instance daemon_;
@@ -96,7 +96,7 @@ TEST_F(RemoteMbTools, LoadAndClearAsTheUser) {
     std::string out = load("SHOP", "Baskets", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");
-    const fs::path mnb = dir_ / "zyrmnb";
+    const fs::path mnb = dir_ / "zyrt1" / "zyrmnb";
     EXPECT_NE(registry().find("\nSHOP\n"), std::string::npos) << registry();
     for (const char* file : {"mnbases.dat", "fileids.dat", "mnb1.dat"})
         EXPECT_EQ(ownerOf(mnb / file), "zyrt1") << file;
@@ -184,7 +184,7 @@ TEST_F(RemoteMbTools, TheRunnersRoadAsTheUser) {
     EXPECT_NE(remote.find("8 rules:"), std::string::npos) << remote;
     EXPECT_EQ(remote, readFile(dir_ / "local" / "rules.txt"));
 
-    for (const fs::path& dir : {dir_ / "zyrmnb", dir_ / "zyrres"})
+    for (const fs::path& dir : {dir_ / "zyrt1" / "zyrmnb", dir_ / "zyrt1" / "zyrres"})
         for (const std::string& file : entries(dir))
             EXPECT_EQ(ownerOf(dir / file), "zyrt1") << (dir / file);
 
