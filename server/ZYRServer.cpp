@@ -775,7 +775,13 @@ const Procedure* find(unsigned long number) {
             &userOf<zyr_file_name>),
         admitting(procedure<zyr_user, zyr_rc_int, zyr_rpc_getplatform_6_svc>(xdr_zyr_user,
                                                                              xdr_zyr_rc_int),
-                  [](void* argument) { return static_cast<zyr_user*>(argument); }),
+                  // Only a record of some length names a caller here.
+                  [](void* argument) {
+                      zyr_user* user = static_cast<zyr_user*>(argument);
+                      return user->user_name.user_name_len >= 3 && user->password.password_len >= 3
+                                 ? user
+                                 : nullptr;
+                  }),
         admitting(procedure<zyr_file_name, zyr_rc_int, zyr_rpc_fl_partitions_6_svc>(
                       xdr_zyr_file_name, xdr_zyr_rc_int),
                   &userOf<zyr_file_name>),
@@ -903,8 +909,9 @@ void runProcedure(svc_req* request, SVCXPRT* transport, const Procedure& procedu
 // request carries no password to check (it is run at once).
 bool deferLogin(svc_req* request, SVCXPRT* transport, const Procedure* procedure,
                 std::unique_ptr<Arguments>& argument) {
+    const zyr_user* user = procedure->user(argument.get());
     auto check = std::make_shared<ZYRLoginCheck>();
-    if (!zyrPrepareLoginCheck(*procedure->user(argument.get()), *check))
+    if (user == nullptr || !zyrPrepareLoginCheck(*user, *check))
         return false;
     const int fd = transport->xp_fd;
     Deferred deferred;

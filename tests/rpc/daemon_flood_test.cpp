@@ -243,7 +243,7 @@ TEST_F(DaemonFlood, ASecondDaemonRefusesWhileTheFirstsTableIsFull) {
     const Instance full = start("full");
     const std::string daemon = buildDir() + "/bin/zyrsrvdnt";
     const auto second = [&](int& status) {
-        return shell("timeout 60 env -i PATH=/usr/bin:/bin ZYR_SERVER_PROGRAM=" + full.program +
+        return shell("timeout 30 env -i PATH=/usr/bin:/bin ZYR_SERVER_PROGRAM=" + full.program +
                          " ZYR_SERVER_SOCKET=" + quoted(full.dir + "/second.sock") +
                          " ZYR_BIN_DIR=" + full.bin + " " + daemon + " 2>&1",
                      &status);
