@@ -338,8 +338,15 @@ TEST_F(RemoteFiles, TransfersAcrossADaemonRestart) {
     ASSERT_GE(writer, 0);
     const std::string block = randomBytes(8192);
     ASSERT_EQ(write(writer, block.data(), block.size()), 8192);
-    EXPECT_TRUE(
-        eventually([&] { return countOf(readFile(own.log), "rpc_writefile() called...") == 1; }));
+    // The log already holds the earlier upload's write: wait for a write
+    // that follows this transfer's open.
+    const std::string opened = "rpc_openfile() called, file=" + (remote_ / "c").string();
+    EXPECT_TRUE(eventually([&] {
+        const std::string log = readFile(own.log);
+        const size_t at = log.find(opened);
+        return at != std::string::npos &&
+               log.find("rpc_writefile() called...", at) != std::string::npos;
+    }));
     ASSERT_TRUE(startInstance("files", "ZYR_SERVER_PROGRAM=" + own.program, own));
     // The transfer may already have given up and closed its end: the last
     // bytes are then refused (EPIPE), which must not end the test.
