@@ -330,15 +330,7 @@ public:
     // read; large arrays grow as their elements arrive.
     static long initialCapacity(long count) { return count < 1048576L ? count : 1048576L; }
 
-private:
-    static void put(std::ostream& os, const T& v) {
-        if constexpr (std::is_enum_v<T>) {
-            os << static_cast<long>(v);
-        } else {
-            os << v;
-        }
-    }
-
+    // One element of the text form; false when the stream holds none.
     static bool take(std::istream& is, T& v) {
         if constexpr (std::is_enum_v<T>) {
             long n = 0;
@@ -349,6 +341,15 @@ private:
             return true;
         } else {
             return static_cast<bool>(is >> v);
+        }
+    }
+
+private:
+    static void put(std::ostream& os, const T& v) {
+        if constexpr (std::is_enum_v<T>) {
+            os << static_cast<long>(v);
+        } else {
+            os << v;
         }
     }
 };

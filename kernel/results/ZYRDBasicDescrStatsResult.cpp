@@ -109,6 +109,17 @@ long readFieldHead(std::istream& is, std::unique_ptr<char[]>& name) {
     return kind;
 }
 
+// -n without overflow (the most negative long gives the largest).
+long negated(long n) {
+    return n == std::numeric_limits<long>::min() ? std::numeric_limits<long>::max() : -n;
+}
+
+// Adds a count read to the sum of its record; false when the sum would pass
+// the largest count (negative counts are the statistics' own refusal).
+bool addCount(long& sum, long count) {
+    return count < 0 || !__builtin_add_overflow(sum, count, &sum);
+}
+
 void freeTexts(ZYRArray<char*>* texts) {
     if (texts != nullptr) {
         for (long k = 0; k < texts->numberOfElements(); ++k) {
@@ -710,24 +721,29 @@ long ZYRDBasicDescrStatsResult::loadBodyHead(std::istream& is, bool emptyLists, 
     char* line = nullptr;
     ZYRBuffer::getLine(is, line, 0, 0);
     pivName = line;
-    long p = 0;
-    is >> p;
-    p -= 1;
-    if (p < 0) {
-        p = 0;
-    }
+    // Every record (the whole data and each partition) has a frequency and
+    // each partition a name line; every field a name, a kind and a
+    // statistics line a record; every indicator a number.
+    long records = 0;
+    readCount(is, records, 3);
+    long p = records > 1 ? records - 1 : 0;
     partitionNames = new ZYRArray<char*>(nullptr, p);
     continuous = new ContinuousStatisticsLists(nullptr, p);
     discrete = new DiscreteStatisticsLists(nullptr, p);
     numberOfFields = 0;
-    is >> numberOfFields;
+    if (!is) {
+        return 0;
+    }
+    readCount(is, numberOfFields, 4 + 2 * (p + 1));
     value = 0.0;
     is >> value;
     for (ZYRArray<long>** list : {&pivContFieldIndicators, &pivDiscrFieldIndicators}) {
         long n = 0;
-        is >> n;
+        if (is && readCount(is, n, 2) < 0) {
+            return 0;
+        }
         if (n > 0 || emptyLists) {
-            *list = new ZYRArray<long>(0, n > 0 && n < 1048576 ? n : 2);
+            *list = new ZYRArray<long>(0, n);
             for (long k = 0; k < n && is; ++k) {
                 long indicator = 0;
                 is >> indicator;
@@ -761,8 +777,10 @@ short ZYRDBasicDescrStatsResult::loadDiscreteField(std::istream& is, const char*
     }
     pivFields->addAsLast(f);
     pivDiscrFields->addAsLast(f);
-    v = 0;
-    is >> v;
+    // A value takes a line of its own, a number at least two characters.
+    if (readCount(is, v, categorical ? 1 : 2) < 0) {
+        return -2;
+    }
     if (v < 0) {
         v = 0;
     }
@@ -791,7 +809,9 @@ short ZYRDBasicDescrStatsResult::loadDiscreteField(std::istream& is, const char*
         f->castNumeric()->setValueRange(&values);
     }
     long nDescriptions = 0;
-    is >> nDescriptions;
+    if (readCount(is, nDescriptions, 1) < 0) {
+        return -2;
+    }
     skipRestOfLine(is);
     if (nDescriptions > 0) {
         ZYRArray<char*> descriptions(nullptr, nDescriptions);
@@ -838,6 +858,11 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
             double width = 0.0;
             double lower = 0.0;
             double upper = 0.0;
+            // Limits are numbers on the line; buckets are counted on the
+            // statistics lines that follow.
+            if (is && checkCount(is, first < 0 ? negated(first) : first, first < 0 ? 2 : 1) < 0) {
+                return -2;
+            }
             if (first < 0) {
                 for (long j = 0; j < -first && is; ++j) {
                     double limit = 0.0;
@@ -851,13 +876,19 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
                 nb = first;
                 is >> lower >> upper;
             }
+            std::streampos unitAt = is.tellg();
             char* rest = nullptr;
             ZYRBuffer::getLine(is, rest, 0, 0);
-            ZYR_WidthUnit unit = static_cast<ZYR_WidthUnit>(std::strtol(text(rest), nullptr, 10));
+            long unitCode = std::strtol(text(rest), nullptr, 10);
             delete[] rest;
             if (!is) {
                 return exceptionRead(file, 973);
             }
+            if (unitCode < ZYR_WU_ABSOLUTE || unitCode > ZYR_WU_NICE_RANGE) {
+                is.seekg(unitAt);
+                return checkCode(is, unitCode, ZYR_WU_ABSOLUTE, ZYR_WU_NICE_RANGE);
+            }
+            auto unit = static_cast<ZYR_WidthUnit>(unitCode);
             std::unique_ptr<ZYRContinuousStatistics> prototype(
                 limits.numberOfElements() > 0
                     ? new ZYRContinuousStatistics(&limits, unit)
@@ -886,10 +917,17 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
                         frequencies.addAsLast(0);
                     }
                 } else {
+                    if (is && checkCount(is, nb + 1, 2) < 0) {
+                        return -2;
+                    }
                     frequencies.addAsLast(firstCount);
+                    long counted = firstCount;
                     for (long i = 1; i < nb + 2 && is; ++i) {
                         long count = 0;
                         is >> count;
+                        if (is && !addCount(counted, count)) {
+                            return refuseCountSum(is);
+                        }
                         frequencies.addAsLast(count);
                     }
                 }
@@ -898,6 +936,9 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
                     std::string sign;
                     is >> sign;
                     if (sign == "+") {
+                        if (checkCount(is, nb + 2, 2) < 0) {
+                            return -2;
+                        }
                         list = std::make_unique<ZYRArray<double>>(0.0, nb + 2);
                         for (long i = 0; i < nb + 2 && is; ++i) {
                             double x = 0.0;
@@ -940,9 +981,13 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
                 long invalid = 0;
                 is >> total >> invalid;
                 ZYRArray<long> frequencies(0, v);
+                long counted = invalid > 0 ? invalid : 0;
                 for (long j = 0; j < v && is; ++j) {
                     long count = 0;
                     is >> count;
+                    if (is && !addCount(counted, count)) {
+                        return refuseCountSum(is);
+                    }
                     frequencies.addAsLast(count);
                 }
                 if (!is) {
@@ -1022,7 +1067,12 @@ short ZYRDBasicDescrStatsResult::loadResultsV1(std::istream& is, long version, d
             long nb = 0;
             double lower = 0.0;
             double upper = 0.0;
-            is >> nb >> lower >> upper;
+            is >> nb;
+            // The bucket frequencies stand on the line of every record.
+            if (is && checkCount(is, nb, 2) < 0) {
+                return -2;
+            }
+            is >> lower >> upper;
             for (long r = 0; r <= p && rc == 0; ++r) {
                 double minimum = 0.0;
                 double maximum = 0.0;
@@ -1035,9 +1085,13 @@ short ZYRDBasicDescrStatsResult::loadResultsV1(std::istream& is, long version, d
                 }
                 ZYRArray<long> frequencies(0, nb + 2);
                 frequencies.addAsLast(0);
+                long counted = 0;
                 for (long i = 0; i < nb && is; ++i) {
                     long count = 0;
                     is >> count;
+                    if (is && !addCount(counted, count)) {
+                        return refuseCountSum(is);
+                    }
                     frequencies.addAsLast(count);
                 }
                 frequencies.addAsLast(0);
@@ -1077,9 +1131,13 @@ short ZYRDBasicDescrStatsResult::loadResultsV1(std::istream& is, long version, d
                     is >> total;
                 }
                 ZYRArray<long> frequencies(0, v);
+                long counted = 0;
                 for (long j = 0; j < v && is; ++j) {
                     long count = 0;
                     is >> count;
+                    if (is && !addCount(counted, count)) {
+                        return refuseCountSum(is);
+                    }
                     frequencies.addAsLast(count);
                 }
                 if (!is) {

@@ -26,6 +26,10 @@ short ZYRDBasicDescrStatsResult::load(const char* fileName, ZYRDBasicDescrStatsR
         }
         found = ZYRDResult::getResultType(in);
     }
+    // A number that is no result type selects no reader.
+    if (found < 0 || found > ZYR_DESC_STAT_QUANT_SAMPLE_RESULT) {
+        found = ZYR_NO_RESULT_TYPE;
+    }
     type = static_cast<ZYR_ResultType>(found);
     short rc = 0;
     if (found >= ZYR_CLF_TREE_RESULT && found <= ZYR_CLF_NEURAL_APPL_RESULT) {

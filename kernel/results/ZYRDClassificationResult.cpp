@@ -335,10 +335,12 @@ void ZYRDClassificationResult::readLabelsAndRows(std::istream& is, long n) {
     }
     for (long k = 0; k < n && is; ++k) {
         long c = 0;
-        is >> c;
+        if (readCount(is, c, 2) < 0) {
+            return;
+        }
         ZYRArray<long>* row = nullptr;
         if (c > 0) {
-            row = new ZYRArray<long>(0, ZYRArrayIO<long>::initialCapacity(c));
+            row = new ZYRArray<long>(0, c);
             for (long j = 0; j < c && is; ++j) {
                 long count = 0;
                 is >> count;
@@ -351,9 +353,11 @@ void ZYRDClassificationResult::readLabelsAndRows(std::istream& is, long n) {
 
 void ZYRDClassificationResult::readSensitivity(std::istream& is) {
     long m = 0;
-    is >> m;
+    if (readCount(is, m, 1) < 0) {
+        return;
+    }
     if (is && m >= 1) {
-        pivSensitivityFields = new ZYRArray<char*>(nullptr, ZYRArrayIO<long>::initialCapacity(m));
+        pivSensitivityFields = new ZYRArray<char*>(nullptr, m);
         for (long k = 0; k < m && is; ++k) {
             char* name = nullptr;
             ZYRBuffer::getLine(is, name, 1, 0);
@@ -361,9 +365,11 @@ void ZYRDClassificationResult::readSensitivity(std::istream& is) {
         }
     }
     long values = 0;
-    is >> values;
+    if (readCount(is, values, 2) < 0) {
+        return;
+    }
     if (is && values > 0) {
-        pivSensitivityValues = new ZYRArray<double>(0.0, ZYRArrayIO<long>::initialCapacity(values));
+        pivSensitivityValues = new ZYRArray<double>(0.0, values);
         for (long k = 0; k < values && is; ++k) {
             double v = 0.0;
             is >> v;
@@ -411,8 +417,11 @@ short ZYRDClassificationResult::loadResults(std::istream& is) {
         std::getline(is, name);
         pivClassFieldName = zyrNewStr(name.c_str());
     }
+    // A label takes a line, its row at least a count.
     long n = 0;
-    is >> n;
+    if (readCount(is, n, 3) < 0) {
+        return -2;
+    }
     if (is && n >= 1) {
         readLabelsAndRows(is, n);
     }
@@ -438,6 +447,9 @@ short ZYRDClassificationResult::loadResultsV1(std::istream& is) {
         std::getline(is, classField);
         pivClassFieldName = zyrNewStr(classField.c_str());
         is >> n;
+    }
+    if (is && checkCount(is, n, 3) < 0) {
+        return -2;
     }
     if (is && n > 0) {
         readLabelsAndRows(is, n);

@@ -35,10 +35,6 @@ template <class T> void replaceArray(ZYRArray<T>*& member, const ZYRArray<T>* gi
         (given != nullptr && given->numberOfElements() > 0) ? new ZYRArray<T>(*given) : nullptr;
 }
 
-template <class T> void readArray(std::istream& is, ZYRArray<T>*& member) {
-    delete member;
-    member = ZYRArrayIO<T>::loadNumeric(is);
-}
 
 } // namespace
 
@@ -309,18 +305,18 @@ short ZYRDClusteringResult::loadResults(std::istream& is) {
     if (std::strcmp(version.c_str(), "2.0") > 0) {
         std::string flags;
         std::getline(is >> std::ws, flags);
-        readArray(is, pivContFieldWeights);
-        readArray(is, pivDiscrFieldWeights);
-        readArray(is, pivContValueWeightingTypes);
-        readArray(is, pivDiscrValueWeightingTypes);
+        readInto(is, pivContFieldWeights);
+        readInto(is, pivDiscrFieldWeights);
+        readInto(is, pivContValueWeightingTypes);
+        readInto(is, pivDiscrValueWeightingTypes);
     }
-    if (ivClusterSimilarities.load(is) != 0) {
+    if (checkMatrixSize(is) < 0 || ivClusterSimilarities.load(is) != 0) {
         return ZYRMsg::exception(-2, 0, 2038, file);
     }
-    readArray(is, pivContFieldDistanceUnits);
-    readArray(is, pivDiscrFieldDistanceUnits);
-    readArray(is, pivContFieldCondorcetValues);
-    readArray(is, pivDiscrFieldCondorcetValues);
+    readInto(is, pivContFieldDistanceUnits);
+    readInto(is, pivDiscrFieldDistanceUnits);
+    readInto(is, pivContFieldCondorcetValues);
+    readInto(is, pivDiscrFieldCondorcetValues);
     is >> ivAccuracy >> ivNbOfPasses;
     if (!is) {
         return ZYRMsg::exception(-2, 0, 2038, file);
@@ -337,7 +333,7 @@ short ZYRDClusteringResult::loadResults(std::istream& is) {
         if (c != '\n') {
             is >> mode;
         }
-        if (!is) {
+        if (!is || checkCode(is, mode, ZYR_CLUSTER_APPL_AND_VISUAL, ZYR_CLUSTER_APPL_ONLY) < 0) {
             return ZYRMsg::exception(-2, 0, 2038, file);
         }
         auto* cluster = new ZYRDCluster(rc, parts.name(i), this, parts.continuousOf(i),
@@ -347,8 +343,8 @@ short ZYRDClusteringResult::loadResults(std::istream& is) {
             break;
         }
         cluster->ivCondorcetValue = condorcet;
-        readArray(is, cluster->pivContFieldCondorcetValues);
-        readArray(is, cluster->pivDiscrFieldCondorcetValues);
+        readInto(is, cluster->pivContFieldCondorcetValues);
+        readInto(is, cluster->pivDiscrFieldCondorcetValues);
     }
     if (rc >= 0 && !is) {
         rc = ZYRMsg::exception(-2, 0, 2038, file);

@@ -231,8 +231,11 @@ short ZYRDDescrStatsQuantResult::loadResults(std::istream& is) {
             return rc;
         }
     }
+    // Each quantile result has a name line and four arrays.
     long count = 0;
-    is >> count;
+    if (readCount(is, count, 9) < 0) {
+        return -2;
+    }
     if (!is) {
         return ZYRMsg::exception(-2, 0, 2038, file);
     }

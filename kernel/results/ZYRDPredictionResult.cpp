@@ -26,11 +26,6 @@ void replaceArray(ZYRArray<double>*& member, const ZYRArray<double>* given) {
     member = given != nullptr ? new ZYRArray<double>(*given) : nullptr;
 }
 
-template <class T> void readArray(std::istream& is, ZYRArray<T>*& member) {
-    delete member;
-    member = ZYRArrayIO<T>::loadNumeric(is);
-}
-
 // The rest of the current line without blanks at its ends; null when empty.
 char* restOfLine(std::istream& is) {
     char* line = nullptr;
@@ -285,6 +280,9 @@ short ZYRDPredictionResult::loadResultsV2up(std::istream& is, const char* versio
     ivBodyValue = parts.value;
     long mode = 0;
     is >> mode;
+    if (is && checkCode(is, mode, ZYR_USE_TRAINING, ZYR_USE_APPLICATION) < 0) {
+        return -2;
+    }
     ivUseMode = static_cast<ZYR_UseMode>(mode);
     for (double& e : ivErrorStatistics) {
         is >> e;
@@ -312,16 +310,16 @@ short ZYRDPredictionResult::loadResultsV2up(std::istream& is, const char* versio
         if (after20) {
             is >> ivPredictionValue;
         }
-        readArray(is, pivPredictionIntArrays[0]);
-        readArray(is, pivPredictionIntArrays[1]);
-        readArray(is, pivPredictionRealArray);
+        readInto(is, pivPredictionIntArrays[0]);
+        readInto(is, pivPredictionIntArrays[1]);
+        readInto(is, pivPredictionRealArray);
     }
     if (after20) {
         std::string keyword;
         is >> keyword;
-        readArray(is, pivQuantileLabels);
-        readArray(is, pivQuantiles);
-        readArray(is, pivOriginalQuantiles);
+        readInto(is, pivQuantileLabels);
+        readInto(is, pivQuantiles);
+        readInto(is, pivOriginalQuantiles);
     }
     for (long i = 0; i < parts.count(); ++i) {
         auto* region =
@@ -341,7 +339,7 @@ short ZYRDPredictionResult::loadResultsV2up(std::istream& is, const char* versio
         delete[] region->pivRegionText;
         region->pivRegionText = regionText != nullptr ? regionText : zyrNewStr("");
         for (ZYRArray<double>*& a : region->pivRegionArrays) {
-            readArray(is, a);
+            readInto(is, a);
         }
     }
     return rc;

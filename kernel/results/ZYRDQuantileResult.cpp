@@ -88,7 +88,7 @@ ZYRDQuantileResult::ZYRDQuantileResult(short& rc, ZYRDDescrStatsQuantResult* own
     ZYRBuffer::getLine(is, name, 0, 0);
     pivFieldName = name;
     for (ZYRArray<double>** a : {&pivLimits, &pivValues, &pivLowestValues, &pivHighestValues}) {
-        *a = ZYRArrayIO<double>::loadNumeric(is);
+        *a = owner->readArray<double>(is);
         noneWhenEmpty(*a);
     }
     if (!is) {

@@ -18,6 +18,7 @@
 #include <locale>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +133,42 @@ int ZYRDResult::holdsLineBreak(const char* text) {
     return (text != nullptr && std::strchr(text, '\n') != nullptr) ? 1 : 0;
 }
 
+// --- Counts and codes read back ---------------------------------------------
+
+namespace {
+
+// Bytes from the read position to the end of the stream; 0 at its end, -1
+// when the stream cannot tell (then nothing is refused for its size).
+long restOfStream(std::istream& is) {
+    if (is.eof()) {
+        return 0;
+    }
+    if (!is) {
+        return -1;
+    }
+    std::streampos here = is.tellg();
+    if (here < 0) {
+        is.clear();
+        return -1;
+    }
+    is.seekg(0, std::ios_base::end);
+    std::streampos end = is.tellg();
+    is.clear();
+    is.seekg(here);
+    if (end < 0) {
+        return -1;
+    }
+    return end > here ? static_cast<long>(end - here) : 0L;
+}
+
+// The line (from 1) that the read position is on, as text.
+std::string lineText(std::istream& is) {
+    long line = ZYRUFile::tellgLine(is);
+    return line >= 0 ? std::to_string(line + 1) : std::string("?");
+}
+
+} // namespace
+
 // --- Header ------------------------------------------------------------------
 
 void ZYRDResult::writeCommonHeader(std::ostream& os) const {
@@ -166,12 +203,22 @@ bool ZYRDResult::formatOffsetsLine(const ZYRArray<long>* offsets, std::string& l
 }
 
 short ZYRDResult::readCommonHeader(std::istream& is, ZYR_ResultType& type, long& base, int& hasBase,
-                                   ZYRArray<long>*& offsets) {
+                                   ZYRArray<long>*& offsets, const char* file) {
     if (!ZYRBuffer::checkToken(is, TypeKeyword, -2)) {
         return -2;
     }
     long t = 0;
     is >> t;
+    // The type selects the reader: a value that is no result type is a
+    // damaged header, not a type to carry on.
+    if (is && (t < 0 || t > ZYR_DESC_STAT_QUANT_SAMPLE_RESULT)) {
+        type = ZYR_NO_RESULT_TYPE;
+        std::string line = lineText(is);
+        is.setstate(std::ios_base::failbit);
+        return ZYRMsg::exception(-2, 0, 2055, file != nullptr ? file : "", line.c_str(),
+                                 std::to_string(t).c_str(), "0",
+                                 std::to_string(ZYR_DESC_STAT_QUANT_SAMPLE_RESULT).c_str());
+    }
     type = static_cast<ZYR_ResultType>(t);
     skipThroughLineEnd(is, 100);
     if (ZYRBuffer::checkOptionalToken(is, BaseKeyword)) {
@@ -209,7 +256,8 @@ short ZYRDResult::readCommonHeader(std::istream& is, ZYR_ResultType& type, long&
 
 short ZYRDResult::readCommonHeader(std::istream& is) {
     short rc =
-        readCommonHeader(is, ivResultType, ivOffsetBase, ivHasOffsetBase, pivDataSampleOffsets);
+        readCommonHeader(is, ivResultType, ivOffsetBase, ivHasOffsetBase, pivDataSampleOffsets,
+                         readerName());
     if (rc != 0) {
         return rc;
     }
@@ -256,6 +304,86 @@ long ZYRDResult::getResultType(std::istream& is) {
     return type;
 }
 
+const char* ZYRDResult::readerName() const {
+    return pivResultFile != nullptr && *pivResultFile != '\0' ? pivResultFile
+                                                              : "(field statistics buffer)";
+}
+
+short ZYRDResult::checkCount(std::istream& is, long count, long bytesEach) const {
+    if (count <= 0) {
+        return 0;
+    }
+    long rest = restOfStream(is);
+    if (rest < 0 || count <= rest / (bytesEach > 0 ? bytesEach : 1)) {
+        return 0;
+    }
+    std::string line = lineText(is);
+    is.setstate(std::ios_base::failbit);
+    return ZYRMsg::exception(-2, 0, 2054, readerName(), line.c_str(),
+                             std::to_string(count).c_str());
+}
+
+short ZYRDResult::readCount(std::istream& is, long& count, long bytesEach) const {
+    count = 0;
+    if (!(is >> count)) {
+        count = 0;
+        return 0;
+    }
+    short rc = checkCount(is, count, bytesEach);
+    if (rc < 0) {
+        count = 0;
+    }
+    return rc;
+}
+
+short ZYRDResult::checkCode(std::istream& is, long value, long lowest, long highest) const {
+    if (value >= lowest && value <= highest) {
+        return 0;
+    }
+    std::string line = lineText(is);
+    is.setstate(std::ios_base::failbit);
+    return ZYRMsg::exception(-2, 0, 2055, readerName(), line.c_str(), std::to_string(value).c_str(),
+                             std::to_string(lowest).c_str(), std::to_string(highest).c_str());
+}
+
+short ZYRDResult::checkMatrixSize(std::istream& is) const {
+    std::streampos at = is.tellg();
+    long rows = 0;
+    long columns = 0;
+    if (at < 0 || !(is >> rows >> columns)) {
+        is.clear();
+        is.seekg(at);
+        return 0;
+    }
+    long elements = 0;
+    if (rows > 0 && columns > 0 && __builtin_mul_overflow(rows, columns, &elements)) {
+        elements = std::numeric_limits<long>::max();
+    }
+    short rc = checkCount(is, elements, 2);
+    if (rc < 0) {
+        return rc;
+    }
+    is.seekg(at);
+    return 0;
+}
+
+short ZYRDResult::refuseCountSum(std::istream& is) const {
+    std::string line = lineText(is);
+    is.setstate(std::ios_base::failbit);
+    return ZYRMsg::exception(-2, 0, 2056, readerName(), line.c_str());
+}
+
+long ZYRDResult::firstSampleLine() const {
+    if (pivDataSampleOffsets == nullptr || pivDataSampleOffsets->numberOfElements() < 1) {
+        return -1;
+    }
+    long line = 0;
+    if (__builtin_add_overflow(pivDataSampleOffsets->get(0), ivOffsetBase, &line) || line < 0) {
+        return -1;
+    }
+    return line;
+}
+
 // --- Rest and embedded data ----------------------------------------------
 
 void ZYRDResult::saveResultRest(std::ostream& os) const {
@@ -268,10 +396,10 @@ void ZYRDResult::loadResultRest(std::istream& is) {
     delete[] pivResultRest;
     pivResultRest = nullptr;
     char* text = nullptr;
+    long target = firstSampleLine();
     if (pivDataSampleOffsets != nullptr && pivDataSampleOffsets->numberOfElements() > 0 &&
-        pivDataSampleOffsets->get(0) + ivOffsetBase != 0) {
-        long target = pivDataSampleOffsets->get(0) + ivOffsetBase;
-        long count = target - ZYRUFile::tellgLine(is);
+        target != 0) {
+        long count = target > 0 ? target - ZYRUFile::tellgLine(is) : 0;
         if (count > 0) {
             text = ZYRUFile::getnewLines(is, count);
         }
@@ -315,7 +443,7 @@ void ZYRDResult::loadEmbeddedData(std::istream& is) {
     if (pivDataSampleOffsets == nullptr || pivDataSampleOffsets->numberOfElements() < 1) {
         return;
     }
-    if (ZYRUFile::seekgLine(is, pivDataSampleOffsets->get(0) + ivOffsetBase) != 0) {
+    if (ZYRUFile::seekgLine(is, firstSampleLine()) != 0) {
         is.clear();
         return;
     }

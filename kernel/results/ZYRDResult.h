@@ -77,9 +77,10 @@ public:
     static bool formatOffsetsLine(const ZYRArray<long>* offsets, std::string& line);
 
     // Reads a header from the current position; offsets is created when null
-    // (else emptied). 0, or -2 after 2001 when a keyword is missing.
+    // (else emptied). 0, or -2 after 2001 when a keyword is missing, or after
+    // 2055 (naming file) for a type that is no result type.
     static short readCommonHeader(std::istream& is, ZYR_ResultType& type, long& base, int& hasBase,
-                                  ZYRArray<long>*& offsets);
+                                  ZYRArray<long>*& offsets, const char* file = nullptr);
     // Reads the header into this object and keeps its lines verbatim; the
     // stream (seekable) is left at the start of the body.
     short readCommonHeader(std::istream& is);
@@ -138,6 +139,36 @@ public:
     const char* getEmbeddedData() const { return pivEmbeddedData; }
     const char* getResultRest() const { return pivResultRest; }
 
+    // Counts and codes read back from a stored result or an exchange
+    // buffer. A count of items that each take at least bytesEach bytes of
+    // the text is checked against what the rest of the stream can still
+    // hold before anything is made for it: one it cannot hold is refused
+    // with 2054, naming the file and the line. A value that selects or
+    // indexes (a width unit, a code) outside lowest..highest is refused with
+    // 2055. A refusal sets the stream failed and gives -2, else 0.
+    short readCount(std::istream& is, long& count, long bytesEach) const;
+    short checkCount(std::istream& is, long count, long bytesEach) const;
+    short checkCode(std::istream& is, long value, long lowest, long highest) const;
+    // 2056 for counts of one record that add up past the largest count.
+    short refuseCountSum(std::istream& is) const;
+    // A numeric array in its text form ("count init e1 e2 ..."; -1 for none)
+    // whose count is checked as above; null for none, after a refusal, or
+    // when the text is cut (the stream is then failed).
+    template <class T> ZYRArray<T>* readArray(std::istream& is) const;
+    template <class T> void readInto(std::istream& is, ZYRArray<T>*& member) const {
+        delete member;
+        member = readArray<T>(is);
+    }
+    // The dimensions of a matrix in its text form ("rows columns ...") at the
+    // read position, checked as a count of elements; the position stays.
+    short checkMatrixSize(std::istream& is) const;
+    // The file line of the first embedded data sample (offset and base
+    // added), -1 when there is none or the sum is no line of any file.
+    long firstSampleLine() const;
+    // The name that messages of a reader give: the file, or the exchange
+    // buffer when the result has no file.
+    const char* readerName() const;
+
 protected:
     // Replaces the result-file path (null clears it).
     void setResultFile(const char* path);
@@ -151,5 +182,29 @@ protected:
     ZYR_ResultType ivResultType = ZYR_NO_RESULT_TYPE;
     char* pivResultFile = nullptr;
 };
+
+template <class T> ZYRArray<T>* ZYRDResult::readArray(std::istream& is) const {
+    long count = 0;
+    if (!(is >> count) || count < 0) {
+        return nullptr;
+    }
+    if (checkCount(is, count, 2) < 0) {
+        return nullptr;
+    }
+    T init{};
+    if (!ZYRArrayIO<T>::take(is, init)) {
+        return nullptr;
+    }
+    auto* a = new ZYRArray<T>(init, count);
+    for (long k = 0; k < count; ++k) {
+        T v{};
+        if (!ZYRArrayIO<T>::take(is, v)) {
+            delete a;
+            return nullptr;
+        }
+        a->addAsLast(v);
+    }
+    return a;
+}
 
 #endif

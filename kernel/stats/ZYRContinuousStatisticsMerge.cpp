@@ -8,6 +8,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/stats/ZYRContinuousStatistics.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -235,7 +236,13 @@ short ZYRContinuousStatistics::set2(const char* fieldName, const ZYRArray<long>*
     long count = frequencies != nullptr ? frequencies->numberOfElements() : 0;
     for (long i = 0; i < count; ++i) {
         long f = frequencies->get(i);
-        sum += f;
+        if (f > 0 && __builtin_add_overflow(sum, f, &sum)) {
+            delete pivFrequencies;
+            delete pivBucketIndex;
+            pivFrequencies = nullptr;
+            pivBucketIndex = nullptr;
+            return reportRestoreError(fieldName, 2061, formatLong(LONG_MAX, a, sizeof a));
+        }
         if (f < 0) {
             delete pivFrequencies;
             delete pivBucketIndex;

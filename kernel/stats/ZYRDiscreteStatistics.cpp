@@ -4,6 +4,7 @@
 
 #include "kernel/base/ZYRMsg.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -38,15 +39,23 @@ ZYRDiscreteStatistics::ZYRDiscreteStatistics(short& rc, const ZYRArray<long>* fr
                 rc = reportFieldError(fieldName, 2051, f, nullptr);
                 return;
             }
-            sum += f;
+            if (__builtin_add_overflow(sum, f, &sum)) {
+                rc = reportFieldError(fieldName, 2061, LONG_MAX, nullptr);
+                return;
+            }
         }
     }
     if (outOfRange < 0) {
         rc = reportFieldError(fieldName, 2082, outOfRange, nullptr);
         return;
     }
-    if (total < outOfRange + sum) {
-        rc = reportFieldError(fieldName, 2083, outOfRange + sum, &total);
+    long counted = 0;
+    if (__builtin_add_overflow(outOfRange, sum, &counted)) {
+        rc = reportFieldError(fieldName, 2061, LONG_MAX, nullptr);
+        return;
+    }
+    if (total < counted) {
+        rc = reportFieldError(fieldName, 2083, counted, &total);
         return;
     }
     if (frequencies != nullptr) {
