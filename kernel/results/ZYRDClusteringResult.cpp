@@ -35,7 +35,6 @@ template <class T> void replaceArray(ZYRArray<T>*& member, const ZYRArray<T>* gi
         (given != nullptr && given->numberOfElements() > 0) ? new ZYRArray<T>(*given) : nullptr;
 }
 
-
 } // namespace
 
 std::istream& operator>>(std::istream& is, ZYR_WeightingType& type) {

@@ -255,9 +255,8 @@ short ZYRDResult::readCommonHeader(std::istream& is, ZYR_ResultType& type, long&
 }
 
 short ZYRDResult::readCommonHeader(std::istream& is) {
-    short rc =
-        readCommonHeader(is, ivResultType, ivOffsetBase, ivHasOffsetBase, pivDataSampleOffsets,
-                         readerName());
+    short rc = readCommonHeader(is, ivResultType, ivOffsetBase, ivHasOffsetBase,
+                                pivDataSampleOffsets, readerName());
     if (rc != 0) {
         return rc;
     }

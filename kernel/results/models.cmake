@@ -31,3 +31,7 @@ endforeach()
 zyr_kernel_sources(ZYRDBasicDescrStatsResultLoad.cpp)
 zyr_add_unit_test(kernel_results_ZYRDBasicDescrStatsResultLoad_test
     SOURCES ZYRDBasicDescrStatsResultLoad_test.cpp LIBS zyrkern LABELS results-models)
+
+# Damaged counts and codes of every result class.
+zyr_add_unit_test(kernel_results_ZYRDResultCounts_test SOURCES ZYRDResultCounts_test.cpp
+    LIBS zyrkern LABELS numbers-2)

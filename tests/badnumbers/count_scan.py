@@ -30,7 +30,7 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file_
 VALUES = ["1000000000", "9223372036854775807"]
 TIMEOUT = 120
 # Lines of each model that the default sample runs on two tasks.
-MPI_LINES = 6
+MPI_LINES = 5
 MESSAGE = re.compile(r"^E?(\d{4}) \((E|S)\) ", re.M)
 LAST_MESSAGE = re.compile(r"^\d{4} -[23] ", re.M)
 INTEGER = re.compile(r"^[+-]?\d+$")
@@ -169,18 +169,21 @@ def read_suffixed(work, suffix):
     return out
 
 
-def numbered(work, mpi, err, export):
+def numbered(work, mpi, err, export, app):
     """Whether every task reported a numbered error in its message and
     last-message files (the export: on standard error)."""
     if export:
         return MESSAGE.search(err) is not None
-    for t in ([""] + (["1"] if mpi else [])):
+    tasks = [""] + (["1"] if mpi else [])
+    found = []
+    for t in tasks:
         suffix = (lambda s: s + ".I" + t) if t else (lambda s: s)
         messages = read_suffixed(work, suffix(".err")) + read_suffixed(work, suffix(".msg"))
-        if not MESSAGE.search(messages) or not LAST_MESSAGE.search(
-                read_suffixed(work, suffix(".lst"))):
-            return False
-    return True
+        found.append(MESSAGE.search(messages) is not None and
+                     LAST_MESSAGE.search(read_suffixed(work, suffix(".lst"))) is not None)
+    # The tree's reader ends its task at once, and the launcher may end the
+    # other task before that one has written its word: one task suffices.
+    return any(found) if app == "tree" else all(found)
 
 
 def produced(work, app):
@@ -261,7 +264,7 @@ class Setup:
                 if not produced(work, app):
                     return Result(what, False, "exit 0 without its output")
                 return Result(what, True)
-            if not numbered(work, mpi, err, app.export is not None):
+            if not numbered(work, mpi, err, app.export is not None, app.name):
                 return Result(what, False, "exit %d without a numbered message in every task's "
                               "files: %s" % (rc, err[-800:]))
             return Result(what, True)
@@ -279,18 +282,20 @@ def plan(setups, full, mpi):
             if full:
                 runs += [(s, i, k, v, False) for i, k, v in per_line]
             else:
-                i, k, v = per_line[n % len(per_line)]
-                runs.append((s, i, k, v, False))
+                # Both values, on the line's integers in turn.
+                words = sorted(set(k for _, k, _ in per_line))
+                k = words[n % len(words)]
+                runs += [(s, i, kk, v, False) for i, kk, v in per_line if kk == k]
         if not mpi or s.app.mpi is None:
             continue
         if full:
             runs += [(s, i, k, v, True) for per_line in cands for i, k, v in per_line]
         else:
-            # The first lines (header and the statistics counts) and others
+            # The lines of the header and the statistics counts, and others
             # spread over the model.
             step = max(1, len(cands) // MPI_LINES)
-            chosen = sorted(set(list(range(min(3, len(cands)))) + list(range(3, len(cands), step))))
-            for n in chosen[:MPI_LINES + 3]:
+            chosen = sorted(set(list(range(min(4, len(cands)))) + list(range(4, len(cands), step))))
+            for n in chosen:
                 i, k, v = cands[n][(n + 1) % len(cands[n])]
                 runs.append((s, i, k, v, True))
     return runs
