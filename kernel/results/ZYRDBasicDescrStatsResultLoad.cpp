@@ -2,6 +2,7 @@
 // statistics body and returns the result object of the class that its
 // header's result type names. It lives apart from the statistics result
 // because it knows the derived classes.
+#include "kernel/base/ZYRBuffer.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/results/ZYRDBasicDescrStatsResult.h"
 #include "kernel/results/ZYRDClassificationResult.h"
@@ -26,6 +27,9 @@ short ZYRDBasicDescrStatsResult::load(const char* fileName, ZYRDBasicDescrStatsR
         }
         found = ZYRDResult::getResultType(in);
     }
+    // A first word that is no type keyword stays pushed back for the stream
+    // it came from, which is closed: it must not reach the next reader.
+    ZYRBuffer::cvTokenInAuxBuffer = 0;
     // A number that is no result type selects no reader.
     if (found < 0 || found > ZYR_DESC_STAT_QUANT_SAMPLE_RESULT) {
         found = ZYR_NO_RESULT_TYPE;

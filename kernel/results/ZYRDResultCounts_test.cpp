@@ -152,3 +152,22 @@ TEST(results_counts, ExchangeBufferCountIsRefusedToo) {
     EXPECT_LT(result.loadFromBuffer(("\n" + body).c_str()), 0);
     EXPECT_NE(log.lineOf(2054).find("field statistics buffer"), std::string::npos) << log.text();
 }
+
+TEST(results_counts, AFileWithoutTypeLeavesNoWordForTheNextLoad) {
+    MessageLog log;
+    ZYRDBasicDescrStatsResult* result = nullptr;
+    ZYR_ResultType type{};
+    EXPECT_EQ(ZYRDBasicDescrStatsResult::load(modelsFixture("models_clustering_v10.txt").c_str(),
+                                              result, type),
+              0);
+    EXPECT_EQ(type, ZYR_NO_RESULT_TYPE);
+    delete result;
+    result = nullptr;
+    EXPECT_EQ(ZYRDBasicDescrStatsResult::load(modelsFixture("models_prediction_61.golden").c_str(),
+                                              result, type),
+              0)
+        << log.text();
+    EXPECT_EQ(type, ZYR_PRE_RESULT);
+    EXPECT_NE(dynamic_cast<ZYRDPredictionResult*>(result), nullptr);
+    delete result;
+}
