@@ -11,13 +11,15 @@ to 2^63-1, and the application runs on the copy with ALLOC_WATCH (a library
 that notes and refuses every allocation request above 256 MiB) preloaded.
 Every run must end without a signal, ask for no such allocation, and either
 succeed with its output or fail with a numbered message (in every task's
-message and last-message file) and a non-zero exit.
+message and last-message file; the tree's in one task's) and a non-zero
+exit.
 
-By default a bounded sample is run: every line of every model once, with
-the values and the integers of a line taken in turn, and a few lines of each
-model on two MPI tasks. --full runs every integer with both values, serially
-and on two tasks (some thousand runs). Prints the failures and
-"N passed, N failed"; the exit is non-zero on a failure."""
+By default a bounded sample is run: every line of every model with both
+values, on the integers of a line in turn, and the header, the first counts
+and a few further lines of each model on two MPI tasks. --full runs every
+integer with both values, serially and on two tasks (some thousand runs).
+Prints the failures and "N passed, N failed"; the exit is non-zero on a
+failure."""
 import concurrent.futures
 import os
 import re
