@@ -449,6 +449,17 @@ long ZYRDBasicDescrStatsResult::getTotalFrequency() const {
     return most;
 }
 
+long ZYRDBasicDescrStatsResult::getLargestCount() const {
+    long most = getTotalFrequency();
+    for (long p = 0; p < numberOfPartitions(); ++p) {
+        long f = pivPartitions->get(p)->getFrequency();
+        if (f > most) {
+            most = f;
+        }
+    }
+    return most;
+}
+
 // --- Writing the body --------------------------------------------------------
 
 short ZYRDBasicDescrStatsResult::exceptionMessageNL(const char* offending) {
@@ -734,7 +745,9 @@ long ZYRDBasicDescrStatsResult::loadBodyHead(std::istream& is, bool emptyLists, 
     if (!is) {
         return 0;
     }
-    readCount(is, numberOfFields, 4 + 2 * (p + 1));
+    if (readCount(is, numberOfFields, 4 + 2 * (p + 1)) < 0) {
+        return 0;
+    }
     value = 0.0;
     is >> value;
     for (ZYRArray<long>** list : {&pivContFieldIndicators, &pivDiscrFieldIndicators}) {

@@ -78,6 +78,8 @@ public:
     void completeStatistics();
     // The largest own total count of the fields; 0 without fields.
     long getTotalFrequency() const;
+    // The largest count of the result: of the fields and of the partitions.
+    long getLargestCount() const;
 
     // The body, with the derived result's number on its third line. 0, or
     // 2025 (statistics not complete), 2213 (a text with a line break); the

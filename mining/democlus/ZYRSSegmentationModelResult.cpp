@@ -12,7 +12,9 @@
 #include "mining/democlus/ZYRSFieldLookup.h"
 #include "mining/democlus/ZYRSSegment.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@ constexpr long cvFieldNotInResult = 3136;
 constexpr long cvWasSupplementary = 3117;
 constexpr long cvNoUnitsInResult = 3143;
 constexpr long cvBestRecordsFailed = 3145;
+constexpr long cvModelCountTooLarge = 3121;
 constexpr double cvWeightsVersion = 6.1;
 
 template <class T> void append(ZYRArray<T>& to, const ZYRArray<T>& from) {
@@ -202,6 +205,15 @@ short ZYRSSegmentationModel::readResultStatistics(ZYRDClusteringResult*& result,
             return receiveResultStatistics();
         }
         short rc = loadResultStatistics(result);
+        // The segments built from the result pass between the tasks with
+        // 32-bit counts; a count beyond them is refused while the read
+        // status is still to be agreed, so that every task reports it.
+        if (rc >= 0 && result != nullptr &&
+            result->getLargestCount() > std::numeric_limits<int32_t>::max()) {
+            std::string count = std::to_string(result->getLargestCount());
+            rc = ZYRMsg::exception(-2, 2, cvModelCountTooLarge, ivInputResultFile.c_str(),
+                                   count.c_str());
+        }
         short src = sendResultStatistics(rc);
         if (src < 0) {
             result = nullptr;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Damaged counts in stored models, as the application runs read them back.
 
-    count_scan.py BIN_DIR ALLOC_WATCH [--full] [--no-mpi]
+    count_scan.py BIN_DIR ALLOC_WATCH [--full] [--no-mpi] [--app=NAME]
 
 Each application reader (neural classification, prediction and clustering,
 RBF, demographic clustering, the tree, and the C export of a neural model)
@@ -19,7 +19,8 @@ values, on the integers of a line in turn, and the header, the first counts
 and a few further lines of each model on two MPI tasks. --full runs every
 integer with both values, serially and on two tasks (some thousand runs).
 Prints the failures and "N passed, N failed"; the exit is non-zero on a
-failure."""
+failure. --app=NAME runs the models of one application reader alone (nclass,
+npred, nclus, rbf, dclus, tree, npred-exportC, nclass-exportC)."""
 import concurrent.futures
 import os
 import re
@@ -313,7 +314,9 @@ def main():
     root = tempfile.mkdtemp(prefix="zyrscan-")
     passed = failed = 0
     try:
-        setups = [Setup(bin_dir, watch, app, root) for app in APPS]
+        only = [a.split("=", 1)[1] for a in sys.argv if a.startswith("--app=")]
+        setups = [Setup(bin_dir, watch, app, root) for app in APPS
+                  if not only or app.name in only]
         runs = plan(setups, full, mpi)
         workers = max(1, min(4, os.cpu_count() or 1))
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
