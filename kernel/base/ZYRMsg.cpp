@@ -11,11 +11,13 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
@@ -104,16 +106,58 @@ State& st() {
 // which the static objects of the process are set up.
 [[maybe_unused]] const State& cvLoadTimeSetup = st();
 
+bool usableCatalogue(const std::string& path) {
+    std::string text;
+    return ZYRCatText::lookup(path.c_str(), ZYRCatText::cvMessageSet, 1000, text) &&
+           text != cvDefaultException;
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// Without ZYR_BIN_DIR the catalogue is looked for where the installation
+// puts it: beside the running program, then in the programs' directory of
+// the installation that holds this library (a client of the object model
+// runs from anywhere).
+std::string installedCatalogue() {
+    std::vector<std::string> candidates;
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        candidates.push_back(directoryOf(exe) + "/zyr.cat");
+    }
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&usableCatalogue), &info) != 0 &&
+        info.dli_fname != nullptr && *info.dli_fname != '\0') {
+        char real[PATH_MAX];
+        const std::string library =
+            realpath(info.dli_fname, real) != nullptr ? std::string(real) : info.dli_fname;
+        const std::string dir = directoryOf(library);
+        candidates.push_back(dir + "/" ZYR_LIB_TO_BIN "/zyr.cat");
+        candidates.push_back(dir + "/../bin/zyr.cat");
+        candidates.push_back(dir + "/zyr.cat");
+    }
+    for (const std::string& path : candidates) {
+        if (usableCatalogue(path))
+            return path;
+    }
+    return std::string();
+}
+
 void chooseCatalogue(State& s) {
     s.cexc = &std::cerr;
-    std::string text;
-    if (ZYRCatText::lookup("zyr.cat", ZYRCatText::cvMessageSet, 1000, text) &&
-        text != cvDefaultException) {
+    const int saved = errno;
+    if (usableCatalogue("zyr.cat")) {
         s.catalogue = "zyr.cat";
     } else {
         const char* dir = std::getenv("ZYR_BIN_DIR");
         if (dir == nullptr || *dir == '\0') {
-            s.catalogue = "./zyr.cat";
+            s.catalogue = installedCatalogue();
+            if (s.catalogue.empty())
+                s.catalogue = "./zyr.cat";
         } else {
             s.catalogue = dir;
             if (s.catalogue.back() != '/')
@@ -121,6 +165,7 @@ void chooseCatalogue(State& s) {
             s.catalogue += "zyr.cat";
         }
     }
+    errno = saved;
     ZYRMsg::pcvMessageCatalogue = s.catalogue.c_str();
 }
 

@@ -27,7 +27,9 @@ public:
 
     // Name or path of the message catalogue, chosen when the library is
     // loaded: "zyr.cat" when the catalogue search finds it by name, else
-    // "$ZYR_BIN_DIR/zyr.cat" ("./zyr.cat" when the variable is unset or empty).
+    // "$ZYR_BIN_DIR/zyr.cat"; when the variable is unset or empty, the one
+    // beside the running program or in the programs' directory of the
+    // installation that holds this library ("./zyr.cat" when neither has it).
     static const char* pcvMessageCatalogue;
 
     // Number and component of the last reported message (-1 and 2 at first).

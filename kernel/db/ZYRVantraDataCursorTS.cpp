@@ -12,6 +12,7 @@
 #include "kernel/fields/ZYRCategoricalField.h"
 #include "kernel/fields/ZYRNumericField.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -417,7 +418,12 @@ int ZYRVantraDataCursorTS::getNextRecord2() {
             } else {
                 double d = 0.0;
                 std::memcpy(&d, value, sizeof d);
-                f->setValue(d, 1);
+                // NaN and the infinities are invalid values, as they are
+                // in a flat file.
+                if (std::isfinite(d))
+                    f->setValue(d, 1);
+                else
+                    f->setValue(0.0, 0);
             }
             continue;
         }

@@ -998,12 +998,32 @@ ZYRVantraPlan Statement::plan() {
     return plan;
 }
 
-// The table of a statement with one FROM clause that names one table, with
-// or without a correlation name; empty otherwise.
+// The table of a statement whose outer query has one FROM clause that
+// names one table, with or without a correlation name; empty otherwise.
+// Subqueries (a parenthesis that opens a query) may read other tables, so
+// long as no NODENUMBER call stands inside one: every call takes the outer
+// table's key.
 std::string Statement::singleFromTable() const {
     std::size_t from = npos;
+    std::vector<bool> opened; // per open parenthesis: it opened a query
+    std::size_t level = 0;
     for (std::size_t k = 0; k < count(); ++k) {
-        if (isWord(k, "FROM")) {
+        if (isPunct(k, '(')) {
+            const bool query =
+                isWord(k + 1, "SELECT") || isWord(k + 1, "WITH") || isWord(k + 1, "VALUES");
+            opened.push_back(query);
+            level += query ? 1 : 0;
+        } else if (isPunct(k, ')')) {
+            if (opened.empty()) {
+                return {};
+            }
+            level -= opened.back() ? 1 : 0;
+            opened.pop_back();
+        } else if (level > 0) {
+            if (isWord(k, "NODENUMBER")) {
+                return {};
+            }
+        } else if (isWord(k, "FROM")) {
             if (from != npos) {
                 return {};
             }

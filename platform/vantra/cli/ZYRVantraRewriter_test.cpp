@@ -284,7 +284,13 @@ TEST(ZYRVantraRewriter, NodeNumberTakesThePartitioningKey) {
         {"SELECT NODENUMBER(c), COUNT(*) FROM t x GROUP BY 1", "\"T\""},
         {"SELECT a FROM t, u WHERE NODENUMBER(c)=1", ""},
         {"SELECT a FROM t JOIN u ON t.a = u.a WHERE NODENUMBER(c)=1", ""},
-        {"SELECT a FROM t WHERE c IN (SELECT c FROM u) AND NODENUMBER(c)=1", ""},
+        {"SELECT a FROM t WHERE c IN (SELECT c FROM u) AND NODENUMBER(c)=1", "\"T\""},
+        {"SELECT a FROM t WHERE ( NODENUMBER(c)=1 ) AND ( c IN (SELECT c FROM u WHERE d IN "
+         "(SELECT d FROM v)) )",
+         "\"T\""},
+        {"SELECT a FROM t WHERE c IN (SELECT c FROM u WHERE NODENUMBER(c)=1)", ""},
+        {"SELECT a FROM t WHERE c = 1 UNION SELECT a FROM u WHERE NODENUMBER(c)=1", ""},
+        {"SELECT a FROM (SELECT a, c FROM t) x WHERE NODENUMBER(c)=1", ""},
         {"SELECT a FROM t WHERE c = 1", ""},
     };
     for (const Table& t : tables) {
