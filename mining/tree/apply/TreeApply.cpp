@@ -25,6 +25,7 @@
 #include "kernel/results/ZYRDClassificationResult.h"
 #include "mining/parallel/ParAlg.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -351,6 +352,7 @@ float TreeClassifier::classifyData(int apply) {
         }
     }
     checkReadEnd();
+    checkPassCount();
     DataCursor->close();
     if (OutputCursor != nullptr && OutputCursor->close() < 0) {
         ZYRLAbort(-2);
@@ -428,6 +430,33 @@ void checkReadEnd() {
     }
 }
 
+namespace {
+
+// The records of the counting reading; -1 when none counted them.
+long CountedRecords = -1;
+
+} // namespace
+
+void checkPassCount() {
+    if (DataCursor == nullptr || DataCursor->getState() != 1) {
+        return;
+    }
+    // The first complete reading sets the count, when no count came first.
+    if (CountedRecords < 0) {
+        CountedRecords = DataCursor->getRecordNumber();
+        return;
+    }
+    if (DataCursor->getRecordNumber() == CountedRecords) {
+        return;
+    }
+    const char* name = DataCursor->getName();
+    std::string read = std::to_string(DataCursor->getRecordNumber());
+    std::string counted = std::to_string(CountedRecords);
+    errno = 0;
+    ZYRMsg::exception(-2, 2, 8525, name != nullptr ? name : "", read.c_str(), counted.c_str());
+    ZYRLAbort(-2);
+}
+
 long countInputRecords() {
     long size = DataCursor->getInputSize();
     auto* file = dynamic_cast<ZYRFilePipeDataCursor*>(DataCursor);
@@ -439,6 +468,7 @@ long countInputRecords() {
         ++count;
     }
     checkReadEnd();
+    CountedRecords = DataCursor->getState() == 1 ? count : -1;
     if (DataCursor->rewind() < 0) {
         ZYRLAbort(-2);
     }

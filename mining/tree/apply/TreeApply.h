@@ -47,6 +47,11 @@ void checkReadEnd();
 // Line records are only estimated from the file size, and the estimate
 // sizes no list.
 long countInputRecords();
+// Ends the run with 8525 when a complete reading of the data gave another
+// number of records than the first count (that of countInputRecords, or of
+// the first complete reading): a command or file that changed between
+// readings must lose no record unseen.
+void checkPassCount();
 
 // The result file is written on a temporary beside it, which takes its place
 // at a good end of the run only. openResultFile creates the temporary and

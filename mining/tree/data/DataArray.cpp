@@ -99,6 +99,7 @@ int DataArray::fill(int fieldCount, float fraction, Array<Feature*>* features, i
         }
     }
     checkReadEnd();
+    checkPassCount();
     ZYRMsg::updateStatusProgress(1.0);
     if (DataCursor->rewind() < 0) {
         ZYRLAbort(-2);
