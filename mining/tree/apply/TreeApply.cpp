@@ -394,7 +394,13 @@ ZYRUReplaceFile ResultReplace;
 
 void openResultFile(std::fstream& file, std::ostream*& out) {
     if (ResultReplace.begin(OutFileName.c_str()) != 0) {
-        treeMessage(-2, 8402, OutFileName.c_str(), "2");
+        // The new file is made in the result's directory: a refusal there
+        // is the directory's.
+        const int error = errno;
+        const std::string dir =
+            ZYRUReplaceFile::directoryOf(ZYRUReplaceFile::finalTarget(OutFileName));
+        ZYRMsg::exception(-2, 2, 8526, OutFileName.c_str(), dir.c_str(),
+                          std::strerror(error != 0 ? error : EIO));
         ZYRLAbort(-2);
     }
     openOutFile(ResultReplace.temporaryName(), file, out);
@@ -405,16 +411,22 @@ const char* resultPath() {
     return temporary != nullptr ? temporary : OutFileName.c_str();
 }
 
-int commitResult(bool written) {
+int commitResult(bool written, int error) {
     if (ResultReplace.temporaryName() == nullptr) {
         return 0;
     }
-    if (!written || ResultReplace.commitClosed(true) != 0) {
-        ResultReplace.discard();
-        ZYRMsg::exception(-2, 0, 2023, OutFileName.c_str());
-        return -2;
+    if (written && ResultReplace.commitClosed(true) == 0) {
+        return 0;
     }
-    return 0;
+    if (written) {
+        error = errno;
+    }
+    ResultReplace.discard();
+    if (error != 0) {
+        ZYRMsg::exception(-2, 0, 2245, OutFileName.c_str(), std::strerror(error));
+    }
+    ZYRMsg::exception(-2, 0, 2023, OutFileName.c_str());
+    return -2;
 }
 
 void checkReadEnd() {

@@ -57,11 +57,13 @@ void checkPassCount();
 // at a good end of the run only. openResultFile creates the temporary and
 // opens file on it (8402 when it cannot); resultPath names the file to
 // write (the temporary, else the result file); commitResult puts a written
-// temporary in place (0) or removes it (-2, with 2023 when the writes
-// failed). Without an open temporary commitResult returns 0.
+// temporary in place (0) or removes it (-2, with 2245 and the system's
+// reason, when the writes failed with one, and 2023). error is the errno of
+// a failed write (0: none known). Without an open temporary commitResult
+// returns 0. A directory that refuses the temporary ends the run with 8526.
 void openResultFile(std::fstream& file, std::ostream*& out);
 const char* resultPath();
-int commitResult(bool written);
+int commitResult(bool written, int error = 0);
 
 // Copies the file to out line by line; 0, or -2 after a read failure (8509).
 int ConcatFiles(std::ostream& out, const std::string& fileName);

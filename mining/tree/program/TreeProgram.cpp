@@ -16,6 +16,7 @@
 #include "kernel/params/ZYRTreeClassifParameters.h"
 #include "mining/parallel/ParAlg.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -533,11 +534,17 @@ int runTree(int argc, char** argv) {
     if (ZYRDMPI::isParallelBuild()) {
         parallelReport(classifier);
     }
+    // The reason of the first failed write, while errno still holds it.
     bool failed = !*output_stream;
+    int writeError = failed ? errno : 0;
     for (std::fstream* f : {&outFile, &OutFile}) {
         if (f->is_open()) {
+            errno = 0;
             f->close();
-            failed = failed || f->fail();
+            if (f->fail() && !failed) {
+                failed = true;
+                writeError = errno;
+            }
         }
     }
     // Charts of a classification run that trained or tested a tree, appended
@@ -547,13 +554,15 @@ int runTree(int argc, char** argv) {
         status = classifier->printGainCharts();
     }
     // A chart that could not be written (2) leaves the earlier result.
-    if (commitResult(!failed && status != 2) != 0) {
+    if (commitResult(!failed && status != 2, writeError) != 0) {
         failed = true;
     }
     classifier = nullptr;
     owned.reset();
     releaseRunObjects();
-    int code = (failed || status != 0) ? 1 : 0;
+    // A result that could not be written ends as every other error of the
+    // run does; a warning (a chart left out) ends with 1.
+    int code = failed ? -2 : (status != 0 ? 1 : 0);
     if (ZYRDMPI::isParallelBuild()) {
         // Every task reaches this end: it ends in order, with the worst
         // status of the job.
