@@ -8,13 +8,16 @@
 #include "mining/assoc/parallel/AssocParallel.h"
 #include "mining/parallel/ParAlg.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
 std::ostream* output_stream = &std::cout;
+std::string output_name;
 
 void ZYRKabort(int status) {
     if (output_stream != nullptr) {
@@ -78,9 +81,18 @@ void assocTracef(const char* format, ...) {
     assocTrace(text);
 }
 
+void resultWriteFailure(int error) {
+    const char* name = output_name.empty() ? "(standard output)" : output_name.c_str();
+    if (error != 0) {
+        assocError(8041, name, std::strerror(error));
+    }
+    assocFatal(-2, 8040, name);
+}
+
 void checkOutputStream() {
     if (output_stream == nullptr || !*output_stream) {
-        assocFatal(-2, 8040);
+        // The failed write's reason, while errno still holds it.
+        resultWriteFailure(errno);
     }
 }
 

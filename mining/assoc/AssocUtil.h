@@ -18,6 +18,12 @@ inline constexpr const char* kOutputFileVersion = "2.0";
 
 // The result stream: standard output, or the result file once opened.
 extern std::ostream* output_stream;
+// The name of the result file the stream writes (empty: standard output).
+extern std::string output_name;
+
+// Ends the run with 8040 for the result file, after 8041 with the system's
+// reason when error is not 0.
+[[noreturn]] void resultWriteFailure(int error);
 
 // Ends the process with the status after flushing the result stream. In a
 // run of several tasks, an end that every task reaches together ends each

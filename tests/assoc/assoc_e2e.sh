@@ -137,7 +137,8 @@ Support:  Minimum = 2 = 66.6667%,  Maximum = 3 = 100%
     grep -qx -- '--------------- Timings ---------------' timed.txt || fail "timings block"
     grep -qx '  Timer Name: Total execution time' timed.txt || fail "total timer"
 
-    run 254 "8040" -data "$HERE/s3.data" -supcnt 2 -out no/such/dir/r.txt
+    run 254 "8050
+8040" -data "$HERE/s3.data" -supcnt 2 -out no/such/dir/r.txt
 }
 
 case_customer_order() {

@@ -242,7 +242,7 @@ void assocParallelFinish(const ControlPar& cp) {
     output_stream = &std::cout;
     std::cout.flush();
     if (ParAlg::finish(cstr(cp.outFile)) == 0) {
-        assocFatal(-2, 8040);
+        assocFatal(-2, 8040, cp.outFile ? cp.outFile->c_str() : "(standard output)");
     }
 }
 

@@ -29,6 +29,8 @@
 #include "mining/parallel/ZYRKTimer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -64,11 +66,17 @@ void status(long message, float progress) {
 int finishRun(const ControlPar& cp, std::ofstream& resultFile, ZYRUReplaceFile& replace) {
     short rc = 0;
     const bool writes = resultFile.is_open();
+    int error = 0;
     if (writes) {
+        errno = 0;
         resultFile.flush();
         bool written = static_cast<bool>(resultFile);
+        error = written ? 0 : errno;
         resultFile.close();
-        written = written && !resultFile.fail();
+        if (written && resultFile.fail()) {
+            written = false;
+            error = errno;
+        }
         output_stream = &std::cout;
         rc = written ? 0 : -2;
     }
@@ -78,10 +86,10 @@ int finishRun(const ControlPar& cp, std::ofstream& resultFile, ZYRUReplaceFile& 
     if (writes) {
         if (rc != 0) {
             replace.discard();
-            assocFatal(-2, 8040);
+            resultWriteFailure(error);
         }
         if (replace.commitClosed(true) != 0) {
-            assocFatal(-2, 8040);
+            resultWriteFailure(errno);
         }
     }
     std::cout.flush();
@@ -152,8 +160,15 @@ int zyrassocMain(int argc, const char* const* argv) {
     assocParallelApart();
 
     if (cp.outFile && assocOpensResultFile()) {
+        output_name = *cp.outFile;
         if (replace.begin(cp.outFile->c_str(), resultFile, ZYRUReplaceFile::NewFileMode) != 0) {
-            assocFatal(-2, 8040);
+            // The new file is made in the result's directory: a refusal
+            // there is the directory's.
+            const int error = errno != 0 ? errno : EIO;
+            const std::string dir =
+                ZYRUReplaceFile::directoryOf(ZYRUReplaceFile::finalTarget(*cp.outFile));
+            assocError(8050, cp.outFile->c_str(), dir.c_str(), std::strerror(error));
+            assocFatal(-2, 8040, cp.outFile->c_str());
         }
         resultFile.imbue(std::locale::classic());
         output_stream = &resultFile;
