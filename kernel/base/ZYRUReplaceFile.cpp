@@ -7,10 +7,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +96,57 @@ mode_t ZYRUReplaceFile::modeFor(const std::string& target) {
     return newFileMode();
 }
 
+std::string ZYRUReplaceFile::prefixOf(const std::string& target) {
+    const std::string::size_type slash = target.rfind('/');
+    return (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+}
+
+bool ZYRUReplaceFile::beginUnnamed() {
+    // A file without a name in the result's directory: nothing of it stays
+    // when the process is killed in any way, before its name is given at
+    // commit. Its name for the writers is the process's own link to it.
+    const int fd = open(directoryOf(ivTarget).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const std::string name = "/proc/self/fd/" + std::to_string(fd);
+    if (access(name.c_str(), W_OK) != 0) {
+        close(fd);
+        return false;
+    }
+    ivTempFd = fd;
+    pivTemp = new char[name.size() + 1];
+    std::memcpy(pivTemp, name.c_str(), name.size() + 1);
+    return true;
+}
+
+int ZYRUReplaceFile::linkUnnamed(std::string& named) const {
+    // Given a temporary's name beside the result first, which then takes
+    // the result's place: the name exists only between the two calls.
+    const std::string base = directoryOf(ivTarget) + "/" + prefixOf(ivTarget);
+    const std::string suffix = hostSuffix();
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            return -2;
+        }
+        std::string name = base;
+        for (unsigned char r : random) {
+            name += letters[r % (sizeof letters - 1)];
+        }
+        name += suffix;
+        if (linkat(AT_FDCWD, pivTemp, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            named = name;
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return -2;
+        }
+    }
+    return -2;
+}
+
 int ZYRUReplaceFile::begin(const char* path, ModeRule rule) {
     discard();
     if (path == nullptr || *path == '\0') {
@@ -102,10 +156,12 @@ int ZYRUReplaceFile::begin(const char* path, ModeRule rule) {
     ivTarget = finalTarget(path);
     ivMode = rule == NewFileMode ? newFileMode() : modeFor(ivTarget);
     // Named after the file it replaces, so that a stray one is known.
-    const std::string::size_type slash = ivTarget.rfind('/');
-    const std::string prefix =
-        (slash == std::string::npos ? ivTarget : ivTarget.substr(slash + 1)) + ".";
+    const std::string prefix = prefixOf(ivTarget);
     removeStrays(directoryOf(ivTarget), prefix, hostSuffix());
+    errno = 0;
+    if (beginUnnamed()) {
+        return 0;
+    }
     pivTemp = ZYRUFile::newTempDirFileName(directoryOf(ivTarget).c_str(), prefix.c_str());
     if (pivTemp == nullptr) {
         return -2;
@@ -201,9 +257,40 @@ int ZYRUReplaceFile::commit(std::ofstream& out) {
     return commitClosed(good && !out.fail());
 }
 
+int ZYRUReplaceFile::commitUnnamed(bool written, bool replaceExisting) {
+    bool good = written && fchmod(ivTempFd, ivMode) == 0 && fsync(ivTempFd) == 0;
+    if (good && replaceExisting) {
+        std::string named;
+        good = linkUnnamed(named) == 0;
+        if (good && std::rename(named.c_str(), ivTarget.c_str()) != 0) {
+            const int error = errno;
+            unlink(named.c_str());
+            errno = error;
+            good = false;
+        }
+    } else if (good) {
+        good = linkat(AT_FDCWD, pivTemp, AT_FDCWD, ivTarget.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    const int error = errno;
+    discard();
+    errno = error;
+    if (!good) {
+        return -2;
+    }
+    const int dir = open(directoryOf(ivTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return 0;
+}
+
 int ZYRUReplaceFile::commitClosed(bool written, bool replaceExisting) {
     if (pivTemp == nullptr) {
         return -2;
+    }
+    if (ivTempFd >= 0) {
+        return commitUnnamed(written, replaceExisting);
     }
     bool good = written;
     if (good) {
@@ -242,6 +329,13 @@ int ZYRUReplaceFile::commitClosed(bool written, bool replaceExisting) {
 
 void ZYRUReplaceFile::discard() {
     releaseLock();
+    if (ivTempFd >= 0) {
+        // The file goes with its last descriptor.
+        close(ivTempFd);
+        ivTempFd = -1;
+        delete[] pivTemp;
+        pivTemp = nullptr;
+    }
     if (pivTemp != nullptr) {
         unlink(pivTemp);
         ZYRUFile::forgetRemove(pivTemp);

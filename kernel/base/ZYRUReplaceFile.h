@@ -2,16 +2,22 @@
 //
 // The one way the programs and the result file classes write a result
 // file. The new contents go into a temporary file in the directory of the
-// file they replace, named after it ("<name>.XXXXXX.<host id>", created
-// exclusively with mode 0600 and registered for removal at exit and on an
-// end signal). When every write, the flush and the close succeeded, the
-// temporary takes its final mode, is synced and renamed over the file, and
-// the directory is synced. A path that is a symbolic link keeps the link:
-// the file it finally names is replaced. On any failure, and when the
-// object goes before commit, the temporary is removed and the old file
-// stays as it was; a kill that no handler sees leaves the old file and a
-// stray temporary. The writer holds a lock on its temporary while it lives,
-// so begin removes the strays of the same file that no live process holds
+// file they replace. Where the file system allows, it is a file without a
+// name (mode 0600) that the writers reach through this process's link to it
+// ("/proc/self/fd/N"): a process killed in any way, also by a signal that no
+// handler sees (a task torn down with its job), leaves nothing of it. At
+// commit it gets a temporary's name beside the file and is renamed over it
+// at once. Elsewhere the temporary is named after the file it replaces
+// ("<name>.XXXXXX.<host id>", created exclusively with mode 0600 and
+// registered for removal at exit and on an end signal). When every write,
+// the flush and the close succeeded, the temporary takes its final mode, is
+// synced and renamed over the file, and the directory is synced. A path
+// that is a symbolic link keeps the link: the file it finally names is
+// replaced. On any failure, and when the object goes before commit, the
+// temporary is removed and the old file stays as it was; a kill that no
+// handler sees leaves the old file and, for a named temporary, a stray
+// one. The writer holds a lock on a named temporary while it lives, so
+// begin removes the strays of the same file that no live process holds
 // (those older than this process, of this user and host).
 #ifndef ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
 #define ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
@@ -68,6 +74,14 @@ public:
     static mode_t newFileMode();
 
 private:
+    // The start of the temporaries' names of a file: its name and a dot.
+    static std::string prefixOf(const std::string& target);
+    // Opens a file without a name in the target's directory; false where
+    // the system has none (the temporary is then named).
+    bool beginUnnamed();
+    // Gives the nameless temporary a new temporary's name beside the target.
+    int linkUnnamed(std::string& named) const;
+    int commitUnnamed(bool written, bool replaceExisting);
     // Removes the unheld temporaries named prefix + six characters + suffix
     // in dir.
     static void removeStrays(const std::string& dir, const std::string& prefix,
@@ -78,6 +92,7 @@ private:
     mode_t ivMode = 0;
     char* pivTemp = nullptr;
     int ivLockFd = -1;
+    int ivTempFd = -1; // the nameless temporary, while it is open
 };
 
 #endif
