@@ -5,6 +5,8 @@
 #include "kernel/base/ZYRUFile.h"
 #include "mining/assoc/AssocUtil.h"
 #include "mining/assoc/PatternPar.h"
+#include "mining/assoc/input/AssocDataCursor.h"
+#include "mining/assoc/input/BinaryReader.h"
 #include "mining/assoc/input/Db.h"
 #include "mining/assoc/input/DbStat.h"
 #include "mining/assoc/input/TaskIds.h"
@@ -13,6 +15,8 @@
 #include "mining/parallel/ParAlg.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
@@ -116,11 +120,11 @@ void assocTaskIdsOpen(const PatternPar& pp) {
 
 namespace {
 
-// A task's ids travel in rounds of at most this many bytes a task.
-constexpr int64_t kIdRoundBytes = int64_t{1} << 24;
+// A task's hashes travel in rounds of at most this many a task.
+constexpr std::size_t kIdRoundHashes = std::size_t{1} << 16;
 
 // Every task: the smallest hash that two tasks hold, with the lowest two
-// of them, among the ids of one round (the ids whose hash falls into it).
+// of them, among the hashes of one round (each task's ascending, each once).
 struct Shared {
     uint64_t hash = 0;
     int first = -1;
@@ -164,31 +168,105 @@ Shared sharedIn(const std::vector<uint64_t>& mine) {
     return found;
 }
 
+// The hashes' order kept in a signed number, for the reductions.
+int64_t ordered(uint64_t h) {
+    return static_cast<int64_t>(h ^ (uint64_t{1} << 63));
+}
+
+// The text of the id with the hash, read again from this task's data: the
+// check keeps no texts. Empty when the data no longer hold it.
+std::string idTextOf(Db& db, uint64_t hash) {
+    if (db.cursor != nullptr) {
+        AssocDataCursor* c = db.cursor;
+        if (c->getState() != 3) {
+            c->close();
+        }
+        if (c->open() != 0) {
+            return std::string();
+        }
+        c->allValuesAreValid(0);
+        const bool hasCustomer = c->hasCustomerField();
+        std::string found;
+        while (found.empty() && c->getNextRecord() == 1) {
+            const char* item = nullptr;
+            const char* transaction = nullptr;
+            const char* customer = nullptr;
+            if (c->getStringValue(AssocDataCursor::Item, item) == 0 ||
+                c->getStringValue(AssocDataCursor::TransactionId, transaction) == 0 ||
+                transaction == nullptr ||
+                (hasCustomer && (c->getStringValue(AssocDataCursor::CustomerId, customer) == 0 ||
+                                 customer == nullptr))) {
+                continue;
+            }
+            const std::string cust = hasCustomer ? customer : "";
+            const std::string text = TaskIds::idText(hasCustomer ? &cust : nullptr, transaction);
+            if (TaskIds::hash(text) == hash) {
+                found = text;
+            }
+        }
+        c->close();
+        return found;
+    }
+    BinaryReader in;
+    if (!db.data_file || !in.open(*db.data_file)) {
+        return std::string();
+    }
+    int32_t head[3];
+    while (in.readInt32s(head, 3)) {
+        const std::string text = TaskIds::idText(head[0], head[1]);
+        if (TaskIds::hash(text) == hash) {
+            return text;
+        }
+        if (head[2] < 0 || 4 * static_cast<int64_t>(head[2]) > in.bytesLeft()) {
+            break;
+        }
+        std::vector<char> skip(4 * static_cast<std::size_t>(head[2]));
+        if (!in.readBytes(skip.data(), skip.size())) {
+            break;
+        }
+    }
+    return std::string();
+}
+
 } // namespace
 
-void assocCheckTaskIds() {
+void assocCheckTaskIds(Db& db) {
     if (ParAlg::_gsize <= 1) {
         return;
     }
     const bool byCustomer = TaskIds::byCustomer();
-    const std::vector<std::pair<uint64_t, std::string>> ids = TaskIds::close();
-    // The ids in rounds by their hash, so that no task holds more than a
-    // round of every task's hashes at once.
-    int64_t count = static_cast<int64_t>(ids.size());
-    int64_t most = 0;
-    ZYRDMPI::allreduce(&count, &most, 1, ZYRReduceOp::Max, ParAlg::_group);
-    const int64_t perRound = kIdRoundBytes / static_cast<int64_t>(sizeof(uint64_t));
-    const uint64_t rounds =
-        static_cast<uint64_t>(std::max<int64_t>(1, (most + perRound - 1) / perRound));
+    TaskIds::Hashes ids = TaskIds::close();
+    // The hashes in rounds, in ascending order: each task takes at most a
+    // round's worth of its next ones; the round ends at the least of the
+    // last hashes that the full tasks took, so that every task sends all it
+    // holds up to there and no task holds more than a round at once.
+    std::vector<uint64_t> taken;
+    taken.reserve(kIdRoundHashes);
     Shared found;
-    for (uint64_t r = 0; r < rounds && found.first < 0; ++r) {
-        std::vector<uint64_t> mine;
-        for (const auto& id : ids) {
-            if (id.first % rounds == r) {
-                mine.push_back(id.first);
-            }
+    for (;;) {
+        uint64_t h = 0;
+        while (taken.size() < kIdRoundHashes && ids.next(h)) {
+            taken.push_back(h);
         }
-        found = sharedIn(mine);
+        const bool full = taken.size() == kIdRoundHashes && ids.more();
+        int64_t mine[2] = {full ? ordered(taken.back()) : INT64_MAX, ids.failed() ? 1 : 0};
+        int64_t agreed[2] = {0, 0};
+        int64_t least = 0;
+        ZYRDMPI::allreduce(&mine[0], &least, 1, ZYRReduceOp::Min, ParAlg::_group);
+        ZYRDMPI::allreduce(&mine[1], &agreed[1], 1, ZYRReduceOp::Max, ParAlg::_group);
+        if (agreed[1] != 0) {
+            endsTogether = true;
+            assocFatal(-2, 8051);
+        }
+        auto end = taken.begin();
+        while (end != taken.end() && (least == INT64_MAX || ordered(*end) <= least)) {
+            ++end;
+        }
+        found = sharedIn(std::vector<uint64_t>(taken.begin(), end));
+        taken.erase(taken.begin(), end);
+        if (found.first >= 0 || least == INT64_MAX) {
+            break;
+        }
     }
     if (found.first < 0) {
         return;
@@ -197,9 +275,12 @@ void assocCheckTaskIds() {
     std::string text;
     int32_t length = 0;
     if (ParAlg::_myrank == found.first) {
-        auto at =
-            std::lower_bound(ids.begin(), ids.end(), std::make_pair(found.hash, std::string()));
-        text = at != ids.end() && at->first == found.hash ? at->second : std::string();
+        text = idTextOf(db, found.hash);
+        if (text.empty()) {
+            char hex[24];
+            std::snprintf(hex, sizeof hex, "#%016llx", static_cast<unsigned long long>(found.hash));
+            text = hex;
+        }
         length = static_cast<int32_t>(text.size());
     }
     ZYRDMPI::broadcast(&length, sizeof length, found.first, ParAlg::_group);
@@ -213,7 +294,7 @@ void assocCheckTaskIds() {
 }
 
 void assocParallelStats(Db& db, std::unique_ptr<DbStat>& stat, const PatternPar& pp) {
-    assocCheckTaskIds();
+    assocCheckTaskIds(db);
     if (ParApriori::_alg == 0 || ParAlg::_gsize <= 1) {
         return;
     }
@@ -261,7 +342,7 @@ short assocAgreeResult(short rc) {
 }
 void assocTaskResultStream() {}
 void assocTaskIdsOpen(const PatternPar&) {}
-void assocCheckTaskIds() {}
+void assocCheckTaskIds(Db&) {}
 void assocParallelStats(Db&, std::unique_ptr<DbStat>&, const PatternPar&) {}
 void assocParallelTimes(std::ostream&) {}
 void assocParallelFinish(const ControlPar&) {}
