@@ -681,11 +681,14 @@ def case_db_subquery(mpiexec, tmp):
     check(p.returncode == 0 and "8057" not in msgs,
           "2 tasks over the selection: exit 0, no 8057 (%d: %s)" % (p.returncode, msgs[-300:]))
 
-    def body(path):
-        return sorted(l for l in text(path).split("\n")
-                      if l and not any(w in l for w in ("Command", "ime", "Node", "##")))
-    check(body(os.path.join(tmp, "s.txt")) == body(os.path.join(tmp, "p.txt")),
-          "2 tasks give the serial result")
+    def sections(path):
+        # Itemsets and rules with their items in one order (the tasks agree
+        # on another item numbering than the serial run).
+        norm = run(["awk", "-v", "mode=ours", "-f",
+                    os.path.join(SRC, "tests", "assoc", "peer", "normalize.awk"), path])
+        return sorted(l for l in norm.stdout.decode().split("\n") if l and not l.startswith("L "))
+    a, b = sections(os.path.join(tmp, "s.txt")), sections(os.path.join(tmp, "p.txt"))
+    check(a != [] and a == b, "2 tasks give the serial result (%d lines)" % len(a))
     sql(env, "ZYRDB", 'DROP TABLE "UNSEEN_TID"', 'DROP TABLE "UNSEEN_SEL"', keep_going=True)
 
 

@@ -174,7 +174,8 @@ int64_t ordered(uint64_t h) {
 }
 
 // The text of the id with the hash, read again from this task's data: the
-// check keeps no texts. Empty when the data no longer hold it.
+// check keeps no texts. Empty when the data no longer hold it. Every task
+// reads all its data so: opening a table is a step of all tasks.
 std::string idTextOf(Db& db, uint64_t hash) {
     if (db.cursor != nullptr) {
         AssocDataCursor* c = db.cursor;
@@ -187,7 +188,7 @@ std::string idTextOf(Db& db, uint64_t hash) {
         c->allValuesAreValid(0);
         const bool hasCustomer = c->hasCustomerField();
         std::string found;
-        while (found.empty() && c->getNextRecord() == 1) {
+        while (c->getNextRecord() == 1) {
             const char* item = nullptr;
             const char* transaction = nullptr;
             const char* customer = nullptr;
@@ -200,7 +201,7 @@ std::string idTextOf(Db& db, uint64_t hash) {
             }
             const std::string cust = hasCustomer ? customer : "";
             const std::string text = TaskIds::idText(hasCustomer ? &cust : nullptr, transaction);
-            if (TaskIds::hash(text) == hash) {
+            if (found.empty() && TaskIds::hash(text) == hash) {
                 found = text;
             }
         }
@@ -272,10 +273,9 @@ void assocCheckTaskIds(Db& db) {
         return;
     }
     // The lower task names the id to all.
-    std::string text;
+    std::string text = idTextOf(db, found.hash);
     int32_t length = 0;
     if (ParAlg::_myrank == found.first) {
-        text = idTextOf(db, found.hash);
         if (text.empty()) {
             char hex[24];
             std::snprintf(hex, sizeof hex, "#%016llx", static_cast<unsigned long long>(found.hash));
