@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A result file of zyrassoc named again by a run that does not end well
-# stays as it was: a fatal end after the header, SIGTERM and SIGKILL in the
-# middle of the first pass (its data read from a FIFO that the test holds
-# open), and under MPI a task that fails alone. A good run replaces the
-# file with the mode of a new file.
+# stays as it was, and no temporary stays beside it: a fatal end after the
+# header, SIGTERM and SIGKILL in the middle of the first pass (its data read
+# from a FIFO that the test holds open), and under MPI a task that fails
+# alone. A good run replaces the file with the mode of a new file.
 #   result_atomic.sh CASE                  (serial cases)
 #   result_atomic.sh MPIEXEC NP CASE       (MPI cases)
 # Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
@@ -45,6 +45,20 @@ temporaries() {
         ! -name "$(basename "$1").stdout" ! -name "$(basename "$1").err" -printf '%f\n'
 }
 
+# holds PID FILE: process PID has a temporary of FILE open: a file without a
+# name in FILE's directory, or one named after FILE.
+holds() {
+    local d n f l
+    d=$(cd "$(dirname "$2")" && pwd -P)
+    n=$(basename "$2")
+    for f in /proc/"$1"/fd/*; do
+        l=$(readlink "$f") || continue
+        [[ $(dirname "$l") == "$d" ]] || continue
+        [[ $l == *" (deleted)" || $(basename "$l") == "$n".* ]] && return 0
+    done
+    return 1
+}
+
 case_fatal_ends() {
     gen h 11 4000 120
     earlier r.txt
@@ -77,10 +91,10 @@ killed() {
     head -c 2000 k.real >&3
     local i
     for ((i = 0; i < 2000; i++)); do
-        [[ -n $(temporaries r.txt) ]] && break
+        holds "$pid" r.txt && break
         sleep 0.05
     done
-    [[ -n $(temporaries r.txt) ]] || fail "$signal: no temporary appeared"
+    holds "$pid" r.txt || fail "$signal: no temporary appeared"
     kill "-$signal" "$pid"
     exec 3>&-
     wait "$pid"
@@ -98,8 +112,9 @@ case_signals() {
     killed TERM
     [[ -z $(temporaries r.txt) ]] || fail "SIGTERM left $(temporaries r.txt)"
     killed KILL
-    # No handler sees SIGKILL: a stray temporary named after the result.
-    [[ $(temporaries r.txt | wc -l) -eq 1 ]] || fail "SIGKILL left: $(temporaries r.txt)"
+    # No handler sees SIGKILL: the temporary, which has no name, goes with
+    # the process.
+    [[ -z $(temporaries r.txt) ]] || fail "SIGKILL left $(temporaries r.txt)"
 }
 
 case_good_run() {
@@ -137,10 +152,10 @@ case_convert() {
     exec 3>k.flat
     head -c 2000 k.real >&3
     for ((i = 0; i < 2000; i++)); do
-        [[ -n $(temporaries b.data) ]] && break
+        holds "$pid" b.data && break
         sleep 0.05
     done
-    [[ -n $(temporaries b.data) ]] || fail "no temporary of b.data appeared"
+    holds "$pid" b.data || fail "no temporary of b.data appeared"
     kill -TERM "$pid"
     exec 3>&-
     wait "$pid"
