@@ -250,6 +250,26 @@ def strays(d, name):
     return sorted(f for f in os.listdir(d) if f.startswith(name + "."))
 
 
+def writes_unnamed(pid, d):
+    """True when the process or one it started writes a file without a name
+    (a result's temporary) in d that holds something already."""
+    todo, real = [pid], os.path.realpath(d)
+    while todo:
+        p = todo.pop()
+        try:
+            for t in os.listdir("/proc/%d/task" % p):
+                todo += [int(c) for c in open("/proc/%d/task/%s/children" % (p, t)).read().split()]
+            for fd in os.listdir("/proc/%d/fd" % p):
+                link = "/proc/%d/fd/%s" % (p, fd)
+                target = os.readlink(link)
+                if os.path.dirname(target) == real and target.endswith(" (deleted)") and \
+                        os.stat(link).st_size > 0:
+                    return True
+        except OSError:
+            continue
+    return False
+
+
 def limited(size):
     def pre():
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
@@ -325,14 +345,17 @@ def case_kept(t):
                 proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
                 deadline = time.monotonic() + BOUND
-                # Once the run writes: a temporary that grows, or the result
-                # itself changed (a run that writes in place). Each write
-                # event of the directory is looked at; nothing is polled.
+                # Once the run writes: a temporary that grows (named, or one
+                # without a name that the run holds), or the result itself
+                # changed (a run that writes in place). Each write event of
+                # the directory (the run's status file lies there too) is
+                # looked at; nothing is polled.
                 while watch is not None and proc.poll() is None:
                     new = [f for f in strays(d, name) if f not in before]
                     try:
                         now = os.stat(res)
                         if (new and os.path.getsize(os.path.join(d, new[0])) > 0) or \
+                                writes_unnamed(proc.pid, d) or \
                                 (now.st_size, now.st_mtime_ns) != (was.st_size, was.st_mtime_ns):
                             break
                     except OSError:
