@@ -141,8 +141,9 @@ std::string installedCatalogue() {
         candidates.push_back(dir + "/zyr.cat");
     }
     for (const std::string& path : candidates) {
+        char real[PATH_MAX];
         if (usableCatalogue(path))
-            return path;
+            return realpath(path.c_str(), real) != nullptr ? std::string(real) : path;
     }
     return std::string();
 }

@@ -776,13 +776,16 @@ TEST_F(MsgFreshProcess, WithoutFilesEveryMessageReachesStderrTwice) {
 
 TEST_F(MsgFreshProcess, CatalogueChoiceAtLoad) {
     std::string withSlash = ivEmpty + "/";
+    // Without the variable: the catalogue of the installation that holds
+    // the library (the build's bin beside its lib).
+    const std::string installed = std::filesystem::canonical(ivBin + "/zyr.cat").string();
     struct Row {
         const char* binDir; // null: unset
         const char* nlsPath;
         std::string want;
     } rows[] = {
-        {nullptr, nullptr, "./zyr.cat"},
-        {"", nullptr, "./zyr.cat"},
+        {nullptr, nullptr, installed},
+        {"", nullptr, installed},
         {withSlash.c_str(), nullptr, withSlash + "zyr.cat"},
         {ivEmpty.c_str(), nullptr, ivEmpty + "/zyr.cat"},
         // Found by the catalogue search: the bare name.

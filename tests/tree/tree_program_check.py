@@ -135,7 +135,8 @@ def case_failures(tree, conv, tmp):
     p = run([tree, "-prune", "nosuch", "-in", PRUNE_IN])
     check(p.returncode == 254 and b"8404" in p.stderr, "label not found: 8404")
     p = run([tree, "-prune", UNPRUNED, "-in", PRUNE_IN, "-out", os.path.join(tmp, "no/x.res")])
-    check(p.returncode == 254 and b"8402" in p.stderr, "unwritable result file: 8402")
+    check(p.returncode == 254 and b"8526" in p.stderr and b"8402" not in p.stderr,
+          "result file in a missing directory: 8526 names the directory")
     src = open(PRUNE_IN).read()
     v1 = os.path.join(tmp, "v1.res")
     with open(v1, "w") as f:
