@@ -9,6 +9,7 @@ cases, each the input of a fault and what must come out of it.
   assoc_dir        the association result in a directory the user cannot write
   assocp_damaged   zyrassocp -data with a damaged part on task 1, both tasks
                    pinned to one core, 10 runs
+  assocp_split     a transaction in the parts of two tasks among many
   killed_task      kill -9 of one task of zyrassocp and of zyrtreep
   no_bin_dir       the programs without ZYR_BIN_DIR
   db_nonfinite     NaN and infinities from a table against a flat file
@@ -387,6 +388,40 @@ def pinned_runs(label, base, res, mpiexec):
           % (label, told))
     check(kept == 10, "task 1's part damaged (%s), one core: the earlier result and no "
           "temporary in %d of 10" % (label, kept))
+
+
+def case_assocp_split(mpiexec, tmp):
+    # More transactions a task than one block of the check holds, so that
+    # the hashes go through sorted runs and several rounds; one transaction
+    # near the end of task 1's part is also task 0's.
+    n = 400000
+    a_txt, a = baskets(tmp, "a", 21, n, 60)
+    b_txt, _ = baskets(tmp, "b", 22, n, 60, shift=10 * n)
+    rows = open(b_txt).read().splitlines(True)
+    shared = open(a_txt).read().splitlines(True)[n // 3]
+    rows.insert(len(rows) - 5, shared)
+    with open(b_txt, "w") as f:
+        f.write("".join(rows))
+    base = os.path.join(tmp, "s.data")
+    shutil.copy(a, base + ".I0")
+    run([os.path.join(TOOLS, "zyrassoc_fixture"), "data", b_txt, base + ".I1"])
+    w = shared.split()
+    want = "The transaction at time %s of customer %s lies in the data of task 0 and of task 1" \
+        % (w[1], w[0])
+    r = run([mpiexec, "-n", "2", os.path.join(BIN, "zyrassocp"), "-data", base, "-supcnt",
+             str(n), "-out", os.path.join(tmp, "r.txt")])
+    err = r.stderr.decode(errors="replace")
+    check(r.returncode not in (0, -999) and want in err,
+          "a transaction in both parts: 8057 names it (%d: %s)" % (r.returncode, err[-300:]))
+    # Without it the same parts pass the check.
+    rows.remove(shared)
+    with open(b_txt, "w") as f:
+        f.write("".join(rows))
+    run([os.path.join(TOOLS, "zyrassoc_fixture"), "data", b_txt, base + ".I1"])
+    r = run([mpiexec, "-n", "2", os.path.join(BIN, "zyrassocp"), "-data", base, "-supcnt",
+             str(n), "-out", os.path.join(tmp, "r.txt")])
+    check(r.returncode == 0 and "8057" not in r.stderr.decode(errors="replace"),
+          "parts apart: exit 0 (%d)" % r.returncode)
 
 
 def task_pids(launcher):

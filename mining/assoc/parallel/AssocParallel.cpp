@@ -175,7 +175,8 @@ int64_t ordered(uint64_t h) {
 
 // The text of the id with the hash, read again from this task's data: the
 // check keeps no texts. Empty when the data no longer hold it. Every task
-// reads all its data so: opening a table is a step of all tasks.
+// calls it, and kernel input is read to its end: opening a table is a step
+// of all tasks.
 std::string idTextOf(Db& db, uint64_t hash) {
     if (db.cursor != nullptr) {
         AssocDataCursor* c = db.cursor;
@@ -213,6 +214,7 @@ std::string idTextOf(Db& db, uint64_t hash) {
         return std::string();
     }
     int32_t head[3];
+    std::vector<char> items;
     while (in.readInt32s(head, 3)) {
         const std::string text = TaskIds::idText(head[0], head[1]);
         if (TaskIds::hash(text) == hash) {
@@ -221,8 +223,8 @@ std::string idTextOf(Db& db, uint64_t hash) {
         if (head[2] < 0 || 4 * static_cast<int64_t>(head[2]) > in.bytesLeft()) {
             break;
         }
-        std::vector<char> skip(4 * static_cast<std::size_t>(head[2]));
-        if (!in.readBytes(skip.data(), skip.size())) {
+        items.resize(4 * static_cast<std::size_t>(head[2]));
+        if (!in.readBytes(items.data(), items.size())) {
             break;
         }
     }
@@ -250,12 +252,13 @@ void assocCheckTaskIds(Db& db) {
             taken.push_back(h);
         }
         const bool full = taken.size() == kIdRoundHashes && ids.more();
-        int64_t mine[2] = {full ? ordered(taken.back()) : INT64_MAX, ids.failed() ? 1 : 0};
-        int64_t agreed[2] = {0, 0};
+        const int64_t last = full ? ordered(taken.back()) : INT64_MAX;
+        const int64_t unread = ids.failed() ? 1 : 0;
         int64_t least = 0;
-        ZYRDMPI::allreduce(&mine[0], &least, 1, ZYRReduceOp::Min, ParAlg::_group);
-        ZYRDMPI::allreduce(&mine[1], &agreed[1], 1, ZYRReduceOp::Max, ParAlg::_group);
-        if (agreed[1] != 0) {
+        int64_t anyUnread = 0;
+        ZYRDMPI::allreduce(&last, &least, 1, ZYRReduceOp::Min, ParAlg::_group);
+        ZYRDMPI::allreduce(&unread, &anyUnread, 1, ZYRReduceOp::Max, ParAlg::_group);
+        if (anyUnread != 0) {
             endsTogether = true;
             assocFatal(-2, 8051);
         }
