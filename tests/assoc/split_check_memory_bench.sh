@@ -5,6 +5,9 @@
 # largest task of a 2-task job is stated against the serial program over one
 # part and a 1-task job, with their ratio to the serial peak.
 #   split_check_memory_bench.sh [N]
+# Measured at 5 million transactions a task (binary input): serial 13.8 MB,
+# 1 task 20.2 MB, the largest task of 2 20.0 MB (1.45 x serial); the MPI
+# library's own share is the difference between serial and 1 task.
 # Needs ZYR_BIN_DIR and ZYR_BUILD_DIR (the tests' tools zyr_baskets and
 # zyrassoc_fixture) and mpiexec.
 set -euo pipefail
