@@ -29,6 +29,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from zyrcheck import Check  # noqa: E402
+
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BAD_DATA = ["nan", "-inf", "1e999", "0x1A"]
 # Finite values whose sums and squares overflow.
@@ -111,20 +114,6 @@ PROGRAMS = [
 
 MESSAGE = re.compile(r"^E?(\d{4}) \((E|S)\) ", re.M)
 NON_FINITE = re.compile(r"(?<![A-Za-z])(nan|-?inf(inity)?)(?![A-Za-z])", re.I)
-
-
-class Check:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def __call__(self, what, ok, detail=""):
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print("FAIL %s %s" % (what, detail[-1500:]))
-        return ok
 
 
 class Run:

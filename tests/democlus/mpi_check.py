@@ -12,22 +12,12 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from zyrcheck import Check  # noqa: E402
+
 HERE = "tests/democlus/"
 MPI = "build/tests/democlus/mpi/"
 LAUNCH = ["mpiexec.openmpi"]
-
-
-class Check:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def __call__(self, what, ok, detail=""):
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print("FAIL %s %s" % (what, detail))
 
 
 def run(*args):

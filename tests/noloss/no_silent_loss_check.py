@@ -17,25 +17,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from zyrcheck import Check  # noqa: E402
+
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 IRIS = os.path.join(SOURCE, "tests", "democlus", "iris.dat")
 VOTE = os.path.join(SOURCE, "tests", "democlus", "vote.dat")
 TIMEOUT = 120
 NONZERO = "non-zero"
-
-
-class Check:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def __call__(self, what, ok, detail=""):
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print("FAIL %s %s" % (what, str(detail)[-1500:]))
-        return ok
 
 
 def rows(path):
