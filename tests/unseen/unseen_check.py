@@ -150,6 +150,29 @@ def closed_dir(tmp, name):
     return d, None
 
 
+def reachable(tmp, program, preexec):
+    """The program, and what it loads, where the user of preexec can run it:
+    the build tree may lie in a directory only its owner enters. Gives the
+    program's path and the environment of its run."""
+    if preexec is None:
+        return os.path.join(BIN, program), {}
+    exec_dir = os.path.join(tmp, "exec")
+    lib = os.path.join(exec_dir, "lib")
+    if not os.path.isdir(lib):
+        os.makedirs(lib)
+        built = os.path.join(os.environ["ZYR_BUILD_DIR"], "lib")
+        for name in os.listdir(built):
+            if ".so" in name:
+                shutil.copy(os.path.join(built, name), lib)
+        shutil.copy(os.path.join(BIN, "zyr.cat"), exec_dir)
+    shutil.copy(os.path.join(BIN, program), exec_dir)
+    for root, dirs, files in os.walk(exec_dir):
+        for name in dirs + files:
+            os.chmod(os.path.join(root, name), 0o755)
+    os.chmod(exec_dir, 0o755)
+    return os.path.join(exec_dir, program), {"ZYR_BIN_DIR": exec_dir, "LD_LIBRARY_PATH": lib}
+
+
 def open_dir(tmp, name):
     """A directory every user may write (message files of the runs)."""
     d = os.path.join(tmp, name)
@@ -286,10 +309,15 @@ def case_tree_dir(mpiexec, tmp):
     os.chmod(tmp, 0o755)
     closed, preexec = closed_dir(tmp, "closed")
     msgs = open_dir(tmp, "msgs")
-    p = tree_par(msgs, "c", "iris")
+    # The run's user may not reach the source tree: the data goes beside it.
+    data = os.path.join(msgs, "iris.dat")
+    shutil.copy(os.path.join(TREE_TESTS, "iris.dat"), data)
+    os.chmod(data, 0o644)
+    p = tree_par(msgs, "c", "iris", data=data)
     os.chmod(p, 0o644)
     edit(p, "result-file %s/c.res" % msgs, "result-file %s/c.res" % closed)
-    r = run([os.path.join(BIN, "zyrtree"), "-par", p], preexec=preexec)
+    program, env = reachable(tmp, "zyrtree", preexec)
+    r = run([program, "-par", p], env=env, preexec=preexec)
     lines = lines_of(os.path.join(msgs, "c.err"))
     named = numbered(lines, 8526)
     check(r.returncode == 254, "tree, closed directory: exit 254 (%d)" % r.returncode)
@@ -342,7 +370,8 @@ def case_assoc_dir(mpiexec, tmp):
     os.chmod(data, 0o644)
     closed, preexec = closed_dir(tmp, "closed")
     res = os.path.join(closed, "a.txt")
-    r = run([os.path.join(BIN, "zyrassoc"), "-data", data, "-supcnt", "5", "-out", res],
+    program, env = reachable(tmp, "zyrassoc", preexec)
+    r = run([program, "-data", data, "-supcnt", "5", "-out", res], env=env,
             preexec=preexec, cwd=open_dir(tmp, "work"))
     lines = [l for l in r.stderr.decode(errors="replace").split("\n") if l]
     named = numbered(lines, 8050)
