@@ -184,9 +184,7 @@ def numbered(work, mpi, err, export, app):
         messages = read_suffixed(work, suffix(".err")) + read_suffixed(work, suffix(".msg"))
         found.append(MESSAGE.search(messages) is not None and
                      LAST_MESSAGE.search(read_suffixed(work, suffix(".lst"))) is not None)
-    # The tree's reader ends its task at once, and the launcher may end the
-    # other task before that one has written its word: one task suffices.
-    return any(found) if app == "tree" else all(found)
+    return all(found)
 
 
 def produced(work, app):

@@ -487,7 +487,10 @@ int runTree(int argc, char** argv) {
         }
         classifier->prune(argc, argv, inFile);
     } else {
-        classifier->readTree(TreeName, ApplyTree != 0 ? InFile : inFile, ApplyTree);
+        // Every task reads the same stored tree: a damaged one is refused by
+        // each of them, in its own message files.
+        ZYRLAgreedStep(
+            [&] { classifier->readTree(TreeName, ApplyTree != 0 ? InFile : inFile, ApplyTree); });
         classifier->checkDistributionSize(GenDistr, DistrSizeThreshold);
         if (ApplyTree != 0) {
             if (GenDistr != 0) {

@@ -2,6 +2,7 @@
 // both builds.
 #include "mining/tree/program/TreeRun.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "mining/parallel/ParAlg.h"
 
 #include <cstdio>
@@ -74,9 +75,23 @@ std::vector<double> ScaleVector;
 int NumPoints = -1;
 int GlobalNumPoints = -1;
 
+namespace {
+
+// A refusal inside an agreed step, carried to the step's end.
+struct StepRefused {
+    int code;
+};
+
+int gvAgreedSteps = 0;
+
+} // namespace
+
 void ZYRLAbort(int code) {
     if (code == 0) {
         code = -2;
+    }
+    if (gvAgreedSteps > 0) {
+        throw StepRefused{code};
     }
 #ifdef ZYR_MPI
     ParAlg::abort(code);
@@ -85,6 +100,26 @@ void ZYRLAbort(int code) {
     std::cerr.flush();
     std::fflush(nullptr);
     std::exit(code);
+#endif
+}
+
+void ZYRLAgreedStep(const std::function<void()>& step) {
+    int code = 0;
+    ++gvAgreedSteps;
+    try {
+        step();
+    } catch (const StepRefused& refused) {
+        code = refused.code;
+    }
+    --gvAgreedSteps;
+    const short agreed = ZYRDMPI::agreeStatus(static_cast<short>(code));
+    if (agreed == 0) {
+        return;
+    }
+#ifdef ZYR_MPI
+    ParAlg::endTogether(agreed);
+#else
+    ZYRLAbort(agreed);
 #endif
 }
 

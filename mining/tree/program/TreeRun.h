@@ -10,6 +10,7 @@
 #include "mining/tree/data/HashTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,13 @@ extern int GlobalNumPoints;
 // failure): in the MPI build every task of the job ends. A code of 0 is
 // taken as -2, so that a failed run never ends as a success.
 [[noreturn]] void ZYRLAbort(int code);
+
+// Takes a step that every task takes alike, such as reading the stored
+// tree that all of them read: a refusal inside it ends no task at once.
+// The tasks agree on the worst code, and after a refusal on any task every
+// task ends together with it, each with its own message written, where an
+// end at once could cut off a task before it has said why.
+void ZYRLAgreedStep(const std::function<void()>& step);
 
 } // namespace zyr::tree
 
