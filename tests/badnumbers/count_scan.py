@@ -6,8 +6,8 @@
 Each application reader (neural classification, prediction and clustering,
 RBF, demographic clustering, the tree, and the C export of a neural model)
 gets a model made by a training run (the tree its committed one). In copies
-of the model, an integer among the first three of a line is set to 10^9 or
-to 2^63-1, and the application runs on the copy with ALLOC_WATCH (a library
+of the model, an integer among the first three of a line is set to 10^9,
+2^63-1, 2^32, -1 or nan, and the application runs on the copy with ALLOC_WATCH (a library
 that notes and refuses every allocation request above 256 MiB) preloaded.
 Every run must end without a signal, ask for no such allocation, and either
 succeed with its output or fail with a numbered message (in every task's
@@ -30,7 +30,7 @@ import sys
 import tempfile
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-VALUES = ["1000000000", "9223372036854775807"]
+VALUES = ["1000000000", "9223372036854775807", "4294967296", "-1", "nan"]
 TIMEOUT = 120
 # Lines of each model that the default sample runs on two tasks.
 MPI_LINES = 5
