@@ -269,32 +269,55 @@ short ZYRFlatFileOutputCursor::close2() {
             }
         }
     }
+    // The described files hold one record as a sample; a task without
+    // records has none to give, so the sample is the first record of the
+    // lowest task that wrote one (each task reads only its own files).
+    std::vector<char> record(static_cast<std::size_t>(ivRecordLength) + 1, '\0');
+    char* first = getFirstDataFileName();
+    FILE* in = std::fopen(first, "r");
+    if (in == nullptr) {
+        rc = ZYRMsg::exception(-2, 0, 2000, first);
+    }
+    int32_t source = static_cast<int32_t>(ivNbTasks);
+    if (in != nullptr &&
+        std::fgets(record.data(), static_cast<int>(ivRecordLength) + 1, in) != nullptr) {
+        source = static_cast<int32_t>(ivTaskNumber);
+    }
+    if (in != nullptr) {
+        std::fclose(in);
+    }
+    delete[] first;
+    rc = ZYRDMPI::agreeStatus(rc);
+    if (rc < 0) {
+        return rc;
+    }
+    int32_t lowest = source;
+    if (ivNbTasks >= 2) {
+        if (ZYRDMPI::allreduce(&source, &lowest, 1, ZYRReduceOp::Min) != 0 ||
+            (lowest < ivNbTasks &&
+             ZYRDMPI::broadcast(record.data(), static_cast<long>(record.size()), lowest) != 0)) {
+            return ZYRDMPI::agreeStatus(-2);
+        }
+    }
     if (ivTaskNumber == 0) {
-        char* first = getFirstDataFileName();
-        FILE* in = std::fopen(first, "r");
-        std::vector<char> record(static_cast<std::size_t>(ivRecordLength) + 1, '\0');
-        if (in == nullptr ||
-            std::fgets(record.data(), static_cast<int>(ivRecordLength) + 1, in) == nullptr) {
-            ZYRMsg::exception(-2, 0, 2000, first);
-        } else {
-            std::size_t length = std::strlen(record.data());
-            for (long i = 0; i < ivNbDataFiles; ++i) {
-                const char* plain = pivDataFileNames->get(i);
-                FILE* out = ZYRUFile::fopenFixRec(plain, "w", static_cast<unsigned int>(length), 1);
-                if (out == nullptr ||
-                    ZYRUFile::fwriteFixRecN(record.data(), static_cast<unsigned int>(length), 1,
-                                            out) != 1) {
-                    rc = ZYRMsg::exception(-2, 0, 2000, plain);
-                }
-                if (out != nullptr && ZYRUFile::fcloseFixRec(out) != 0) {
-                    rc = ZYRMsg::exception(-2, 0, 2000, plain);
-                }
+        // With no record on any task the described files stay empty.
+        std::size_t length = lowest < ivNbTasks ? std::strlen(record.data()) : 0;
+        for (long i = 0; i < ivNbDataFiles; ++i) {
+            const char* plain = pivDataFileNames->get(i);
+            FILE* out =
+                length > 0 ? ZYRUFile::fopenFixRec(plain, "w", static_cast<unsigned int>(length), 1)
+                           : std::fopen(plain, "w");
+            if (out == nullptr ||
+                (length > 0 &&
+                 ZYRUFile::fwriteFixRecN(record.data(), static_cast<unsigned int>(length), 1,
+                                         out) != 1)) {
+                rc = ZYRMsg::exception(-2, 0, 2000, plain);
+            }
+            if (out != nullptr &&
+                (length > 0 ? ZYRUFile::fcloseFixRec(out) : std::fclose(out)) != 0) {
+                rc = ZYRMsg::exception(-2, 0, 2000, plain);
             }
         }
-        if (in != nullptr) {
-            std::fclose(in);
-        }
-        delete[] first;
         if (rc == 0 && pivOutParFileName != nullptr) {
             rc = writeOutParFile();
         }
