@@ -211,13 +211,22 @@ same() {
     fi
 }
 
-# refused D: a failed job ends every task non-zero with a numbered message.
+# refused D LAYOUT RC: a failed job ends within its bound, non-zero, and
+# every task's last message is a numbered one.
 refused() {
-    local D=$1 rc=$2 k
+    local D=$1 rc=$3 k dir lst bad=1
     [ "$rc" != 0 ] || { echo "exit 0"; return 1; }
     [ "$rc" != 124 ] && [ "$rc" != 137 ] || { echo "past the bound"; return 1; }
-    grep -q '^[0-9]\{4\} (E)' "$D"/w/*.err* "$D"/w/*.msg* "$D"/b/*.err* \
-        "$D"/b/*.msg* "$D.log" 2>/dev/null || { echo "no numbered message"; return 1; }
+    lst=$(sed -n 's/^last-message-file //p' "$D/w/$PAR.par")
+    [ "$CASE" != dclus_apply ] || bad=0
+    for ((k = 0; k < N; k++)); do
+        dir=$D/w
+        [ "$2" != badmodel ] || [ "$k" != $bad ] || dir=$D/b
+        f=$dir/$lst
+        [ "$k" = 0 ] || f=$f.I$k
+        grep -q '^[0-9]\{4\} ' "$f" 2>/dev/null ||
+            { echo "no numbered last message on task $k"; return 1; }
+    done
 }
 
 setup || exit 1
@@ -233,7 +242,7 @@ for layout in "${LAYOUTS[@]}"; do
         case $layout in nopart | badmodel) refusal=1 ;; esac
         case $CASE:$layout in tree_*:empty0 | tree_*:last) refusal=1 ;; esac
         if [ $refusal = 1 ]; then
-            why=$(refused "$D" "$rc") || {
+            why=$(refused "$D" "$layout" "$rc") || {
                 echo "FAILED: $CASE $layout on $N tasks over TCP (exit $rc): $why"
                 tail -5 "$D.log"
                 fail=1
@@ -251,7 +260,7 @@ for layout in "${LAYOUTS[@]}"; do
             continue
         fi
         good=$((good + 1))
-        rm -rf "$D" "$D.log"
+        [ -n "${KEEP:-}" ] || rm -rf "$D" "$D.log"
     done
     echo "$CASE $layout on $N tasks over TCP: $good of $RUNS runs good"
 done

@@ -85,7 +85,10 @@ std::string rtrim(std::string s) {
 
 int TreeClassifier::parseParamFile() {
     DataCursor = ZYRMiningParameters::getDataCursor();
-    if (DataCursor == nullptr || DataCursor->open() != 0) {
+    // A task that cannot open its input (its partition missing) tells the
+    // others, so that each one says why the job stops before it ends.
+    short opened = DataCursor == nullptr || DataCursor->open() != 0 ? -2 : 0;
+    if (ZYRDMPI::agreeStatus(opened) < 0) {
         ZYRLAbort(-2);
     }
     InputFields = fieldsNamed(ZYRClassificationParameters::pcvInputFields);
