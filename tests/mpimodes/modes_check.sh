@@ -8,6 +8,8 @@
 # of the model damaged) must end every task with a non-zero exit and a
 # numbered message.
 #   modes_check.sh BIN_DIR SOURCE_DIR CASE TASKS RUNS LAYOUT...
+# TASKS: the numbers of tasks, comma-separated (at least 3 each). With
+# KEEP set the run directories stay, for a look after a failure.
 # CASE: tree_apply tree_test dclus_apply nclass_apply nclass_test
 # npred_apply npred_test nclus_apply rbf_apply rbf_test. LAYOUT: empty0
 # (rank 0 has no record), one1 (rank 1 has one), last (rank N-1 has them
@@ -19,7 +21,7 @@ set -u
 BIN=$1
 SRC=$2
 CASE=$3
-N=$4
+TASKS=$4
 RUNS=$5
 shift 5
 LAYOUTS=("$@")
@@ -231,37 +233,39 @@ refused() {
 
 setup || exit 1
 fail=0
-for layout in "${LAYOUTS[@]}"; do
-    good=0
-    for ((run = 0; run < RUNS; run++)); do
-        D=$T/$layout$run
-        job "$D" "$layout" || { echo "FAILED: $CASE $layout: the job's files"; fail=1; continue; }
-        launch "$D" "$layout"
-        rc=$?
-        refusal=0
-        case $layout in nopart | badmodel) refusal=1 ;; esac
-        case $CASE:$layout in tree_*:empty0 | tree_*:last) refusal=1 ;; esac
-        if [ $refusal = 1 ]; then
-            why=$(refused "$D" "$layout" "$rc") || {
-                echo "FAILED: $CASE $layout on $N tasks over TCP (exit $rc): $why"
+for N in ${TASKS//,/ }; do
+    for layout in "${LAYOUTS[@]}"; do
+        good=0
+        for ((run = 0; run < RUNS; run++)); do
+            D=$T/$N$layout$run
+            job "$D" "$layout" || { echo "FAILED: $CASE $layout: the job's files"; fail=1; continue; }
+            launch "$D" "$layout"
+            rc=$?
+            refusal=0
+            case $layout in nopart | badmodel) refusal=1 ;; esac
+            case $CASE:$layout in tree_*:empty0 | tree_*:last) refusal=1 ;; esac
+            if [ $refusal = 1 ]; then
+                why=$(refused "$D" "$layout" "$rc") || {
+                    echo "FAILED: $CASE $layout on $N tasks over TCP (exit $rc): $why"
+                    tail -5 "$D.log"
+                    fail=1
+                    continue
+                }
+            elif [ $rc != 0 ]; then
+                echo "FAILED: $CASE $layout on $N tasks over TCP exits $rc (124 or 137: past the bound)"
                 tail -5 "$D.log"
+                cat "$D"/w/*.err 2>/dev/null | tail -5
                 fail=1
                 continue
-            }
-        elif [ $rc != 0 ]; then
-            echo "FAILED: $CASE $layout on $N tasks over TCP exits $rc (124 or 137: past the bound)"
-            tail -5 "$D.log"
-            cat "$D"/w/*.err 2>/dev/null | tail -5
-            fail=1
-            continue
-        elif ! why=$(same "$D" 2>&1); then
-            echo "FAILED: $CASE $layout on $N tasks over TCP differs from the serial run: $why"
-            fail=1
-            continue
-        fi
-        good=$((good + 1))
-        [ -n "${KEEP:-}" ] || rm -rf "$D" "$D.log"
+            elif ! why=$(same "$D" 2>&1); then
+                echo "FAILED: $CASE $layout on $N tasks over TCP differs from the serial run: $why"
+                fail=1
+                continue
+            fi
+            good=$((good + 1))
+            [ -n "${KEEP:-}" ] || rm -rf "$D" "$D.log"
+        done
+        echo "$CASE $layout on $N tasks over TCP: $good of $RUNS runs good"
     done
-    echo "$CASE $layout on $N tasks over TCP: $good of $RUNS runs good"
 done
 exit $fail
