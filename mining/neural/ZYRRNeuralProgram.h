@@ -44,6 +44,10 @@ int zyrrRunProgram(int argc, char** argv, const char* agentName,
         if (rc == 0) {
             rc = ZYRDMPI::agreeStatus(agent->finalPass() != 0 ? -2 : 0);
         }
+        // An error recorded on one task without failing its step (a record
+        // that could not be read) ends every task with exit code 2, and the
+        // others say why.
+        rc = ZYRDMPI::agreeStatus(rc != 0 || ZYRMsg::cvSeverestReturnCode < 0 ? -2 : 0);
     }
     ZYRDMPI::finalize();
     if (rc != 0 || ZYRMsg::cvSeverestReturnCode < 0) {

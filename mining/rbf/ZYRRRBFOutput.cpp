@@ -420,11 +420,10 @@ short ZYRRRBFControl::doPassTestAndApplication(long mode) {
     short rc = 0;
     if (ivOutputTable) {
         rc = initializeOutputTable();
-        if (rc < 0) {
-            // The other tasks still meet this one at the end of the pass.
-            ivOutputTable = 0;
-        }
     }
+    // A task whose output did not open writes nothing, but it still meets
+    // the others where they close theirs.
+    const bool writing = ivOutputTable && rc >= 0;
     const long kind = m->predictedKind();
     ZYRRRegion* root = rm->pivRootRegion;
     // A task that fails on its own goes on reading, so that it meets the
@@ -462,7 +461,7 @@ short ZYRRRBFControl::doPassTestAndApplication(long mode) {
                 }
             }
         }
-        if (ivOutputTable) {
+        if (writing) {
             rc = putOutputRecord(valid, p, owner, m->ivComputeQuantiles ? band : -1);
         }
     }
@@ -475,10 +474,16 @@ short ZYRRRBFControl::doPassTestAndApplication(long mode) {
         rc = ZYRMsg::exception(-2, K, 3270);
     }
     if (rc >= 0 && state != 1) {
-        rc = 2;
+        // A failed read is a failure of the run: the other tasks say so too.
+        rc = -2;
     }
     if (ivOutputTable) {
-        const short c = closeOutputTable();
+        // The close is where the tasks agree on their output files; a cursor
+        // that never opened has no close of its own, so its task gives its
+        // failure to that agreement directly.
+        const ZYROutputCursor* cursor = ZYRMiningParameters::pcvOutputCursor;
+        const short c = cursor != nullptr && cursor->getState() != 3 ? closeOutputTable()
+                                                                     : ZYRDMPI::agreeStatus(-2);
         if (rc >= 0 && c < 0) {
             rc = c;
         }
