@@ -296,9 +296,13 @@ void TreeClassifier::initializeOutputCursor() {
         ConfValueField = new ZYRNumericField(ConfValueFieldName.c_str(), 10, ZYR_FT_CONTINUOUS);
         OutputCursorFields->addAsLast(ConfValueField);
     }
-    if (OutputCursor->initRecord(OutputCursorFields) < 0 || OutputCursor->open(0) < 0) {
-        ZYRLAbort(-2);
-    }
+    // A task whose output does not open ends the job with the others, each
+    // with its own message.
+    ZYRLAgreedStep([&] {
+        if (OutputCursor->initRecord(OutputCursorFields) < 0 || OutputCursor->open(0) < 0) {
+            ZYRLAbort(-2);
+        }
+    });
 }
 
 float TreeClassifier::classifyData(int apply) {
@@ -317,6 +321,7 @@ float TreeClassifier::classifyData(int apply) {
     CategFtr* classes = Regression == 0 ? dynamic_cast<CategFtr*>((*features)[numAtts]) : nullptr;
     double sum = 0.0;
     long count = 0;
+    bool writeFailed = false;
     while (DataCursor->getNextRecord() == 1) {
         std::fill(valid.begin(), valid.end(), 1);
         if (record.read(NumFields, 1, features, valid.data()) != 0) {
@@ -350,12 +355,20 @@ float TreeClassifier::classifyData(int apply) {
                 static_cast<ZYRNumericField*>(OutputClassField)->setValue(predicted, 1);
             }
             if (OutputCursor->putRecord2() < 0) {
-                ZYRLAbort(-2);
+                writeFailed = true;
+                break;
             }
         }
     }
-    checkReadEnd();
-    checkPassCount();
+    // A record that cannot be read or written on one task ends every task
+    // together, each with its own message.
+    ZYRLAgreedStep([&] {
+        if (writeFailed) {
+            ZYRLAbort(-2);
+        }
+        checkReadEnd();
+        checkPassCount();
+    });
     DataCursor->close();
     if (OutputCursor != nullptr && OutputCursor->close() < 0) {
         ZYRLAbort(-2);
