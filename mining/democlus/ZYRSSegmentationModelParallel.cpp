@@ -17,6 +17,7 @@
 // assignment of every record.
 #include "mining/democlus/ZYRSSegmentationModel.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/filters/ZYRLookasideBuffer.h"
 #include "kernel/input/ZYRDataInput.h"
@@ -126,6 +127,12 @@ bool ZYRSSegmentationModel::inputKnownEmpty() const {
 
 short ZYRSSegmentationModel::writeNoOutputRecords() {
     short rc = openOutput();
+    // The tasks with records agree on their pass before they close their
+    // output: this one meets them there.
+    const short all = ZYRDMPI::agreeStatus(rc < 0 ? rc : 0);
+    if (rc >= 0 && all < 0) {
+        rc = all;
+    }
     if (rc >= 0 && ivOutputOpened && pivOutputCursor != nullptr) {
         rc = pivOutputCursor->close();
     }

@@ -4,6 +4,7 @@
 // once more and writes the output records.
 #include "mining/democlus/ZYRSSegmentationModel.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/filters/ZYRLookasideBuffer.h"
 #include "kernel/input/ZYRDataInput.h"
@@ -301,10 +302,16 @@ short ZYRSSegmentationModel::doSegmentation() {
     if (rc < 0) {
         return rc;
     }
+    // Several tasks apply the model each to its own records: one that fails
+    // there (a record it cannot read, an output it cannot write) tells the
+    // others before any of them closes its output, where they agree again.
+    auto agreed = [](short own) {
+        return ZYRDMPI::numberOfTasks() > 1 ? ZYRDMPI::agreeStatus(own < 0 ? own : 0) : own;
+    };
     if (!pivCurrentInput->getNextRecord()) {
         rc = readError(1, 1);
         pivCurrentInput->close();
-        return rc < 0 ? rc : ZYRMsg::exception(-2, 2, cvNoRecord);
+        return agreed(rc < 0 ? rc : ZYRMsg::exception(-2, 2, cvNoRecord));
     }
     if (ivScoreMode == 2) {
         ivScoreMode = 3;
@@ -317,8 +324,12 @@ short ZYRSSegmentationModel::doSegmentation() {
         ivRecordCounter = 0;
     }
     rc = recordLoop(output);
+    const short all = agreed(rc);
     if (rc < 0) {
         return rc;
+    }
+    if (all < 0) {
+        return all;
     }
     reportInvalidTexts(invalidBefore);
     if (output && pivOutputCursor != nullptr) {

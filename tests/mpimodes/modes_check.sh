@@ -14,7 +14,8 @@
 # npred_apply npred_test nclus_apply rbf_apply rbf_test. LAYOUT: empty0
 # (rank 0 has no record), one1 (rank 1 has one), last (rank N-1 has them
 # all), nopart (rank 2's partition is missing), badmodel (one rank reads a
-# damaged copy of the model). The tree program refuses a task without
+# damaged copy of the model), longline (a line of rank 2's partition is
+# longer than the record), outfail (rank 1 cannot create its output file). The tree program refuses a task without
 # records in every mode (8623): there, empty0 and last must end as a
 # failure does.
 set -u
@@ -161,9 +162,13 @@ job() {
     local D=$1
     mkdir -p "$D/w"
     local lay=$2
-    [ "$lay" = nopart ] || [ "$lay" = badmodel ] && lay=plain
+    case $lay in nopart | badmodel | longline | outfail) lay=plain ;; esac
     cut_parts "$DATA" "$N" "$D/part.dat" "$lay"
     [ "$2" != nopart ] || rm "$D/part.dat.I2"
+    if [ "$2" = longline ]; then
+        awk 'NR == 2 { $0 = $0 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx" } { print }' \
+            "$D/part.dat.I2" >"$D/long" && mv "$D/long" "$D/part.dat.I2"
+    fi
     if [ "$CASE" = tree_apply ] || [ "$CASE" = tree_test ]; then
         tree_par_in "$PAR" "$D/w" "$D/part.dat" "$MODEL"
     else
@@ -180,14 +185,19 @@ launch() {
     local prog=$BIN/$PROG
     local args=("$PAR.par")
     [[ $PROG == zyrtreep ]] && args=(-par "$PAR.par" -paraQuiet)
-    if [ "$2" = badmodel ]; then
+    if [ "$2" = badmodel ] || [ "$2" = outfail ]; then
         mkdir -p "$D/b"
         cp "$D/w/$PAR.par" "$D/b/"
         # Every number of the stored model becomes -1: whatever the
         # reader checks first, it cannot take this model.
         sed -E 's/(^|[ \t])[0-9]+([ \t]|$)/\1-1\2/g' "$D/w/$MODEL" >"$D/b/$MODEL"
+        if [ "$2" = outfail ]; then
+            # The model is whole; a directory stands where the task's output goes.
+            cp "$D/w/$MODEL" "$D/b/$MODEL"
+            mkdir -p "$D/b/$OUT.I1"
+        fi
         local r0=$D/w r1=$D/b
-        [ "$CASE" != dclus_apply ] || { r0=$D/b; r1=$D/w; }
+        [ "$CASE" != dclus_apply ] || [ "$2" != badmodel ] || { r0=$D/b; r1=$D/w; }
         (bounded 60 mpiexec --oversubscribe -n 1 -wdir "$r0" "$prog" "${args[@]}" : \
             -n 1 -wdir "$r1" "$prog" "${args[@]}" : \
             -n $((N - 2)) -wdir "$D/w" "$prog" "${args[@]}") >"$D.log" 2>&1
@@ -224,6 +234,7 @@ refused() {
     for ((k = 0; k < N; k++)); do
         dir=$D/w
         [ "$2" != badmodel ] || [ "$k" != $bad ] || dir=$D/b
+        [ "$2" != outfail ] || [ "$k" != 1 ] || dir=$D/b
         f=$dir/$lst
         [ "$k" = 0 ] || f=$f.I$k
         grep -q '^[0-9]\{4\} ' "$f" 2>/dev/null ||
@@ -235,6 +246,8 @@ setup || exit 1
 fail=0
 for N in ${TASKS//,/ }; do
     for layout in "${LAYOUTS[@]}"; do
+        # A run without an output table has no output to fail.
+        [ "$layout" != outfail ] || [ -n "$OUT" ] || continue
         good=0
         for ((run = 0; run < RUNS; run++)); do
             D=$T/$N$layout$run
@@ -242,7 +255,7 @@ for N in ${TASKS//,/ }; do
             launch "$D" "$layout"
             rc=$?
             refusal=0
-            case $layout in nopart | badmodel) refusal=1 ;; esac
+            case $layout in nopart | badmodel | longline | outfail) refusal=1 ;; esac
             case $CASE:$layout in tree_*:empty0 | tree_*:last) refusal=1 ;; esac
             if [ $refusal = 1 ]; then
                 why=$(refused "$D" "$layout" "$rc") || {
