@@ -4,20 +4,19 @@
 # task with no record, a task with one record, all records on the last
 # task. Every run must end within its bound with exit 0, its outputs in
 # task order equal to the serial output and its result figures equal to
-# the serial ones. A failure on one task (its partition missing, its copy
-# of the model damaged) must end every task with a non-zero exit and a
-# numbered message.
+# the serial ones. A failure on one task must end every task within the
+# bound, with a non-zero exit and a numbered last message.
 #   modes_check.sh BIN_DIR SOURCE_DIR CASE TASKS RUNS LAYOUT...
 # TASKS: the numbers of tasks, comma-separated (at least 3 each). With
 # KEEP set the run directories stay, for a look after a failure.
 # CASE: tree_apply tree_test dclus_apply nclass_apply nclass_test
-# npred_apply npred_test nclus_apply rbf_apply rbf_test. LAYOUT: empty0
-# (rank 0 has no record), one1 (rank 1 has one), last (rank N-1 has them
-# all), nopart (rank 2's partition is missing), badmodel (one rank reads a
-# damaged copy of the model), longline (a line of rank 2's partition is
-# longer than the record), outfail (rank 1 cannot create its output file). The tree program refuses a task without
-# records in every mode (8623): there, empty0 and last must end as a
-# failure does.
+# npred_apply npred_test nclus_apply rbf_apply. LAYOUT: empty0 (rank 0 has
+# no record), one1 (rank 1 has one), last (rank N-1 has them all); the
+# failures: nopart (rank 2's partition is missing), badmodel (one rank
+# reads a damaged copy of the model), longline (a line of rank 2's
+# partition is longer than the record), outfail (rank 1 cannot create its
+# output file). The tree program refuses a task without records in every
+# mode (8623): there, empty0 and last must end as a failure does.
 set -u
 BIN=$1
 SRC=$2
