@@ -18,6 +18,7 @@
 #include "api/rpc/ZYRRemoteJob.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <new>
@@ -35,6 +36,7 @@ constexpr long cvDataNeedsParallel = 1552;
 constexpr long cvOtherSequence = 1554;
 constexpr long cvOutputInputOnly = 1555;
 constexpr long cvStatusUnreadable = 1562;
+constexpr long cvStatusDamaged = 1566;
 constexpr long cvResultExists = 1565;
 constexpr long cvNotStarted = 1567;
 constexpr long cvReadOnlyBase = 1569;
@@ -683,12 +685,20 @@ short ZYRSettings::getStatusInfo(std::vector<std::string>& callStack, ZYR_Mining
     ZYRIFStream in(ivStatusFileName, getHostName(), pcvException);
     if (pcvException != nullptr || !in.is_open() || in.fail())
         return assignException(pcvException, -2, cvStatusUnreadable, getName(), ivStatusFileName);
-    auto nextLine = [&in]() {
+    long lineNo = 0;
+    auto nextLine = [&in, &lineNo]() {
         std::string line;
-        std::getline(in, line);
+        if (std::getline(in, line))
+            ++lineNo;
         return line;
     };
     auto number = [&]() { return std::atol(nextLine().c_str()); };
+    // At the line given, or else at the first line that is missing.
+    auto damaged = [&](long at = 0) {
+        in.close();
+        return assignException(pcvException, -2, cvStatusDamaged, getName(), ivStatusFileName,
+                               std::to_string(at > 0 ? at : lineNo + 1));
+    };
     auto real = [&]() {
         std::istringstream value(nextLine());
         value.imbue(std::locale::classic());
@@ -710,9 +720,27 @@ short ZYRSettings::getStatusInfo(std::vector<std::string>& callStack, ZYR_Mining
         return message;
     };
     callStack.clear();
-    const long depth = number();
-    for (long i = 0; i < depth; ++i)
-        callStack.push_back(nextLine());
+    // The depth counts the lines that follow it: a damaged one must not
+    // make up entries the file does not hold.
+    long depth = 0;
+    {
+        const std::string line = nextLine();
+        const char* end = line.data() + line.size();
+        const auto parsed = std::from_chars(line.data(), end, depth);
+        if (lineNo != 1)
+            return damaged();
+        if (parsed.ec != std::errc() || parsed.ptr != end || depth < 0)
+            return damaged(1);
+    }
+    for (long i = 0; i < depth; ++i) {
+        const long before = lineNo;
+        std::string entry = nextLine();
+        if (lineNo == before) {
+            callStack.clear();
+            return damaged();
+        }
+        callStack.push_back(std::move(entry));
+    }
     cls = static_cast<ZYR_MiningClass>(number());
     phase = text(number(), nullptr);
     iteration = number();
@@ -723,6 +751,11 @@ short ZYRSettings::getStatusInfo(std::vector<std::string>& callStack, ZYR_Mining
     std::string inserts[9];
     for (std::string& insert : inserts)
         insert = nextLine();
+    // The writer always puts the seven figures and the nine inserts.
+    if (lineNo != 1 + depth + 7 + 9) {
+        callStack.clear();
+        return damaged();
+    }
     info = text(infoId, inserts);
     in.close();
     return 0;
