@@ -14,6 +14,7 @@
 #include "resaccess/ZYRKResUtil.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,8 +32,33 @@ std::string_view tail(std::string_view line, std::size_t position) {
     return line.substr(std::min(position, line.size()));
 }
 
-// The integer between start and the next delimiter of line.
-short delimitedLong(std::string_view line, std::size_t start, char delimiter, long* out) {
+// A count of the statistics block or of a region: a whole number of no
+// sign, with blanks (and, where given, one further word) after it. A count
+// the writer cannot have written refuses the file instead of reading as 0.
+short count(std::string_view text, long* out, std::string_view word = {}) {
+    std::size_t begin = text.find_first_not_of(' ');
+    text.remove_prefix(begin == std::string_view::npos ? text.size() : begin);
+    long value = 0;
+    const char* end = text.data() + text.size();
+    std::from_chars_result r = std::from_chars(text.data(), end, value);
+    if (r.ec != std::errc() || r.ptr == text.data() || value < 0) {
+        return -2;
+    }
+    std::string_view rest(r.ptr, static_cast<std::size_t>(end - r.ptr));
+    std::size_t last = rest.find_last_not_of(" \r\n");
+    rest = last == std::string_view::npos ? std::string_view() : rest.substr(0, last + 1);
+    begin = rest.find_first_not_of(' ');
+    rest.remove_prefix(begin == std::string_view::npos ? rest.size() : begin);
+    if (!rest.empty() && (rest != word || begin == 0)) {
+        return -2;
+    }
+    *out = value;
+    return 0;
+}
+
+// The count between start and the next delimiter of line.
+short delimitedCount(std::string_view line, std::size_t start, char delimiter, long* out,
+                     std::string_view word = {}) {
     if (start > line.size()) {
         return -2;
     }
@@ -40,7 +66,7 @@ short delimitedLong(std::string_view line, std::size_t start, char delimiter, lo
     if (end == std::string_view::npos || end - start > ZYRKResUtil::cvMaxDelimitedLength) {
         return -2;
     }
-    return ZYRKResUtil::toLong(line.substr(start, end - start), out);
+    return count(line.substr(start, end - start), out, word);
 }
 
 short delimitedFloat(std::string_view line, std::size_t start, char delimiter, float* out) {
@@ -57,7 +83,7 @@ short delimitedFloat(std::string_view line, std::size_t start, char delimiter, f
 // "... Maximum = <long>, Average = <decimal>", from the value after
 // "Maximum".
 short maximumAndAverage(std::string_view line, std::size_t start, long* maximum, float* average) {
-    if (delimitedLong(line, start, ',', maximum) != 0) {
+    if (delimitedCount(line, start, ',', maximum) != 0) {
         return -2;
     }
     std::size_t comma = line.find(',', start);
@@ -137,16 +163,16 @@ short ZYRKResultAccess::readStatistics() {
 short ZYRKResultAccess::readTransactionLines() {
     std::size_t value = 0;
     if (!readLineWith("Number of Transactions", &value) ||
-        ZYRKResUtil::toLong(tail(ivLine, value), &ivStatistics.ivTransactions) != 0) {
+        count(tail(ivLine, value), &ivStatistics.ivTransactions) != 0) {
         return -2;
     }
     if (!readLineWith("Number of Items", &value) ||
-        delimitedLong(ivLine, value, '(', &ivStatistics.ivItems) != 0) {
+        delimitedCount(ivLine, value, '(', &ivStatistics.ivItems) != 0) {
         return -2;
     }
     std::size_t open = ivLine.find('(', value);
     if (open == std::string_view::npos ||
-        delimitedLong(ivLine, open + 1, ')', &ivStatistics.ivFrequentItems) != 0) {
+        delimitedCount(ivLine, open + 1, ')', &ivStatistics.ivFrequentItems, "large") != 0) {
         return -2;
     }
     if (!readLineWith("Maximum", &value) ||
@@ -159,13 +185,14 @@ short ZYRKResultAccess::readTransactionLines() {
 
 short ZYRKResultAccess::readSupportLine(long base) {
     std::size_t value = 0;
-    long count = 0;
-    if (!readLineWith("Minimum", &value) || delimitedLong(ivLine, value, '=', &count) != 0) {
+    long supportCount = 0;
+    if (!readLineWith("Minimum", &value) ||
+        delimitedCount(ivLine, value, '=', &supportCount) != 0) {
         return -2;
     }
     // A result of no transactions (or customers) has no support base.
     ivStatistics.ivMinimumSupport =
-        base == 0 ? 0.0f : static_cast<float>(static_cast<double>(count) * 100.0 / base);
+        base == 0 ? 0.0f : static_cast<float>(static_cast<double>(supportCount) * 100.0 / base);
     return 0;
 }
 
@@ -189,7 +216,7 @@ short ZYRKResultAccess::readAssocStats() {
 short ZYRKResultAccess::readSeqPatStats() {
     std::size_t value = 0;
     if (!readLineWith("Number of Customers", &value) ||
-        ZYRKResUtil::toLong(tail(ivLine, value), &ivStatistics.ivCustomers) != 0) {
+        count(tail(ivLine, value), &ivStatistics.ivCustomers) != 0) {
         return -2;
     }
     if (readTransactionLines() != 0) {
@@ -218,7 +245,7 @@ short ZYRKResultAccess::findRegion(const char* title, long* count, Region* regio
             return -2;
         }
     }
-    if (!readLine() || delimitedLong(ivLine, 0, ' ', count) != 0 || !readLine()) {
+    if (!readLine() || delimitedCount(ivLine, 0, ' ', count) != 0 || !readLine()) {
         return -2;
     }
     off_t position = ::ftello(ivFile.get());
