@@ -76,7 +76,7 @@ def copies(text):
 
 
 def main():
-    resdump, watch = sys.argv[1], sys.argv[2]
+    resdump, watch = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     if not os.path.isfile(watch) or not os.access(resdump, os.X_OK):
         print("FAIL no client %s or watcher %s" % (resdump, watch))
         return 1

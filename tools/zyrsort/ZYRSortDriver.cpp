@@ -7,6 +7,7 @@
 #include "tools/zyrsort/ZYRSortDriver.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -162,8 +163,16 @@ bool keysReadable(const std::vector<std::string>& tokens) {
     return true;
 }
 
+// A count of the control file, or -1 where the token is none: a count that
+// is no whole number must not read as 0 and let the kernel run unsorted.
 int toNumber(const std::string& token) {
-    return std::atoi(token.c_str());
+    int value = -1;
+    const char* end = token.data() + token.size();
+    std::from_chars_result r = std::from_chars(token.data(), end, value);
+    if (token.empty() || token.front() == '-' || r.ec != std::errc() || r.ptr != end) {
+        return -1;
+    }
+    return value;
 }
 
 std::string kernelDirectory() {
@@ -203,7 +212,19 @@ int ZYRSortFile(std::istream& control, std::string& sortedName) {
     std::string countToken;
     sortedName.clear();
     control >> input >> sortedName >> countToken;
+    if (sameFile(input, sortedName)) {
+        // The clean-up would remove the input itself, also after a damaged
+        // rest of the entry.
+        std::cerr << "zyrsort: the sorted copy " << sortedName << " is the input itself\n";
+        sortedName.clear();
+        return 120;
+    }
     int keys = toNumber(countToken);
+    if (keys < 0) {
+        std::cerr << "zyrsort: the key count " << countToken << " of " << input
+                  << " in the control file is not a whole number\n";
+        return 120;
+    }
     std::vector<std::string> keyTokens;
     for (int k = 0; k < keys && control; ++k) {
         std::string first;
@@ -213,12 +234,6 @@ int ZYRSortFile(std::istream& control, std::string& sortedName) {
         keyTokens.push_back(last);
     }
     if (!control || !keysReadable(keyTokens)) {
-        return 120;
-    }
-    if (sameFile(input, sortedName)) {
-        // The clean-up would remove the input itself.
-        std::cerr << "zyrsort: the sorted copy " << sortedName << " is the input itself\n";
-        sortedName.clear();
         return 120;
     }
     std::vector<std::string> args = ZYRSortArguments(input, sortedName, keyTokens);
@@ -269,6 +284,11 @@ int ZYRSortMain(int argc, char** argv) {
     std::string countToken;
     control >> countToken;
     int entries = toNumber(countToken);
+    if (entries < 0) {
+        std::cerr << "zyrsort: the entry count " << countToken << " of the control file " << argv[1]
+                  << " is not a whole number\n";
+        return 120;
+    }
     for (int e = 0; e < entries; ++e) {
         std::string sorted;
         int rc = ZYRSortFile(control, sorted);
