@@ -382,9 +382,18 @@ short ZYRMiningBase::loadSections(std::istream& in, const std::string& version) 
                 return rc;
             continue;
         }
-        const long cls = lineNumber(line);
-        std::getline(in, line);
-        const long count = lineNumber(line);
+        // A class or count that is no number, a section of objects without
+        // a class, or more objects than the file holds: the file is damaged,
+        // and reading on would take object lines for counts or loop on.
+        long cls = 0;
+        long count = 0;
+        if (!wholeLineNumber(line, cls) || !std::getline(in, line) ||
+            !wholeLineNumber(line, count) || count < 0)
+            return assignException(pcvException, -2, cvDamagedCount, ivName,
+                                   ivRegistryEntry.fileName, line);
+        if (cls == 0 && count > 0)
+            return assignException(pcvException, -2, cvUnreadableSection, std::to_string(cls),
+                                   ivName);
         if (count > 0 && ivPortState == ZYR_PortImport) {
             const short rc = checkSectionKey(static_cast<ZYR_MiningClass>(cls));
             if (rc < 0)
@@ -395,11 +404,13 @@ short ZYRMiningBase::loadSections(std::istream& in, const std::string& version) 
             ZYRItemCategory::raiseCounter(lineNumber(line));
         }
         for (long i = 1; i <= count; ++i) {
-            if (cls == 0)
-                continue;
             if (cls < 0 || cls > cvMaxMiningClass || cvLoaders[cls] == nullptr)
                 return assignException(pcvException, -2, cvUnreadableSection, std::to_string(cls),
                                        ivName);
+            if (in.peek() == std::char_traits<char>::eof())
+                return assignException(pcvException, -2, cvSectionCut, ivName,
+                                       ivRegistryEntry.fileName, std::to_string(i - 1),
+                                       std::to_string(count), std::to_string(cls));
             const short rc = cvLoaders[cls](in, this, version, i, count);
             if (rc < 0)
                 return rc;
@@ -619,11 +630,19 @@ short ZYRMiningBase::loadFromString(std::string text, ZYRMiningBase*& base) {
         haveLine = false;
         if (debug)
             std::cout << "API: string: " << line << std::endl;
-        const long cls = lineNumber(line);
+        long cls = 0;
+        long count = 0;
+        const bool numbered = wholeLineNumber(line, cls);
+        const std::string classLine = line;
         std::getline(in, line);
         if (debug)
             std::cout << "API: number of elements: " << line << std::endl;
-        const long count = lineNumber(line);
+        // As in a file: a damaged class or count, or a section without a
+        // class, ends the load instead of a walk through object lines.
+        if (!numbered || !wholeLineNumber(line, count) || count < 0 || (cls == 0 && count > 0)) {
+            rc = assignException(pcvException, -2, cvUnreadableSection, classLine);
+            break;
+        }
         if (cls == ZYRItemCategory::cvMiningClass) {
             std::getline(in, line);
             ZYRItemCategory::raiseCounter(lineNumber(line));
@@ -635,7 +654,8 @@ short ZYRMiningBase::loadFromString(std::string text, ZYRMiningBase*& base) {
             const bool supported =
                 (cls >= 1 && cls <= 13) || cls == 34 || cls == 42 || cls == 43 || cls == 44;
             short r;
-            if (!supported || cvLoaders[cls] == nullptr)
+            if (!supported || cvLoaders[cls] == nullptr ||
+                in.peek() == std::char_traits<char>::eof())
                 r = assignException(pcvException, -2, cvUnreadableSection, std::to_string(cls));
             else
                 r = cvLoaders[cls](in, base, version, i, count);

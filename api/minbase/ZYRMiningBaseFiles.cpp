@@ -65,6 +65,20 @@ long lineNumber(const std::string& line) {
     return value;
 }
 
+bool wholeLineNumber(const std::string& line, long& value) {
+    size_t begin = line.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return false;
+    if (line[begin] == '+')
+        ++begin;
+    size_t end = line.size();
+    if (end > begin && line[end - 1] == '\r')
+        --end;
+    const char* last = line.data() + end;
+    const auto parsed = std::from_chars(line.data() + begin, last, value);
+    return parsed.ec == std::errc() && parsed.ptr == last && end > begin;
+}
+
 int acceptedVersion(const std::string& line) {
     return line == "Version2.1.01" || line == cvCurrentVersion || line == "Version6" ? 1 : 0;
 }

@@ -32,6 +32,8 @@ constexpr long cvNoRoot = 1115;
 constexpr long cvBadPortName = 1116;
 constexpr long cvRunningSettings = 1117;
 constexpr long cvReadOnlyNoName = 1118;
+constexpr long cvDamagedCount = 1119;
+constexpr long cvSectionCut = 1120;
 constexpr long cvRelationNotRegistered = 1427;
 constexpr long cvNoSuchSettings = 1563;
 constexpr long cvSplitsOnTheWire = 1725;
@@ -58,6 +60,9 @@ short writeCloseFailure(ZYRException*& holder);
 // The line's leading decimal number (blanks and a sign allowed), 0 when it
 // starts with none.
 long lineNumber(const std::string& line);
+// The whole line as one number (blanks and one "+" before it): false for
+// anything else, so that a damaged count is not taken for 0.
+bool wholeLineNumber(const std::string& line, long& value);
 
 // The version lines a mining-base file may start with: 1 for the accepted
 // ones ("Version2.1.01", "Version6.1.00", "Version6"), else 0.

@@ -1,0 +1,152 @@
+// Damaged copies of a saved mining-base file, as a load reads them back:
+// the class and object counts of its sections at the edges of their range,
+// text after digits, and the file cut half-way, by its last line and right
+// after a section that announces an object. A load either reads the base or
+// refuses the file with a numbered message; it never takes object lines for
+// counts, never loops on a count, and never asks for more than 256 MiB
+// beyond what the process holds already.
+#include "api/minbase/ZYRMiningBase.h"
+#include "tests/support/api/ZYRMiningBaseTestDir.h"
+#include "tests/support/api/ZYRMiningObjectsTestSupport.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// The soft limit of the address space is what the process maps now and
+// 256 MiB, for the loads only.
+class SmallAddressSpace {
+public:
+    SmallAddressSpace() {
+        ::getrlimit(RLIMIT_AS, &saved_);
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        statm >> pages;
+        struct rlimit small = saved_;
+        small.rlim_cur =
+            pages * static_cast<unsigned long>(::sysconf(_SC_PAGESIZE)) + (256UL << 20);
+        active_ = ::setrlimit(RLIMIT_AS, &small) == 0;
+    }
+    ~SmallAddressSpace() {
+        if (active_)
+            ::setrlimit(RLIMIT_AS, &saved_);
+    }
+    bool active() const { return active_; }
+
+private:
+    struct rlimit saved_ {};
+    bool active_ = false;
+};
+
+class MinbaseCounts : public ZYRMiningBaseTest {};
+
+TEST_F(MinbaseCounts, DamagedCountsOfTheSections) {
+    ZYRMiningBase* a = nullptr;
+    ASSERT_EQ(ZYRMiningBase::createObject("A", "", a), 0);
+    new ZYRTestObject(a, 2, "map");
+    new ZYRTestObject(a, 1, "data", 2.5);
+    new ZYRTestObject(a, 43, "generic");
+    ASSERT_EQ(a->save(), 0);
+    const std::string file = mnb("mnb1.dat");
+    const std::string good = read(file);
+    delete a;
+
+    // Each damage replaces the word between a unique context's parts.
+    struct Place {
+        const char* what;
+        std::string before, word, after;
+        long refusal; // the message of a value that is no count
+        bool bigRead; // whether a class number may read (an empty section's)
+    };
+    const std::vector<Place> places = {
+        {"count of a section of one object", "\n43\n", "1", "\ngeneric\n", 1119, false},
+        {"class of a section of one object", "\n", "43", "\n1\ngeneric\n", 1119, false},
+        {"count of the data section", "\n1\n", "1", "\ndata\n", 1119, false},
+        {"count of an empty section", "\n8\n", "0", "\n9\n", 1119, false},
+        {"class of an empty section", "\n", "9", "\n0\n10\n", 1119, true},
+        {"count of the closing section", "\n0\n", "0", "\nrunning-settings\n", 1119, false},
+    };
+    const std::vector<std::string> values = {
+        "1000000000", "2147483648", "4294967296", "9223372036854775807", "-1", "nan", "7x"};
+    struct Case {
+        std::string what, text;
+        long message; // 0: any numbered refusal, or a read
+        bool mayRead;
+    };
+    std::vector<Case> cases;
+    for (const Place& p : places) {
+        const std::string context = p.before + p.word + p.after;
+        const size_t at = good.find(context);
+        ASSERT_NE(at, std::string::npos) << p.what;
+        ASSERT_EQ(good.find(context, at + 1), std::string::npos) << p.what;
+        for (const std::string& v : values) {
+            std::string text = good;
+            text.replace(at + p.before.size(), p.word.size(), v);
+            const bool number = v != "nan" && v != "7x";
+            const bool isClass = std::string(p.what).rfind("class", 0) == 0;
+            if (isClass) {
+                // A class that no reader knows is refused where it has an
+                // object, and passed over where it has none.
+                cases.push_back({std::string(p.what) + " " + v, text,
+                                 number ? (p.bigRead ? 0 : 1114) : p.refusal, number && p.bigRead});
+            } else {
+                // A count the file cannot hold runs out of objects.
+                const bool count = number && v != "-1";
+                cases.push_back(
+                    {std::string(p.what) + " " + v, text, count ? 0 : p.refusal, false});
+            }
+        }
+    }
+    const size_t announced = good.find("\n43\n1\n") + 6;
+    cases.push_back(
+        {"cut after a section that announces an object", good.substr(0, announced), 1120, false});
+    // A cut between sections keeps what stands before it.
+    cases.push_back({"cut half-way", good.substr(0, good.size() / 2), 0, true});
+    cases.push_back(
+        {"without its last line", good.substr(0, good.rfind('\n', good.size() - 2) + 1), 0, true});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(file, c.text);
+        ZYRMiningBase* base = nullptr;
+        short rc = 0;
+        {
+            SmallAddressSpace limit;
+            ASSERT_TRUE(limit.active());
+            rc = ZYRMiningBase::load("A", base);
+        }
+        const long message = number();
+        ASSERT_NE(base, nullptr);
+        if (rc >= 0) {
+            EXPECT_TRUE(c.mayRead) << rc;
+        } else {
+            EXPECT_EQ(rc, -2);
+            if (c.message != 0)
+                EXPECT_EQ(message, c.message);
+            else
+                EXPECT_GT(message, 0);
+            if (message == 1119 || message == 1120) {
+                EXPECT_EQ(insert(1), "A");
+                EXPECT_EQ(insert(2), file);
+            }
+            // A base read in part never replaces its file.
+            EXPECT_EQ(base->save(), -2);
+            EXPECT_EQ(read(file), c.text);
+        }
+        delete base;
+    }
+
+    write(file, good);
+    ZYRMiningBase* again = nullptr;
+    ASSERT_EQ(ZYRMiningBase::load("A", again), 0);
+    ZYRMiningClass* found = nullptr;
+    again->getElement("data", 1, found);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(static_cast<ZYRTestObject*>(found)->value(), 2.5);
+    ASSERT_EQ(again->save(), 0);
+    EXPECT_EQ(read(file), good);
+    delete again;
+}
+
+} // namespace
