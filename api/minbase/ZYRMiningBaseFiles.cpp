@@ -17,6 +17,8 @@
 
 #include <charconv>
 #include <iostream>
+#include <limits>
+#include <set>
 #include <sstream>
 
 using namespace zyrmnb;
@@ -351,21 +353,32 @@ short ZYRMiningBase::loadFileIds(std::string path) {
     ZYRIFStream in(path, cvHostName, failure);
     if (failure != nullptr)
         return readOpenFailure(failure);
+    // A damaged number here would hand out the file of an existing base
+    // again, and the new base's empty file would replace it: every line
+    // must be a whole number, and the file must hold the lines it counts.
     std::string line;
-    if (!std::getline(in, line))
+    long n = 0;
+    if (!std::getline(in, line) || !wholeLineNumber(line, n) || n < 0)
         return assignException(pcvException, -2, cvBadIdFile);
-    const long n = lineNumber(line);
-    if (n <= 0) {
+    if (n == 0) {
         // Written only for an empty registry: numbering starts again at 1.
         ncvMiningBases = 0;
         cvDeletedFileIds.clear();
         return 0;
     }
-    std::getline(in, line);
-    ncvMiningBases = lineNumber(line);
-    cvDeletedFileIds.clear();
-    for (long i = 1; i < n && std::getline(in, line); ++i)
-        cvDeletedFileIds.insert(lineNumber(line));
+    long last = 0;
+    if (!std::getline(in, line) || !wholeLineNumber(line, last) || last < 0 ||
+        last == std::numeric_limits<long>::max())
+        return assignException(pcvException, -2, cvBadIdFile);
+    std::set<long> deleted;
+    for (long i = 1; i < n; ++i) {
+        long id = 0;
+        if (!std::getline(in, line) || !wholeLineNumber(line, id) || id < 1 || id > last)
+            return assignException(pcvException, -2, cvBadIdFile);
+        deleted.insert(id);
+    }
+    ncvMiningBases = last;
+    cvDeletedFileIds = std::move(deleted);
     return 0;
 }
 
@@ -381,15 +394,28 @@ short ZYRMiningBase::buildMnbFilename(std::string idPath, std::string& fileName,
     short rc = loadFileIds(idPath);
     if (rc != 0)
         return rc;
-    if (!cvDeletedFileIds.empty()) {
-        number = *cvDeletedFileIds.begin();
-        cvDeletedFileIds.erase(cvDeletedFileIds.begin());
-    } else {
-        number = ++ncvMiningBases;
-    }
-    rc = mnbPath("mnb" + std::to_string(number) + ".dat", fileName);
-    if (rc != 0)
-        return rc;
+    // The new base's empty file replaces whatever has its name: a number
+    // that an id file out of step with the registry gives out again is
+    // passed over while a registered base has its file.
+    auto registered = [](const std::string& path) {
+        for (const auto& [key, entry] : cvMiningBaseFiles)
+            if (entry.fileName == path)
+                return true;
+        return false;
+    };
+    do {
+        if (!cvDeletedFileIds.empty()) {
+            number = *cvDeletedFileIds.begin();
+            cvDeletedFileIds.erase(cvDeletedFileIds.begin());
+        } else if (ncvMiningBases < std::numeric_limits<long>::max()) {
+            number = ++ncvMiningBases;
+        } else {
+            return assignException(pcvException, -2, cvBadIdFile);
+        }
+        rc = mnbPath("mnb" + std::to_string(number) + ".dat", fileName);
+        if (rc != 0)
+            return rc;
+    } while (registered(fileName));
     return saveFileIds(idPath);
 }
 

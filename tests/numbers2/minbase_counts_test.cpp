@@ -149,4 +149,73 @@ TEST_F(MinbaseCounts, DamagedCountsOfTheSections) {
     delete again;
 }
 
+// The directory's id file counts the file numbers given back and holds the
+// last one handed out; a damaged copy must not give a new base the file of
+// an existing one.
+TEST_F(MinbaseCounts, DamagedIdFile) {
+    ZYRMiningBase* b = nullptr;
+    for (const char* name : {"A", "B", "C"}) {
+        ZYRMiningBase* base = nullptr;
+        ASSERT_EQ(ZYRMiningBase::createObject(name, "", base), 0);
+        new ZYRTestObject(base, 1, "data", 2.5);
+        ASSERT_EQ(base->save(), 0);
+        if (std::string(name) == "B")
+            b = base;
+        else
+            delete base;
+    }
+    // Its deletion destroys the object as well.
+    ASSERT_EQ(b->deleteObject(), 0);
+    const std::string ids = mnb("fileids.dat");
+    const std::string good = read(ids);
+    ASSERT_EQ(good, "2\n3\n2\n");
+    const std::string a = read(mnb("mnb1.dat"));
+    const std::string c = read(mnb("mnb3.dat"));
+
+    const std::vector<std::string> values = {
+        "1000000000", "2147483648", "4294967296", "9223372036854775807", "-1", "nan", "7x"};
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (int line = 0; line < 3; ++line) {
+        for (const std::string& v : values) {
+            std::vector<std::string> words = {"2", "3", "2"};
+            words[static_cast<size_t>(line)] = v;
+            cases.push_back({"line " + std::to_string(line + 1) + " " + v,
+                             words[0] + "\n" + words[1] + "\n" + words[2] + "\n"});
+        }
+    }
+    cases.push_back({"without its last line", "2\n3\n"});
+    cases.push_back({"cut in its first line", "2"});
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        write(ids, text);
+        ZYRMiningBase* base = nullptr;
+        short rc = 0;
+        {
+            SmallAddressSpace limit;
+            ASSERT_TRUE(limit.active());
+            rc = ZYRMiningBase::createObject("N", "", base);
+        }
+        if (rc >= 0) {
+            // A number the file can hold: never that of a base in use.
+            ASSERT_NE(base, nullptr);
+            EXPECT_EQ(base->save(), 0);
+            ASSERT_EQ(base->deleteObject(), 0);
+        } else {
+            EXPECT_EQ(number(), 1105);
+            delete base;
+        }
+        EXPECT_EQ(read(mnb("mnb1.dat")), a);
+        EXPECT_EQ(read(mnb("mnb3.dat")), c);
+        ZYRMiningBase* loaded = nullptr;
+        EXPECT_GE(ZYRMiningBase::load("A", loaded), 0);
+        delete loaded;
+    }
+    write(ids, good);
+    ZYRMiningBase* base = nullptr;
+    ASSERT_EQ(ZYRMiningBase::createObject("N", "", base), 0);
+    ASSERT_EQ(base->save(), 0);
+    EXPECT_EQ(base->getRegistryEntry().fileName, mnb("mnb2.dat"));
+    delete base;
+}
+
 } // namespace
