@@ -18,10 +18,13 @@
 #include "api/results/ZYRResultInternal.h"
 #include "api/rpc/ZYRRemoteCalls.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <limits>
+#include <set>
 #include <thread>
 
 using namespace zyrres;
@@ -272,22 +275,34 @@ short ZYRResult::loadFileIds(std::string idFilePath) {
         in.close();
         return assignException(pcvException, -2, cvBadIdFile, idFilePath);
     };
+    // Every line one whole number: a damaged one read as 0 or as its
+    // leading digits would hand out the file of a result in use again.
+    auto whole = [](const std::string& text, long& value) {
+        size_t end = text.size();
+        if (end > 0 && text[end - 1] == '\r')
+            --end;
+        const char* last = text.data() + end;
+        const auto parsed = std::from_chars(text.data(), last, value);
+        return end > 0 && parsed.ec == std::errc() && parsed.ptr == last;
+    };
     std::string line;
     std::getline(in, line);
-    if (in.fail() || in.bad())
+    long n = 0;
+    if (in.fail() || in.bad() || !whole(line, n) || n < 0)
         return unreadable();
-    const long n = std::strtol(line.c_str(), nullptr, 10);
     if (n >= 1) {
         // Read everything first: a file shorter than its count changes
         // nothing.
-        if (!std::getline(in, line))
+        long highest = 0;
+        if (!std::getline(in, line) || !whole(line, highest) || highest < 0 ||
+            highest == std::numeric_limits<long>::max())
             return unreadable();
-        const long highest = std::strtol(line.c_str(), nullptr, 10);
         std::set<long> free;
         for (long i = 1; i < n; ++i) {
-            if (!std::getline(in, line))
+            long id = 0;
+            if (!std::getline(in, line) || !whole(line, id) || id < 1 || id > highest)
                 return unreadable();
-            free.insert(std::strtol(line.c_str(), nullptr, 10));
+            free.insert(id);
         }
         ncvResults = highest;
         cvDeletedFileIds = std::move(free);

@@ -6,6 +6,7 @@
 // counts, never loops on a count, and never asks for more than 256 MiB
 // beyond what the process holds already.
 #include "api/minbase/ZYRMiningBase.h"
+#include "api/results/ZYRResult.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
@@ -216,6 +217,44 @@ TEST_F(MinbaseCounts, DamagedIdFile) {
     ASSERT_EQ(base->save(), 0);
     EXPECT_EQ(base->getRegistryEntry().fileName, mnb("mnb2.dat"));
     delete base;
+}
+
+// The result directory's id file, of the same layout: a damaged copy is
+// refused and changes nothing; one the file can hold gives a number past
+// those in use.
+TEST_F(MinbaseCounts, DamagedResultIdFile) {
+    ASSERT_EQ(ZYRResult::analyzeDir(), 0);
+    const std::string ids = root_ + "/zyrres/fileids.dat";
+    const std::string good = "2\n3\n2\n";
+    const std::vector<std::string> values = {
+        "1000000000", "2147483648", "4294967296", "9223372036854775807", "-1", "nan", "7x"};
+    for (int line = 0; line < 3; ++line) {
+        for (const std::string& v : values) {
+            std::vector<std::string> words = {"2", "3", "2"};
+            words[static_cast<size_t>(line)] = v;
+            const std::string text = words[0] + "\n" + words[1] + "\n" + words[2] + "\n";
+            SCOPED_TRACE(text);
+            write(ids, text);
+            ZYRResult::ncvResults = 3;
+            ZYRResult::cvDeletedFileIds = {2};
+            ZYRResult result;
+            std::string name;
+            short rc = 0;
+            {
+                SmallAddressSpace limit;
+                ASSERT_TRUE(limit.active());
+                rc = result.buildFileName(name);
+            }
+            if (rc == 0) {
+                const long id = std::stol(name.substr(name.rfind("res") + 3));
+                EXPECT_TRUE(id == 2 || id > 3) << name;
+            } else {
+                EXPECT_EQ(rc, -2);
+                EXPECT_EQ(number(), 1701);
+                EXPECT_EQ(read(ids), text);
+            }
+        }
+    }
 }
 
 } // namespace
