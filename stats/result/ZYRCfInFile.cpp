@@ -100,6 +100,17 @@ long ZYRCfInFile::parseInt(const std::string& text) {
     return v;
 }
 
+long ZYRCfInFile::parseCount(const std::string& text) {
+    // The writer puts a size here: anything but digits (a sign, nan, text
+    // after the digits) marks the file as damaged instead of reading as an
+    // empty or shorter element.
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        setstate(std::ios_base::failbit);
+        return 0;
+    }
+    return parseInt(text);
+}
+
 double ZYRCfInFile::parseReal(const std::string& text) {
     errno = 0;
     double v = strtod_l(text.c_str(), nullptr, classicLocale());
@@ -230,10 +241,7 @@ void ZYRCfInFile::readArrayPrefix(std::string& elementType, long& n) {
     }
     getNextLineToken(elementType);
     getNextLineToken(token);
-    n = parseInt(token);
-    if (n < 0) {
-        n = 0;
-    }
+    n = parseCount(token);
 }
 
 void ZYRCfInFile::readMatrixPrefix(std::string& elementType, long& rows, long& columns) {
@@ -247,11 +255,9 @@ void ZYRCfInFile::readMatrixPrefix(std::string& elementType, long& rows, long& c
     }
     getNextLineToken(elementType);
     getNextLineToken(token);
-    rows = parseInt(token);
+    rows = parseCount(token);
     getNextLineToken(token);
-    columns = parseInt(token);
-    rows = rows < 0 ? 0 : rows;
-    columns = columns < 0 ? 0 : columns;
+    columns = parseCount(token);
 }
 
 void ZYRCfInFile::readTablePrefix(long& rows, long& columns) {
@@ -263,11 +269,9 @@ void ZYRCfInFile::readTablePrefix(long& rows, long& columns) {
         return;
     }
     getNextLineToken(token);
-    rows = parseInt(token);
+    rows = parseCount(token);
     getNextLineToken(token);
-    columns = parseInt(token);
-    rows = rows < 0 ? 0 : rows;
-    columns = columns < 0 ? 0 : columns;
+    columns = parseCount(token);
 }
 
 template <class T> void ZYRCfInFile::readArray(ZYRArray<T>*& a, T initial) {

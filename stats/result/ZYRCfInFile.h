@@ -66,6 +66,9 @@ public:
     static double parseReal(const std::string& text);
 
 private:
+    // A size of an array, matrix or table; a token that is none fails the
+    // stream and gives 0.
+    long parseCount(const std::string& text);
     // The next line as it stands (also an empty one); 0 at the end.
     int takeLine();
     // 1 when count elements can still follow in the file; otherwise the
