@@ -313,9 +313,15 @@ short ZYRMiningBase::load(std::string name, ZYRMiningBase*& base) {
                 base->ivState = static_cast<short>(lineNumber(line));
                 if (version == "Version6")
                     rc = base->loadExtendsV1(in);
-                else if (acceptedVersion(version))
+                else if (acceptedVersion(version)) {
                     rc = base->loadExtends(in, version);
-                else
+                    // The current writer always ends with the running
+                    // settings: a file without them was cut, or a damaged
+                    // count took in what followed it.
+                    if (rc >= 0 && version == cvCurrentVersion && !base->ivClosingSectionRead)
+                        rc = assignException(pcvException, -2, cvNoClosingSection, name,
+                                             entry->second.fileName);
+                } else
                     rc = assignException(pcvException, -2, cvBadVersion);
             }
         }
@@ -375,11 +381,13 @@ short ZYRMiningBase::loadExtends(std::istream& in, const std::string& version) {
 short ZYRMiningBase::loadSections(std::istream& in, const std::string& version) {
     short warning = 0;
     std::string line;
+    ivClosingSectionRead = false;
     while (std::getline(in, line)) {
         if (line == cvRunningSettingsKey) {
             const short rc = loadRunningSettings(in);
             if (rc < 0)
                 return rc;
+            ivClosingSectionRead = true;
             continue;
         }
         // A class or count that is no number, a section of objects without

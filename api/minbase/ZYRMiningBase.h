@@ -237,6 +237,8 @@ private:
     int ivChangeBit = 0;
     int ivNewBase = 1;
     int ivLoadState = 0;
+    // Whether the last load of sections reached the closing one.
+    bool ivClosingSectionRead = false;
     ZYR_PortState ivPortState = ZYR_PortNormal;
     std::string ivPortDirectory;
     std::string ivPortFileName;

@@ -34,6 +34,7 @@ constexpr long cvRunningSettings = 1117;
 constexpr long cvReadOnlyNoName = 1118;
 constexpr long cvDamagedCount = 1119;
 constexpr long cvSectionCut = 1120;
+constexpr long cvNoClosingSection = 1121;
 constexpr long cvRelationNotRegistered = 1427;
 constexpr long cvNoSuchSettings = 1563;
 constexpr long cvSplitsOnTheWire = 1725;

@@ -67,6 +67,7 @@ TEST_F(MinbaseCounts, DamagedCountsOfTheSections) {
         {"count of an empty section", "\n8\n", "0", "\n9\n", 1119, false},
         {"class of an empty section", "\n", "9", "\n0\n10\n", 1119, true},
         {"count of the closing section", "\n0\n", "0", "\nrunning-settings\n", 1119, false},
+        {"line count of the data object's first text", "\ndata\n", "0", "\n\n0\n\n", 0, false},
     };
     const std::vector<std::string> values = {
         "1000000000", "2147483648", "4294967296", "9223372036854775807", "-1", "nan", "7x"};
@@ -86,7 +87,11 @@ TEST_F(MinbaseCounts, DamagedCountsOfTheSections) {
             text.replace(at + p.before.size(), p.word.size(), v);
             const bool number = v != "nan" && v != "7x";
             const bool isClass = std::string(p.what).rfind("class", 0) == 0;
-            if (isClass) {
+            if (p.refusal == 0) {
+                // A text that takes in more lines than follow it leaves the
+                // sections after it unread.
+                cases.push_back({std::string(p.what) + " " + v, text, 0, !number || v == "-1"});
+            } else if (isClass) {
                 // A class that no reader knows is refused where it has an
                 // object, and passed over where it has none.
                 cases.push_back({std::string(p.what) + " " + v, text,
@@ -102,8 +107,7 @@ TEST_F(MinbaseCounts, DamagedCountsOfTheSections) {
     const size_t announced = good.find("\n43\n1\n") + 6;
     cases.push_back(
         {"cut after a section that announces an object", good.substr(0, announced), 1120, false});
-    // A cut between sections keeps what stands before it.
-    cases.push_back({"cut half-way", good.substr(0, good.size() / 2), 0, true});
+    cases.push_back({"cut half-way", good.substr(0, good.size() / 2), 1121, false});
     cases.push_back(
         {"without its last line", good.substr(0, good.rfind('\n', good.size() - 2) + 1), 0, true});
 
@@ -127,7 +131,7 @@ TEST_F(MinbaseCounts, DamagedCountsOfTheSections) {
                 EXPECT_EQ(message, c.message);
             else
                 EXPECT_GT(message, 0);
-            if (message == 1119 || message == 1120) {
+            if (message == 1119 || message == 1120 || message == 1121) {
                 EXPECT_EQ(insert(1), "A");
                 EXPECT_EQ(insert(2), file);
             }
