@@ -432,6 +432,11 @@ short ZYRResult::readOne(std::istream& in, ZYRMiningBase* miningBase, int noRegi
     std::string name, count;
     std::getline(in, name);
     std::getline(in, count);
+    // Lines that are not there are no placeholder: a set whose count is
+    // past its results would otherwise read on for as long as it says.
+    if (in.fail())
+        return assignException(pcvException, -2, cvUnreadableSection, std::to_string(cvMiningClass),
+                               ZYRMiningBaseName(miningBase));
     if (zyrIsResultPlaceholder(name, count)) {
         std::string zero;
         std::getline(in, zero);

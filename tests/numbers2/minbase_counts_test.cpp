@@ -7,6 +7,7 @@
 // beyond what the process holds already.
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/results/ZYRResult.h"
+#include "api/results/ZYRResultSet.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
@@ -259,6 +260,55 @@ TEST_F(MinbaseCounts, DamagedResultIdFile) {
             }
         }
     }
+}
+
+// A result set counts its results in the base's file: a count past them
+// must end the load, not read on.
+TEST_F(MinbaseCounts, DamagedCountOfAResultSet) {
+    ZYRMiningBase* a = nullptr;
+    ASSERT_EQ(ZYRMiningBase::createObject("A", "", a), 0);
+    ZYRResultSet* set = nullptr;
+    ASSERT_EQ(ZYRResultSet::createObject("S", a, set), 0);
+    ZYRResult* result = nullptr;
+    ASSERT_EQ(ZYRResult::createObject("r", a, result, "S"), 0);
+    ASSERT_EQ(a->save(), 0);
+    const std::string file = mnb("mnb1.dat");
+    const std::string good = read(file);
+    delete a;
+    const std::string context = "\n\n1\nr\n";
+    const size_t at = good.find(context);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(good.find(context, at + 1), std::string::npos);
+    // The results of the set and then the end of the file, as well: a set
+    // that read on past the end found nothing but empty placeholders.
+    const size_t last = good.find("\n42\n0\n0\n0\nrunning-settings");
+    ASSERT_NE(last, std::string::npos);
+    for (const std::string v :
+         {"2", "1000000000", "2147483648", "4294967296", "9223372036854775807", "-1", "nan", "7x",
+          "1000000000 cut", "9223372036854775807 cut"}) {
+        SCOPED_TRACE(v);
+        const bool cut = v.size() > 4 && v.substr(v.size() - 4) == " cut";
+        std::string text = cut ? good.substr(0, last + 1) : good;
+        text.replace(at + 2, 1, cut ? v.substr(0, v.size() - 4) : v);
+        write(file, text);
+        ZYRMiningBase* base = nullptr;
+        short rc = 0;
+        {
+            SmallAddressSpace limit;
+            ASSERT_TRUE(limit.active());
+            rc = ZYRMiningBase::load("A", base);
+        }
+        EXPECT_EQ(rc, -2);
+        EXPECT_GT(number(), 0);
+        delete base;
+    }
+    write(file, good);
+    ZYRMiningBase* again = nullptr;
+    ASSERT_EQ(ZYRMiningBase::load("A", again), 0);
+    ZYRResultSet* found = nullptr;
+    again->getElement("S", found);
+    ASSERT_NE(found, nullptr);
+    delete again;
 }
 
 } // namespace
