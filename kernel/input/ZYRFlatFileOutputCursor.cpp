@@ -8,13 +8,16 @@
 #include "kernel/base/ZYRStringUtil.h"
 #include "kernel/base/ZYRUError.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/input/ZYRInputText.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <locale>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +42,23 @@ const char* typeKeyword(ZYR_FieldType type) {
     default:
         return "";
     }
+}
+
+// The system's reason of a failed write, when it gave one.
+void reportWriteError(const char* file, int error) {
+    if (error != 0) {
+        ZYRMsg::exception(-2, 0, 2355, file, std::strerror(error));
+    }
+}
+
+// A file that does not exist yet or is a plain one is replaced; a pipe or a
+// device is written in place.
+bool replaceable(const char* file) {
+    struct stat st;
+    if (stat(file, &st) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(st.st_mode);
 }
 
 short reportUtilityError() {
@@ -74,6 +94,8 @@ ZYRFlatFileOutputCursor::~ZYRFlatFileOutputCursor() {
     if (pivCurrentFile != nullptr) {
         std::fclose(pivCurrentFile);
     }
+    // An output that was not closed is not put in place of the earlier one.
+    pivReplace.reset();
     delete[] pivStreamBuffer;
     delete[] pivRecordBuffer;
     delete[] pivDataFileName;
@@ -116,7 +138,24 @@ long ZYRFlatFileOutputCursor::fieldsRecordLength() const {
 
 FILE* ZYRFlatFileOutputCursor::openDataFile(const char* name) {
     char* fileName = taskFileName(name);
-    FILE* f = ZYRUFile::fopenFixRec(fileName, "w", static_cast<unsigned int>(ivRecordLength), 1);
+    FILE* f = nullptr;
+    if (!ivInPlace && replaceable(fileName)) {
+        auto replace = std::make_unique<ZYRUReplaceFile>();
+        errno = 0;
+        if (replace->begin(fileName) != 0) {
+            reportWriteError(fileName, errno);
+            ZYRMsg::exception(-2, 0, 2000, fileName);
+            delete[] fileName;
+            return nullptr;
+        }
+        f = ZYRUFile::fopenFixRec(replace->temporaryName(), "w",
+                                  static_cast<unsigned int>(ivRecordLength), 1);
+        if (f != nullptr) {
+            pivReplace = std::move(replace);
+        }
+    } else {
+        f = ZYRUFile::fopenFixRec(fileName, "w", static_cast<unsigned int>(ivRecordLength), 1);
+    }
     if (f == nullptr) {
         reportUtilityError();
         ZYRMsg::exception(-2, 0, 2000, fileName);
@@ -125,6 +164,30 @@ FILE* ZYRFlatFileOutputCursor::openDataFile(const char* name) {
     }
     delete[] fileName;
     return f;
+}
+
+short ZYRFlatFileOutputCursor::closeDataFile(const char* name) {
+    const bool written = ivState != 2;
+    int closed = ZYRUFile::fcloseFixRec(pivCurrentFile);
+    int error = errno;
+    pivCurrentFile = nullptr;
+    if (pivReplace != nullptr) {
+        errno = 0;
+        if (pivReplace->commitClosed(written && closed == 0) != 0 && closed == 0 && written) {
+            closed = -2;
+            error = errno;
+        }
+        pivReplace.reset();
+    }
+    if (closed != 0) {
+        ivState = 2;
+        char* file = taskFileName(name);
+        reportWriteError(file, error);
+        short rc = ZYRMsg::exception(-2, 0, 1004, file);
+        delete[] file;
+        return rc;
+    }
+    return 0;
 }
 
 short ZYRFlatFileOutputCursor::open2(long expected) {
@@ -197,21 +260,19 @@ short ZYRFlatFileOutputCursor::putRecord2() {
     if (ZYRUFile::fwriteFixRecN(pivRecordBuffer, static_cast<unsigned int>(ivRecordLength), 1,
                                 pivCurrentFile) != 1) {
         ivState = 2;
-        return ZYRMsg::exception(-2, 0, 1004, pivDataFileName);
+        char* file = taskFileName(pivDataFileNames->get(ivNbDataFiles - 1));
+        reportWriteError(file, errno);
+        short rc = ZYRMsg::exception(-2, 0, 1004, file);
+        delete[] file;
+        return rc;
     }
     ++ivRecordsWritten;
     ivBytesInFile += ivRecordSize;
     if (cvMaxFileBytes - ivBytesInFile < ivRecordSize) {
-        char* closed = taskFileName(pivDataFileNames->get(ivNbDataFiles - 1));
-        if (ZYRUFile::fcloseFixRec(pivCurrentFile) != 0) {
-            pivCurrentFile = nullptr;
-            ivState = 2;
-            short rc = ZYRMsg::exception(-2, 0, 1004, closed);
-            delete[] closed;
+        short rc = closeDataFile(pivDataFileNames->get(ivNbDataFiles - 1));
+        if (rc != 0) {
             return rc;
         }
-        delete[] closed;
-        pivCurrentFile = nullptr;
         char* next = makeFileName(ivNbDataFiles);
         pivDataFileNames->addAsLast(next);
         ++ivNbDataFiles;
@@ -229,11 +290,9 @@ short ZYRFlatFileOutputCursor::closeCurrent() {
     // A cursor whose records failed has lost output: its close fails too.
     short rc = ivState == 2 ? -2 : 0;
     if (pivCurrentFile != nullptr) {
-        int closed = ZYRUFile::fcloseFixRec(pivCurrentFile);
-        pivCurrentFile = nullptr;
+        short closed = closeDataFile(pivDataFileNames->get(ivNbDataFiles - 1));
         if (closed != 0) {
-            ivState = 2;
-            return ZYRMsg::exception(-2, 0, 1004, pivDataFileName);
+            return closed;
         }
     }
     if (rc == 0) {
@@ -326,8 +385,19 @@ short ZYRFlatFileOutputCursor::close2() {
 }
 
 short ZYRFlatFileOutputCursor::writeOutParFile() {
-    std::fstream out(pivOutParFileName, std::ios::in | std::ios::out | std::ios::trunc);
+    // Written beside the description it replaces, which stays whole when
+    // the new one cannot be written.
+    ZYRUReplaceFile replace;
+    const bool replaced = replaceable(pivOutParFileName);
+    errno = 0;
+    if (replaced && replace.begin(pivOutParFileName) != 0) {
+        reportWriteError(pivOutParFileName, errno);
+        return ZYRMsg::exception(-2, 0, 2005, pivOutParFileName);
+    }
+    std::fstream out(replaced ? replace.temporaryName() : pivOutParFileName,
+                     std::ios::in | std::ios::out | std::ios::trunc);
     if (!out) {
+        reportWriteError(pivOutParFileName, errno);
         return ZYRMsg::exception(-2, 0, 2005, pivOutParFileName);
     }
     out.imbue(std::locale::classic());
@@ -355,11 +425,14 @@ short ZYRFlatFileOutputCursor::writeOutParFile() {
     out << static_cast<long>(section);
     out.seekp(0, std::ios::end);
     short rc = writeOutParFile2(out, 0, -1, 0, 0);
-    out.close();
-    if (rc == 0 && out.fail()) {
-        rc = ZYRMsg::exception(-2, 0, 2005, pivOutParFileName);
+    if (rc == 0) {
+        errno = 0;
+        if (replaced ? replace.commit(out) != 0 : (out.close(), out.fail())) {
+            reportWriteError(pivOutParFileName, errno);
+            rc = ZYRMsg::exception(-2, 0, 2005, pivOutParFileName);
+        }
     }
-    if (rc != 0) {
+    if (rc != 0 && !replaced) {
         // No description is better than a damaged one.
         unlink(pivOutParFileName);
     }
@@ -411,6 +484,9 @@ short ZYRFlatFileOutputCursor::writeOutParFile2(std::fstream& out, int embedded,
         out.seekp(end);
     }
     if (out.fail()) {
+        if (!embedded && pivOutParFileName != nullptr) {
+            reportWriteError(pivOutParFileName, errno);
+        }
         return ZYRMsg::exception(-2, 0, 2005,
                                  pivOutParFileName != nullptr ? pivOutParFileName : "");
     }

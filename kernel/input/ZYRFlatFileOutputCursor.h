@@ -5,6 +5,9 @@
 // files ("<name>.I<task>"); task 0 then also writes a one-record file under
 // each plain name. At close the output-parameter file describes the files
 // and holds a data-source section that the cursor factory reads back.
+// A data file that is a plain file (or none yet) is written as a temporary
+// that replaces it at its close: a run that fails or is killed leaves the
+// earlier file whole.
 #ifndef ZYR_KERNEL_INPUT_ZYRFLATFILEOUTPUTCURSOR_H
 #define ZYR_KERNEL_INPUT_ZYRFLATFILEOUTPUTCURSOR_H
 
@@ -13,6 +16,9 @@
 #include <cstdio>
 #include <fstream>
 #include <istream>
+#include <memory>
+
+class ZYRUReplaceFile;
 
 class ZYRFlatFileOutputCursor : public ZYROutputCursor {
 public:
@@ -49,6 +55,9 @@ public:
         ivWritesAlone = n == 1 ? 1 : 0;
     }
     void setTaskNumber(long task) { ivTaskNumber = task; }
+    // Set before open: the data file is the writer's own fresh temporary,
+    // written in place (there is no earlier file to keep).
+    void setWritesInPlace() { ivInPlace = 1; }
     // Handed to each field when it formats a value (1: numbers in the C form).
     void setValueFlag(int flag) { ivValueFlag = flag; }
 
@@ -70,6 +79,9 @@ private:
     char* taskFileName(const char* name) const;
     long fieldsRecordLength() const;
     FILE* openDataFile(const char* name);
+    // Closes the current data file and puts it in place when every write
+    // succeeded; 0, or -2 after the messages of the failure.
+    short closeDataFile(const char* name);
     short closeCurrent();
 
     long ivRecordLength = 0;
@@ -84,10 +96,14 @@ private:
     int ivValueFlag = 0;
     // 1 once the task count was set to 1: no per-task names, no collectives.
     int ivWritesAlone = 0;
+    // 1: the data files are written in place, never replaced.
+    int ivInPlace = 0;
     char* pivDataFileName = nullptr;
     ZYRArray<char*>* pivDataFileNames;
     long ivNbDataFiles = 1;
     FILE* pivCurrentFile = nullptr;
+    // The replacement of the current data file (none for a pipe or device).
+    std::unique_ptr<ZYRUReplaceFile> pivReplace;
     char* pivStreamBuffer;
 };
 

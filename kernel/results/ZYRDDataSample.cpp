@@ -14,6 +14,7 @@
 #include "kernel/input/ZYRFlatFileDataCursor.h"
 #include "kernel/input/ZYRFlatFileOutputCursor.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,15 @@
 #include <unistd.h>
 
 namespace {
+
+// A failed write of the file that holds the sample, with the system's
+// reason when it gave one.
+short writeFailure(const char* file, int error) {
+    if (error != 0) {
+        ZYRMsg::exception(-2, 0, 2245, file, std::strerror(error));
+    }
+    return ZYRMsg::exception(-2, 0, 2023, file);
+}
 
 const char* const BlockKeyword = "ZYR-DATA-SAMPLE-RESULT";
 const char* const BlockVersion = "2.0";
@@ -226,6 +236,7 @@ short ZYRDDataSample::initialize(ZYRArray<ZYRField*>* fields) {
     // This task alone writes the sample, in the C form of numbers.
     cursor->setNbTasks(1);
     cursor->setTaskNumber(0);
+    cursor->setWritesInPlace();
     cursor->setValueFlag(1);
     rc = cursor->initRecord(fields);
     if (rc >= 0) {
@@ -398,11 +409,12 @@ short ZYRDDataSample::close() {
         fs.flush();
     }
     if (rc >= 0 && !fs) {
-        rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+        rc = writeFailure(pivResultFile, errno);
     }
+    errno = 0;
     fs.close();
     if (rc >= 0 && fs.fail()) {
-        rc = ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+        rc = writeFailure(pivResultFile, errno);
     }
     if (rc < 0) {
         // Back to the file as it was: its old length and its old offsets.

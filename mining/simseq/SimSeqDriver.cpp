@@ -21,8 +21,10 @@
 #include "kernel/results/ZYRDDataSample.h"
 #include "mining/parallel/PortNewHandler.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -52,6 +54,13 @@ void printCommandLine(std::ostream& out, int argc, char** argv, bool toFile) {
     out << "\n";
 }
 
+// The system's reason of a failed write of the result, when it gave one.
+void reason(const char* result, int error) {
+    if (error != 0) {
+        ZYRMsg::exception(-2, 0, 2245, result, std::strerror(error));
+    }
+}
+
 // The result file being written: a new file beside the result.
 class ResultWriter {
 public:
@@ -74,6 +83,7 @@ public:
         }
     }
     [[noreturn]] void fail() {
+        reason(name_.c_str(), errno);
         replace_.discard();
         ZYRMsg::exception(-2, 2, 8200, name_.c_str(), "4");
         std::exit(-2);
@@ -90,7 +100,9 @@ public:
         return replace_.temporaryName();
     }
     void commit() {
+        errno = 0;
         if (replace_.commitClosed(true) != 0) {
+            reason(name_.c_str(), errno);
             ZYRMsg::exception(-2, 2, 8200, name_.c_str(), "4");
             std::exit(-2);
         }
@@ -256,10 +268,12 @@ int simseqMain(int argc, char** argv) {
     stats.joinTimer.stop();
 
     ResultWriter result(pattern.resultFile);
+    errno = 0;
     if (!result.open()) {
+        reason(pattern.resultFile.c_str(), errno);
         std::cerr << "main: Error - Cannot open " << pattern.resultFile << "\n";
         std::cerr.flush();
-        ZYRMsg::exception(-2, 2, 8200);
+        ZYRMsg::exception(-2, 2, 8200, pattern.resultFile.c_str(), "4");
         std::exit(-2);
     }
     std::fstream& out = result.stream();

@@ -3,12 +3,15 @@
 // source are escaped so that they stay inside their literal or comment.
 #include "mining/tree/tree2c/Tree2C.h"
 
+#include "kernel/base/ZYRUReplaceFile.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <sys/stat.h>
 #include <utility>
 
 namespace zyr::tree2c {
@@ -738,18 +741,44 @@ int runTree2C(int argc, char** argv) {
         std::fprintf(stderr, "Cannot open file %s for read (abended)\n", argv[1]);
         return 2;
     }
-    std::ofstream out(argv[2], std::ios::out | std::ios::trunc);
-    if (!out) {
-        std::fprintf(stderr, "Cannot open file %s for write (abended)\n", argv[2]);
+    // A plain file (or a new one) is written beside itself and replaced at a
+    // good end, so that a failed or killed run leaves the earlier one whole;
+    // a pipe or a device is written in place.
+    struct stat st;
+    const bool replaced = stat(argv[2], &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+    ZYRUReplaceFile replace;
+    std::ofstream out;
+    errno = 0;
+    bool opened;
+    if (replaced) {
+        opened = replace.begin(argv[2], out, ZYRUReplaceFile::KeepPresentMode) == 0;
+    } else {
+        out.open(argv[2], std::ios::out | std::ios::trunc);
+        opened = static_cast<bool>(out);
+    }
+    if (!opened) {
+        std::fprintf(stderr, "Cannot open file %s for write (abended): %s\n", argv[2],
+                     std::strerror(errno));
         std::fclose(in);
         return 3;
     }
     Converter converter;
     int rc = converter.work(in, out);
-    out.close();
     std::fclose(in);
-    if (rc == 0 && out.fail()) {
-        rc = 1;
+    // A failed write (also one the flush at the end met) is told with the
+    // system's reason. A conversion that failed leaves the file that says
+    // why in place of the C code.
+    int error = errno;
+    bool written = static_cast<bool>(out);
+    if (written) {
+        errno = 0;
+        written = replaced ? replace.commit(out) == 0 : (out.close(), !out.fail());
+        error = errno;
+    }
+    if (!written) {
+        std::fprintf(stderr, "Cannot write file %s (abended): %s\n", argv[2],
+                     error != 0 ? std::strerror(error) : "the write failed");
+        return 1;
     }
     return rc;
 }
