@@ -80,7 +80,12 @@ short ZYRPCopyRecordsToFile::execute() {
                                    records.c_str());
         }
     }
-    output->close();
+    // A copy whose last records or close failed is not one: the cursor
+    // named the file and the reason.
+    const short closed = output->close();
+    if (rc == 0 && closed < 0) {
+        rc = closed;
+    }
     input->close();
     return done(rc);
 }

@@ -8,9 +8,18 @@
 #include "stats/result/ZYRCfOutFile.h"
 #include "stats/result/ZYRStatTable.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
+
+// A result that cannot be written, with the system's reason when it gave one.
+short writeFailure(const char* file, int error) {
+    if (error != 0) {
+        ZYRMsg::exception(-2, 0, 2245, file, std::strerror(error));
+    }
+    return ZYRMsg::exception(-2, 0, 2023, file);
+}
 
 const char* const KindItem = "STAT Statistic result";
 const int StatisticsComponent = 3;
@@ -106,8 +115,9 @@ short ZYRStatisticsResult::open(ZYRCfOutFile& out) {
     if (pivFileName == nullptr) {
         return ZYRMsg::exception(-2, 0, 2024);
     }
+    errno = 0;
     if (out.open(pivFileName) != 0) {
-        return ZYRMsg::exception(-2, 0, 2023, pivFileName);
+        return writeFailure(pivFileName, errno);
     }
     return 0;
 }
@@ -129,9 +139,15 @@ short ZYRStatisticsResult::close(ZYRCfOutFile& out) {
         return ZYRMsg::exception(-2, 0, 2246, pivFileName);
     }
     bool failed = out.fail() != 0;
+    // The reason of a write that failed before (nothing has run since) or
+    // of the close.
+    int error = errno;
+    if (!failed) {
+        errno = 0;
+    }
     out.close();
     if (failed || out.fail()) {
-        return ZYRMsg::exception(-2, 0, 2023, pivFileName);
+        return writeFailure(pivFileName, failed ? error : errno);
     }
     return 0;
 }

@@ -102,19 +102,24 @@ TEST_F(PrepCopyRecords, AnOutputInAMissingDirectoryGives4781) {
     EXPECT_EQ(lastNumber(), "4781") << readFile(dir + "/msg");
 }
 
-// The file may grow to 4 KiB only: the records written before the failure
-// stay, and the run reports 4782.
-TEST_F(PrepCopyRecords, AWriteFailureKeepsTheRecordsBeforeIt) {
+// The file may grow to 4 KiB only: the run reports 4782, and the output of
+// an earlier copy stays as it was.
+TEST_F(PrepCopyRecords, AWriteFailureKeepsTheEarlierOutput) {
     std::string data;
     for (int i = 0; i < 100000; ++i) {
         data += "abcdXYZ\n";
     }
     write(data, dir + "/out.dat", 0);
+    const std::string earlier = "the output of an earlier copy\n";
+    {
+        std::ofstream f(dir + "/out.dat");
+        f << earlier;
+    }
     EXPECT_EQ(run("ulimit -f 4; trap \"\" XFSZ; "), 254) << readFile(dir + "/msg");
     EXPECT_EQ(lastNumber(), "4782") << readFile(dir + "/msg");
-    const std::string out = readFile(dir + "/out.dat");
-    ASSERT_GT(out.size(), 0u);
-    EXPECT_EQ(out, data.substr(0, out.size()));
+    EXPECT_EQ(readFile(dir + "/out.dat"), earlier);
+    EXPECT_NE(readFile(dir + "/msg").find("File too large"), std::string::npos)
+        << readFile(dir + "/msg");
 }
 
 // A value that is not valid leaves its width blank: a blank or unreadable

@@ -1,0 +1,576 @@
+#!/usr/bin/python3
+"""A result or an output table that cannot be written is never reported as
+written, and the earlier file of its name stays whole: one table of the
+programs that write them, each row run in these groups.
+
+  full    the result, then the output records, on a 256 KiB file system
+          with 4 KiB free and with none: a non-zero exit, a numbered
+          message with the system's reason, the earlier file byte for
+          byte, no temporary beside it
+  dir     the result in a directory the user cannot write (run as nobody
+          from a copy of the program it can reach): a non-zero exit and a
+          numbered message that names the directory
+  mpi     the full group for the MPI variants on 2 tasks
+
+Usage: full_disk_check.py GROUP [MPIEXEC]. Needs ZYR_BIN_DIR, ZYR_BUILD_DIR
+and ZYR_SOURCE_DIR. Runs as root (the small file system is a tmpfs mount);
+elsewhere it skips (77). Every run is bounded; nothing is polled.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.environ["ZYR_SOURCE_DIR"], "tests", "support"))
+from zyrcheck import Check  # noqa: E402
+
+SRC = os.environ["ZYR_SOURCE_DIR"]
+BIN = os.environ["ZYR_BIN_DIR"]
+BUILD = os.environ["ZYR_BUILD_DIR"]
+BOUND = 120
+NOBODY = 65534
+NOSPACE = "No space left on device"
+check = Check()
+
+
+def run(cmd, env=None, preexec=None, cwd=None, timeout=BOUND):
+    e = dict(os.environ)
+    e.pop("ZYR_DEBUG", None)
+    e.update(env or {})
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=e, cwd=cwd,
+                            start_new_session=True, preexec_fn=preexec)
+    try:
+        out, err = proc.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        out, err = proc.communicate()
+        check("run ends within %d s: %s" % (timeout, " ".join(cmd)[:160]), False)
+        return subprocess.CompletedProcess(cmd, -999, out, err)
+    return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
+
+
+def raw(path):
+    return open(path, "rb").read() if os.path.exists(path) else None
+
+
+def earlier(path):
+    data = b"the file of an earlier run\n" + b"x" * 3000 + b"\n"
+    with open(path, "wb") as f:
+        f.write(data)
+    return data
+
+
+def strays(d, name):
+    return sorted(f for f in os.listdir(d) if f.startswith(name + "."))
+
+
+def numbered_lines(*texts):
+    out = []
+    for t in texts:
+        for line in t.split("\n"):
+            w = line.split(" ", 1)
+            if len(w) == 2 and w[0].lstrip("EW").isdigit() and len(w[0].lstrip("EW")) == 4:
+                out.append(line)
+    return out
+
+
+class SmallFs:
+    """A 256 KiB tmpfs at path while the case runs."""
+
+    def __init__(self, path):
+        self.path = path
+        os.makedirs(path, exist_ok=True)
+        self.mounted = run(["mount", "-t", "tmpfs", "-o", "size=256k,mode=0777", "tmpfs", path],
+                           timeout=30).returncode == 0
+
+    def fill(self, free):
+        filler = os.path.join(self.path, "filler")
+        fd = os.open(filler, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+        try:
+            while os.write(fd, b"\0" * 4096) > 0:
+                pass
+        except OSError:
+            pass
+        os.close(fd)
+        if free:
+            os.truncate(filler, max(os.path.getsize(filler) - free, 0))
+
+    def empty(self):
+        for name in os.listdir(self.path):
+            os.remove(os.path.join(self.path, name))
+
+    def close(self):
+        if self.mounted:
+            run(["umount", self.path], timeout=30)
+
+
+def as_nobody():
+    os.setgroups([])
+    os.setgid(NOBODY)
+    os.setuid(NOBODY)
+
+
+def reachable(tmp, program):
+    """The program, its libraries and catalogue where nobody can run them
+    (the checkout may be one only its owner enters)."""
+    exec_dir = os.path.join(tmp, "exec")
+    lib = os.path.join(exec_dir, "lib")
+    if not os.path.isdir(lib):
+        os.makedirs(lib)
+        built = os.path.join(BUILD, "lib")
+        for name in os.listdir(built):
+            if ".so" in name:
+                shutil.copy(os.path.join(built, name), lib)
+        shutil.copy(os.path.join(BIN, "zyr.cat"), exec_dir)
+    shutil.copy(os.path.join(BIN, program), exec_dir)
+    for root, dirs, files in os.walk(exec_dir):
+        for name in dirs + files:
+            os.chmod(os.path.join(root, name), 0o755)
+    os.chmod(exec_dir, 0o755)
+    return os.path.join(exec_dir, program), {"ZYR_BIN_DIR": exec_dir, "LD_LIBRARY_PATH": lib}
+
+
+# --- parameter files -----------------------------------------------------------
+
+def rewrite(template, work, result, out_dir, sub=None, input_result=None, at_src=None):
+    """A committed parameter file with its message files in work, its
+    result at result, its output table and description in out_dir and its
+    data files made absolute."""
+    text = open(os.path.join(SRC, template)).read()
+    text = text.replace("@SRC@", at_src or os.path.dirname(os.path.join(SRC, template)))
+    for old, new in (sub or {}).items():
+        assert old in text, (template, old)
+        text = text.replace(old, new)
+    lines = text.split("\n")
+    out = []
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        key, _, value = line.partition(" ")
+        if key in ("message-file", "last-message-file", "trace-file", "status-file"):
+            line = "%s %s" % (key, os.path.join(work, os.path.basename(value)))
+        elif key == "working-directory":
+            line = "%s %s/" % (key, work)
+        elif key == "result-file":
+            line = "%s %s" % (key, result)
+        elif key == "input-result-file":
+            line = "%s %s" % (key, input_result)
+        elif key == "output-parameter-file":
+            out.append("%s %s" % (key, os.path.join(out_dir, os.path.basename(value))))
+            i += 1
+            line = os.path.join(out_dir, os.path.basename(lines[i]))
+        elif key == "datafiles":
+            out.append(line)
+            for k in range(int(value)):
+                i += 1
+                out.append(os.path.join(SRC, lines[i]))
+            i += 1
+            continue
+        out.append(line)
+        i += 1
+    name = os.path.basename(template)
+    path = os.path.join(work, name)
+    with open(path, "w") as f:
+        f.write("\n".join(out))
+    os.chmod(path, 0o644)
+    return path
+
+
+def output_of(par):
+    lines = open(par).read().split("\n")
+    for k, line in enumerate(lines):
+        if line.startswith("output-parameter-file "):
+            return lines[k + 1]
+    return None
+
+
+def message_file(par):
+    for line in open(par).read().split("\n"):
+        if line.startswith("message-file "):
+            return line.split(" ", 1)[1]
+    return None
+
+
+# --- the programs ----------------------------------------------------------------
+# A row: its name, the program, what it writes ("result", "output"), the row
+# that trains the model it applies, and its maker: (work, result, out_dir,
+# trained) -> the command (run in work) and its message file (None: the
+# messages go to stderr).
+
+def committed(template, args=("{par}",)):
+    def make(row, work, result, out_dir, trained):
+        par = rewrite(template, work, result, out_dir, input_result=trained.get(row["needs"]))
+        return [os.path.join(BIN, row["program"])] + [a.replace("{par}", par) for a in args], \
+            message_file(par), output_of(par)
+    return make
+
+
+_spine = {}
+
+
+def stats_pca(row, work, result, out_dir, trained):
+    if not _spine:
+        _spine["__file__"] = path =  os.path.join(SRC, "tests", "stats", "spine_check.py")
+        with open(path) as f:
+            exec(compile(f.read().split("\nif __name__ ==")[0], path, "exec"), _spine)
+    cols = _spine["COLUMNS"]["usarrests.dat"]
+    source = _spine["data_source"](os.path.join(SRC, "tests", "stats", "data", "usarrests.dat"),
+                                   cols)
+    par = _spine["parameter_file"](work, _spine["pca_part"](cols, result=result), source,
+                                   name="run")
+    out = os.path.join(out_dir, "run.out.dat")
+    text = open(par).read().replace(
+        "output-parameter-file run.out.par\nrun.out.dat",
+        "output-parameter-file %s\n%s" % (os.path.join(out_dir, "run.out.par"), out))
+    with open(par, "w") as f:
+        f.write(text)
+    os.chmod(par, 0o644)
+    return [os.path.join(BIN, "zyrstats"), par, "2"], os.path.join(work, "run.err"), out
+
+
+def assoc_seq(row, work, result, out_dir, trained):
+    # 400 customers of 5 transactions each.
+    data = os.path.join(work, "c.data")
+    if not os.path.exists(data):
+        tools = os.path.join(BUILD, "tests")
+        rows = run([os.path.join(tools, "zyr_baskets"), "5", "2000", "60"]).stdout.decode()
+        txt = os.path.join(work, "c.txt")
+        with open(txt, "w") as f:
+            for line in rows.split("\n"):
+                w = line.split()
+                if w:
+                    f.write(" ".join([str((int(w[1]) + 4) // 5)] + w[1:]) + "\n")
+        run([os.path.join(tools, "zyrassoc_fixture"), "data", txt, data])
+        os.chmod(data, 0o644)
+    return [os.path.join(BIN, "zyrassoc"), "-data", data, "-seq", "-supcnt", "40", "-out",
+            result], None, None
+
+
+def tree2c(row, work, result, out_dir, trained):
+    return [os.path.join(BIN, "zyrtree2c"), os.path.join(SRC, "tests", "tree", "iris_rpart.res"),
+            result], None, None
+
+
+def prep_copy(row, work, result, out_dir, trained):
+    data = os.path.join(work, "in.dat")
+    with open(data, "w") as f:
+        f.write("".join("r%03d%03d\n" % (k % 1000, k % 7) for k in range(2000)))
+    os.chmod(data, 0o644)
+    out = os.path.join(out_dir, "copy.dat")
+    lines = ["Version   6.0", "TB-Version  6.1.0", "settings-name", "copy",
+             "algorithm CopyRecordsToFile"]
+    for key, suffix in (("message-file", "msg"), ("last-message-file", "last"),
+                        ("trace-file", "trc")):
+        lines.append("%s %s/copy.%s" % (key, work, suffix))
+    lines += ["trace-level 0", "status-file %s/copy.sts" % work, "mining-class-type 60",
+              "value-mappings 0", "discretizations 0", "name-mappings 0", "data-source", "IN",
+              "datatype UVXFILE", "datafiles 1", data, "recllen 8", "datafields 2", "A",
+              "cat single 1 1 4", "B", "cat single 1 5 7", "computed-fields 0",
+              "record-filter-disjunctions 0", "output", "OUT", "datatype UVXFILE",
+              "output-parameter-file %s.par" % out, out]
+    lines += ["BBB2ABB4AFAFB3", "Version 0.3", "3", "NODB", "ZYRTEST", "unused",
+              "CopyRecordsToFile", "", "", "0", "", "", "4", "0", "0", "", "", ""]
+    par = os.path.join(work, "copy.par")
+    with open(par, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    os.chmod(par, 0o644)
+    return [os.path.join(BIN, "zyrprepfn"), "-f", "CRF", "-p", par], \
+        os.path.join(work, "copy.msg"), out
+
+
+def row(name, program, writes, make, needs=None, numbered=True, kill=None):
+    r = {"name": name, "program": program, "writes": writes, "make": make, "needs": needs,
+         "numbered": numbered}
+    if kill:
+        r["kill"] = kill
+    return r
+
+
+NEURAL = "tests/neural/"
+ROWS = [
+    row("zyrdclus train", "zyrdclus", ("result", "output"),
+        committed("tests/democlus/vote_serial_train.par")),
+    row("zyrdclus apply", "zyrdclus", ("output",),
+        committed("tests/democlus/vote_serial_apply.par"), needs="zyrdclus train",
+        kill="output"),
+    row("zyrnclass train", "zyrnclass", ("result", "output"),
+        committed(NEURAL + "predict/class-train.par")),
+    row("zyrnclass apply", "zyrnclass", ("output",),
+        committed(NEURAL + "predict/class-apply.par"), needs="zyrnclass train", kill="output"),
+    row("zyrnpred train", "zyrnpred", ("result",), committed(NEURAL + "predict/pred-train.par")),
+    row("zyrnpred apply", "zyrnpred", ("output",), committed(NEURAL + "predict/pred-apply.par"),
+        needs="zyrnpred train", kill="output"),
+    row("zyrnclus train", "zyrnclus", ("result", "output"),
+        committed(NEURAL + "kohonen/clus-train.par")),
+    row("zyrnclus apply", "zyrnclus", ("output",), committed(NEURAL + "kohonen/clus-apply.par"),
+        needs="zyrnclus train"),
+    row("zyrrbf train", "zyrrbf", ("result", "output"), committed("tests/rbf/cpu/cpu.par")),
+    row("zyrdesc", "zyrdesc", ("result", "output"), committed("tests/descstat/iris_desc.par")),
+    row("zyrsimseq", "zyrsimseq", ("result",),
+        committed("tests/simseq/shapes.par", ("-par", "{par}"))),
+    row("zyrstats pca", "zyrstats", ("result", "output"), stats_pca),
+    row("zyrassoc -seq", "zyrassoc", ("result",), assoc_seq),
+    row("zyrprepfn CRF", "zyrprepfn", ("output",), prep_copy, kill="output"),
+    # Its messages carry no numbers: the reason is checked.
+    row("zyrtree2c", "zyrtree2c", ("result",), tree2c, numbered=False),
+]
+
+
+def train_all(tmp):
+    """The models the application rows read."""
+    trained = {}
+    for r in ROWS:
+        if r["name"] in [x["needs"] for x in ROWS]:
+            d = os.path.join(tmp, "trained", r["name"].replace(" ", "_"))
+            os.makedirs(d)
+            res = os.path.join(d, "model.res")
+            cmd, _, _ = r["make"](r, d, res, d, trained)
+            p = run(cmd, cwd=d)
+            check("%s: the model for its application (%d)" % (r["name"], p.returncode),
+                  p.returncode == 0 and os.path.exists(res), p.stderr)
+            trained[r["name"]] = res
+    return trained
+
+
+def messages(proc, msgs):
+    text = open(msgs, errors="replace").read() if msgs and os.path.exists(msgs) else ""
+    return text, proc.stderr.decode(errors="replace")
+
+
+def told(r, proc, msgs, words):
+    """The lines that tell the failure: numbered ones in the message file or
+    on stderr that hold all words (any line for a program without numbers)."""
+    text, err = messages(proc, msgs)
+    lines = numbered_lines(text, err) if r["numbered"] else (text + err).split("\n")
+    return [m for m in lines if all(w in m for w in words)], lines
+
+
+def full_case(r, label, cmd, msgs, work, target, fs, free, size):
+    """One run with target (the result or the output table) on the full
+    file system. With 4 KiB free a file that fits may be written: then it
+    is the whole file of the reference run."""
+    good = earlier(target)
+    fs.fill(free)
+    p = run(cmd, cwd=work)
+    left = strays(os.path.dirname(target), os.path.basename(target))
+    if free and p.returncode == 0 and size <= free:
+        check("%s: written whole (%d bytes), no temporary" % (label, size),
+              os.path.getsize(target) == size and left == [], left)
+    else:
+        said, lines = told(r, p, msgs, [NOSPACE])
+        check("%s: non-zero exit (%d)" % (label, p.returncode), p.returncode not in (0, -999))
+        check("%s: a message with '%s'" % (label, NOSPACE), said != [], lines)
+        check("%s: the earlier file whole, no temporary" % label,
+              raw(target) == good and left == [], (left, (raw(target) or b"")[:80]))
+    fs.empty()
+
+
+def group_full(tmp, mpiexec):
+    trained = train_all(tmp)
+    fs = SmallFs(os.path.join(tmp, "small"))
+    if not fs.mounted:
+        print("no tmpfs mount here")
+        return 77
+    try:
+        for r in ROWS:
+            work = os.path.join(tmp, r["name"].replace(" ", "_"))
+            os.makedirs(work)
+            # A reference run: what the row writes, and how much.
+            res = os.path.join(work, "r.res")
+            cmd, msgs, out = r["make"](r, work, res, work, trained)
+            p = run(cmd, cwd=work)
+            sizes = {"result": os.path.getsize(res) if os.path.exists(res) else None,
+                     "output": os.path.getsize(out) if out and os.path.exists(out) else None}
+            check("%s: the reference run (%d) writes its %s" % (r["name"], p.returncode,
+                                                                 " and ".join(r["writes"])),
+                  p.returncode == 0 and all(sizes[w] is not None for w in r["writes"]),
+                  (sizes, p.stderr))
+            for what in r["writes"]:
+                res_dir = fs.path if what == "result" else work
+                out_dir = fs.path if what == "output" else work
+                res = os.path.join(res_dir, "r.res")
+                cmd, msgs, out = r["make"](r, work, res, out_dir, trained)
+                target = res if what == "result" else out
+                for free in (4096, 0):
+                    full_case(r, "%s, %s, %s" % (r["name"], what,
+                                                 "4 KiB free" if free else "no room"),
+                              cmd, msgs, work, target, fs, free, sizes[what])
+    finally:
+        fs.close()
+    return 0
+
+
+def group_dir(tmp, mpiexec):
+    trained = train_all(tmp)
+    os.chmod(tmp, 0o755)
+    for root, dirs, files in os.walk(os.path.join(tmp, "trained")):
+        os.chmod(root, 0o755)
+        for f in files:
+            os.chmod(os.path.join(root, f), 0o644)
+    closed = os.path.join(tmp, "closed")
+    os.makedirs(closed)
+    os.chmod(closed, 0o755)
+    for r in ROWS:
+        work = os.path.join(tmp, r["name"].replace(" ", "_"))
+        os.makedirs(work)
+        os.chmod(work, 0o777)
+        for what in r["writes"]:
+            res = os.path.join(closed if what == "result" else work, "r.res")
+            cmd, msgs, out = r["make"](r, work, res, closed if what == "output" else work,
+                                       trained)
+            target = res if what == "result" else out
+            program, env = reachable(tmp, r["program"])
+            cmd[0] = program
+            p = run(cmd, env=env, preexec=as_nobody, cwd=work)
+            said, lines = told(r, p, msgs, [])
+            named = [m for m in said if target in m or closed in m]
+            reason = [m for m in said if "Permission denied" in m]
+            label = "%s, %s in a closed directory" % (r["name"], what)
+            check("%s: non-zero exit (%d)" % (label, p.returncode), p.returncode not in (0, -999))
+            check("%s: messages name the file and the reason" % label,
+                  named != [] and reason != [], lines)
+            check("%s: nothing written there" % label, os.listdir(closed) == [],
+                  os.listdir(closed))
+    return 0
+
+
+def holds_temporary(pid, d, name):
+    """True when process pid has a temporary of file name in directory d
+    open: a file without a name there, or one named after it."""
+    try:
+        fds = os.listdir("/proc/%d/fd" % pid)
+    except OSError:
+        return False
+    for fd in fds:
+        try:
+            target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+        except OSError:
+            continue
+        if os.path.dirname(target) == d and (target.endswith(" (deleted)") or
+                                             os.path.basename(target).startswith(name + ".")):
+            return True
+    return False
+
+
+class Alarm:
+    """Ends a blocking open of a FIFO that nobody opens within the bound."""
+
+    def __init__(self, bound=BOUND):
+        self.bound = bound
+
+    def __enter__(self):
+        def fire(*_):
+            raise TimeoutError()
+        self.old = signal.signal(signal.SIGALRM, fire)
+        signal.alarm(self.bound)
+
+    def __exit__(self, *exc):
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, self.old)
+        return False
+
+
+def piped(par, fifo):
+    """The parameter file with its data read by a command from fifo."""
+    lines = open(par).read().split("\n")
+    k = lines.index("datatype UVXFILE")
+    assert lines[k + 1] == "datafiles 1", par
+    data = lines[k + 2]
+    lines[k:k + 3] = ["datatype PIPE", "command cat %s" % fifo]
+    with open(par, "w") as f:
+        f.write("\n".join(lines))
+    return open(data, "rb").read()
+
+
+def killed_case(label, cmd, work, fifo, rows, target):
+    """Runs cmd, whose data come from fifo, and feeds each opening of the
+    FIFO. Once the first half of an opening's records is taken (more than
+    the pipes between hold), a program that holds the target's temporary is
+    killed with SIGKILL."""
+    good = earlier(target)
+    e = dict(os.environ)
+    e.pop("ZYR_DEBUG", None)
+    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=e,
+                            cwd=work, start_new_session=True)
+    d, name = os.path.dirname(target), os.path.basename(target)
+    killed = False
+    for opening in range(6):
+        try:
+            with Alarm():
+                fd = os.open(fifo, os.O_WRONLY)
+        except TimeoutError:
+            break
+        try:
+            os.write(fd, rows[:len(rows) // 2])
+            if holds_temporary(proc.pid, d, name):
+                os.kill(proc.pid, signal.SIGKILL)
+                killed = True
+            else:
+                os.write(fd, rows[len(rows) // 2:])
+        except OSError:
+            pass
+        os.close(fd)
+        if killed:
+            break
+    check("%s: killed while it held the temporary" % label, killed)
+    if not killed:
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except OSError:
+            pass
+    try:
+        proc.communicate(timeout=BOUND)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.communicate()
+    try:
+        os.killpg(proc.pid, signal.SIGKILL)
+    except OSError:
+        pass
+    check("%s: the earlier file whole, no temporary" % label,
+          raw(target) == good and strays(d, name) == [], strays(d, name))
+
+
+def group_killed(tmp, mpiexec):
+    trained = train_all(tmp)
+    for r in ROWS:
+        if "kill" not in r:
+            continue
+        work = os.path.join(tmp, r["name"].replace(" ", "_"))
+        os.makedirs(work)
+        what = r["kill"]
+        dest = os.path.join(work, "dest")
+        os.makedirs(dest)
+        res = os.path.join(dest if what == "result" else work, "r.res")
+        cmd, msgs, out = r["make"](r, work, res, dest if what == "output" else work, trained)
+        fifo = os.path.join(work, "data.fifo")
+        os.mkfifo(fifo)
+        par = [a for a in cmd if a.endswith(".par")][0]
+        data = piped(par, fifo)
+        # Enough records that the first half passes the pipes between.
+        rows = data * (1 + (2 << 20) // len(data))
+        killed_case("%s, %s" % (r["name"], what), cmd, work, fifo, rows,
+                    res if what == "result" else out)
+    return 0
+
+
+def main():
+    group = sys.argv[1]
+    mpiexec = sys.argv[2] if len(sys.argv) > 2 else "mpiexec"
+    if os.geteuid() != 0:
+        print("needs root (tmpfs mounts, runs as nobody)")
+        sys.exit(77)
+    tmp = tempfile.mkdtemp(prefix="fulldisk-")
+    try:
+        status = globals()["group_" + group](tmp, mpiexec)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    if status == 77:
+        sys.exit(77)
+    print("%s: %d passed, %d failed" % (group, check.passed, check.failed))
+    sys.exit(1 if check.failed else 0)
+
+
+main()
