@@ -10,7 +10,11 @@ programs that write them, each row run in these groups.
   dir     the result in a directory the user cannot write (run as nobody
           from a copy of the program it can reach): a non-zero exit and a
           numbered message that names the directory
-  mpi     the full group for the MPI variants on 2 tasks
+  killed  kill -9 of an application while it writes its output table (its
+          data come through a FIFO that the test feeds): the earlier table
+          whole, no temporary
+  mpi     the MPI variants on 2 tasks, the result and then the task files
+          of the output table on the full file system
 
 Usage: full_disk_check.py GROUP [MPIEXEC]. Needs ZYR_BIN_DIR, ZYR_BUILD_DIR
 and ZYR_SOURCE_DIR. Runs as root (the small file system is a tmpfs mount);
@@ -308,6 +312,8 @@ ROWS = [
         needs="zyrnclus train"),
     row("zyrrbf train", "zyrrbf", ("result", "output"), committed("tests/rbf/cpu/cpu.par")),
     row("zyrdesc", "zyrdesc", ("result", "output"), committed("tests/descstat/iris_desc.par")),
+    # Figures only: what the MPI variant offers.
+    row("zyrdesc figures", "zyrdesc", ("result",), committed("tests/descstat/iris_num.par")),
     row("zyrsimseq", "zyrsimseq", ("result",),
         committed("tests/simseq/shapes.par", ("-par", "{par}"))),
     row("zyrstats pca", "zyrstats", ("result", "output"), stats_pca),
@@ -553,6 +559,72 @@ def group_killed(tmp, mpiexec):
         rows = data * (1 + (2 << 20) // len(data))
         killed_case("%s, %s" % (r["name"], what), cmd, work, fifo, rows,
                     res if what == "result" else out)
+    return 0
+
+
+MPI_ROWS = ["zyrdclus train", "zyrdclus apply", "zyrnclass train", "zyrnclass apply",
+            "zyrnpred train", "zyrnclus train", "zyrdesc figures"]
+MPI_ENV = {"OMPI_MCA_pml": "ob1", "OMPI_MCA_btl": "self,vader,tcp",
+           "OMPI_MCA_btl_vader_single_copy_mechanism": "none", "OMPI_ALLOW_RUN_AS_ROOT": "1",
+           "OMPI_ALLOW_RUN_AS_ROOT_CONFIRM": "1"}
+
+
+def on_two_tasks(r, mpiexec):
+    """The row's MPI variant on 2 tasks, its data in two parts."""
+    def make(row, work, result, out_dir, trained):
+        cmd, msgs, out = r["make"](r, work, result, out_dir, trained)
+        par = [a for a in cmd if a.endswith(".par")][0]
+        lines = open(par).read().split("\n")
+        k = lines.index("datatype UVXFILE")
+        rows = open(lines[k + 2]).read().splitlines(True)
+        base = os.path.join(work, "parts.dat")
+        for task in (0, 1):
+            with open("%s.I%d" % (base, task), "w") as f:
+                f.writelines(rows[task * len(rows) // 2:(task + 1) * len(rows) // 2])
+        lines[k + 2] = base
+        with open(par, "w") as f:
+            f.write("\n".join(lines))
+        return [mpiexec, "-n", "2", cmd[0] + "p"] + cmd[1:], msgs, out
+    return make
+
+
+def group_mpi(tmp, mpiexec):
+    os.environ.update(MPI_ENV)
+    trained = train_all(tmp)
+    fs = SmallFs(os.path.join(tmp, "small"))
+    if not fs.mounted:
+        return 77
+    try:
+        for r in ROWS:
+            if r["name"] not in MPI_ROWS:
+                continue
+            make = on_two_tasks(r, mpiexec)
+            work = os.path.join(tmp, r["name"].replace(" ", "_"))
+            os.makedirs(work)
+            for what in r["writes"]:
+                res = os.path.join(fs.path if what == "result" else work, "r.res")
+                cmd, msgs, out = make(r, work, res, fs.path if what == "output" else work,
+                                      trained)
+                targets = [res] if what == "result" else [out, out + ".I0", out + ".I1"]
+                goods = [earlier(f) for f in targets]
+                fs.fill(0)
+                p = run(cmd, cwd=work)
+                text = "".join(open(os.path.join(work, f), errors="replace").read()
+                               for f in os.listdir(work)
+                               if msgs and f.startswith(os.path.basename(msgs)))
+                lines = numbered_lines(text, p.stderr.decode(errors="replace"))
+                label = "%s on 2 tasks, %s, no room" % (r["name"], what)
+                check("%s: non-zero exit (%d)" % (label, p.returncode),
+                      p.returncode not in (0, -999))
+                check("%s: a message with '%s'" % (label, NOSPACE),
+                      [m for m in lines if NOSPACE in m] != [], lines)
+                left = [s for f in targets for s in strays(fs.path, os.path.basename(f))
+                        if s not in [os.path.basename(x) for x in targets]]
+                check("%s: the earlier files whole, no temporary" % label,
+                      [raw(f) for f in targets] == goods and left == [], left)
+                fs.empty()
+    finally:
+        fs.close()
     return 0
 
 
