@@ -7,6 +7,7 @@
 #include "mining/neural/BkpModelGenerator.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 #include "kernel/codegen/ZYRDGenCModel.h"
 #include "kernel/codegen/ZYRDGenCProgram.h"
 #include "kernel/codegen/ZYRDGenIdent.h"
@@ -23,6 +24,8 @@
 #include "mining/neural/ZYRRImport.h"
 #include "mining/neural/ZYRRNormalizeDataFilter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -30,11 +33,21 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 constexpr ZYR_Component kKernel = 2;
+
+// A C file that cannot be written: the line of the export on stderr, and
+// the system's reason when it gave one.
+void writeFailure(const char* file, int error) {
+    std::cerr << "Cannot write to file " << file << std::endl;
+    if (error != 0) {
+        ZYRMsg::exception(-2, 0, 2355, file, std::strerror(error));
+    }
+}
 
 bool isCategoricalType(ZYR_FieldType t) {
     return t == 0 || t == 5;
@@ -424,9 +437,24 @@ void BkpModelGenerator::write(std::ostream& out) {
 }
 
 short BkpModelGenerator::generateBkpModel(const char* resultFile, const char* cFile) {
-    std::ofstream out(cFile != nullptr ? cFile : "");
-    if (!out) {
-        std::cerr << "Cannot write to file " << (cFile != nullptr ? cFile : "") << std::endl;
+    const char* name = cFile != nullptr ? cFile : "";
+    // A plain file (or a new one) is written beside itself and replaced when
+    // the code is complete: a model that cannot be read or a failed write
+    // leaves the earlier file whole. A pipe or a device is written in place.
+    struct stat st;
+    const bool replaced = stat(name, &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+    ZYRUReplaceFile replace;
+    std::ofstream out;
+    errno = 0;
+    bool opened;
+    if (replaced) {
+        opened = replace.begin(name, out, ZYRUReplaceFile::KeepPresentMode) == 0;
+    } else {
+        out.open(name);
+        opened = static_cast<bool>(out);
+    }
+    if (!opened) {
+        writeFailure(name, errno);
         return -2;
     }
     out.imbue(std::locale::classic());
@@ -436,9 +464,15 @@ short BkpModelGenerator::generateBkpModel(const char* resultFile, const char* cF
         return rc;
     }
     write(out);
-    out.close();
-    if (out.fail()) {
-        std::cerr << "Cannot write to file " << cFile << std::endl;
+    int error = errno;
+    bool written = static_cast<bool>(out);
+    if (written) {
+        errno = 0;
+        written = replaced ? replace.commit(out) == 0 : (out.close(), !out.fail());
+        error = errno;
+    }
+    if (!written) {
+        writeFailure(name, error);
         return -2;
     }
     return 0;

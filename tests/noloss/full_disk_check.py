@@ -284,6 +284,11 @@ def prep_copy(row, work, result, out_dir, trained):
         os.path.join(work, "copy.msg"), out
 
 
+def export_c(row, work, result, out_dir, trained):
+    return [os.path.join(BIN, row["program"]), "-exportC", trained[row["needs"]], result], \
+        None, None
+
+
 def row(name, program, writes, make, needs=None, numbered=True, kill=None):
     r = {"name": name, "program": program, "writes": writes, "make": make, "needs": needs,
          "numbered": numbered}
@@ -319,6 +324,8 @@ ROWS = [
     row("zyrstats pca", "zyrstats", ("result", "output"), stats_pca),
     row("zyrassoc -seq", "zyrassoc", ("result",), assoc_seq),
     row("zyrprepfn CRF", "zyrprepfn", ("output",), prep_copy, kill="output"),
+    row("zyrnclass -exportC", "zyrnclass", ("result",), export_c, needs="zyrnclass train"),
+    row("zyrnpred -exportC", "zyrnpred", ("result",), export_c, needs="zyrnpred train"),
     # Its messages carry no numbers: the reason is checked.
     row("zyrtree2c", "zyrtree2c", ("result",), tree2c, numbered=False),
 ]
