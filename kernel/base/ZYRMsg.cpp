@@ -271,9 +271,12 @@ void reportMessage(short severity, ZYR_Component component, long number, const I
     std::string line = std::to_string(number) + " " + ZYRMsg::severity(severity) + " " +
                        ZYRMsg::componentName(component) + ": " + s.messageTextString;
     writeLine(s.cexc, line);
+    // A message that the message file cannot take (a full disk) goes to the
+    // error stream instead of being lost.
+    const bool lost = s.cexc != nullptr && s.cexc != &std::cerr && s.cexc->fail();
     if (s.ctrace != nullptr)
         writeLine(s.ctrace, "E" + line);
-    if (echoError && severity < 0 && s.cexc != &std::cerr && s.ctrace != &std::cerr)
+    if ((lost || (echoError && severity < 0)) && s.cexc != &std::cerr && s.ctrace != &std::cerr)
         writeLine(&std::cerr, line);
 }
 

@@ -410,9 +410,32 @@ def group_full(tmp, mpiexec):
                     full_case(r, "%s, %s, %s" % (r["name"], what,
                                                  "4 KiB free" if free else "no room"),
                               cmd, msgs, work, target, fs, free, sizes[what])
+        # The message file on the full file system, the result in a
+        # directory that does not exist: the messages reach stderr.
+        r = [x for x in ROWS if x["name"] == "zyrdclus train"][0]
+        work = os.path.join(tmp, "messages")
+        os.makedirs(work)
+        res = os.path.join(tmp, "missing", "r.res")
+        cmd, msgs, out = r["make"](r, work, res, work, trained)
+        edit_key(cmd[-1], "message-file", os.path.join(fs.path, "m.msg"))
+        fs.fill(0)
+        p = run(cmd, cwd=work)
+        lines = numbered_lines(p.stderr.decode(errors="replace"))
+        check("message file on the full file system: non-zero exit (%d)" % p.returncode,
+              p.returncode not in (0, -999))
+        check("message file on the full file system: the messages on stderr",
+              [m for m in lines if m.startswith("2023 ") and res in m] != [], lines)
+        fs.empty()
     finally:
         fs.close()
     return 0
+
+
+def edit_key(par, key, value):
+    lines = open(par).read().split("\n")
+    lines = ["%s %s" % (key, value) if l.startswith(key + " ") else l for l in lines]
+    with open(par, "w") as f:
+        f.write("\n".join(lines))
 
 
 def group_dir(tmp, mpiexec):
