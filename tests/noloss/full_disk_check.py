@@ -303,14 +303,15 @@ ROWS = [
         committed("tests/democlus/vote_serial_train.par")),
     row("zyrdclus apply", "zyrdclus", ("output",),
         committed("tests/democlus/vote_serial_apply.par"), needs="zyrdclus train",
-        kill="output"),
+        kill=("output",)),
     row("zyrnclass train", "zyrnclass", ("result", "output"),
         committed(NEURAL + "predict/class-train.par")),
     row("zyrnclass apply", "zyrnclass", ("output",),
-        committed(NEURAL + "predict/class-apply.par"), needs="zyrnclass train", kill="output"),
+        committed(NEURAL + "predict/class-apply.par"), needs="zyrnclass train",
+        kill=("output",)),
     row("zyrnpred train", "zyrnpred", ("result",), committed(NEURAL + "predict/pred-train.par")),
     row("zyrnpred apply", "zyrnpred", ("output",), committed(NEURAL + "predict/pred-apply.par"),
-        needs="zyrnpred train", kill="output"),
+        needs="zyrnpred train", kill=("output",)),
     row("zyrnclus train", "zyrnclus", ("result", "output"),
         committed(NEURAL + "kohonen/clus-train.par")),
     row("zyrnclus apply", "zyrnclus", ("output",), committed(NEURAL + "kohonen/clus-apply.par"),
@@ -323,7 +324,7 @@ ROWS = [
         committed("tests/simseq/shapes.par", ("-par", "{par}"))),
     row("zyrstats pca", "zyrstats", ("result", "output"), stats_pca),
     row("zyrassoc -seq", "zyrassoc", ("result",), assoc_seq),
-    row("zyrprepfn CRF", "zyrprepfn", ("output",), prep_copy, kill="output"),
+    row("zyrprepfn CRF", "zyrprepfn", ("output",), prep_copy, kill=("output",)),
     row("zyrnclass -exportC", "zyrnclass", ("result",), export_c, needs="zyrnclass train"),
     row("zyrnpred -exportC", "zyrnpred", ("result",), export_c, needs="zyrnpred train"),
     # Its messages carry no numbers: the reason is checked.
@@ -576,19 +577,20 @@ def group_killed(tmp, mpiexec):
             continue
         work = os.path.join(tmp, r["name"].replace(" ", "_"))
         os.makedirs(work)
-        what = r["kill"]
-        dest = os.path.join(work, "dest")
-        os.makedirs(dest)
-        res = os.path.join(dest if what == "result" else work, "r.res")
-        cmd, msgs, out = r["make"](r, work, res, dest if what == "output" else work, trained)
-        fifo = os.path.join(work, "data.fifo")
-        os.mkfifo(fifo)
-        par = [a for a in cmd if a.endswith(".par")][0]
-        data = piped(par, fifo)
-        # Enough records that the first half passes the pipes between.
-        rows = data * (1 + (2 << 20) // len(data))
-        killed_case("%s, %s" % (r["name"], what), cmd, work, fifo, rows,
-                    res if what == "result" else out)
+        for what in r["kill"]:
+            dest = os.path.join(work, what)
+            os.makedirs(dest)
+            res = os.path.join(dest if what == "result" else work, "r.res")
+            cmd, msgs, out = r["make"](r, work, res, dest if what == "output" else work,
+                                       trained)
+            fifo = os.path.join(work, what + ".fifo")
+            os.mkfifo(fifo)
+            par = [a for a in cmd if a.endswith(".par")][0]
+            data = piped(par, fifo)
+            # Enough records that the first half passes the pipes between.
+            rows = data * (1 + (2 << 20) // len(data))
+            killed_case("%s, %s" % (r["name"], what), cmd, work, fifo, rows,
+                        res if what == "result" else out)
     return 0
 
 
