@@ -317,6 +317,9 @@ ROWS = [
     row("zyrnclus apply", "zyrnclus", ("output",), committed(NEURAL + "kohonen/clus-apply.par"),
         needs="zyrnclus train"),
     row("zyrrbf train", "zyrrbf", ("result", "output"), committed("tests/rbf/cpu/cpu.par")),
+    row("zyrrbf synth train", "zyrrbf", ("result",), committed("tests/rbf/fit/train.par")),
+    row("zyrrbf apply", "zyrrbf", ("output",), committed("tests/rbf/fit/app.par"),
+        needs="zyrrbf synth train", kill=("output",)),
     row("zyrdesc", "zyrdesc", ("result", "output"), committed("tests/descstat/iris_desc.par")),
     # Figures only: what the MPI variant offers.
     row("zyrdesc figures", "zyrdesc", ("result",), committed("tests/descstat/iris_num.par")),
@@ -595,7 +598,7 @@ def group_killed(tmp, mpiexec):
 
 
 MPI_ROWS = ["zyrdclus train", "zyrdclus apply", "zyrnclass train", "zyrnclass apply",
-            "zyrnpred train", "zyrnclus train", "zyrdesc figures"]
+            "zyrnpred train", "zyrnclus train", "zyrrbf apply", "zyrdesc figures"]
 MPI_ENV = {"OMPI_MCA_pml": "ob1", "OMPI_MCA_btl": "self,vader,tcp",
            "OMPI_MCA_btl_vader_single_copy_mechanism": "none", "OMPI_ALLOW_RUN_AS_ROOT": "1",
            "OMPI_ALLOW_RUN_AS_ROOT_CONFIRM": "1"}
