@@ -96,6 +96,7 @@ ZYRFlatFileOutputCursor::~ZYRFlatFileOutputCursor() {
     }
     // An output that was not closed is not put in place of the earlier one.
     pivReplace.reset();
+    pivPending.clear();
     delete[] pivStreamBuffer;
     delete[] pivRecordBuffer;
     delete[] pivDataFileName;
@@ -171,7 +172,11 @@ short ZYRFlatFileOutputCursor::closeDataFile(const char* name) {
     int closed = ZYRUFile::fcloseFixRec(pivCurrentFile);
     int error = errno;
     pivCurrentFile = nullptr;
-    if (pivReplace != nullptr) {
+    if (pivReplace != nullptr && written && closed == 0 && writesTaskFiles()) {
+        char* file = taskFileName(name);
+        pivPending.emplace_back(std::move(pivReplace), file);
+        delete[] file;
+    } else if (pivReplace != nullptr) {
         errno = 0;
         if (pivReplace->commitClosed(written && closed == 0) != 0 && closed == 0 && written) {
             closed = -2;
@@ -286,6 +291,20 @@ short ZYRFlatFileOutputCursor::putRecord2() {
     return misfit ? 1 : 0;
 }
 
+short ZYRFlatFileOutputCursor::commitPending() {
+    short rc = 0;
+    for (auto& [replace, file] : pivPending) {
+        errno = 0;
+        if (rc == 0 && replace->commitClosed(true) != 0) {
+            ivState = 2;
+            reportWriteError(file.c_str(), errno);
+            rc = ZYRMsg::exception(-2, 0, 1004, file.c_str());
+        }
+    }
+    pivPending.clear();
+    return rc;
+}
+
 short ZYRFlatFileOutputCursor::closeCurrent() {
     // A cursor whose records failed has lost output: its close fails too.
     short rc = ivState == 2 ? -2 : 0;
@@ -312,6 +331,12 @@ short ZYRFlatFileOutputCursor::close2() {
     // Every task learns the worst close before task 0 describes the output:
     // a task whose files failed leaves no description of them.
     rc = ZYRDMPI::agreeStatus(rc);
+    if (rc < 0) {
+        // A failed task leaves the earlier files of every task in place.
+        pivPending.clear();
+        return rc;
+    }
+    rc = ZYRDMPI::agreeStatus(commitPending());
     if (rc < 0) {
         return rc;
     }

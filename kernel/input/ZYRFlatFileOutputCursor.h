@@ -17,6 +17,9 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class ZYRUReplaceFile;
 
@@ -82,6 +85,9 @@ private:
     // Closes the current data file and puts it in place when every write
     // succeeded; 0, or -2 after the messages of the failure.
     short closeDataFile(const char* name);
+    // Puts the task's closed data files in place: 0, or -2 after the
+    // messages of the first that failed.
+    short commitPending();
     short closeCurrent();
 
     long ivRecordLength = 0;
@@ -104,6 +110,9 @@ private:
     FILE* pivCurrentFile = nullptr;
     // The replacement of the current data file (none for a pipe or device).
     std::unique_ptr<ZYRUReplaceFile> pivReplace;
+    // The task files closed well, with their names: they take their places
+    // only once every task closed its own well.
+    std::vector<std::pair<std::unique_ptr<ZYRUReplaceFile>, std::string>> pivPending;
     char* pivStreamBuffer;
 };
 

@@ -15,6 +15,8 @@ programs that write them, each row run in these groups.
           whole, no temporary
   mpi     the MPI variants on 2 tasks, the result and then the task files
           of the output table on the full file system
+  mpi_killed  kill -9 of task 0 of an application on 2 tasks while it writes
+          its output table: every task's earlier file whole
 
 Usage: full_disk_check.py GROUP [MPIEXEC]. Needs ZYR_BIN_DIR, ZYR_BUILD_DIR
 and ZYR_SOURCE_DIR. Runs as root (the small file system is a tmpfs mount);
@@ -660,6 +662,109 @@ def group_mpi(tmp, mpiexec):
                 fs.empty()
     finally:
         fs.close()
+    return 0
+
+
+def task_pids(launcher):
+    """The processes the launcher started (its children, at any depth)."""
+    out, todo = [], [launcher]
+    while todo:
+        p = todo.pop()
+        for t in os.listdir("/proc/%d/task" % p) if os.path.exists("/proc/%d" % p) else []:
+            try:
+                kids = open("/proc/%d/task/%s/children" % (p, t)).read().split()
+            except OSError:
+                kids = []
+            for c in kids:
+                out.append(int(c))
+                todo.append(int(c))
+    return out
+
+
+def task_of(launcher, program, rank):
+    for p in task_pids(launcher):
+        try:
+            if os.path.basename(os.readlink("/proc/%d/exe" % p)) != program:
+                continue
+            env = open("/proc/%d/environ" % p, "rb").read().split(b"\0")
+        except OSError:
+            continue
+        if ("OMPI_COMM_WORLD_RANK=%d" % rank).encode() in env:
+            return p
+    return None
+
+
+def group_mpi_killed(tmp, mpiexec):
+    """kill -9 of task 0 of an application on 2 tasks while it writes its
+    output table (its data come through a FIFO); task 1, done with its
+    smaller part, has closed its own file and waits: it must not put it in
+    place. (Task 1 killed there has given its word already: task 0 puts its
+    file in place before the job ends.)"""
+    os.environ.update(MPI_ENV)
+    trained = train_all(tmp)
+    for r in ROWS:
+        if r["name"] not in ("zyrdclus apply", "zyrnclass apply"):
+            continue
+        for victim in (0,):
+            work = os.path.join(tmp, "%s_%d" % (r["name"].replace(" ", "_"), victim))
+            os.makedirs(work)
+            cmd, msgs, out = on_two_tasks(r, mpiexec)(r, work, os.path.join(work, "r.res"),
+                                                      work, trained)
+            par = [a for a in cmd if a.endswith(".par")][0]
+            lines = open(par).read().split("\n")
+            k = lines.index("datatype UVXFILE")
+            base = lines[k + 2]
+            data = open(base + ".I0", "rb").read()
+            rows = data * (1 + (2 << 20) // len(data))
+            os.remove(base + ".I0")
+            os.mkfifo(base + ".I0")
+            lines[k:k + 3] = ["datatype PIPE", "command cat %s.I$OMPI_COMM_WORLD_RANK" % base]
+            with open(par, "w") as f:
+                f.write("\n".join(lines))
+            targets = [out, out + ".I0", out + ".I1"]
+            goods = [earlier(f) for f in targets]
+            proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    cwd=work, start_new_session=True)
+            program = os.path.basename(cmd[3])
+            killed = False
+            for opening in range(6):
+                try:
+                    with Alarm():
+                        fd = os.open(base + ".I0", os.O_WRONLY)
+                except TimeoutError:
+                    break
+                try:
+                    os.write(fd, rows[:len(rows) // 2])
+                    task0 = task_of(proc.pid, program, 0)
+                    if task0 and holds_temporary(task0, work, os.path.basename(out) + ".I0"):
+                        os.kill(task_of(proc.pid, program, victim), signal.SIGKILL)
+                        killed = True
+                    else:
+                        os.write(fd, rows[len(rows) // 2:])
+                except (OSError, TypeError):
+                    pass
+                os.close(fd)
+                if killed:
+                    break
+            label = "%s on 2 tasks, task %d killed" % (r["name"], victim)
+            check("%s: while task 0 held its temporary" % label, killed)
+            try:
+                proc.communicate(timeout=BOUND)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.communicate()
+                check("%s: the job ends" % label, False)
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except OSError:
+                pass
+            check("%s: the job ends non-zero (%s)" % (label, proc.returncode),
+                  proc.returncode != 0)
+            left = [s for f in targets for s in strays(work, os.path.basename(f))
+                    if s not in [os.path.basename(x) for x in targets]]
+            check("%s: the earlier files whole, no temporary" % label,
+                  [raw(f) for f in targets] == goods and left == [],
+                  (left, [os.path.basename(f) for f, g in zip(targets, goods) if raw(f) != g]))
     return 0
 
 
