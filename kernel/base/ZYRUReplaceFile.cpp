@@ -237,6 +237,34 @@ int ZYRUReplaceFile::begin(const char* path, std::ofstream& out, ModeRule rule) 
     return 0;
 }
 
+bool ZYRUReplaceFile::replaceable(const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(st.st_mode);
+}
+
+int ZYRUReplaceFile::beginOrInPlace(const char* path, std::ofstream& out, ModeRule rule) {
+    discard();
+    errno = 0;
+    if (replaceable(path)) {
+        return begin(path, out, rule);
+    }
+    out.open(path, std::ios::out | std::ios::trunc);
+    return out ? 0 : -2;
+}
+
+int ZYRUReplaceFile::finish(std::ofstream& out) {
+    if (pivTemp != nullptr) {
+        return commit(out);
+    }
+    errno = 0;
+    const bool good = static_cast<bool>(out);
+    out.close();
+    return good && !out.fail() ? 0 : -2;
+}
+
 int ZYRUReplaceFile::commit(std::fstream& fs) {
     bool good = static_cast<bool>(fs);
     if (good) {

@@ -64,6 +64,17 @@ public:
     // Removes the temporary.
     void discard();
 
+    // Whether a path is written through a temporary: a plain file, or one
+    // that does not exist yet. A pipe or a device is written in place.
+    static bool replaceable(const char* path);
+    // Opens out on a temporary where the path is replaceable, else on the
+    // path itself; 0, or -2 with errno telling why.
+    int beginOrInPlace(const char* path, std::ofstream& out, ModeRule rule);
+    // Ends what beginOrInPlace opened: commits the temporary, or closes the
+    // stream written in place; 0, or -2 with errno telling why (0 when the
+    // stream failed without the system giving a reason).
+    int finish(std::ofstream& out);
+
     // The file a path finally names, following symbolic links.
     static std::string finalTarget(const std::string& path);
     // Directory part of a path ("." when it has none).

@@ -94,3 +94,47 @@ TEST(ZYRUReplaceFile, BeginRemovesOnlyUnheldStraysOfItsOwnFile) {
     }
     rmdir(dir);
 }
+
+// A plain file is replaced only when finished; a pipe is written in place,
+// so a reader at its other end gets every byte and no temporary appears.
+TEST(ZYRUReplaceFile, BeginOrInPlaceReplacesFilesAndWritesPipesInPlace) {
+    char dir[] = "/tmp/replaceXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    std::ofstream(d + "/F") << "old";
+    {
+        ZYRUReplaceFile replace;
+        std::ofstream out;
+        ASSERT_EQ(replace.beginOrInPlace((d + "/F").c_str(), out, ZYRUReplaceFile::KeepPresentMode),
+                  0);
+        out << "new";
+        std::string before;
+        std::ifstream(d + "/F") >> before;
+        EXPECT_EQ(before, "old") << "the file stays until the end";
+        EXPECT_EQ(replace.finish(out), 0);
+    }
+    std::string after;
+    std::ifstream(d + "/F") >> after;
+    EXPECT_EQ(after, "new");
+
+    const std::string fifo = d + "/P";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        ZYRUReplaceFile replace;
+        std::ofstream out;
+        ASSERT_EQ(replace.beginOrInPlace(fifo.c_str(), out, ZYRUReplaceFile::KeepPresentMode), 0);
+        EXPECT_EQ(replace.temporaryName(), nullptr);
+        out << "piped";
+        EXPECT_EQ(replace.finish(out), 0);
+    }
+    char got[16] = {};
+    EXPECT_EQ(read(reader, got, sizeof(got) - 1), 5);
+    EXPECT_STREQ(got, "piped");
+    close(reader);
+    EXPECT_EQ(names(d), (std::set<std::string>{"F", "P"}));
+    std::remove((d + "/F").c_str());
+    std::remove(fifo.c_str());
+    rmdir(dir);
+}

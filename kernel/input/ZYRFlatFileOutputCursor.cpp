@@ -17,7 +17,6 @@
 #include <cstring>
 #include <locale>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,16 +48,6 @@ void reportWriteError(const char* file, int error) {
     if (error != 0) {
         ZYRMsg::exception(-2, 0, 2355, file, std::strerror(error));
     }
-}
-
-// A file that does not exist yet or is a plain one is replaced; a pipe or a
-// device is written in place.
-bool replaceable(const char* file) {
-    struct stat st;
-    if (stat(file, &st) != 0) {
-        return errno == ENOENT;
-    }
-    return S_ISREG(st.st_mode);
 }
 
 short reportUtilityError() {
@@ -140,7 +129,7 @@ long ZYRFlatFileOutputCursor::fieldsRecordLength() const {
 FILE* ZYRFlatFileOutputCursor::openDataFile(const char* name) {
     char* fileName = taskFileName(name);
     FILE* f = nullptr;
-    if (!ivInPlace && replaceable(fileName)) {
+    if (!ivInPlace && ZYRUReplaceFile::replaceable(fileName)) {
         auto replace = std::make_unique<ZYRUReplaceFile>();
         errno = 0;
         if (replace->begin(fileName) != 0) {
@@ -413,7 +402,7 @@ short ZYRFlatFileOutputCursor::writeOutParFile() {
     // Written beside the description it replaces, which stays whole when
     // the new one cannot be written.
     ZYRUReplaceFile replace;
-    const bool replaced = replaceable(pivOutParFileName);
+    const bool replaced = ZYRUReplaceFile::replaceable(pivOutParFileName);
     errno = 0;
     if (replaced && replace.begin(pivOutParFileName) != 0) {
         reportWriteError(pivOutParFileName, errno);

@@ -33,7 +33,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -441,19 +440,9 @@ short BkpModelGenerator::generateBkpModel(const char* resultFile, const char* cF
     // A plain file (or a new one) is written beside itself and replaced when
     // the code is complete: a model that cannot be read or a failed write
     // leaves the earlier file whole. A pipe or a device is written in place.
-    struct stat st;
-    const bool replaced = stat(name, &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
     ZYRUReplaceFile replace;
     std::ofstream out;
-    errno = 0;
-    bool opened;
-    if (replaced) {
-        opened = replace.begin(name, out, ZYRUReplaceFile::KeepPresentMode) == 0;
-    } else {
-        out.open(name);
-        opened = static_cast<bool>(out);
-    }
-    if (!opened) {
+    if (replace.beginOrInPlace(name, out, ZYRUReplaceFile::KeepPresentMode) != 0) {
         writeFailure(name, errno);
         return -2;
     }
@@ -468,7 +457,7 @@ short BkpModelGenerator::generateBkpModel(const char* resultFile, const char* cF
     bool written = static_cast<bool>(out);
     if (written) {
         errno = 0;
-        written = replaced ? replace.commit(out) == 0 : (out.close(), !out.fail());
+        written = replace.finish(out) == 0;
         error = errno;
     }
     if (!written) {

@@ -31,12 +31,12 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.environ["ZYR_SOURCE_DIR"], "tests", "support"))
 from zyrcheck import Check  # noqa: E402
+from zyrprocs import as_nobody, holds_temporary, raw, strays, task_pids  # noqa: E402
 
 SRC = os.environ["ZYR_SOURCE_DIR"]
 BIN = os.environ["ZYR_BIN_DIR"]
 BUILD = os.environ["ZYR_BUILD_DIR"]
 BOUND = 120
-NOBODY = 65534
 NOSPACE = "No space left on device"
 check = Check()
 
@@ -57,19 +57,11 @@ def run(cmd, env=None, preexec=None, cwd=None, timeout=BOUND):
     return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
 
 
-def raw(path):
-    return open(path, "rb").read() if os.path.exists(path) else None
-
-
 def earlier(path):
     data = b"the file of an earlier run\n" + b"x" * 3000 + b"\n"
     with open(path, "wb") as f:
         f.write(data)
     return data
-
-
-def strays(d, name):
-    return sorted(f for f in os.listdir(d) if f.startswith(name + "."))
 
 
 def numbered_lines(*texts):
@@ -110,12 +102,6 @@ class SmallFs:
     def close(self):
         if self.mounted:
             run(["umount", self.path], timeout=30)
-
-
-def as_nobody():
-    os.setgroups([])
-    os.setgid(NOBODY)
-    os.setuid(NOBODY)
 
 
 def reachable(tmp, program):
@@ -478,24 +464,6 @@ def group_dir(tmp, mpiexec):
     return 0
 
 
-def holds_temporary(pid, d, name):
-    """True when process pid has a temporary of file name in directory d
-    open: a file without a name there, or one named after it."""
-    try:
-        fds = os.listdir("/proc/%d/fd" % pid)
-    except OSError:
-        return False
-    for fd in fds:
-        try:
-            target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
-        except OSError:
-            continue
-        if os.path.dirname(target) == d and (target.endswith(" (deleted)") or
-                                             os.path.basename(target).startswith(name + ".")):
-            return True
-    return False
-
-
 class Alarm:
     """Ends a blocking open of a FIFO that nobody opens within the bound."""
 
@@ -663,22 +631,6 @@ def group_mpi(tmp, mpiexec):
     finally:
         fs.close()
     return 0
-
-
-def task_pids(launcher):
-    """The processes the launcher started (its children, at any depth)."""
-    out, todo = [], [launcher]
-    while todo:
-        p = todo.pop()
-        for t in os.listdir("/proc/%d/task" % p) if os.path.exists("/proc/%d" % p) else []:
-            try:
-                kids = open("/proc/%d/task/%s/children" % (p, t)).read().split()
-            except OSError:
-                kids = []
-            for c in kids:
-                out.append(int(c))
-                todo.append(int(c))
-    return out
 
 
 def task_of(launcher, program, rank):

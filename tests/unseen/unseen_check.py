@@ -28,13 +28,15 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.environ["ZYR_SOURCE_DIR"], "tests", "support"))
+from zyrprocs import as_nobody, holds_temporary, raw, strays, task_pids  # noqa: E402
+
 SRC = os.environ["ZYR_SOURCE_DIR"]
 BIN = os.environ["ZYR_BIN_DIR"]
 TOOLS = os.path.join(os.environ["ZYR_BUILD_DIR"], "tests")
 TREE_TESTS = os.path.join(SRC, "tests", "tree")
 BOUND = 240
 FAILED = []
-NOBODY = 65534
 
 # The tree's parameter-file writer; its main is left out.
 _growth = {"__file__": os.path.join(TREE_TESTS, "tree_growth_check.py")}
@@ -72,20 +74,11 @@ def text(path):
     return open(path, errors="replace").read() if os.path.exists(path) else ""
 
 
-def strays(d, name):
-    """Files beside name in d that start with its name and a dot."""
-    return sorted(f for f in os.listdir(d) if f.startswith(name + "."))
-
-
 def earlier(path):
     data = b"ZYR-RESULT-TYPE 1\nthe result of an earlier run\n" + b"x" * 3000 + b"\n"
     with open(path, "wb") as f:
         f.write(data)
     return data
-
-
-def raw(path):
-    return open(path, "rb").read() if os.path.exists(path) else None
 
 
 def edit(path, old, new):
@@ -130,12 +123,6 @@ def fsize_limit(limit):
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
     return set_limit
-
-
-def as_nobody():
-    os.setgroups([])
-    os.setgid(NOBODY)
-    os.setuid(NOBODY)
 
 
 def closed_dir(tmp, name):
@@ -451,40 +438,6 @@ def case_assocp_split(mpiexec, tmp):
              str(n), "-out", os.path.join(tmp, "r.txt")])
     check(r.returncode == 0 and "8057" not in r.stderr.decode(errors="replace"),
           "parts apart: exit 0 (%d)" % r.returncode)
-
-
-def task_pids(launcher):
-    """The processes the launcher started (its children, at any depth)."""
-    out, todo = [], [launcher]
-    while todo:
-        p = todo.pop()
-        for t in os.listdir("/proc/%d/task" % p) if os.path.exists("/proc/%d" % p) else []:
-            try:
-                kids = open("/proc/%d/task/%s/children" % (p, t)).read().split()
-            except OSError:
-                kids = []
-            for c in kids:
-                out.append(int(c))
-                todo.append(int(c))
-    return out
-
-
-def holds_temporary(pid, d, name):
-    """True when process pid has a temporary of result name in directory d
-    open: a file without a name there, or one named after the result."""
-    try:
-        fds = os.listdir("/proc/%d/fd" % pid)
-    except OSError:
-        return False
-    for fd in fds:
-        try:
-            target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
-        except OSError:
-            continue
-        if os.path.dirname(target) == d and (target.endswith(" (deleted)") or
-                                             os.path.basename(target).startswith(name + ".")):
-            return True
-    return False
 
 
 class Alarm:

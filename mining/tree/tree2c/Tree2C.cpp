@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-#include <sys/stat.h>
 #include <utility>
 
 namespace zyr::tree2c {
@@ -744,18 +743,9 @@ int runTree2C(int argc, char** argv) {
     // A plain file (or a new one) is written beside itself and replaced at a
     // good end, so that a failed or killed run leaves the earlier one whole;
     // a pipe or a device is written in place.
-    struct stat st;
-    const bool replaced = stat(argv[2], &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
     ZYRUReplaceFile replace;
     std::ofstream out;
-    errno = 0;
-    bool opened;
-    if (replaced) {
-        opened = replace.begin(argv[2], out, ZYRUReplaceFile::KeepPresentMode) == 0;
-    } else {
-        out.open(argv[2], std::ios::out | std::ios::trunc);
-        opened = static_cast<bool>(out);
-    }
+    const bool opened = replace.beginOrInPlace(argv[2], out, ZYRUReplaceFile::KeepPresentMode) == 0;
     if (!opened) {
         std::fprintf(stderr, "Cannot open file %s for write (abended): %s\n", argv[2],
                      std::strerror(errno));
@@ -772,7 +762,7 @@ int runTree2C(int argc, char** argv) {
     bool written = static_cast<bool>(out);
     if (written) {
         errno = 0;
-        written = replaced ? replace.commit(out) == 0 : (out.close(), !out.fail());
+        written = replace.finish(out) == 0;
         error = errno;
     }
     if (!written) {
