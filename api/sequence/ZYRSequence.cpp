@@ -427,8 +427,11 @@ short ZYRSequence::load(std::istream& in, ZYRMiningBase* base, long position, lo
         const bool skip =
             list <= static_cast<long>(dropped.size()) && dropped[static_cast<size_t>(list - 1)];
         if (skip) {
-            for (long e = 0; e < elements * 3; ++e)
-                std::getline(in, line);
+            // Three lines an element, up to the end of the file: a damaged
+            // count cannot make the skip run on past it.
+            for (long e = 0; e < elements && in; ++e)
+                for (int part = 0; part < 3; ++part)
+                    std::getline(in, line);
             continue;
         }
         ZYRSequence* sequence = nullptr;

@@ -269,6 +269,22 @@ TEST_F(SequenceText, MissingElementAndDroppedSequence) {
     EXPECT_EQ(ZYRGetElement(base_, "Kept", kept), 0);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->getFileName(), t_ + "/kept.dat");
+    delete base_;
+    base_ = nullptr;
+
+    // The dropped sequence's element count is damaged: its skip ends at the
+    // end of the file, and the file that ends early is refused.
+    for (const char* count : {"1000000000", "9223372036854775807"}) {
+        std::string damaged = text;
+        const auto list = damaged.find("\nT\n1\nE2\n");
+        ASSERT_NE(list, std::string::npos);
+        damaged.replace(list, 5, std::string("\nT\n") + count + "\n");
+        std::ofstream(file, std::ios::binary) << damaged;
+        ZYRException::clear(ZYRBase::pcvException);
+        EXPECT_EQ(ZYRMiningBase::load("B", base_), -2) << count;
+        delete base_;
+        base_ = nullptr;
+    }
 }
 
 // Only a mining-base text can hold a cycle: every check through it fails,
