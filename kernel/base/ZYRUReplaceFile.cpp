@@ -256,10 +256,18 @@ int ZYRUReplaceFile::beginOrInPlace(const char* path, std::ofstream& out, ModeRu
 }
 
 int ZYRUReplaceFile::finish(std::ofstream& out) {
+    if (!out) {
+        // The failed write's reason stays for the caller.
+        const int error = errno;
+        out.close();
+        discard();
+        errno = error;
+        return -2;
+    }
+    errno = 0;
     if (pivTemp != nullptr) {
         return commit(out);
     }
-    errno = 0;
     const bool good = static_cast<bool>(out);
     out.close();
     return good && !out.fail() ? 0 : -2;

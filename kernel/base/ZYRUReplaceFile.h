@@ -72,7 +72,8 @@ public:
     int beginOrInPlace(const char* path, std::ofstream& out, ModeRule rule);
     // Ends what beginOrInPlace opened: commits the temporary, or closes the
     // stream written in place; 0, or -2 with errno telling why (0 when the
-    // stream failed without the system giving a reason).
+    // system gave no reason). A stream that failed already is not committed,
+    // and errno stays as its failed write left it.
     int finish(std::ofstream& out);
 
     // The file a path finally names, following symbolic links.

@@ -453,15 +453,8 @@ short BkpModelGenerator::generateBkpModel(const char* resultFile, const char* cF
         return rc;
     }
     write(out);
-    int error = errno;
-    bool written = static_cast<bool>(out);
-    if (written) {
-        errno = 0;
-        written = replace.finish(out) == 0;
-        error = errno;
-    }
-    if (!written) {
-        writeFailure(name, error);
+    if (replace.finish(out) != 0) {
+        writeFailure(name, errno);
         return -2;
     }
     return 0;

@@ -31,7 +31,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.environ["ZYR_SOURCE_DIR"], "tests", "support"))
 from zyrcheck import Check  # noqa: E402
-from zyrprocs import as_nobody, holds_temporary, raw, strays, task_pids  # noqa: E402
+import zyrprocs  # noqa: E402
+from zyrprocs import SmallFs, as_nobody, holds_temporary, raw, strays, task_pids  # noqa: E402
 
 SRC = os.environ["ZYR_SOURCE_DIR"]
 BIN = os.environ["ZYR_BIN_DIR"]
@@ -74,54 +75,8 @@ def numbered_lines(*texts):
     return out
 
 
-class SmallFs:
-    """A 256 KiB tmpfs at path while the case runs."""
-
-    def __init__(self, path):
-        self.path = path
-        os.makedirs(path, exist_ok=True)
-        self.mounted = run(["mount", "-t", "tmpfs", "-o", "size=256k,mode=0777", "tmpfs", path],
-                           timeout=30).returncode == 0
-
-    def fill(self, free):
-        filler = os.path.join(self.path, "filler")
-        fd = os.open(filler, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
-        try:
-            while os.write(fd, b"\0" * 4096) > 0:
-                pass
-        except OSError:
-            pass
-        os.close(fd)
-        if free:
-            os.truncate(filler, max(os.path.getsize(filler) - free, 0))
-
-    def empty(self):
-        for name in os.listdir(self.path):
-            os.remove(os.path.join(self.path, name))
-
-    def close(self):
-        if self.mounted:
-            run(["umount", self.path], timeout=30)
-
-
 def reachable(tmp, program):
-    """The program, its libraries and catalogue where nobody can run them
-    (the checkout may be one only its owner enters)."""
-    exec_dir = os.path.join(tmp, "exec")
-    lib = os.path.join(exec_dir, "lib")
-    if not os.path.isdir(lib):
-        os.makedirs(lib)
-        built = os.path.join(BUILD, "lib")
-        for name in os.listdir(built):
-            if ".so" in name:
-                shutil.copy(os.path.join(built, name), lib)
-        shutil.copy(os.path.join(BIN, "zyr.cat"), exec_dir)
-    shutil.copy(os.path.join(BIN, program), exec_dir)
-    for root, dirs, files in os.walk(exec_dir):
-        for name in dirs + files:
-            os.chmod(os.path.join(root, name), 0o755)
-    os.chmod(exec_dir, 0o755)
-    return os.path.join(exec_dir, program), {"ZYR_BIN_DIR": exec_dir, "LD_LIBRARY_PATH": lib}
+    return zyrprocs.reachable(tmp, program, BIN, BUILD)
 
 
 # --- parameter files -----------------------------------------------------------

@@ -8,38 +8,13 @@
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/results/ZYRResult.h"
 #include "api/results/ZYRResultSet.h"
+#include "tests/numbers2/SmallAddressSpace.h"
 #include "tests/support/api/ZYRMiningBaseTestDir.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-// The soft limit of the address space is what the process maps now and
-// 256 MiB, for the loads only.
-class SmallAddressSpace {
-public:
-    SmallAddressSpace() {
-        ::getrlimit(RLIMIT_AS, &saved_);
-        std::ifstream statm("/proc/self/statm");
-        unsigned long pages = 0;
-        statm >> pages;
-        struct rlimit small = saved_;
-        small.rlim_cur =
-            pages * static_cast<unsigned long>(::sysconf(_SC_PAGESIZE)) + (256UL << 20);
-        active_ = ::setrlimit(RLIMIT_AS, &small) == 0;
-    }
-    ~SmallAddressSpace() {
-        if (active_)
-            ::setrlimit(RLIMIT_AS, &saved_);
-    }
-    bool active() const { return active_; }
-
-private:
-    struct rlimit saved_ {};
-    bool active_ = false;
-};
 
 class MinbaseCounts : public ZYRMiningBaseTest {};
 

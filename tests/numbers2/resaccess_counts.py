@@ -16,9 +16,11 @@ its cursor with -2, never with a made-up element. An undamaged copy dumps
 as the committed dump. Prints the failures and "N passed, N failed"."""
 import os
 import re
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+from zyrwatch import cut_copies, watched_run  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DATA = os.path.join(SOURCE, "tests", "resaccess", "data")
@@ -34,21 +36,6 @@ COUNTS = [(re.compile(r"^Number of Items "), 2), (re.compile(r"^Number of "), 1)
 NOT_COUNTS = ["-1", "nan", "7x"]
 # (result, argument of the client, committed dump)
 RESULTS = [("baskets5.res", [], "baskets5.dump"), ("seq5.res", ["seq"], "seq5.dump")]
-
-
-def run(resdump, watch, path, extra, work):
-    log = os.path.join(work, "alloc.log")
-    if os.path.exists(log):
-        os.remove(log)
-    env = dict(os.environ, LD_PRELOAD=watch, ZYR_ALLOC_WATCH_LOG=log)
-    try:
-        p = subprocess.run([resdump, path] + extra, env=env, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, text=True, errors="replace", timeout=TIMEOUT)
-        rc, out = p.returncode, p.stdout
-    except subprocess.TimeoutExpired:
-        rc, out = None, ""
-    alloc = open(log).read() if os.path.exists(log) else ""
-    return rc, out, alloc
 
 
 def counts_of(line):
@@ -70,9 +57,12 @@ def copies(text):
                 copy[i] = line[:m.start()] + v + line[m.end():]
                 yield ("line %d column %d = %s" % (i + 1, m.start() + 1, v), "\n".join(copy),
                        k < n and v in NOT_COUNTS)
-    yield "cut half-way", text[:len(text) // 2], False
-    body = text.rstrip("\n").split("\n")
-    yield "without its last line", "\n".join(body[:-1]) + "\n", False
+    yield from cut_copies(text, False)
+
+
+def run(resdump, watch, path, extra, work):
+    rc, out, _, alloc = watched_run([resdump, path] + extra, watch, work, TIMEOUT)
+    return rc, out, alloc
 
 
 def main():

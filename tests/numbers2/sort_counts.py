@@ -18,9 +18,11 @@ sorted copy is left and the inputs stay as they were. The undamaged file
 gives the sorted copies to the kernel, before and after the damaged ones.
 Prints the failures and "N passed, N failed"."""
 import os
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+from zyrwatch import watched_run  # noqa: E402
 
 VALUES = ["1000000000", "2147483648", "4294967296", "9223372036854775807", "-1", "nan", "7x"]
 TIMEOUT = 60
@@ -43,24 +45,13 @@ def text_of(lines):
 
 
 def run(zyrsort, watch, work, ctl):
-    log = os.path.join(work, "alloc.log")
-    if os.path.exists(log):
-        os.remove(log)
     seen = os.path.join(work, "seen")
     for name in os.listdir(seen):
         os.remove(os.path.join(seen, name))
-    env = dict(os.environ, ZYR_BIN_DIR=os.path.join(work, "bin"), LD_PRELOAD=watch,
-               ZYR_ALLOC_WATCH_LOG=log)
+    env = dict(os.environ, ZYR_BIN_DIR=os.path.join(work, "bin"))
     args = [zyrsort, ctl, "zyrt_copyargs", "4", os.path.join(work, "a.dat.SORT"),
             os.path.join(work, "b.dat.SORT")]
-    try:
-        p = subprocess.run(args, cwd=work, env=env, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, text=True, errors="replace", timeout=TIMEOUT)
-        rc, out, err = p.returncode, p.stdout, p.stderr
-    except subprocess.TimeoutExpired:
-        rc, out, err = None, "", ""
-    alloc = open(log).read() if os.path.exists(log) else ""
-    return rc, out, err, alloc
+    return watched_run(args, watch, work, TIMEOUT, env=env, cwd=work)
 
 
 def read(path):

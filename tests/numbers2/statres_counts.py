@@ -17,9 +17,11 @@ undamaged copy lists the same before and after. Prints the failures and
 import glob
 import os
 import re
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+from zyrwatch import cut_copies, watched_run  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GOLDEN = os.path.join(SOURCE, "tests", "statres", "golden")
@@ -27,21 +29,6 @@ VALUES = ["1000000000", "2147483648", "4294967296", "9223372036854775807", "-1",
 TIMEOUT = 60
 # Where the sizes stand among the comma-separated words of a line, by kind.
 SIZES = {"array": (3,), "matrix": (3, 4), "table": (2, 3)}
-
-
-def run(listing, watch, path, work):
-    log = os.path.join(work, "alloc.log")
-    if os.path.exists(log):
-        os.remove(log)
-    env = dict(os.environ, LD_PRELOAD=watch, ZYR_ALLOC_WATCH_LOG=log)
-    try:
-        p = subprocess.run([listing, path], env=env, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, text=True, errors="replace", timeout=TIMEOUT)
-        rc, out, err = p.returncode, p.stdout, p.stderr
-    except subprocess.TimeoutExpired:
-        rc, out, err = None, "", ""
-    alloc = open(log).read() if os.path.exists(log) else ""
-    return rc, out, err, alloc
 
 
 def copies(text):
@@ -60,9 +47,7 @@ def copies(text):
                 copy[i] = ",".join(changed)
                 yield ("line %d word %d = %s" % (i + 1, k + 1, v), "\n".join(copy),
                        k in sizes)
-    yield "cut half-way", text[:len(text) // 2], True
-    body = text.rstrip("\n").split("\n")
-    yield "without its last line", "\n".join(body[:-1]) + "\n", True
+    yield from cut_copies(text, True)
 
 
 def main():
@@ -80,7 +65,7 @@ def main():
             path = os.path.join(work, name)
             with open(path, "w") as f:
                 f.write(good)
-            rc, first, err, alloc = run(listing, watch, path, work)
+            rc, first, err, alloc = watched_run([listing, path], watch, work, TIMEOUT)
             if rc != 0 or alloc:
                 failed.append("%s undamaged: exit %s %s" % (name, rc, err.strip()))
                 continue
@@ -88,7 +73,7 @@ def main():
             for what, text, refuse in copies(good):
                 with open(path, "w") as f:
                     f.write(text)
-                rc, out, err, alloc = run(listing, watch, path, work)
+                rc, out, err, alloc = watched_run([listing, path], watch, work, TIMEOUT)
                 problems = []
                 if rc is None:
                     problems.append("no end within %d s" % TIMEOUT)
@@ -109,7 +94,7 @@ def main():
                 failed.append("%s: only %d sizes damaged" % (name, refusals))
             with open(path, "w") as f:
                 f.write(good)
-            rc, again, err, alloc = run(listing, watch, path, work)
+            rc, again, err, alloc = watched_run([listing, path], watch, work, TIMEOUT)
             if rc != 0 or again != first:
                 failed.append("%s undamaged again: listed differently" % name)
     for f in failed:

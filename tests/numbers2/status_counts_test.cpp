@@ -5,8 +5,7 @@
 // message that names it and its line; none may ask for more than 256 MiB
 // beyond what the process holds already.
 #include "tests/api/runctl/ZYRRunControlFixture.h"
-
-#include <sys/resource.h>
+#include "tests/numbers2/SmallAddressSpace.h"
 
 namespace {
 
@@ -17,31 +16,6 @@ struct Status {
     std::string phase, quality, info;
     long iteration = 0;
     double progress = 0, value = 0;
-};
-
-// The soft limit of the address space is what the process maps now and
-// 256 MiB, for the reads only.
-class SmallAddressSpace {
-public:
-    SmallAddressSpace() {
-        ::getrlimit(RLIMIT_AS, &saved_);
-        std::ifstream statm("/proc/self/statm");
-        unsigned long pages = 0;
-        statm >> pages;
-        struct rlimit small = saved_;
-        small.rlim_cur =
-            pages * static_cast<unsigned long>(::sysconf(_SC_PAGESIZE)) + (256UL << 20);
-        active_ = ::setrlimit(RLIMIT_AS, &small) == 0;
-    }
-    ~SmallAddressSpace() {
-        if (active_)
-            ::setrlimit(RLIMIT_AS, &saved_);
-    }
-    bool active() const { return active_; }
-
-private:
-    struct rlimit saved_ {};
-    bool active_ = false;
 };
 
 class StatusCounts : public RunControl {

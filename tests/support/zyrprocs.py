@@ -1,7 +1,10 @@
 """Helpers of the check scripts that catch a program while it writes: the
 processes a launcher started, the temporaries a process holds, the files a
-write left beside its target, and the drop to the unprivileged user."""
+write left beside its target, a small file system to fill, and the drop to
+the unprivileged user with a copy of a program it can run."""
 import os
+import shutil
+import subprocess
 
 NOBODY = 65534
 
@@ -21,6 +24,27 @@ def as_nobody():
     os.setgroups([])
     os.setgid(NOBODY)
     os.setuid(NOBODY)
+
+
+def reachable(tmp, program, bin_dir, build_dir):
+    """The program, its libraries and catalogue copied where any user can
+    run them (the checkout may lie in a directory only its owner enters).
+    Gives the copy's path and the environment of its run."""
+    exec_dir = os.path.join(tmp, "exec")
+    lib = os.path.join(exec_dir, "lib")
+    if not os.path.isdir(lib):
+        os.makedirs(lib)
+        built = os.path.join(build_dir, "lib")
+        for name in os.listdir(built):
+            if ".so" in name:
+                shutil.copy(os.path.join(built, name), lib)
+        shutil.copy(os.path.join(bin_dir, "zyr.cat"), exec_dir)
+    shutil.copy(os.path.join(bin_dir, program), exec_dir)
+    for root, dirs, files in os.walk(exec_dir):
+        for name in dirs + files:
+            os.chmod(os.path.join(root, name), 0o755)
+    os.chmod(exec_dir, 0o755)
+    return os.path.join(exec_dir, program), {"ZYR_BIN_DIR": exec_dir, "LD_LIBRARY_PATH": lib}
 
 
 def task_pids(launcher):
@@ -55,3 +79,37 @@ def holds_temporary(pid, d, name):
                                              os.path.basename(target).startswith(name + ".")):
             return True
     return False
+
+
+class SmallFs:
+    """A 256 KiB tmpfs at path while a case runs (root only: mounted says
+    whether it is there)."""
+
+    def __init__(self, path):
+        self.path = path
+        os.makedirs(path, exist_ok=True)
+        self.mounted = os.geteuid() == 0 and subprocess.run(
+            ["mount", "-t", "tmpfs", "-o", "size=256k,mode=0777", "tmpfs", path],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30).returncode == 0
+
+    def fill(self, free):
+        """Fills the file system up to free bytes."""
+        filler = os.path.join(self.path, "filler")
+        fd = os.open(filler, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+        try:
+            while os.write(fd, b"\0" * 4096) > 0:
+                pass
+        except OSError:
+            pass
+        os.close(fd)
+        if free:
+            os.truncate(filler, max(os.path.getsize(filler) - free, 0))
+
+    def empty(self):
+        for name in os.listdir(self.path):
+            os.remove(os.path.join(self.path, name))
+
+    def close(self):
+        if self.mounted:
+            subprocess.run(["umount", self.path], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)

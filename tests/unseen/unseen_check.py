@@ -29,7 +29,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.environ["ZYR_SOURCE_DIR"], "tests", "support"))
-from zyrprocs import as_nobody, holds_temporary, raw, strays, task_pids  # noqa: E402
+import zyrprocs  # noqa: E402
+from zyrprocs import SmallFs, as_nobody, holds_temporary, raw, strays, task_pids  # noqa: E402
 
 SRC = os.environ["ZYR_SOURCE_DIR"]
 BIN = os.environ["ZYR_BIN_DIR"]
@@ -90,34 +91,6 @@ def edit(path, old, new):
 
 # --- file systems and users ---------------------------------------------------
 
-class SmallFs:
-    """A 256 KiB tmpfs at path while the case runs (root only); else None."""
-
-    def __init__(self, path):
-        self.path = path
-        os.makedirs(path, exist_ok=True)
-        self.mounted = os.geteuid() == 0 and run(
-            ["mount", "-t", "tmpfs", "-o", "size=256k,mode=0777", "tmpfs", path],
-            timeout=30).returncode == 0
-
-    def fill(self, free):
-        """Fills the file system up to free bytes."""
-        filler = os.path.join(self.path, "filler")
-        fd = os.open(filler, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
-        try:
-            while os.write(fd, b"\0" * 4096) > 0:
-                pass
-        except OSError:
-            pass
-        os.close(fd)
-        if free:
-            os.truncate(filler, max(os.path.getsize(filler) - free, 0))
-
-    def close(self):
-        if self.mounted:
-            run(["umount", self.path], timeout=30)
-
-
 def fsize_limit(limit):
     def set_limit():
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
@@ -138,26 +111,11 @@ def closed_dir(tmp, name):
 
 
 def reachable(tmp, program, preexec):
-    """The program, and what it loads, where the user of preexec can run it:
-    the build tree may lie in a directory only its owner enters. Gives the
-    program's path and the environment of its run."""
+    """The program where the user of preexec can run it, and the
+    environment of its run."""
     if preexec is None:
         return os.path.join(BIN, program), {}
-    exec_dir = os.path.join(tmp, "exec")
-    lib = os.path.join(exec_dir, "lib")
-    if not os.path.isdir(lib):
-        os.makedirs(lib)
-        built = os.path.join(os.environ["ZYR_BUILD_DIR"], "lib")
-        for name in os.listdir(built):
-            if ".so" in name:
-                shutil.copy(os.path.join(built, name), lib)
-        shutil.copy(os.path.join(BIN, "zyr.cat"), exec_dir)
-    shutil.copy(os.path.join(BIN, program), exec_dir)
-    for root, dirs, files in os.walk(exec_dir):
-        for name in dirs + files:
-            os.chmod(os.path.join(root, name), 0o755)
-    os.chmod(exec_dir, 0o755)
-    return os.path.join(exec_dir, program), {"ZYR_BIN_DIR": exec_dir, "LD_LIBRARY_PATH": lib}
+    return zyrprocs.reachable(tmp, program, BIN, os.environ["ZYR_BUILD_DIR"])
 
 
 def open_dir(tmp, name):

@@ -758,16 +758,9 @@ int runTree2C(int argc, char** argv) {
     // A failed write (also one the flush at the end met) is told with the
     // system's reason. A conversion that failed leaves the file that says
     // why in place of the C code.
-    int error = errno;
-    bool written = static_cast<bool>(out);
-    if (written) {
-        errno = 0;
-        written = replace.finish(out) == 0;
-        error = errno;
-    }
-    if (!written) {
+    if (replace.finish(out) != 0) {
         std::fprintf(stderr, "Cannot write file %s (abended): %s\n", argv[2],
-                     error != 0 ? std::strerror(error) : "the write failed");
+                     errno != 0 ? std::strerror(errno) : "the write failed");
         return 1;
     }
     return rc;
