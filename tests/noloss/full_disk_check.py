@@ -35,6 +35,10 @@ import zyrprocs  # noqa: E402
 from zyrprocs import SmallFs, as_nobody, holds_temporary, raw, strays, task_pids  # noqa: E402
 
 SRC = os.environ["ZYR_SOURCE_DIR"]
+# Where the programs read the committed fixtures: the checkout, or a copy
+# that the user of the closed-directory runs can read (a checkout may lie in
+# a directory only its owner enters).
+DATA = SRC
 BIN = os.environ["ZYR_BIN_DIR"]
 BUILD = os.environ["ZYR_BUILD_DIR"]
 BOUND = 120
@@ -86,7 +90,7 @@ def rewrite(template, work, result, out_dir, sub=None, input_result=None, at_src
     result at result, its output table and description in out_dir and its
     data files made absolute."""
     text = open(os.path.join(SRC, template)).read()
-    text = text.replace("@SRC@", at_src or os.path.dirname(os.path.join(SRC, template)))
+    text = text.replace("@SRC@", at_src or os.path.dirname(os.path.join(DATA, template)))
     for old, new in (sub or {}).items():
         assert old in text, (template, old)
         text = text.replace(old, new)
@@ -112,7 +116,7 @@ def rewrite(template, work, result, out_dir, sub=None, input_result=None, at_src
             out.append(line)
             for k in range(int(value)):
                 i += 1
-                out.append(os.path.join(SRC, lines[i]))
+                out.append(os.path.join(DATA, lines[i]))
             i += 1
             continue
         out.append(line)
@@ -163,7 +167,7 @@ def stats_pca(row, work, result, out_dir, trained):
         with open(path) as f:
             exec(compile(f.read().split("\nif __name__ ==")[0], path, "exec"), _spine)
     cols = _spine["COLUMNS"]["usarrests.dat"]
-    source = _spine["data_source"](os.path.join(SRC, "tests", "stats", "data", "usarrests.dat"),
+    source = _spine["data_source"](os.path.join(DATA, "tests", "stats", "data", "usarrests.dat"),
                                    cols)
     par = _spine["parameter_file"](work, _spine["pca_part"](cols, result=result), source,
                                    name="run")
@@ -196,7 +200,7 @@ def assoc_seq(row, work, result, out_dir, trained):
 
 
 def tree2c(row, work, result, out_dir, trained):
-    return [os.path.join(BIN, "zyrtree2c"), os.path.join(SRC, "tests", "tree", "iris_rpart.res"),
+    return [os.path.join(BIN, "zyrtree2c"), os.path.join(DATA, "tests", "tree", "iris_rpart.res"),
             result], None, None
 
 
@@ -385,9 +389,24 @@ def edit_key(par, key, value):
         f.write("\n".join(lines))
 
 
+def readable_fixtures(tmp):
+    """A copy of the fixtures the rows read, open to every user."""
+    global DATA
+    DATA = os.path.join(tmp, "src")
+    for part in ("democlus", "neural", "rbf", "descstat", "simseq", os.path.join("stats", "data"),
+                 "tree"):
+        shutil.copytree(os.path.join(SRC, "tests", part), os.path.join(DATA, "tests", part),
+                        ignore=shutil.ignore_patterns("__pycache__"))
+    for root, dirs, files in os.walk(DATA):
+        os.chmod(root, 0o755)
+        for f in files:
+            os.chmod(os.path.join(root, f), 0o644)
+
+
 def group_dir(tmp, mpiexec):
-    trained = train_all(tmp)
     os.chmod(tmp, 0o755)
+    readable_fixtures(tmp)
+    trained = train_all(tmp)
     for root, dirs, files in os.walk(os.path.join(tmp, "trained")):
         os.chmod(root, 0o755)
         for f in files:
