@@ -454,6 +454,13 @@ short ZYRMsg::exception(short severity, ZYR_Component component, long number, co
     return severity;
 }
 
+short ZYRMsg::failedWrite(const char* file, int error, long reasonNumber, long number) {
+    if (error != 0) {
+        exception(-2, 0, reasonNumber, file, std::strerror(error));
+    }
+    return exception(-2, 0, number, file);
+}
+
 short ZYRMsg::errorOnlyException(short severity, ZYR_Component component, long number,
                                  const char* insert1, const char* insert2, const char* insert3,
                                  const char* insert4, const char* insert5, const char* insert6,

@@ -61,6 +61,11 @@ public:
                            const char* insert7 = nullptr, const char* insert8 = nullptr,
                            const char* insert9 = nullptr);
 
+    // A failed write of file: the system's reason (error, when it gave one)
+    // as message reasonNumber ("... %1 failed: %2"), then message number,
+    // which names the file. Returns -2.
+    static short failedWrite(const char* file, int error, long reasonNumber, long number);
+
     // As exception, without the last-message file and its severity state.
     static short errorOnlyException(short severity, ZYR_Component component, long number,
                                     const char* insert1 = nullptr, const char* insert2 = nullptr,

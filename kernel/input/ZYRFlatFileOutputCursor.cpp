@@ -43,13 +43,6 @@ const char* typeKeyword(ZYR_FieldType type) {
     }
 }
 
-// The system's reason of a failed write, when it gave one.
-void reportWriteError(const char* file, int error) {
-    if (error != 0) {
-        ZYRMsg::exception(-2, 0, 2355, file, std::strerror(error));
-    }
-}
-
 short reportUtilityError() {
     return ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
                              ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
@@ -133,8 +126,7 @@ FILE* ZYRFlatFileOutputCursor::openDataFile(const char* name) {
         auto replace = std::make_unique<ZYRUReplaceFile>();
         errno = 0;
         if (replace->begin(fileName) != 0) {
-            reportWriteError(fileName, errno);
-            ZYRMsg::exception(-2, 0, 2000, fileName);
+            ZYRMsg::failedWrite(fileName, errno, 2355, 2000);
             delete[] fileName;
             return nullptr;
         }
@@ -176,8 +168,7 @@ short ZYRFlatFileOutputCursor::closeDataFile(const char* name) {
     if (closed != 0) {
         ivState = 2;
         char* file = taskFileName(name);
-        reportWriteError(file, error);
-        short rc = ZYRMsg::exception(-2, 0, 1004, file);
+        short rc = ZYRMsg::failedWrite(file, error, 2355, 1004);
         delete[] file;
         return rc;
     }
@@ -255,8 +246,7 @@ short ZYRFlatFileOutputCursor::putRecord2() {
                                 pivCurrentFile) != 1) {
         ivState = 2;
         char* file = taskFileName(pivDataFileNames->get(ivNbDataFiles - 1));
-        reportWriteError(file, errno);
-        short rc = ZYRMsg::exception(-2, 0, 1004, file);
+        short rc = ZYRMsg::failedWrite(file, errno, 2355, 1004);
         delete[] file;
         return rc;
     }
@@ -286,8 +276,7 @@ short ZYRFlatFileOutputCursor::commitPending() {
         errno = 0;
         if (rc == 0 && replace->commitClosed(true) != 0) {
             ivState = 2;
-            reportWriteError(file.c_str(), errno);
-            rc = ZYRMsg::exception(-2, 0, 1004, file.c_str());
+            rc = ZYRMsg::failedWrite(file.c_str(), errno, 2355, 1004);
         }
     }
     pivPending.clear();
@@ -405,14 +394,12 @@ short ZYRFlatFileOutputCursor::writeOutParFile() {
     const bool replaced = ZYRUReplaceFile::replaceable(pivOutParFileName);
     errno = 0;
     if (replaced && replace.begin(pivOutParFileName) != 0) {
-        reportWriteError(pivOutParFileName, errno);
-        return ZYRMsg::exception(-2, 0, 2005, pivOutParFileName);
+        return ZYRMsg::failedWrite(pivOutParFileName, errno, 2355, 2005);
     }
     std::fstream out(replaced ? replace.temporaryName() : pivOutParFileName,
                      std::ios::in | std::ios::out | std::ios::trunc);
     if (!out) {
-        reportWriteError(pivOutParFileName, errno);
-        return ZYRMsg::exception(-2, 0, 2005, pivOutParFileName);
+        return ZYRMsg::failedWrite(pivOutParFileName, errno, 2355, 2005);
     }
     out.imbue(std::locale::classic());
     out << std::string(39, ' ') << "\n";
@@ -442,8 +429,7 @@ short ZYRFlatFileOutputCursor::writeOutParFile() {
     if (rc == 0) {
         errno = 0;
         if (replaced ? replace.commit(out) != 0 : (out.close(), out.fail())) {
-            reportWriteError(pivOutParFileName, errno);
-            rc = ZYRMsg::exception(-2, 0, 2005, pivOutParFileName);
+            rc = ZYRMsg::failedWrite(pivOutParFileName, errno, 2355, 2005);
         }
     }
     if (rc != 0 && !replaced) {
@@ -499,7 +485,7 @@ short ZYRFlatFileOutputCursor::writeOutParFile2(std::fstream& out, int embedded,
     }
     if (out.fail()) {
         if (!embedded && pivOutParFileName != nullptr) {
-            reportWriteError(pivOutParFileName, errno);
+            return ZYRMsg::failedWrite(pivOutParFileName, errno, 2355, 2005);
         }
         return ZYRMsg::exception(-2, 0, 2005,
                                  pivOutParFileName != nullptr ? pivOutParFileName : "");

@@ -26,15 +26,6 @@
 
 namespace {
 
-// A failed write of the file that holds the sample, with the system's
-// reason when it gave one.
-short writeFailure(const char* file, int error) {
-    if (error != 0) {
-        ZYRMsg::exception(-2, 0, 2245, file, std::strerror(error));
-    }
-    return ZYRMsg::exception(-2, 0, 2023, file);
-}
-
 const char* const BlockKeyword = "ZYR-DATA-SAMPLE-RESULT";
 const char* const BlockVersion = "2.0";
 
@@ -409,12 +400,12 @@ short ZYRDDataSample::close() {
         fs.flush();
     }
     if (rc >= 0 && !fs) {
-        rc = writeFailure(pivResultFile, errno);
+        rc = ZYRMsg::failedWrite(pivResultFile, errno, 2245, 2023);
     }
     errno = 0;
     fs.close();
     if (rc >= 0 && fs.fail()) {
-        rc = writeFailure(pivResultFile, errno);
+        rc = ZYRMsg::failedWrite(pivResultFile, errno, 2245, 2023);
     }
     if (rc < 0) {
         // Back to the file as it was: its old length and its old offsets.

@@ -27,11 +27,7 @@ namespace {
 // A result that cannot be written: the system's reason first (a full disk,
 // a file-size limit), when it gave one, then 2023 for the file.
 short writeFailure(const char* file) {
-    int error = errno;
-    if (error != 0) {
-        ZYRMsg::exception(-2, 0, 2245, file, std::strerror(error));
-    }
-    return ZYRMsg::exception(-2, 0, 2023, file);
+    return ZYRMsg::failedWrite(file, errno, 2245, 2023);
 }
 
 // The figures of a result are finite numbers. A figure that is not (a sum

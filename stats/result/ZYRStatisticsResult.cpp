@@ -13,14 +13,6 @@
 
 namespace {
 
-// A result that cannot be written, with the system's reason when it gave one.
-short writeFailure(const char* file, int error) {
-    if (error != 0) {
-        ZYRMsg::exception(-2, 0, 2245, file, std::strerror(error));
-    }
-    return ZYRMsg::exception(-2, 0, 2023, file);
-}
-
 const char* const KindItem = "STAT Statistic result";
 const int StatisticsComponent = 3;
 
@@ -117,7 +109,7 @@ short ZYRStatisticsResult::open(ZYRCfOutFile& out) {
     }
     errno = 0;
     if (out.open(pivFileName) != 0) {
-        return writeFailure(pivFileName, errno);
+        return ZYRMsg::failedWrite(pivFileName, errno, 2245, 2023);
     }
     return 0;
 }
@@ -147,7 +139,7 @@ short ZYRStatisticsResult::close(ZYRCfOutFile& out) {
     }
     out.close();
     if (failed || out.fail()) {
-        return writeFailure(pivFileName, failed ? error : errno);
+        return ZYRMsg::failedWrite(pivFileName, failed ? error : errno, 2245, 2023);
     }
     return 0;
 }

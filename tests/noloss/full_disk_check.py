@@ -47,19 +47,10 @@ check = Check()
 
 
 def run(cmd, env=None, preexec=None, cwd=None, timeout=BOUND):
-    e = dict(os.environ)
-    e.pop("ZYR_DEBUG", None)
-    e.update(env or {})
-    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=e, cwd=cwd,
-                            start_new_session=True, preexec_fn=preexec)
-    try:
-        out, err = proc.communicate(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        os.killpg(proc.pid, signal.SIGKILL)
-        out, err = proc.communicate()
+    r = zyrprocs.bounded_run(cmd, timeout, env=env, preexec=preexec, cwd=cwd)
+    if r.returncode == -999:
         check("run ends within %d s: %s" % (timeout, " ".join(cmd)[:160]), False)
-        return subprocess.CompletedProcess(cmd, -999, out, err)
-    return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
+    return r
 
 
 def earlier(path):

@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
-from zyrwatch import cut_copies, watched_run  # noqa: E402
+from zyrwatch import cut_copies, report, watched_run  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DATA = os.path.join(SOURCE, "tests", "resaccess", "data")
@@ -114,10 +114,7 @@ def main():
             rc, again, alloc = run(resdump, watch, path, extra, work)
             if rc != 0 or again != first:
                 failed.append("%s undamaged again: read differently" % name)
-    for f in failed:
-        print("FAIL", f)
-    print("%d passed, %d failed" % (passed, len(failed)))
-    return 1 if failed else 0
+    return report(passed, failed)
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
-from zyrwatch import watched_run  # noqa: E402
+from zyrwatch import report, watched_run  # noqa: E402
 
 VALUES = ["1000000000", "2147483648", "4294967296", "9223372036854775807", "-1", "nan", "7x"]
 TIMEOUT = 60
@@ -141,10 +141,7 @@ def main():
             else:
                 passed += 1
         failed += good_run(zyrsort, watch, work, ctl, good, "undamaged again")
-    for f in failed:
-        print("FAIL", f)
-    print("%d passed, %d failed" % (passed, len(failed)))
-    return 1 if failed else 0
+    return report(passed, failed)
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
-from zyrwatch import cut_copies, watched_run  # noqa: E402
+from zyrwatch import cut_copies, report, watched_run  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GOLDEN = os.path.join(SOURCE, "tests", "statres", "golden")
@@ -97,10 +97,7 @@ def main():
             rc, again, err, alloc = watched_run([listing, path], watch, work, TIMEOUT)
             if rc != 0 or again != first:
                 failed.append("%s undamaged again: listed differently" % name)
-    for f in failed:
-        print("FAIL", f)
-    print("%d passed, %d failed" % (passed, len(failed)))
-    return 1 if failed else 0
+    return report(passed, failed)
 
 
 if __name__ == "__main__":

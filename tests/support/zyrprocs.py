@@ -1,12 +1,33 @@
 """Helpers of the check scripts that catch a program while it writes: the
 processes a launcher started, the temporaries a process holds, the files a
-write left beside its target, a small file system to fill, and the drop to
-the unprivileged user with a copy of a program it can run."""
+write left beside its target, a bounded run, a small file system to fill, and the drop
+to the unprivileged user with a copy of a program it can run."""
 import os
 import shutil
+import signal
 import subprocess
 
 NOBODY = 65534
+
+
+def bounded_run(cmd, timeout, env=None, unset=(), preexec=None, cwd=None):
+    """Runs cmd in a session of its own with ZYR_DEBUG and the names in
+    unset left out of the environment and env added; a run past the
+    bound is killed with its session and gives the exit code -999."""
+    e = dict(os.environ)
+    e.pop("ZYR_DEBUG", None)
+    for k in unset:
+        e.pop(k, None)
+    e.update(env or {})
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=e, cwd=cwd,
+                            start_new_session=True, preexec_fn=preexec)
+    try:
+        out, err = proc.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        out, err = proc.communicate()
+        return subprocess.CompletedProcess(cmd, -999, out, err)
+    return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
 
 
 def raw(path):

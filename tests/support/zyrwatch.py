@@ -1,6 +1,6 @@
 """One run of a reader under the allocation watcher (tests/badnumbers/
 alloc_watch.c, preloaded), bounded, and the cut copies of a good file that
-every damaged-count table tries."""
+every damaged-count table tries, and the table's closing tally."""
 import os
 import subprocess
 
@@ -28,3 +28,11 @@ def cut_copies(text, refuse):
     yield "cut half-way", text[:len(text) // 2], refuse
     body = text.rstrip("\n").split("\n")
     yield "without its last line", "\n".join(body[:-1]) + "\n", refuse
+
+
+def report(passed, failed):
+    """Prints the failures and the tally; the script's exit code."""
+    for f in failed:
+        print("FAIL", f)
+    print("%d passed, %d failed" % (passed, len(failed)))
+    return 1 if failed else 0

@@ -438,11 +438,7 @@ int commitResult(bool written, int error) {
         error = errno;
     }
     ResultReplace.discard();
-    if (error != 0) {
-        ZYRMsg::exception(-2, 0, 2245, OutFileName.c_str(), std::strerror(error));
-    }
-    ZYRMsg::exception(-2, 0, 2023, OutFileName.c_str());
-    return -2;
+    return ZYRMsg::failedWrite(OutFileName.c_str(), error, 2245, 2023);
 }
 
 void checkReadEnd() {
