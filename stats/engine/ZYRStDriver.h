@@ -7,6 +7,7 @@
 
 #include "kernel/base/ZYRArray.h"
 
+#include <initializer_list>
 #include <istream>
 #include <string>
 
@@ -32,8 +33,29 @@ public:
     // or 1 after message 2240 when it is none.
     static int readNumber(std::istream& in, long& value);
     static int readNumber(std::istream& in, double& value);
-    // Reports message 2240 for token at the stream's line.
-    static void notANumber(std::istream& in, const std::string& token);
+    // The next token as a whole number from low to high, named keyword in
+    // the messages: 0; 1 after 2240 when it is no whole number, or after
+    // 2241 when it lies outside (also past the 64-bit range).
+    static int readNumber(std::istream& in, long& value, const char* keyword, long low, long high);
+    // Reports message 2241 for value of keyword at the stream's line: it lies
+    // outside low to high.
+    static void outOfRange(std::istream& in, const char* keyword, long value, long low, long high);
+    // Reports message 2240 for token at the stream's line: it is not of the
+    // form named.
+    static void notANumber(std::istream& in, const std::string& token,
+                           const char* form = "a whole decimal number");
+    // One item of a stored result whose figures an application uses, and
+    // the range of each (whole numbers for an int item).
+    struct Figures {
+        const char* item;
+        double low;
+        double high;
+    };
+    // Every figure of the items, as the file holds it: a finite decimal
+    // number within its range. 0, or -2 after message 7301, which names the
+    // file, the line and the figure. An item that is not there is left to
+    // the result's own reader.
+    static short checkFigures(const char* file, std::initializer_list<Figures> items);
     // One line, blanks trimmed; skipEmpty passes over empty lines. 0, or 1 at
     // the end of the input. text is replaced.
     static int readLine(std::istream& in, char*& text, int skipEmpty);

@@ -12,6 +12,7 @@
 #include "stats/engine/ZYRStatTrace.h"
 #include "stats/result/ZYRStatFactorAnalysisResult.h"
 
+#include <climits>
 #include <iostream>
 #include <memory>
 
@@ -112,10 +113,13 @@ short ZYRStFactorAnalysis::readParameterFile(long argc, char** argv) {
     long rule = 0;
     long rotation = 0;
     long structure = 0;
-    if (ZYRStDriver::readNumber(*in, diagonal) != 0 || ZYRStDriver::readNumber(*in, rule) != 0 ||
+    // The choices are ints: a value past their range must not wrap into one.
+    if (ZYRStDriver::readNumber(*in, diagonal, "the diagonal change", INT_MIN, INT_MAX) != 0 ||
+        ZYRStDriver::readNumber(*in, rule, "the rule for the number of factors", INT_MIN,
+                                INT_MAX) != 0 ||
         ZYRStDriver::readNumber(*in, rvPEV) != 0 || ZYRStDriver::readNumber(*in, ivRetain) != 0 ||
-        ZYRStDriver::readNumber(*in, rotation) != 0 ||
-        ZYRStDriver::readNumber(*in, structure) != 0) {
+        ZYRStDriver::readNumber(*in, rotation, "the factor rotation", INT_MIN, INT_MAX) != 0 ||
+        ZYRStDriver::readNumber(*in, structure, "the factor structure", INT_MIN, INT_MAX) != 0) {
         return invalid(InvalidFile, badFile);
     }
     ivDiagonalChange = static_cast<ZYR_StDiagonalChange>(diagonal);

@@ -21,6 +21,7 @@
 #include "stats/engine/zyrsscmf.h"
 #include "stats/result/ZYRStatLinearRegressionResult.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -250,7 +251,9 @@ short ZYRStLinearRegression::readParameterFile(long argc, char** argv) {
         return invalid(InvalidSelected, "End of parameter reading: invalid selected fields");
     }
     long through = 0;
-    if (ZYRStDriver::readNumber(in, through) != 0 || ZYRStDriver::readNumber(in, rvCILevel) != 0 ||
+    // The flag is an int: a value past its range must not wrap into one.
+    if (ZYRStDriver::readNumber(in, through, "the through-origin flag", INT_MIN, INT_MAX) != 0 ||
+        ZYRStDriver::readNumber(in, rvCILevel) != 0 ||
         ZYRStDriver::readNumber(in, ivLagDurbin) != 0) {
         // Nothing sensible can follow numbers that cannot be read.
         return invalid(InvalidFile, "End of parameter reading: invalid parameter file");
@@ -270,11 +273,14 @@ short ZYRStLinearRegression::readParameterFile(long argc, char** argv) {
         readLine(in, *name, 1);
     }
     long additional = 0;
-    if (ZYRStDriver::readNumber(in, additional) != 0 || additional < 0) {
+    if (ZYRStDriver::readNumber(in, additional, "the count of additional output fields", 0,
+                                LONG_MAX) != 0) {
         return invalid(InvalidFile, "End of parameter reading: invalid parameter file");
     }
     ZYRMiningParameters::reinit(pcvAddOutputFields);
-    pcvAddOutputFields = new ZYRArray<char*>(nullptr, additional > 0 ? additional : 2);
+    // A count beyond the names in the file ends at the file's end.
+    pcvAddOutputFields = new ZYRArray<char*>(
+        nullptr, ZYRArrayIO<long>::initialCapacity(additional > 0 ? additional : 2));
     for (long i = 0; i < additional; ++i) {
         char* name = nullptr;
         if (readLine(in, name, 1) != 0) {

@@ -11,6 +11,7 @@
 #include "stats/engine/ZYRStatTrace.h"
 #include "stats/result/ZYRStatPrinComAnalysisResult.h"
 
+#include <climits>
 #include <iostream>
 
 namespace {
@@ -65,7 +66,7 @@ short ZYRStPrinComAnalysis::readParameterFile(long argc, char** argv) {
         return invalid(InvalidSelected, "End of parameter reading: invalid selected fields");
     }
     long from = 0;
-    if (ZYRStDriver::readNumber(*in, from) != 0) {
+    if (ZYRStDriver::readNumber(*in, from, "the matrix of the components", INT_MIN, INT_MAX) != 0) {
         return invalid(InvalidFile, "End of parameter reading: invalid parameter file");
     }
     ivPrinComFrom = static_cast<ZYR_StPrinComFrom>(from);

@@ -113,8 +113,16 @@ short ZYRStUnivariateCurve::readParameterFile(long argc, char** argv) {
     }
     long type = 0;
     if (ZYRStDriver::readNumber(*in, type) != 0 ||
-        ZYRStDriver::readNumber(*in, ivForecastPeriods) != 0 ||
-        ZYRStDriver::readNumber(*in, ivSeasonalPeriods) != 0) {
+        ZYRStDriver::readNumber(*in, ivForecastPeriods) != 0) {
+        return invalid(InvalidFile, badFile);
+    }
+    if (ivForecastPeriods > cvMaxForecastPeriods) {
+        // Every period takes its place in memory and in the output.
+        ZYRStDriver::outOfRange(*in, "the number of forecast periods", ivForecastPeriods, 0,
+                                cvMaxForecastPeriods);
+        return invalid(InvalidFile, badFile);
+    }
+    if (ZYRStDriver::readNumber(*in, ivSeasonalPeriods) != 0) {
         return invalid(InvalidFile, badFile);
     }
     if (ivRemoveSeasonalTrends != 0) {
@@ -255,7 +263,7 @@ short ZYRStUnivariateCurve::runTrainingMode(ZYRDataSourceInput* input, ZYROutput
     long f = forecastPeriods;
     if (removeSeasonalTrends != 0) {
         f = 0;
-    } else if (f < 0) {
+    } else if (f < 0 || f > cvMaxForecastPeriods) {
         return ZYRStatTrace::message(-2, BadForecast);
     }
     if (input == nullptr) {

@@ -43,6 +43,9 @@ public:
     static ZYR_StCurveType ivCurveType;
     static long ivForecastPeriods;
     static long ivSeasonalPeriods;
+
+    // The most periods a fit forecasts: their values are held in memory.
+    static constexpr long cvMaxForecastPeriods = 1000000;
 };
 
 #endif
