@@ -95,7 +95,7 @@ int GSCore::evaluate(Feature* feature, float value, float classValue) {
             row[0] += 1;
             categSums[static_cast<std::size_t>(v)] += classValue;
             categSumSqs[static_cast<std::size_t>(v)] +=
-                static_cast<double>(classValue * classValue);
+                static_cast<double>(classValue) * static_cast<double>(classValue);
         } else if (c >= 0 && c < node->numClasses) {
             row[static_cast<std::size_t>(c)] += 1;
         }

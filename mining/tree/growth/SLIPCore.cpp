@@ -122,7 +122,8 @@ SLIPCore::~SLIPCore() {
 void SLIPCore::addTarget(int a, float target) {
     aboveCounts_[static_cast<std::size_t>(a) * static_cast<std::size_t>(classes_)] += 1;
     aboveSums[static_cast<std::size_t>(a)] += target;
-    aboveSumSqs[static_cast<std::size_t>(a)] += static_cast<double>(target * target);
+    aboveSumSqs[static_cast<std::size_t>(a)] +=
+        static_cast<double>(target) * static_cast<double>(target);
 }
 
 void SLIPCore::synchronizeStats() {

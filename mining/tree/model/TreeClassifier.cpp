@@ -16,11 +16,14 @@
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/params/ZYRClassificationParameters.h"
 
+#include "kernel/base/ZYRBuffer.h"
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRStringUtil.h"
 #include "mining/parallel/ParAlg.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -72,6 +75,24 @@ long countOf(const std::string& text) {
 [[noreturn]] void badTree(const char* place) {
     treeMessage(-2, 8404, place);
     ZYRLAbort(-2);
+}
+
+// A real of the stored tree, from the line just read from in: a finite
+// decimal number, within the float range where a float keeps it (single).
+// Anything else would classify every record by nan or inf: the tree is
+// refused, naming its file and the line.
+double realOf(std::istream& in, const std::string& text, bool single) {
+    double v = 0.0;
+    std::string t = text;
+    t.erase(0, t.find_first_not_of(" \t\r"));
+    t.erase(t.find_last_not_of(" \t\r") + 1);
+    if (!zyrParseReal(t, v) || (single && std::fabs(v) > FLT_MAX)) {
+        long line = ZYRBuffer::lineNumber(in) - 1;
+        std::string where = "\"" + t + "\" in line " + std::to_string(line > 0 ? line : 1);
+        treeMessage(-2, 8458, InFileName.c_str(), where.c_str());
+        ZYRLAbort(-2);
+    }
+    return v;
 }
 
 CategFtr* categOf(Feature* f) {
@@ -529,9 +550,9 @@ int TreeClassifier::readTree(const std::string& label, std::ifstream& in, int ap
             if (w.size() < 4) {
                 badTree("6");
             }
-            feature->maxValue = std::strtod(w[1].c_str(), nullptr);
-            feature->minValue = std::strtod(w[2].c_str(), nullptr);
-            feature->sum = std::strtod(w[3].c_str(), nullptr);
+            feature->maxValue = realOf(in, w[1], false);
+            feature->minValue = realOf(in, w[2], false);
+            feature->sum = realOf(in, w[3], false);
             feature->count = 1;
             if (type == 3) {
                 Regression = 1;
@@ -580,7 +601,7 @@ int TreeClassifier::readNodes(std::ifstream& in, int mode, int apply) {
             badTree("1");
         }
         if (Regression != 0) {
-            node->label = std::strtof(line.c_str(), nullptr);
+            node->label = static_cast<float>(realOf(in, line, true));
         } else {
             node->label =
                 cls != nullptr ? static_cast<float>(cls->values.convert(line.c_str(), 0)) : 0.0f;
@@ -604,8 +625,8 @@ int TreeClassifier::readNodes(std::ifstream& in, int mode, int apply) {
         node->recordCount = apply != 0 ? 0 : static_cast<int>(points);
         next("error");
         if (Regression != 0) {
-            double s = std::strtod(next("sum").c_str(), nullptr);
-            double q = std::strtod(next("sqSum").c_str(), nullptr);
+            double s = realOf(in, next("sum"), false);
+            double q = realOf(in, next("sqSum"), false);
             node->sum = apply != 0 ? 0.0 : s;
             node->sumSq = apply != 0 ? 0.0 : q;
         } else if (mode != 2) {
@@ -662,7 +683,7 @@ int TreeClassifier::readNodes(std::ifstream& in, int mode, int apply) {
             Set set(static_cast<int>(codes.size()), codes.data());
             node->test = std::make_unique<Test>(feature, &set, 0.0);
         } else {
-            float t = w.size() < 2 ? 0.0f : std::strtof(w[1].c_str(), nullptr);
+            float t = static_cast<float>(realOf(in, w.size() < 2 ? "" : w[1], true));
             node->test = std::make_unique<Test>(feature, t, 0.0);
         }
         MemUsed += static_cast<std::int64_t>(2 * sizeof(TreeNode*));
@@ -806,11 +827,10 @@ void printNode(const TreeNode& root, Array<Feature*>* features, std::ostream& ou
             continue;
         }
         out << labelText(node, features) << '\n';
-        float error = 0.0f;
+        double error = 0.0;
         if (Regression != 0) {
-            float l = node.label;
-            float ll = static_cast<float>(l * static_cast<float>(l * node.recordCount));
-            error = static_cast<float>(node.sumSq + ll - 2.0 * l * node.sum);
+            double l = node.label;
+            error = node.sumSq + l * (l * node.recordCount) - 2.0 * l * node.sum;
         } else {
             int l = static_cast<int>(node.label);
             int hit =

@@ -327,7 +327,7 @@ void TreeNode::addVector(float classValue) {
         ++classCounts[0];
         ++storedClassCounts[0];
         sum += classValue;
-        sumSq += static_cast<double>(classValue * classValue);
+        sumSq += static_cast<double>(classValue) * static_cast<double>(classValue);
         return;
     }
     // A class value outside the classes (damaged input) is counted in the

@@ -39,10 +39,11 @@ void TreeNode::collapse() {
 // The error of the node's records under the label, weighted by the prune
 // factor.
 static double weightedError(const TreeNode& n, float lambda) {
-    float e = 0.0f;
+    double e = 0.0;
     if (Regression != 0) {
-        float lN = static_cast<float>(lambda * static_cast<float>(lambda * n.recordCount));
-        e = static_cast<float>(n.sumSq + lN - (2.0 * lambda) * n.sum);
+        // In double: the squares of a large target pass the float range.
+        double l = lambda;
+        e = n.sumSq + l * (l * n.recordCount) - (2.0 * l) * n.sum;
     } else {
         double s = 0.0;
         int l = static_cast<int>(lambda);
@@ -401,13 +402,13 @@ double TreeNode::diff() const {
 
 double TreeNode::diffSq() const {
     if (!hasChildren(*this)) {
-        float nl = static_cast<float>(recordCount * label);
-        return static_cast<float>(sumSq - static_cast<float>(nl * label));
+        double l = label;
+        return sumSq - recordCount * l * l;
     }
-    float s = 0.0f;
+    double s = 0.0;
     for (const auto& c : children) {
         if (c) {
-            s = static_cast<float>(s + c->diffSq());
+            s += c->diffSq();
         }
     }
     return s;
@@ -415,7 +416,8 @@ double TreeNode::diffSq() const {
 
 double TreeNode::nodeMisses() const {
     if (Regression != 0) {
-        return sumSq + label * (label * recordCount) - 2.0 * label * sum;
+        double l = label;
+        return sumSq + l * (l * recordCount) - 2.0 * l * sum;
     }
     int l = static_cast<int>(label);
     int hit = (l >= 0 && l < numClasses) ? classCounts[static_cast<std::size_t>(l)] : 0;
