@@ -162,8 +162,11 @@ short ZYRCAVarList::finishDependent(long selectedCount) {
     }
     // Mean of squares minus squared mean cancels to nothing for values such
     // as 1e8 + 0.1 i; the running sum of squared deviations does not.
+    // Judged against the values' own size: data around 1e-10 vary although
+    // their variance is far below any fixed threshold, and a spread of a few
+    // units in the last place of the mean is rounding, not variation.
     double variance = rvSquaredDeviations / static_cast<double>(ivValid);
-    if (variance < 1e-18) {
+    if (!(variance > 1e-30 * rvRunningMean * rvRunningMean)) {
         return ZYRStatTrace::message(-2, NoVariation);
     }
     rvMean = rvRunningMean;

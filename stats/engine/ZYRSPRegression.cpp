@@ -4,6 +4,7 @@
 // equation, the analysis of variance, and the four term selections.
 #include "stats/engine/ZYRSPRegression.h"
 
+#include "stats/engine/ZYRStMatrixOp.h"
 #include "stats/engine/ZYRStatTrace.h"
 #include "stats/engine/zyrsscmf.h"
 
@@ -200,8 +201,12 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
         ivCentredMeans[static_cast<size_t>(i)] = pdvSums[i] / pdvCount[i][i];
         pdvSums[i] = shift[i] + ivCentredMeans[static_cast<size_t>(i)];
         for (long j = 0; j <= i; ++j) {
-            double product = pdvVariances[i] * pdvVariances[j];
-            double r = product > 0.0 ? pdvCross[i][j] / std::sqrt(product) : 0.0;
+            // The product of two variances of values near 1e80 passes the
+            // double range.
+            double r =
+                pdvVariances[i] > 0.0 && pdvVariances[j] > 0.0
+                    ? ZYRStMatrixOp::correlation(pdvCross[i][j], pdvVariances[i], pdvVariances[j])
+                    : 0.0;
             if (std::fabs(r) > 0.998 && i != j && i > 0 && j > 0 && pivValid[i] && pivValid[j]) {
                 trace("High correlation for (" + std::to_string(j) + "," + std::to_string(i) +
                       ") cor = " + num(r));
@@ -420,6 +425,13 @@ void ZYRSPRegression::clearAnova() {
     ivAnova = ZYRLIAnova();
 }
 
+bool ZYRSPRegression::negligible(long k) const {
+    // Against the column's own size (its mean): values around 1e-20 vary with
+    // a variance far below any fixed threshold.
+    double mean = pdvSums[k];
+    return !(pdvVariances[k] > 1e-30 * mean * mean);
+}
+
 int ZYRSPRegression::calcAnova(int* active) {
     ZYRLIEquation& e = *pivEquation;
     for (long k = 0; k < ivNbVar; ++k) {
@@ -492,7 +504,7 @@ int ZYRSPRegression::calcAnova(int* active) {
             e.ivFProbability[k] = 1.0;
             continue;
         }
-        if (vk < 1e-30) {
+        if (negligible(k)) {
             clearAnova();
             trace("tempcovi to small ");
             return ZYRStatTrace::message(-2, ZYRStatTrace::cvSingularMatrix);
@@ -507,7 +519,7 @@ int ZYRSPRegression::calcAnova(int* active) {
                 if (!active[j] || pdvVariances[j] == 0.0) {
                     continue;
                 }
-                if (pdvVariances[j] < 1e-30) {
+                if (negligible(j)) {
                     clearAnova();
                     trace("tempcovj to small ");
                     return ZYRStatTrace::message(-2, ZYRStatTrace::cvSingularMatrix);

@@ -65,6 +65,8 @@ private:
     void saveCorMatrix();
     void restoreCorMatrix();
     int calcAnova(int* active);
+    // The column's variance is nothing against the size of its values.
+    bool negligible(long k) const;
     void clearAnova();
     void calculateGroupMembers(int* active, int* valid);
     int getMostImportantVariable(int* active, int* valid, long& index, double& significance);

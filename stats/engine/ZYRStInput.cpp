@@ -9,6 +9,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
+#include "stats/engine/ZYRStMatrixOp.h"
 #include "stats/engine/ZYRStatTrace.h"
 
 #include <cfloat>
@@ -121,6 +122,10 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
     std::vector<char> valid(static_cast<size_t>(n));
     std::vector<double> reference(static_cast<size_t>(n), 0.0);
     std::vector<char> referenced(static_cast<size_t>(n), 0);
+    // Each field is scaled by a power of two (exact) that brings its first
+    // value near 1, so that the sums of products neither overflow for values
+    // near the double range nor lose their digits in subnormals near 0.
+    std::vector<int> exponent(static_cast<size_t>(n), 0);
     while (input->getNextRecord()) {
         for (long j = 0; j < n; ++j) {
             ZYRField* field = (*fields)[j];
@@ -148,9 +153,10 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
             }
             if (!referenced[j]) {
                 referenced[j] = 1;
-                reference[j] = x[j];
+                exponent[j] = x[j] != 0.0 && std::isfinite(x[j]) ? std::ilogb(x[j]) : 0;
+                reference[j] = std::ldexp(x[j], -exponent[j]);
             }
-            x[j] -= reference[j];
+            x[j] = std::ldexp(x[j], -exponent[j]) - reference[j];
         }
         for (long i = 0; i < n; ++i) {
             if (!valid[i]) {
@@ -193,19 +199,21 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewRecords);
     }
     for (long i = 0; i < n; ++i) {
-        means[i] = reference[i] + r(i, i);
+        int ei = exponent[static_cast<size_t>(i)];
+        means[i] = std::ldexp(reference[i] + r(i, i), ei);
         if (c(i, i) < 0.0 || w(i, i) - 1.0 < 0.5) {
             c(i, i) = 0.0;
             r(i, i) = 0.0;
         } else {
-            c(i, i) = c(i, i) / (w(i, i) - 1.0);
+            c(i, i) = std::ldexp(c(i, i) / (w(i, i) - 1.0), 2 * ei);
             r(i, i) = 1.0;
         }
         for (long j = i + 1; j < n; ++j) {
-            double p = c(i, j) * w(j, i);
-            if (p > 0.0 && w(i, j) >= 1.5) {
-                r(j, i) = c(j, i) / std::sqrt(p);
-                c(j, i) = c(j, i) / (w(i, j) - 1.0);
+            // The two sums of squares apart: their product may pass the range.
+            if (c(i, j) > 0.0 && w(j, i) > 0.0 && w(i, j) >= 1.5) {
+                r(j, i) = ZYRStMatrixOp::correlation(c(j, i), c(i, j), w(j, i));
+                c(j, i) =
+                    std::ldexp(c(j, i) / (w(i, j) - 1.0), ei + exponent[static_cast<size_t>(j)]);
             } else {
                 r(j, i) = 0.0;
                 c(j, i) = 0.0;

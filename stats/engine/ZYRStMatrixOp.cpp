@@ -3,6 +3,7 @@
 // on it.
 #include "stats/engine/ZYRStMatrixOp.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -179,4 +180,12 @@ void ZYRStMatrixOp::multiply(ZYRStMatrix& a, ZYRStMatrix& b, ZYRStMatrix& c) {
         }
     }
     c = product;
+}
+
+double ZYRStMatrixOp::correlation(double cross, double a, double b) {
+    double product = a * b;
+    if (std::isfinite(product) && product >= DBL_MIN) {
+        return cross / std::sqrt(product);
+    }
+    return cross / std::sqrt(a) / std::sqrt(b);
 }

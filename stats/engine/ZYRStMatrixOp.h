@@ -29,6 +29,10 @@ public:
     static int inverse(ZYRStMatrix& a, long n, ZYRStMatrix& result);
     // c = a * b, c redefined as a.rows x b.cols.
     static void multiply(ZYRStMatrix& a, ZYRStMatrix& b, ZYRStMatrix& c);
+    // cross / sqrt(a * b), the correlation of two sums of squares a and b
+    // (both above 0) and their sum of products; the roots apart where the
+    // product leaves the normal double range.
+    static double correlation(double cross, double a, double b);
 };
 
 #endif

@@ -412,11 +412,12 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
         standardDeviation[k] = std::sqrt(srr / (dn - 2.0));
         double spreadF = std::sqrt(sff / (dn - 1.0));
         double spreadY = std::sqrt(syy / (dn - 1.0));
-        if (spreadF * spreadY == 0.0) {
+        // The spreads apart: their product may pass the double range.
+        if (spreadF == 0.0 || spreadY == 0.0) {
             standardDeviation[k] = Marker;
             correlation[k] = 0.0;
         } else {
-            double r = (sfy / (dn - 1.0)) / (spreadF * spreadY);
+            double r = (sfy / (dn - 1.0)) / spreadF / spreadY;
             correlation[k] = std::fmax(-1.0, std::fmin(1.0, r));
         }
     }

@@ -13,37 +13,43 @@ void ZYRUNAutoCorrelation::set(const double* x, const double* y, long n) {
         lags = 99;
     }
     Define(lags);
+    // Scaled by a power of two near the largest magnitude and centred, so
+    // that no sum of squares overflows or sinks into subnormals, and the
+    // product of the two spreads is never formed.
+    double largest = 0.0;
+    for (long t = 1; t <= n; ++t) {
+        largest = std::fmax(largest, std::fmax(std::fabs(x[t]), std::fabs(y[t])));
+    }
+    int e = largest > 0.0 && std::isfinite(largest) ? std::ilogb(largest) : 0;
+    auto scaledX = [&](long t) { return std::ldexp(x[t], -e); };
+    auto scaledY = [&](long t) { return std::ldexp(y[t], -e); };
     double sx = 0.0;
     double sy = 0.0;
     for (long t = 1; t <= n; ++t) {
-        sx += x[t];
-        sy += y[t];
+        sx += scaledX(t);
+        sy += scaledY(t);
     }
     double mx = sx / static_cast<double>(n);
     double my = sy / static_cast<double>(n);
     double sxx = 0.0;
     double syy = 0.0;
     for (long t = 1; t <= n; ++t) {
-        sxx += x[t] * x[t];
-        syy += y[t] * y[t];
+        sxx += (scaledX(t) - mx) * (scaledX(t) - mx);
+        syy += (scaledY(t) - my) * (scaledY(t) - my);
     }
-    sxx -= static_cast<double>(n) * mx * mx;
-    syy -= static_cast<double>(n) * my * my;
     if (sxx == 0.0 || syy == 0.0) {
         return;
     }
     ivMostSignificant = 1.0;
     ivLag = 0;
-    double d = std::sqrt(sxx * syy);
-    if (d == 0.0) {
-        return;
-    }
+    double rootX = std::sqrt(sxx);
+    double rootY = std::sqrt(syy);
     for (long k = 1; k <= lags; ++k) {
         double s = 0.0;
         for (long t = 1; t <= n - k; ++t) {
-            s += (x[t] - mx) * (y[t + k] - my);
+            s += (scaledX(t) - mx) * (scaledY(t + k) - my);
         }
-        double r = s / d;
+        double r = s / rootX / rootY;
         (*this)[k - 1] = r;
         if (std::fabs(r) < std::fabs(ivMostSignificant)) {
             ivMostSignificant = r;
