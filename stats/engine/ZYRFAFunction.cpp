@@ -4,6 +4,7 @@
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRStringUtil.h"
+#include "stats/engine/ZYRStDriver.h"
 #include "stats/engine/ZYRStatTrace.h"
 #include "stats/result/ZYRStatFactorAnalysisResult.h"
 #include "stats/result/ZYRStatFactorInputAnalysis.h"
@@ -12,6 +13,7 @@
 #include "stats/result/ZYRStatFactorStatistic.h"
 #include "stats/result/ZYRStatFactorStructure.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -179,6 +181,13 @@ short ZYRFAFunction::readFactorRegression(char* file, ZYRStMatrix& b, ZYRStMatri
             c(i, j) = input->getCovariance(i, j);
         }
         means[i] = input->getMean(i);
+    }
+    // A figure that is not finite would give nan or inf in every score.
+    rc = ZYRStDriver::checkFigures(file, {{"FAC_FREG regression matrix", -DBL_MAX, DBL_MAX},
+                                          {"FAC_IA means of input variables", -DBL_MAX, DBL_MAX},
+                                          {"FAC_IA covariances of variables", -DBL_MAX, DBL_MAX}});
+    if (rc != 0) {
+        return rc;
     }
     return 0;
 }

@@ -6,12 +6,14 @@
 #include "stats/engine/ZYRCAVarList.h"
 #include "stats/engine/ZYRLIEquation.h"
 #include "stats/engine/ZYRSPRegression.h"
+#include "stats/engine/ZYRStDriver.h"
 #include "stats/engine/ZYRStatNumberOfVariables.h"
 #include "stats/engine/ZYRStatTrace.h"
 #include "stats/engine/zyrsscmf.h"
 #include "stats/result/ZYRStatLinearRegressionResult.h"
 
 #include <cassert>
+#include <cfloat>
 #include <cstring>
 #include <memory>
 
@@ -166,6 +168,17 @@ short ZYRSPFunction::readRegressionTable2(const char* file, ZYRArray<char*>*& te
     }
     const ZYRStatLinRegTable* table = result->getLinRegTable();
     long rows = table != nullptr ? table->getSize() : 0;
+    // Figures that would turn every prediction into nan or inf, and an
+    // exponent past the largest degree (its columns are allocated), are
+    // refused before anything is built from them.
+    rc = ZYRStDriver::checkFigures(
+        file, {{"LINR matrix", -DBL_MAX, DBL_MAX},
+               {"LINR regression constant", -DBL_MAX, DBL_MAX},
+               {"LINR regression variable means", -DBL_MAX, DBL_MAX},
+               {"LINR exponent of variable", 0.0, static_cast<double>(cvMaxDegree)}});
+    if (rc != 0) {
+        return rc;
+    }
     termNames = new ZYRArray<char*>(nullptr, 16);
     counts = ZYRStatNumberOfVariables();
     degree = 1;
@@ -176,6 +189,11 @@ short ZYRSPFunction::readRegressionTable2(const char* file, ZYRArray<char*>*& te
         const char* field = nullptr;
         long exponent = 1;
         table->getNumericVariable(i, field, exponent);
+        if (exponent < 1) {
+            // A numeric term has a power of at least 1: its column lies after
+            // the constant.
+            return ZYRMsg::exception(-2, 0, ResultNotReadable, file);
+        }
         if (!isContainedIn(field, termNames)) {
             termNames->addAsLast(copyText(field));
             ++counts.ivNumericCount;

@@ -20,6 +20,8 @@ class ZYRStatNumberOfVariables;
 class ZYRSPFunction {
 public:
     ZYRSPFunction() = delete;
+    // The largest degree of a polynomial term (the options' range).
+    static constexpr long cvMaxDegree = 7;
 
     static void writeRegressionTable2(ZYRStatLinearRegressionResult& result,
                                       ZYRArray<char*>* selected, int constantFlag, int degree,
