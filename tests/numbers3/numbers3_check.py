@@ -7,7 +7,8 @@ method part.
 
 GROUP is one of
     treescale  a regression tree over R's mtcars with its target scaled by 1,
-               1e18 and 1e30: the same splits and leaves, no inf or nan
+               1e18 and 1e30: the same grown tree, no inf or nan, and the same
+               pruned tree at 1e18 and 1e30
     storedtree a table of damaged thresholds, labels and sums of a stored
                regression tree, used by test runs serially and on 2 tasks and
                by an application run:
@@ -154,6 +155,11 @@ def group_treescale(c, bin_dir, watch):
     for scale in (1e18, 1e30):
         c("target x %g: the grown tree of unit scale, split for split" % scale,
           shapes[scale][0] == shapes[1.0][0], "%r\n%r" % (shapes[scale][0], shapes[1.0][0]))
+    # Pruning weighs the squared errors against the bits of the tree, so
+    # that a larger target keeps more splits; past the float range of the
+    # squares it must not collapse to the root.
+    c("target x 1e30: the pruned tree of x 1e18", len(shapes[1e30][1]) > 1 and
+      shapes[1e30][1] == shapes[1e18][1], "%r\n%r" % (shapes[1e30][1], shapes[1e18][1]))
 
 
 # (what, regular expression of a figure of the stored tree, replacement)

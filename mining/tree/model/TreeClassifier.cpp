@@ -829,8 +829,14 @@ void printNode(const TreeNode& root, Array<Feature*>* features, std::ostream& ou
         out << labelText(node, features) << '\n';
         double error = 0.0;
         if (Regression != 0) {
+            // Rounded to single precision, but finite past the float range of
+            // the squares of a large target.
+            auto single = [](double x) {
+                return std::fabs(x) <= FLT_MAX ? static_cast<float>(x) : x;
+            };
             double l = node.label;
-            error = node.sumSq + l * (l * node.recordCount) - 2.0 * l * node.sum;
+            double ll = single(l * single(l * node.recordCount));
+            error = single(node.sumSq + ll - 2.0 * l * node.sum);
         } else {
             int l = static_cast<int>(node.label);
             int hit =

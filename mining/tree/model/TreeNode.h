@@ -142,7 +142,8 @@ public:
     float label = 0.0f;
     int depth = 0;
     int recordCount = 0;
-    float codeLength = 0.0f;
+    // Single-precision values, but finite past the float range.
+    double codeLength = 0.0;
     double sumSq = 0.0;
     double sum = 0.0;
     int prunedMark = 0;

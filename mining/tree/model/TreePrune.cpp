@@ -11,6 +11,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRSort.h"
 
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,13 @@ double costOf(int i, int c) {
         return Cost->val(i, c);
     }
     return i == c ? 0.0 : 1.0;
+}
+
+// A code length rounded to single precision, as the costs are compared; one
+// past the float range (the squared errors of a large regression target)
+// stays as it is instead of becoming inf, which would prune every split.
+double single(double x) {
+    return std::fabs(x) <= FLT_MAX ? static_cast<float>(x) : x;
 }
 
 bool hasChildren(const TreeNode& n) {
@@ -41,9 +49,10 @@ void TreeNode::collapse() {
 static double weightedError(const TreeNode& n, float lambda) {
     double e = 0.0;
     if (Regression != 0) {
-        // In double: the squares of a large target pass the float range.
+        // The squares of a large target pass the float range (single).
         double l = lambda;
-        e = n.sumSq + l * (l * n.recordCount) - (2.0 * l) * n.sum;
+        double lN = single(l * single(l * n.recordCount));
+        e = single(n.sumSq + lN - (2.0 * lambda) * n.sum);
     } else {
         double s = 0.0;
         int l = static_cast<int>(lambda);
@@ -52,16 +61,16 @@ static double weightedError(const TreeNode& n, float lambda) {
                 s += n.classCounts[static_cast<std::size_t>(i)] * costOf(i, l);
             }
         }
-        e = static_cast<float>(s);
+        e = single(s);
     }
     if (PruneFactor > 0.0) {
-        return static_cast<float>(e / PruneFactor);
+        return single(e / PruneFactor);
     }
-    return static_cast<float>(e * 2147483648.0);
+    return single(e * 2147483648.0);
 }
 
 double TreeNode::solCost(int* subsetCounts) const {
-    return test == nullptr ? 0.0 : static_cast<float>(test->cost(subsetCounts));
+    return test == nullptr ? 0.0 : single(test->cost(subsetCounts));
 }
 
 double TreeNode::leafCost() const {
@@ -97,7 +106,7 @@ double TreeNode::partialError() const {
 }
 
 double TreeNode::leafLength() const {
-    return static_cast<float>(info() + leafCost());
+    return single(info() + leafCost());
 }
 
 double TreeNode::nonLeafLength(int* subsetCounts) {
@@ -107,7 +116,7 @@ double TreeNode::nonLeafLength(int* subsetCounts) {
             s += c->fullMdlPruning(subsetCounts);
         }
     }
-    return static_cast<float>(s + nonLeafCost(subsetCounts));
+    return single(s + nonLeafCost(subsetCounts));
 }
 
 double TreeNode::completeLength(int* subsetCounts) const {
@@ -117,17 +126,17 @@ double TreeNode::completeLength(int* subsetCounts) const {
             s += c->codeLength;
         }
     }
-    return static_cast<float>(s + nonLeafCost(subsetCounts));
+    return single(s + nonLeafCost(subsetCounts));
 }
 
 double TreeNode::noLeftLength(int* subsetCounts) const {
-    return static_cast<float>(children[0]->partialError() + children[1]->codeLength +
-                              nonLeafCost(subsetCounts));
+    return single(children[0]->partialError() + children[1]->codeLength +
+                  nonLeafCost(subsetCounts));
 }
 
 double TreeNode::noRightLength(int* subsetCounts) const {
-    return static_cast<float>(children[0]->codeLength + children[1]->partialError() +
-                              nonLeafCost(subsetCounts));
+    return single(children[0]->codeLength + children[1]->partialError() +
+                  nonLeafCost(subsetCounts));
 }
 
 double TreeNode::entropy(int m, int* counts) const {
@@ -161,11 +170,11 @@ double TreeNode::fullMdlPruning(int* subsetCounts) {
 // skips marked children.
 static double partialPrune(TreeNode& n, int* subsetCounts, bool withLeaf) {
     if (n.recordCount == 0) {
-        n.codeLength = 0.0f;
+        n.codeLength = 0.0;
         return 0.0;
     }
     if (n.parent != nullptr && n.parent->recordCount == n.recordCount) {
-        n.codeLength = 2147483648.0f;
+        n.codeLength = 2147483648.0;
         return n.codeLength;
     }
     bool ran = false;
@@ -181,7 +190,7 @@ static double partialPrune(TreeNode& n, int* subsetCounts, bool withLeaf) {
     }
     // The one-child forms need both slots filled.
     if (!ran || n.children.size() < 2 || !n.children[0] || !n.children[1]) {
-        n.codeLength = static_cast<float>(n.leafLength());
+        n.codeLength = single(n.leafLength());
         return n.codeLength;
     }
     double lf = n.leafLength();
@@ -190,15 +199,15 @@ static double partialPrune(TreeNode& n, int* subsetCounts, bool withLeaf) {
     double nr = n.noRightLength(subsetCounts);
     if (withLeaf && lf <= nl && lf <= nr && lf <= b) {
         n.collapse();
-        n.codeLength = static_cast<float>(lf);
+        n.codeLength = single(lf);
     } else if (nl <= nr && nl <= b) {
         n.children[0]->prunedMark = 1;
-        n.codeLength = static_cast<float>(nl);
+        n.codeLength = single(nl);
     } else if (nr <= b) {
         n.children[1]->prunedMark = 1;
-        n.codeLength = static_cast<float>(nr);
+        n.codeLength = single(nr);
     } else {
-        n.codeLength = static_cast<float>(b);
+        n.codeLength = single(b);
     }
     return n.codeLength;
 }
@@ -388,13 +397,13 @@ int TreeNode::countLeaves() const {
 
 double TreeNode::diff() const {
     if (!hasChildren(*this)) {
-        float nl = static_cast<float>(recordCount * label);
-        return static_cast<float>(sum - nl);
+        double nl = single(static_cast<double>(label) * recordCount);
+        return single(sum - nl);
     }
-    float s = 0.0f;
+    double s = 0.0;
     for (const auto& c : children) {
         if (c) {
-            s = static_cast<float>(s + c->diff());
+            s = single(s + c->diff());
         }
     }
     return s;
@@ -403,12 +412,13 @@ double TreeNode::diff() const {
 double TreeNode::diffSq() const {
     if (!hasChildren(*this)) {
         double l = label;
-        return sumSq - recordCount * l * l;
+        double nl = single(l * recordCount);
+        return single(sumSq - single(nl * l));
     }
     double s = 0.0;
     for (const auto& c : children) {
         if (c) {
-            s += c->diffSq();
+            s = single(s + c->diffSq());
         }
     }
     return s;
@@ -417,7 +427,7 @@ double TreeNode::diffSq() const {
 double TreeNode::nodeMisses() const {
     if (Regression != 0) {
         double l = label;
-        return sumSq + l * (l * recordCount) - 2.0 * l * sum;
+        return sumSq + single(l * single(l * recordCount)) - 2.0 * l * sum;
     }
     int l = static_cast<int>(label);
     int hit = (l >= 0 && l < numClasses) ? classCounts[static_cast<std::size_t>(l)] : 0;
