@@ -81,7 +81,8 @@ def mtcars_data(work, scale):
     path = os.path.join(work, "m3.dat")
     with open(path, "w") as f:
         for r in rows:
-            f.write("".join("%8s" % v for v in r[1:]) + "%24s\n" % ("%.17g" % (float(r[0]) * scale)))
+            target = "%.17g" % (float(r[0]) * scale)
+            f.write("".join("%8s" % v for v in r[1:]) + "%24s\n" % target)
     return path
 
 
@@ -258,7 +259,6 @@ def group_statsparts(c, bin_dir, watch, forecast=False):
     import curves_check as cc
     zyrstats = os.path.join(bin_dir, "zyrstats")
     work = tempfile.mkdtemp(prefix="zyrnum3-")
-    cars = sc.COLUMNS["mtcars.dat"] if hasattr(sc, "COLUMNS") else None
     air = cc.source_of("airpassengers.dat", "Passengers")
     fa_fields = ["mpg", "disp", "hp", "drat", "wt", "qsec"]
 
@@ -314,6 +314,20 @@ def group_statsparts(c, bin_dir, watch, forecast=False):
     if forecast:
         shutil.rmtree(work, ignore_errors=True)
         return
+    # Counts of additional output fields beyond the names the file holds:
+    # the names run out (7269), with no abort and no huge request.
+    for count in (2 ** 63 - 1, 2 ** 32 + 1):
+        what = "lr additional count %d" % count
+        name = "count%d" % len(str(count))
+        par = sc.parameter_file(work, lr(additional=str(count)), sc.mtcars_source(work),
+                                name=name)
+        rc, out, err, alloc = zyrwatch.watched_run([zyrstats, par, "5"], watch, work, TIMEOUT,
+                                                   cwd=work)
+        got = messages(work, name)
+        c(what + ": refused without a signal", rc not in (0, None) and rc > 0,
+          "%s %s" % (rc, err[-300:]))
+        c(what + ": 7269", "7269" in got, " ".join(got))
+        c(what + ": no request over 256 MiB", alloc == "", alloc)
     # A number that is none names its place and reason (2240).
     par = sc.parameter_file(work, fa(rotation="1x"), sc.mtcars_source(work), name="notnumber")
     rc, out, err, alloc = zyrwatch.watched_run([zyrstats, par, "1"], watch, work, TIMEOUT,
@@ -561,7 +575,8 @@ def main():
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    group, bin_dir, watch = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    group = sys.argv[1]
+    bin_dir, watch = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     c = Check()
     {"treescale": group_treescale, "storedtree": group_storedtree,
      "statsparts": group_statsparts, "statscale": group_statscale,
