@@ -2,6 +2,8 @@
 // pair) and their squared correlation.
 #include "stats/engine/ZYRStatRSquare.h"
 
+#include "stats/engine/ZYRStMatrixOp.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -31,13 +33,14 @@ void ZYRStatRSquare::calculate(long p) {
     double varY = (rvSumY2 - rvSumY * rvSumY / n) / (n - 1.0);
     double varP = (rvSumP2 - rvSumP * rvSumP / n) / (n - 1.0);
     double cov = (rvSumYP - rvSumY * rvSumP / n) / (n - 1.0);
-    double product = varY * varP;
-    if (!(product > 0.0)) {
+    if (!(varY > 0.0 && varP > 0.0)) {
         rvRSquare = 0.0;
         rvAdjusted = 0.0;
         return;
     }
-    double r = cov / std::sqrt(product);
+    // Not from the product of the variances, which values near 1e80 or
+    // 1e-150 take out of the double range.
+    double r = ZYRStMatrixOp::correlation(cov, varY, varP);
     rvRSquare = std::fmin(std::fabs(r * r), 1.0);
     double df = n - static_cast<double>(p) - 1.0;
     rvAdjusted = df > 0.0 ? 1.0 - (n - 1.0) / df * (1.0 - rvRSquare) : 0.0;

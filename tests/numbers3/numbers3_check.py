@@ -460,6 +460,10 @@ def group_lrscale(c, bin_dir, watch):
         r2 = anova[0][1] / anova[2][1] if len(anova) == 3 and anova[2][1] else None
         c(key + ": R's R squared", r2 is not None and
           rel_close(r2, ref[key + ".rsquared"][0], 1e-9), "%r" % r2)
+        # The written R squared of the fitting pass, to its six digits.
+        written = res.get("LINR r squared")
+        c(key + ": the written R squared", written is not None and
+          abs(written - ref[key + ".rsquared"][0]) <= 1e-6, "%r" % written)
     # Truly constant or collinear data are refused at every scale as at 1.
     for scale in (1.0, 1e-10, 1e80):
         run, _ = lr_run("const%d" % len(str(scale)),
