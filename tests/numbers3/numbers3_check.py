@@ -10,8 +10,8 @@ GROUP is one of
                1e18 and 1e30: the same grown tree, no inf or nan, and the same
                pruned tree at 1e18 and 1e30
     storedtree a table of damaged thresholds, labels and sums of a stored
-               regression tree, used by test runs serially and on 2 tasks and
-               by an application run:
+               regression tree, used by test and application runs, serially
+               and on 2 tasks:
                each refused with 8458, no request over 256 MiB
     statscale  principal components, factor analysis and the curve fit over
                data times 1, 1e77, 1e150 and 1e-150: R's eigenvalues,
@@ -216,6 +216,9 @@ def group_storedtree(c, bin_dir, watch):
                        check=True)
         runs.append(("2 tasks", [mpiexec, "-n", "2", treep, "-par", par]))
     runs.append(("application", [tree, "-par", os.path.join(work, "apply.par")]))
+    if mpiexec:
+        runs.append(("application, 2 tasks",
+                     [mpiexec, "-n", "2", treep, "-par", os.path.join(work, "apply.par")]))
     env = dict(os.environ)
     env.pop("ZYR_DEBUG", None)
     with open(os.path.join(work, "in.res"), "w") as f:
