@@ -28,10 +28,10 @@ std::string placeOf(std::istream& in) {
 
 // The allowed range in words, for message 2241.
 std::string rangeText(long low, long high) {
-    if (high == LONG_MAX) {
+    if (high == LONG_MAX && low != LONG_MIN) {
         return std::to_string(low) + " or more";
     }
-    if (low == LONG_MIN) {
+    if (low == LONG_MIN && high != LONG_MAX) {
         return std::to_string(high) + " or less";
     }
     return std::to_string(low) + " to " + std::to_string(high);
@@ -170,8 +170,9 @@ short ZYRStDriver::checkFigures(const char* file, std::initializer_list<Figures>
             std::vector<std::string> h = split(lines[k]);
             long rows = 0;
             std::string type = h.size() > 2 ? h[2] : "";
-            if (h.size() > 1 && h[1] == "array") {
-                rows = 1;
+            if (h.size() > 3 && h[1] == "array") {
+                long count = 0;
+                rows = zyrParseInteger(h[3], count) != 0 && count > 0 ? 1 : 0;
             } else if (h.size() > 3 && h[1] == "matrix") {
                 zyrParseInteger(h[3], rows);
             }
