@@ -32,9 +32,14 @@ public:
     ZYRCSHandle(const ZYRCSHandle&) = delete;
     ZYRCSHandle& operator=(const ZYRCSHandle&) = delete;
 
-    // The lowest empty slot, or -1 when all are in use.
+    // Slots handed out at most, the table's size or fewer (at least one):
+    // the daemon keeps what it holds open within its descriptor limit.
+    void setLimit(int slots) { limit_ = slots < 1 ? 1 : slots > cvSlots ? cvSlots : slots; }
+    int limit() const { return limit_; }
+
+    // The lowest empty slot, or -1 when the limit's slots are in use.
     int alloc(T* object) {
-        for (int slot = 0; slot < cvSlots; ++slot) {
+        for (int slot = 0; slot < limit_ && slot < cvSlots; ++slot) {
             if (!used_[slot]) {
                 take(slot, object);
                 return slot;
@@ -106,7 +111,10 @@ public:
             n += u ? 1 : 0;
         return n;
     }
-    int freeNumberOfHandles() const { return cvSlots - usedNumberOfHandles(); }
+    int freeNumberOfHandles() const {
+        const int used = usedNumberOfHandles();
+        return used < limit_ ? limit_ - used : 0;
+    }
     int maxNumberOfHandles() const { return cvSlots; }
 
     bool good() const { return good_; }
@@ -167,6 +175,7 @@ private:
     std::array<uint32_t, cvSlots> tags_;
     bool good_ = true;
     int cursor_ = -1;
+    int limit_ = cvSlots;
 };
 
 #endif

@@ -388,6 +388,10 @@ void wipeField(zyr_user& user) {
 }
 } // namespace
 
+void zyrLimitDatabaseConnections(int connections) {
+    gvConnections.setLimit(connections);
+}
+
 void zyrCloseAllDatabases() {
     for (DbConnection* entry = gvConnections.getFirstUsed(); entry != nullptr;
          entry = gvConnections.getNextUsed())

@@ -16,6 +16,9 @@
 #ifndef ZYR_SERVER_ZYRDBPROCS_H
 #define ZYR_SERVER_ZYRDBPROCS_H
 
+// Database connections held at once at most (each holds descriptors).
+void zyrLimitDatabaseConnections(int connections);
+
 // Closes every database connection the daemon holds; run when it ends.
 void zyrCloseAllDatabases();
 

@@ -32,6 +32,9 @@ constexpr int cvSwitchOrDenied = 6;
 constexpr int cvRefused = 7;
 constexpr int cvNoUser = 9;
 constexpr int cvConversion = 12;
+// The caller's place under a directory of the daemon is another user's;
+// the reply's value names it.
+constexpr int cvPlaceOfAnother = 13;
 
 // The longest environment value a reply holds, in characters.
 constexpr size_t cvMaxValueCharacters = 256;
@@ -152,12 +155,17 @@ zyr_envvar_contents* zyr_rpc_getenv_6_svc(zyr_envvar_name* argument, svc_req* re
             return &reply;
         }
         std::string reason;
-        value = zyrUserPlace(name.c_str(), caller.uid, caller.gid, reason);
+        std::string ofAnother;
+        value = zyrUserPlace(name.c_str(), caller.uid, caller.gid, reason, &ofAnother);
         if (value.empty()) {
             ZYR_TRACE("  no place of the caller's for $%s: %s\n", zyrTraceText(name).c_str(),
                       zyrTraceText(reason).c_str());
             reply.rc = cvNotSet;
-            return &reply;
+            if (ofAnother.empty())
+                return &reply;
+            // The caller learns which place is in the way, and nothing more.
+            reply.rc = cvPlaceOfAnother;
+            value = ofAnother;
         }
     }
     if (characters(value) > cvMaxValueCharacters) {

@@ -10,10 +10,12 @@
 #include "server/ZYRFileProcs.h"
 #include "server/ZYRJobProcs.h"
 #include "server/ZYRLoginWorkers.h"
+#include "server/ZYRRootOnly.h"
 #include "server/ZYRServerAuth.h"
 #include "server/ZYRServerCodePage.h"
 #include "server/ZYRServerTrace.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -35,6 +37,8 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -46,10 +50,28 @@ constexpr unsigned long cvVersion = 6;
 // The largest request record: a written block and its frame.
 constexpr int cvMaxRecord = 64 * 1024;
 // Connections served at once of each kind (TCP, the local socket), in all
-// and from one peer (an address, or a uid on the local socket), kept below
-// the descriptor limit so that the listener never meets EMFILE.
-constexpr size_t cvMaxConnections = 256;
-constexpr size_t cvMaxPerPeer = 16;
+// and from one peer (an address, or a uid on the local socket), at most;
+// fewer where the descriptor limit is low (sizeTables).
+constexpr size_t cvMostConnections = 256;
+constexpr size_t cvMostPerPeer = 16;
+constexpr size_t cvMostFiles = 500;
+// Descriptors the daemon holds besides its tables: the standard ones, the
+// listeners, the lock, the login workers' event, the reserve, and those
+// that a request opens for a moment (the password files, the catalogue,
+// the port mapper's client, a job's start).
+constexpr long cvFixedDescriptors = 32;
+constexpr long cvLeastDescriptors = cvFixedDescriptors + 16;
+size_t gvMaxTcp = cvMostConnections;
+size_t gvMaxLocal = cvMostConnections;
+size_t gvMaxPerPeer = cvMostPerPeer;
+// New connections of a full share that wait for a place, in all.
+size_t gvMaxParked = cvMostConnections / 4;
+// A descriptor kept open for the accept of the next connection, so that a
+// full descriptor table never stops the daemon from accepting and shedding;
+// -1 while it is used.
+int gvReserve = -1;
+// The last accept took the reserve and it could not be had again.
+bool gvDescriptorsShort = false;
 constexpr const char* cvDefaultSocket = "/run/zyrsrvd.sock";
 
 using Clock = std::chrono::steady_clock;
@@ -64,9 +86,14 @@ std::chrono::seconds gvIdleTime{cvDefaultIdleSeconds};
 constexpr long cvAnswerSeconds = 5;
 // The daemons' locks of their program numbers.
 constexpr const char* cvLockDirectory = "/run";
-// Start-up refusals: the program number or the local socket is in use.
+// Start-up refusals: the program number or the local socket is in use; an
+// installation or base directory that users other than root may change;
+// a descriptor limit too low to serve.
 constexpr int cvProgramServed = 260;
 constexpr int cvSocketServed = 261;
+constexpr int cvLooseInstallation = 262;
+constexpr int cvLooseBase = 263;
+constexpr int cvFewDescriptors = 264;
 
 std::string gvProgramName = "zyrsrvd";
 unsigned long gvProgram = 300361;
@@ -305,6 +332,94 @@ void refuseWhenServed() {
     }
 }
 
+// Programs that a user could change would run as every user who logs in,
+// and a base directory that a user could write lets that user take another
+// user's place first: the daemon does not start with either.
+void refuseLooseDirectories() {
+    const char* bin = std::getenv("ZYR_BIN_DIR");
+    if (bin != nullptr && *bin != '\0') {
+        const std::string why = zyrOthersMayChangePrograms(bin);
+        if (!why.empty()) {
+            std::fprintf(stderr,
+                         "%s: %d The installation directory %s (ZYR_BIN_DIR) is refused: %s. "
+                         "Only root may write it, the programs in it and the directories "
+                         "above it.\n",
+                         gvProgramName.c_str(), cvLooseInstallation, bin, why.c_str());
+            std::exit(1);
+        }
+    }
+    for (const char* variable : {"ZYR_MNB_DIR", "ZYR_RES_DIR"}) {
+        const char* base = std::getenv(variable);
+        if (base == nullptr || *base == '\0')
+            continue;
+        const std::string why = zyrOthersMayChangeDirectory(base);
+        if (!why.empty()) {
+            std::fprintf(stderr,
+                         "%s: %d The directory %s (%s) is refused: %s. Only root may write it "
+                         "and the directories above it.\n",
+                         gvProgramName.c_str(), cvLooseBase, base, variable, why.c_str());
+            std::exit(1);
+        }
+    }
+}
+
+// Raises the soft descriptor limit to the hard one and sizes the tables of
+// connections, open files and database connections to fit below it (and
+// below the RPC library's FD_SETSIZE): whatever they hold, the daemon still
+// has descriptors for its own work and for the accept of one more.
+void sizeTables() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    long usable = FD_SETSIZE;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < static_cast<rlim_t>(usable))
+        usable = static_cast<long>(limit.rlim_cur);
+    if (usable < cvLeastDescriptors) {
+        std::fprintf(stderr,
+                     "%s: %d The descriptor limit %ld is too low to serve; the daemon needs at "
+                     "least %ld.\n",
+                     gvProgramName.c_str(), cvFewDescriptors, usable, cvLeastDescriptors);
+        std::exit(1);
+    }
+    // Shares of what is left: TCP connections 3/8, waiting ones 1/8, local
+    // ones 1/8, open files 1/8 (two descriptors each: the file and its
+    // directory), database connections 1/16.
+    const size_t left = static_cast<size_t>(usable - cvFixedDescriptors);
+    gvMaxTcp = std::min(cvMostConnections, left * 3 / 8);
+    gvMaxParked = std::min(cvMostConnections / 4, left / 8);
+    gvMaxLocal = std::min(cvMostConnections, left / 8);
+    gvMaxPerPeer = std::min(cvMostPerPeer, gvMaxTcp);
+    const size_t files = std::min(cvMostFiles, left / 8);
+    ZYRFileHandle.setLimit(static_cast<int>(files));
+    zyrLimitDatabaseConnections(static_cast<int>(std::max<size_t>(1, left / 16)));
+    ZYR_TRACE("descriptor limit %ld: %zu TCP connections (%zu waiting, %zu of one peer), %zu "
+              "local ones, %zu open files\n",
+              usable, gvMaxTcp, gvMaxParked, gvMaxPerPeer, gvMaxLocal, files);
+}
+
+// Takes the reserve descriptor when it is not held; true when it is.
+bool holdReserve() {
+    if (gvReserve < 0)
+        gvReserve = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return gvReserve >= 0;
+}
+
+// Serves a listener: the reserve makes room for the accept, and is taken
+// back after it; when it cannot be, the new connection holds the last
+// descriptor and is shed (watchConnections).
+void acceptOn(int listener) {
+    if (gvReserve >= 0) {
+        close(gvReserve);
+        gvReserve = -1;
+    }
+    svc_getreq_common(listener);
+    gvDescriptorsShort = !holdReserve();
+}
+
 void init_rpc() {
     refuseWhenServed();
     const bool portGiven = std::getenv("ZYR_SERVER_PORT") != nullptr;
@@ -364,6 +479,10 @@ void init_rpc() {
         exit_rpc(1, 1);
     zyrPrepareLoginChecks();
     gvLoginEvents = ZYRLoginWorkers::start();
+}
+
+bool isListener(int fd) {
+    return (gvTcp != nullptr && fd == gvTcp->xp_fd) || (gvLocal != nullptr && fd == gvLocal->xp_fd);
 }
 
 bool isServed(int fd) {
@@ -490,7 +609,13 @@ struct Served {
     std::string cap;
     // Shut down; the RPC library drops it when it reads the end.
     bool shut = false;
+    // Waits, unread, for a place of its share (a full share's places may
+    // all be held by first logins under check); the order of arrival.
+    bool parked = false;
+    unsigned long long arrival = 0;
 };
+
+unsigned long long gvArrivals = 0;
 
 std::map<int, Served> gvServed;
 
@@ -518,11 +643,25 @@ bool busy(int fd, const Served& served) {
     return record != nullptr && zyr_runningjobsof(record->id) > 0;
 }
 
-// Connections of the kind counted against the cap, but for except.
+// Connections of the kind counted against the cap, but for except; those
+// that wait for a place hold none.
 size_t countedAgainst(const std::string& cap, bool local, int except) {
     size_t n = 0;
     for (const auto& [fd, served] : gvServed)
-        n += fd != except && !served.shut && served.local == local && served.cap == cap;
+        n += fd != except && !served.shut && !served.parked && served.local == local &&
+             served.cap == cap;
+    return n;
+}
+
+size_t maxOfKind(bool local) {
+    return local ? gvMaxLocal : gvMaxTcp;
+}
+
+// Connections that wait for a place: of the cap, or all when cap is null.
+size_t parkedOf(const std::string* cap) {
+    size_t n = 0;
+    for (const auto& [fd, served] : gvServed)
+        n += served.parked && !served.shut && (cap == nullptr || served.cap == *cap);
     return n;
 }
 
@@ -539,7 +678,7 @@ void shut(int fd, Served& served) {
 // its is being checked; one that was refused before keeps no place for the
 // check of its next try.
 bool mayGiveWay(int fd, const Served& served) {
-    if (served.shut)
+    if (served.shut || served.parked)
         return false;
     const ZYRConnection* record = recordOf(fd, served);
     if (served.local ? record != nullptr : record != nullptr && record->loggedIn)
@@ -574,7 +713,7 @@ int givingWay(bool local, const std::string* cap, int except) {
 // within its cap; false when every place is held by a connection that keeps
 // it.
 bool makeRoom(int fd, const Served& served) {
-    if (countedAgainst(served.cap, served.local, fd) >= cvMaxPerPeer) {
+    if (countedAgainst(served.cap, served.local, fd) >= gvMaxPerPeer) {
         const int other = givingWay(served.local, &served.cap, fd);
         if (other < 0)
             return false;
@@ -584,8 +723,8 @@ bool makeRoom(int fd, const Served& served) {
     }
     size_t open = 0;
     for (const auto& [other, entry] : gvServed)
-        open += other != fd && !entry.shut && entry.local == served.local;
-    if (open >= cvMaxConnections) {
+        open += other != fd && !entry.shut && !entry.parked && entry.local == served.local;
+    if (open >= maxOfKind(served.local)) {
         const int other = givingWay(served.local, nullptr, fd);
         if (other < 0)
             return false;
@@ -596,12 +735,30 @@ bool makeRoom(int fd, const Served& served) {
     return true;
 }
 
+// Gives the places that have come free to the connections waiting for
+// one, the longest waiting first.
+void seatParked() {
+    std::vector<std::pair<unsigned long long, int>> waiting;
+    for (const auto& [fd, served] : gvServed)
+        if (served.parked && !served.shut)
+            waiting.emplace_back(served.arrival, fd);
+    std::sort(waiting.begin(), waiting.end());
+    for (const auto& [arrival, fd] : waiting) {
+        Served& served = gvServed[fd];
+        if (makeRoom(fd, served))
+            served.parked = false;
+    }
+}
+
 // Takes note of the connections the RPC library accepted since the last
 // look and of those that were active. A new one past a cap takes the place
-// of one that has not used its own (makeRoom), or else is shut down at
-// once (the library then drops it as a connection its client closed); so
-// is one that has not authenticated within the login time or has been
-// idle for the idle time.
+// of one that has not used its own (makeRoom); when every place of its
+// share is held (by first logins under check), it waits unread for the
+// first that comes free, within a bound, so that connections that fail
+// their logins and reconnect at once line up behind it; else it is shut
+// down at once (the library then drops it as a connection its client
+// closed). So is one that has not authenticated within the login time or
+// has been idle for the idle time.
 void watchConnections(const std::set<int>& active) {
     const Clock::time_point now = Clock::now();
     std::set<int> current;
@@ -615,6 +772,7 @@ void watchConnections(const std::set<int>& active) {
         const bool same = current.count(it->first) != 0 && cookieOf(it->first) == it->second.cookie;
         it = same ? std::next(it) : gvServed.erase(it);
     }
+    seatParked();
     for (const int fd : current) {
         auto found = gvServed.find(fd);
         if (found != gvServed.end()) {
@@ -629,19 +787,38 @@ void watchConnections(const std::set<int>& active) {
         served.accepted = now;
         served.active = now;
         served.cap = served.peer;
-        if (!makeRoom(fd, served)) {
-            ZYR_TRACE("too many connections, refusing one from %s\n", served.peer.c_str());
+        served.arrival = ++gvArrivals;
+        if (gvDescriptorsShort) {
+            // It holds the descriptor the reserve needs back.
+            ZYR_TRACE("no descriptor left, refusing a connection from %s\n", served.peer.c_str());
             shut(fd, served);
+        } else if (!makeRoom(fd, served)) {
+            if (parkedOf(nullptr) < gvMaxParked && parkedOf(&served.cap) < gvMaxPerPeer) {
+                ZYR_TRACE("a new connection from %s waits for a place\n", served.peer.c_str());
+                served.parked = true;
+            } else {
+                ZYR_TRACE("too many connections, refusing one from %s\n", served.peer.c_str());
+                shut(fd, served);
+            }
         }
         gvServed.emplace(fd, served);
     }
     for (auto& [fd, served] : gvServed) {
         if (served.shut)
             continue;
+        if (served.parked) {
+            if (now - served.accepted >= gvLoginTime) {
+                ZYR_TRACE("no place within %lld s, closing a connection from %s\n",
+                          static_cast<long long>(gvLoginTime.count()), served.peer.c_str());
+                served.parked = false;
+                shut(fd, served);
+            }
+            continue;
+        }
         const std::string cap = capOf(fd, served);
         if (cap != served.cap) {
             served.cap = cap;
-            if (countedAgainst(cap, served.local, fd) >= cvMaxPerPeer) {
+            if (countedAgainst(cap, served.local, fd) >= gvMaxPerPeer) {
                 ZYR_TRACE("too many connections of %s, closing one from %s\n", cap.c_str(),
                           served.peer.c_str());
                 shut(fd, served);
@@ -710,9 +887,21 @@ void serve(const sigset_t& waitMask) {
         if (gvStop)
             exit_rpc(0, 1);
         std::vector<pollfd> descriptors(svc_pollfd, svc_pollfd + svc_max_pollfd);
-        for (pollfd& descriptor : descriptors)
-            if (descriptor.fd >= 0 && gvDeferred.count(descriptor.fd) != 0)
+        // Without the reserve no accept is tried: the connections shed
+        // meanwhile give it back.
+        const bool reserved = holdReserve();
+        for (pollfd& descriptor : descriptors) {
+            if (descriptor.fd < 0)
+                continue;
+            const auto served = gvServed.find(descriptor.fd);
+            if (gvDeferred.count(descriptor.fd) != 0)
                 descriptor.fd = -1;
+            else if (isListener(descriptor.fd) && !reserved)
+                descriptor.fd = -1;
+            else if (served != gvServed.end() && served->second.parked)
+                // Only its going away is looked at while it waits.
+                descriptor.events = POLLRDHUP;
+        }
         if (gvLoginEvents >= 0)
             descriptors.push_back(pollfd{gvLoginEvents, POLLIN, 0});
         timespec wait{};
@@ -731,6 +920,16 @@ void serve(const sigset_t& waitMask) {
         for (const pollfd& descriptor : descriptors) {
             if (descriptor.fd < 0 || descriptor.revents == 0)
                 continue;
+            if (isListener(descriptor.fd)) {
+                acceptOn(descriptor.fd);
+                continue;
+            }
+            const auto served = gvServed.find(descriptor.fd);
+            if (served != gvServed.end() && served->second.parked) {
+                served->second.parked = false;
+                shut(descriptor.fd, served->second);
+                continue;
+            }
             svc_getreq_common(descriptor.fd);
             if (!isServed(descriptor.fd))
                 ZYRConnection::closed(descriptor.fd);
@@ -1039,6 +1238,12 @@ void zyr_rpc_program_6(svc_req* request, SVCXPRT* transport) {
         shutdown(transport->xp_fd, SHUT_RDWR);
         return;
     }
+    // A request that a connection sent before it was shut down (while it
+    // waited for a place, say) is not run: nobody would get its answer.
+    const auto served = gvServed.find(transport->xp_fd);
+    if (served != gvServed.end() && served->second.shut &&
+        served->second.cookie == cookieOf(transport->xp_fd))
+        return;
     auto argument = std::make_unique<Arguments>();
     std::memset(argument.get(), 0, sizeof(Arguments));
     char* decoded = reinterpret_cast<char*>(argument.get());
@@ -1098,6 +1303,8 @@ int zyrsrvdMain(int argc, char** argv) {
                 gvProgramName.c_str(), gvProgram, cvVersion, std::ctime(&now));
     std::fflush(stdout);
 
+    refuseLooseDirectories();
+    sizeTables();
     init_rfile();
     init_rjobprocs();
     init_rpc();

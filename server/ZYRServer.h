@@ -19,12 +19,23 @@
 // over. A TCP connection counts against its address until a call on it
 // authenticates and against that user from then on, a connection of the
 // local socket against its uid, 16 a cap, 256 connections of each kind in
-// all. A new connection past a cap takes the place of the oldest one that
-// has made no authenticated call (one already refused first), unless its
-// first login is being checked. One that has not authenticated within
+// all (fewer when the descriptor limit, raised to the hard limit at start,
+// is low: the tables of connections, open files and database connections
+// are sized to fit below it, and one descriptor is kept in reserve for the
+// accept of a connection to shed). A new connection past a cap takes the
+// place of the oldest one that has made no authenticated call (one already
+// refused first), unless its first login is being checked; when every
+// place is held by such checks it waits, unread, for the first place that
+// comes free, ahead of connections that come after it (16 of a cap, a
+// bound in all), so that logins that fail and reconnect at once keep
+// nobody out. One that has not authenticated within
 // ZYR_SERVER_LOGIN_TIMEOUT seconds (default 10) is closed, and so is one
 // without a request for ZYR_SERVER_IDLE_TIMEOUT seconds (default 300)
 // while no job it started runs.
+//
+// It does not start (262, 263) when a user other than root may change
+// ZYR_BIN_DIR, a directory above it (a root-owned sticky one aside) or a
+// file in it, or ZYR_MNB_DIR or ZYR_RES_DIR or a directory above them.
 #ifndef ZYR_SERVER_ZYRSERVER_H
 #define ZYR_SERVER_ZYRSERVER_H
 

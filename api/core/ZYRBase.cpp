@@ -40,6 +40,7 @@ constexpr long cvNoServerConnection = 201;
 constexpr long cvServerCallFailed = 204;
 // Numbers of the environment look-up with an insert of their own.
 constexpr long cvVariableNotRead = 245;
+constexpr long cvPlaceOfAnother = 256;
 constexpr long cvHomeUnknown = 222;
 
 std::string upperCased(const std::string& text) {
@@ -268,6 +269,8 @@ short ZYRBase::getRemoteEnvVar2(const std::string& name, const std::string& defa
     }
     if (number == cvVariableNotRead)
         return assignException(pcvException, -2, number, name);
+    if (number == cvPlaceOfAnother)
+        return assignException(pcvException, -2, number, remote);
     if (number == cvHomeUnknown)
         return assignException(pcvException, -2, number, cvUserId);
     return assignException(pcvException, -2, number, errorInsert(errorText));

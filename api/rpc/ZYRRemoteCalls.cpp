@@ -22,6 +22,10 @@ constexpr int cvCannotMakeDir = 242;
 constexpr int cvEmptyDirName = 243;
 constexpr int cvEmptyVariableName = 244;
 constexpr int cvVariableNotRead = 245;
+constexpr int cvPlaceOfAnother = 256;
+// The daemon's reply of a getenv whose user's place belongs to another
+// user; its value names the place.
+constexpr int cvReplyPlaceOfAnother = 13;
 constexpr int cvCannotRemove = 248;
 constexpr int cvDirNotPermitted = 249;
 constexpr int cvRemoveNotPermitted = 250;
@@ -395,7 +399,9 @@ int getRemoteEnv(std::string& value, const std::string& name, const std::string&
     return namedCall(zyr_rpc_getenv_6, ZYR_RPC_GETENV, name, host, errorText, user, password,
                      cvEmptyVariableName, [&](zyr_envvar_contents* result) {
                          int rc = cvGetEnvMap(result->rc);
-                         if (rc == 0 &&
+                         if (result->rc == cvReplyPlaceOfAnother)
+                             rc = cvPlaceOfAnother;
+                         if ((rc == 0 || rc == cvPlaceOfAnother) &&
                              !toLocal(result->value.value_val, result->value.value_len, value))
                              rc = ZYR_RPC_CLIENT_CONVERSION;
                          zyrRpcFreeResult(reinterpret_cast<xdrproc_t>(xdr_zyr_envvar_contents),

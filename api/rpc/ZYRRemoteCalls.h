@@ -87,7 +87,9 @@ int checkDir(const char* directory, const char* host, int* empty, char** errorTe
              const char* user, const char* password);
 
 // The value of a variable of the daemon's environment, in the local code
-// set; an empty reply gives the empty string.
+// set; an empty reply gives the empty string. With 256 (the user's place
+// under a directory of the daemon belongs to another user) value names the
+// place.
 int getRemoteEnv(std::string& value, const std::string& name, const std::string& host,
                  char** errorText, const std::string& user, const std::string& password);
 

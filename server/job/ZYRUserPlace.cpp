@@ -20,7 +20,8 @@ struct Descriptor {
 };
 } // namespace
 
-std::string zyrUserPlace(const char* variable, uid_t uid, gid_t gid, std::string& reason) {
+std::string zyrUserPlace(const char* variable, uid_t uid, gid_t gid, std::string& reason,
+                         std::string* ofAnother) {
     errno = 0;
     const passwd* entry = getpwuid(uid);
     if (entry == nullptr) {
@@ -54,6 +55,13 @@ std::string zyrUserPlace(const char* variable, uid_t uid, gid_t gid, std::string
     struct stat status {};
     if (own.fd < 0 || fstat(own.fd, &status) != 0) {
         reason = place + " is not a directory";
+        struct stat entryStatus {};
+        if (ofAnother != nullptr &&
+            fstatat(directory.fd, name.c_str(), &entryStatus, AT_SYMLINK_NOFOLLOW) == 0 &&
+            entryStatus.st_uid != uid) {
+            reason = place + " is not a directory and belongs to another user";
+            *ofAnother = place;
+        }
         return "";
     }
     if (made && status.st_uid == geteuid() && status.st_uid != uid) {
@@ -65,6 +73,8 @@ std::string zyrUserPlace(const char* variable, uid_t uid, gid_t gid, std::string
         }
     } else if (status.st_uid != uid) {
         reason = place + " belongs to another user";
+        if (ofAnother != nullptr)
+            *ofAnother = place;
         return "";
     }
     return place;

@@ -13,7 +13,10 @@
 #include <sys/types.h>
 
 // The user's place for the variable (ZYR_MNB_DIR or ZYR_RES_DIR); empty
-// with reason set when it cannot be had.
-std::string zyrUserPlace(const char* variable, uid_t uid, gid_t gid, std::string& reason);
+// with reason set when it cannot be had. ofAnother, when given, tells
+// whether it cannot be had because something of another user's is in its
+// path's place (the path is then in place).
+std::string zyrUserPlace(const char* variable, uid_t uid, gid_t gid, std::string& reason,
+                         std::string* ofAnother = nullptr);
 
 #endif

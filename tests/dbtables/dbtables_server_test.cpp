@@ -49,7 +49,9 @@ protected:
         }
         // The daemon's data sources are system ones, as on a server host:
         // a user's own odbc.ini must be writable by that user, which the
-        // cluster's file is not for the test users.
+        // cluster's file is not for the test users. Root's directory is
+        // the daemon's result directory too (it refuses one a user may
+        // write).
         char pattern[] = "/tmp/zyrdbsys_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         sysIni_ = pattern;
@@ -61,7 +63,7 @@ protected:
         ASSERT_TRUE(startInstance("db",
                                   "ODBCINI=" + sysIni_ + "/user.ini ODBCSYSINI=" + sysIni_ +
                                       " VANTRAINSTANCE=" + environment("VANTRAINSTANCE") +
-                                      " ZYR_RES_DIR=" + dir_,
+                                      " ZYR_RES_DIR=" + sysIni_,
                                   daemon_));
         started_ = true;
         use(daemon_);
@@ -337,7 +339,7 @@ TEST_F(DbServer, PartitionsOfTheDaemon) {
 
     // The result directory of zyrt1 on the server, in its own place under
     // the daemon's ZYR_RES_DIR.
-    const std::string place = dir_ + "/zyrt1";
+    const std::string place = sysIni_ + "/zyrt1";
     const std::string results = place + "/zyrres";
     for (const std::string& directory : {place, results}) {
         ASSERT_TRUE(fs::create_directory(directory));

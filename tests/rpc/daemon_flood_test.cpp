@@ -4,6 +4,7 @@
 // up no other caller; and a second daemon of the program number refuses to
 // start while the first one's table is full or the first one answers
 // nothing at all.
+#include "tests/rpc/FloodClients.h"
 #include "tests/rpc/RpcServerTest.h"
 
 #include <atomic>
@@ -13,87 +14,6 @@
 #include <sys/un.h>
 
 namespace {
-
-// Connections from the given loopback addresses, so many from each, opened
-// again as soon as the daemon closes one, until the flood is stopped.
-class Flood {
-public:
-    Flood(const Instance& instance, int addresses, int each) : port_(instance.port) {
-        stop_ = eventfd(0, EFD_CLOEXEC);
-        for (int a = 1; a <= addresses; ++a)
-            for (int i = 0; i < each; ++i)
-                sources_.push_back(htonl(INADDR_LOOPBACK - 1 + static_cast<uint32_t>(a)));
-        std::promise<bool> opened;
-        ready_ = opened.get_future();
-        thread_ = std::thread([this, promise = std::move(opened)]() mutable { run(promise); });
-    }
-    Flood(const Flood&) = delete;
-    Flood& operator=(const Flood&) = delete;
-    ~Flood() {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(stop_, &one, sizeof one);
-        thread_.join();
-        close(stop_);
-    }
-    // True once every connection is open.
-    bool opened() { return ready_.get(); }
-    long reopened() const { return reopened_.load(); }
-
-private:
-    int connectFrom(uint32_t source) const {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return -1;
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        from.sin_addr.s_addr = source;
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(static_cast<unsigned short>(port_));
-        if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-            connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-            close(fd);
-            return -1;
-        }
-        return fd;
-    }
-
-    void run(std::promise<bool>& opened) {
-        std::vector<pollfd> fds;
-        bool all = true;
-        for (const uint32_t source : sources_) {
-            const int fd = connectFrom(source);
-            all = all && fd >= 0;
-            fds.push_back(pollfd{fd, POLLIN, 0});
-        }
-        opened.set_value(all);
-        fds.push_back(pollfd{stop_, POLLIN, 0});
-        for (;;) {
-            if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
-                break;
-            if (fds.back().revents != 0)
-                break;
-            for (size_t i = 0; i + 1 < fds.size(); ++i) {
-                if (fds[i].revents == 0)
-                    continue;
-                close(fds[i].fd);
-                fds[i].fd = connectFrom(sources_[i]);
-                ++reopened_;
-            }
-        }
-        for (size_t i = 0; i + 1 < fds.size(); ++i)
-            if (fds[i].fd >= 0)
-                close(fds[i].fd);
-    }
-
-    int port_;
-    int stop_ = -1;
-    std::vector<uint32_t> sources_;
-    std::future<bool> ready_;
-    std::atomic<long> reopened_{0};
-    std::thread thread_;
-};
 
 // A client of the instance's local socket with this process's credential.
 CLIENT* localClient(const Instance& instance) {

@@ -8,7 +8,7 @@
 //   zyrrpc_probe api NAME [USER] getRemoteEnv on 127.0.0.1 with USER and
 //                                the password in ZYR_PASSWORD (default:
 //                                both empty); prints the result number and
-//                                value.
+//                                value (for 256, the place it names).
 #include "api/rpc/ZYRCodePage.h"
 #include "api/rpc/ZYRPassword.h"
 #include "api/rpc/ZYRRemoteCalls.h"
@@ -77,7 +77,9 @@ int api(const char* name, const char* user, const char* password) {
     std::string value;
     char* errorText = nullptr;
     const int rc = getRemoteEnv(value, name, "127.0.0.1", &errorText, user, password);
-    std::printf("%d %s\n", rc, rc == 0 ? value.c_str() : (errorText != nullptr ? errorText : ""));
+    // 256 names the place that is in the way in value.
+    std::printf("%d %s\n", rc,
+                rc == 0 || rc == 256 ? value.c_str() : (errorText != nullptr ? errorText : ""));
     closeConnection();
     return 0;
 }

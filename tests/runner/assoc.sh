@@ -142,7 +142,8 @@ server)
     mkdir server user client-mnb
     cp "$ZYR_SOURCE_DIR/examples/assoc/baskets.csv" user/
     (umask 077 && echo "$password" >user/pw)
-    chown -R zyrt1:zyrt1 server user client-mnb
+    # The daemon's base directory is root's (it refuses one a user may write).
+    chown -R zyrt1:zyrt1 user client-mnb
     # The daemon, as root.
     run 0 "daemon" "$ZYR_SOURCE_DIR/scripts/zyrsrvd-test" start road \
         ZYR_SERVER_ADDRESS=127.0.0.1 ZYR_MNB_DIR="$T/server" ZYR_RES_DIR="$T/server"

@@ -42,8 +42,8 @@ protected:
         char dir[] = "/tmp/zyrmbtools_XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
+        // Root's, as the daemon's base directories must be.
         fs::permissions(dir_, fs::perms(0755));
-        ASSERT_EQ(chown(dir, testUser()->pw_uid, testUser()->pw_gid), 0);
         ASSERT_TRUE(startInstance(
             cvName, "ZYR_MNB_DIR=" + dir_.string() + " ZYR_RES_DIR=" + dir_.string(), daemon_));
         started_ = true;
