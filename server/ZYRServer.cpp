@@ -14,6 +14,7 @@
 #include "server/ZYRServerAuth.h"
 #include "server/ZYRServerCodePage.h"
 #include "server/ZYRServerTrace.h"
+#include "server/job/ZYRProcess.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -38,7 +39,6 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -61,6 +61,8 @@ constexpr size_t cvMostFiles = 500;
 // the port mapper's client, a job's start).
 constexpr long cvFixedDescriptors = 32;
 constexpr long cvLeastDescriptors = cvFixedDescriptors + 16;
+// Descriptors enough for every table at its largest.
+constexpr long cvMostDescriptors = 4096;
 size_t gvMaxTcp = cvMostConnections;
 size_t gvMaxLocal = cvMostConnections;
 size_t gvMaxPerPeer = cvMostPerPeer;
@@ -364,18 +366,20 @@ void refuseLooseDirectories() {
 }
 
 // Raises the soft descriptor limit to the hard one and sizes the tables of
-// connections, open files and database connections to fit below it (and
-// below the RPC library's FD_SETSIZE): whatever they hold, the daemon still
-// has descriptors for its own work and for the accept of one more.
+// connections, open files and database connections to fit below it:
+// whatever they hold, the daemon still has descriptors for its own work and
+// for the accept of one more. Jobs keep the limit the daemon was started
+// with.
 void sizeTables() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        ZYRProcess::setChildFileLimit(limit.rlim_cur);
         rlimit raised = limit;
         raised.rlim_cur = limit.rlim_max;
         if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
             limit = raised;
     }
-    long usable = FD_SETSIZE;
+    long usable = cvMostDescriptors;
     if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < static_cast<rlim_t>(usable))
         usable = static_cast<long>(limit.rlim_cur);
     if (usable < cvLeastDescriptors) {
@@ -385,20 +389,21 @@ void sizeTables() {
                      gvProgramName.c_str(), cvFewDescriptors, usable, cvLeastDescriptors);
         std::exit(1);
     }
-    // Shares of what is left: TCP connections 3/8, waiting ones 1/8, local
-    // ones 1/8, open files 1/8 (two descriptors each: the file and its
-    // directory), database connections 1/16.
+    // Shares of the descriptors left: TCP connections 3/8, local ones 1/4,
+    // waiting ones 1/16, open files 1/4 (two descriptors each: the file and
+    // its directory), database connections 1/16.
     const size_t left = static_cast<size_t>(usable - cvFixedDescriptors);
     gvMaxTcp = std::min(cvMostConnections, left * 3 / 8);
-    gvMaxParked = std::min(cvMostConnections / 4, left / 8);
-    gvMaxLocal = std::min(cvMostConnections, left / 8);
+    gvMaxLocal = std::min(cvMostConnections, left / 4);
+    gvMaxParked = std::min(cvMostConnections / 4, left / 16);
     gvMaxPerPeer = std::min(cvMostPerPeer, gvMaxTcp);
     const size_t files = std::min(cvMostFiles, left / 8);
+    const size_t databases = std::min(cvMostFiles, left / 16);
     ZYRFileHandle.setLimit(static_cast<int>(files));
-    zyrLimitDatabaseConnections(static_cast<int>(std::max<size_t>(1, left / 16)));
-    ZYR_TRACE("descriptor limit %ld: %zu TCP connections (%zu waiting, %zu of one peer), %zu "
-              "local ones, %zu open files\n",
-              usable, gvMaxTcp, gvMaxParked, gvMaxPerPeer, gvMaxLocal, files);
+    zyrLimitDatabaseConnections(static_cast<int>(databases));
+    ZYR_TRACE("descriptor limit %ld: %zu TCP connections (%zu of one peer, %zu waiting), %zu "
+              "local ones, %zu open files, %zu database connections\n",
+              usable, gvMaxTcp, gvMaxPerPeer, gvMaxParked, gvMaxLocal, files, databases);
 }
 
 // Takes the reserve descriptor when it is not held; true when it is.

@@ -20,6 +20,9 @@
 extern char** environ;
 
 namespace {
+// The soft descriptor limit of the children, when the parent's differs.
+bool gvChildFileLimitSet = false;
+rlim_t gvChildFileLimit = 0;
 volatile sig_atomic_t gvHandshake = 0;
 
 void onHandshake(int) {
@@ -189,6 +192,13 @@ ChildPlan plan(const std::string& programPath, std::vector<std::string> words,
         close(null);
     }
     close_range(3, ~0U, 0);
+    if (gvChildFileLimitSet) {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && gvChildFileLimit < limit.rlim_cur) {
+            limit.rlim_cur = gvChildFileLimit;
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    }
 
     if (!child.failure.empty())
         childFails(child.failure);
@@ -217,6 +227,11 @@ ChildPlan plan(const std::string& programPath, std::vector<std::string> words,
     childFails("CHILD: execvp() failed ! Msg: " + errorText(errno) + "\n");
 }
 } // namespace
+
+void ZYRProcess::setChildFileLimit(rlim_t soft) {
+    gvChildFileLimit = soft;
+    gvChildFileLimitSet = true;
+}
 
 std::vector<std::string> ZYRProcess::splitWords(const std::string& parameters) {
     std::vector<std::string> words;

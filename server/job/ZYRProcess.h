@@ -21,6 +21,7 @@
 #include "api/rpc/ZYRJobTable.h"
 
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
 
     // The blank-separated words of a parameter string.
     static std::vector<std::string> splitWords(const std::string& parameters);
+
+    // The soft descriptor limit children start with (the one the daemon
+    // was started with, before it raised its own).
+    static void setChildFileLimit(rlim_t soft);
 
 private:
     void start(short& rc, const std::string& programPath, std::vector<std::string> arguments,
