@@ -2,10 +2,10 @@
 #include "server/ZYRRootOnly.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -23,10 +23,11 @@ std::string looseness(const struct stat& status, bool sticky) {
                                            : "may be written by its group";
 }
 
-std::string resolved(const std::string& path, std::string& reason) {
+std::string resolved(const std::string& path, std::string& reason, int& error) {
     std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
     if (real == nullptr) {
-        reason = path + " cannot be resolved: " + std::strerror(errno);
+        error = errno;
+        reason = path + " cannot be resolved: " + std::strerror(error);
         return "";
     }
     return real.get();
@@ -51,16 +52,46 @@ std::string checkAbove(const std::string& real) {
     }
 }
 
+// Every link on the given (absolute) path is root's: another user could put
+// a link of theirs elsewhere.
+std::string checkLinks(const std::string& given) {
+    size_t at = 1;
+    while (at <= given.size()) {
+        const size_t next = given.find('/', at);
+        const std::string prefix = given.substr(0, next);
+        struct stat status {};
+        if (lstat(prefix.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && status.st_uid != 0)
+            return prefix + " is a link of uid " + std::to_string(status.st_uid);
+        if (next == std::string::npos)
+            break;
+        at = next + 1;
+    }
+    return "";
+}
+
 // The resolved path itself and every directory above it.
 std::string checkPath(const std::string& path, bool isDirectory) {
     std::string reason;
-    const std::string real = resolved(path, reason);
+    int error = 0;
+    const std::string real = resolved(path, reason, error);
     if (real.empty()) {
         // What is not there yet is made by whoever may write where it goes.
         const size_t slash = path.find_last_of('/');
-        if (errno != ENOENT || slash == std::string::npos)
+        if (error != ENOENT || slash == std::string::npos)
             return reason;
         return checkPath(slash == 0 ? "/" : path.substr(0, slash), true);
+    }
+    // A link on the way is changed by whoever may write where it lies.
+    std::error_code ignored;
+    std::string given = std::filesystem::absolute(path, ignored).lexically_normal().string();
+    while (given.size() > 1 && given.back() == '/')
+        given.pop_back();
+    if (given != real && given.size() > 1) {
+        std::string above = checkAbove(given);
+        if (above.empty())
+            above = checkLinks(given);
+        if (!above.empty())
+            return above;
     }
     if (real != "/") {
         const std::string above = checkAbove(real);

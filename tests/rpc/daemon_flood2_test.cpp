@@ -72,6 +72,15 @@ protected:
         return path;
     }
 
+    // A link under root_ to target, of the owner (empty: root).
+    std::string link(const std::string& target, const std::string& name, const std::string& owner) {
+        const std::string path = root_ + "/" + name;
+        fs::create_symlink(target, path);
+        if (!owner.empty())
+            lchown(path.c_str(), uidOf(owner), uidOf(owner));
+        return path;
+    }
+
     // A start of the daemon that is to be refused, with the settings given;
     // its output, and its status in status (124 when it did not end).
     std::string refusedStart(const std::string& settings, int& status) {
@@ -162,6 +171,10 @@ TEST_F(DaemonFlood2, LooseDirectoriesOfTheEnvironmentAreRefusedAtStart) {
         {"base dir of a test user", "ZYR_BIN_DIR=" + bin + " ZYR_RES_DIR=" + user, user, "263"},
         {"base dir under a test user's",
          "ZYR_BIN_DIR=" + bin + " ZYR_MNB_DIR=" + directory("user/mnb", 0755), user, "263"},
+        {"bin dir through a test user's link", "ZYR_BIN_DIR=" + link(bin, "userlink", "zyrt1"),
+         root_ + "/userlink", "262"},
+        {"bin dir through a link in a test user's", "ZYR_BIN_DIR=" + link(bin, "user/link", ""),
+         user, "262"},
     };
     // The link to a program goes to what it names.
     fs::create_directories(root_ + "/b7");
