@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -101,11 +102,11 @@ std::string ZYRUReplaceFile::prefixOf(const std::string& target) {
     return (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
 }
 
-bool ZYRUReplaceFile::beginUnnamed() {
+bool ZYRUReplaceFile::beginUnnamed(const std::string& dir) {
     // A file without a name in the result's directory: nothing of it stays
     // when the process is killed in any way, before its name is given at
     // commit. Its name for the writers is the process's own link to it.
-    const int fd = open(directoryOf(ivTarget).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
         return false;
     }
@@ -154,18 +155,51 @@ int ZYRUReplaceFile::begin(const char* path, ModeRule rule) {
         return -2;
     }
     ivTarget = finalTarget(path);
+    ivInto = false;
+    struct stat st;
+    if (stat(ivTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        if (S_ISSOCK(st.st_mode)) {
+            errno = ENXIO;
+            return -2;
+        }
+        return beginInto();
+    }
     ivMode = rule == NewFileMode ? newFileMode() : modeFor(ivTarget);
     // Named after the file it replaces, so that a stray one is known.
     const std::string prefix = prefixOf(ivTarget);
     removeStrays(directoryOf(ivTarget), prefix, hostSuffix());
     errno = 0;
-    if (beginUnnamed()) {
+    if (beginUnnamed(directoryOf(ivTarget))) {
         return 0;
     }
     pivTemp = ZYRUFile::newTempDirFileName(directoryOf(ivTarget).c_str(), prefix.c_str());
     if (pivTemp == nullptr) {
         return -2;
     }
+    return holdNamed();
+}
+
+int ZYRUReplaceFile::beginInto() {
+    // The directory of a device or a FIFO need not take files, and nothing
+    // is to be put there: the temporary lives in the temporary directory.
+    ivInto = true;
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string dir = tmpdir != nullptr && *tmpdir != '\0' && ZYRUFile::isDirectory(tmpdir)
+                                ? std::string(tmpdir)
+                                : std::string("/tmp");
+    errno = 0;
+    if (beginUnnamed(dir)) {
+        return 0;
+    }
+    pivTemp = ZYRUFile::newTempFileName(prefixOf(ivTarget).c_str());
+    if (pivTemp == nullptr) {
+        ivInto = false;
+        return -2;
+    }
+    return holdNamed();
+}
+
+int ZYRUReplaceFile::holdNamed() {
     // Held until the temporary is renamed or removed; a killed writer's
     // lock goes with it.
     ivLockFd = open(pivTemp, O_RDONLY | O_CLOEXEC);
@@ -321,9 +355,63 @@ int ZYRUReplaceFile::commitUnnamed(bool written, bool replaceExisting) {
     return 0;
 }
 
+int ZYRUReplaceFile::commitInto(bool written) {
+    bool good = written;
+    int error = 0;
+    const int from = good ? open(pivTemp, O_RDONLY | O_CLOEXEC) : -1;
+    good = good && from >= 0;
+    // A FIFO's open waits for its reader, as any writer of a pipe does.
+    const int to = good ? open(ivTarget.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+    good = good && to >= 0;
+    char buffer[65536];
+    while (good) {
+        const ssize_t n = read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            good = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; good && done < n;) {
+            const ssize_t w = write(to, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) {
+                continue;
+            }
+            good = w > 0;
+            if (w == 0) {
+                errno = EIO;
+            }
+            done += w > 0 ? w : 0;
+        }
+    }
+    if (!good) {
+        error = errno;
+    }
+    if (to >= 0 && close(to) != 0 && good) {
+        error = errno;
+        good = false;
+    }
+    if (from >= 0) {
+        close(from);
+    }
+    discard();
+    errno = error;
+    return good ? 0 : -2;
+}
+
 int ZYRUReplaceFile::commitClosed(bool written, bool replaceExisting) {
     if (pivTemp == nullptr) {
         return -2;
+    }
+    if (ivInto) {
+        if (!replaceExisting) {
+            // The file was to be a new one.
+            discard();
+            errno = EEXIST;
+            return -2;
+        }
+        return commitInto(written);
     }
     if (ivTempFd >= 0) {
         return commitUnnamed(written, replaceExisting);
@@ -365,6 +453,7 @@ int ZYRUReplaceFile::commitClosed(bool written, bool replaceExisting) {
 
 void ZYRUReplaceFile::discard() {
     releaseLock();
+    ivInto = false;
     if (ivTempFd >= 0) {
         // The file goes with its last descriptor.
         close(ivTempFd);

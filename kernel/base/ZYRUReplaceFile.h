@@ -19,6 +19,12 @@
 // one. The writer holds a lock on a named temporary while it lives, so
 // begin removes the strays of the same file that no live process holds
 // (those older than this process, of this user and host).
+//
+// A path that names a FIFO or a device is never replaced: the contents go
+// into a temporary of the temporary directory as above, and at commit they
+// are copied into the path itself, so that a pipe's reader gets the whole
+// file and nothing of a failed write. A socket cannot be written: begin
+// refuses it (ENXIO).
 #ifndef ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
 #define ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
 
@@ -64,6 +70,10 @@ public:
     // Removes the temporary.
     void discard();
 
+    // Whether the temporary goes into the file that path names (a FIFO or
+    // a device) rather than in its place.
+    bool writesInto() const { return ivInto; }
+
     // Whether a path is written through a temporary: a plain file, or one
     // that does not exist yet. A pipe or a device is written in place.
     static bool replaceable(const char* path);
@@ -90,10 +100,16 @@ private:
     static std::string prefixOf(const std::string& target);
     // Opens a file without a name in the target's directory; false where
     // the system has none (the temporary is then named).
-    bool beginUnnamed();
+    bool beginUnnamed(const std::string& dir);
+    // The temporary of a FIFO or a device.
+    int beginInto();
+    // Locks and registers a named temporary.
+    int holdNamed();
     // Gives the nameless temporary a new temporary's name beside the target.
     int linkUnnamed(std::string& named) const;
     int commitUnnamed(bool written, bool replaceExisting);
+    // Copies the complete temporary into the FIFO or device and removes it.
+    int commitInto(bool written);
     // Removes the unheld temporaries named prefix + six characters + suffix
     // in dir.
     static void removeStrays(const std::string& dir, const std::string& prefix,
@@ -104,7 +120,8 @@ private:
     mode_t ivMode = 0;
     char* pivTemp = nullptr;
     int ivLockFd = -1;
-    int ivTempFd = -1; // the nameless temporary, while it is open
+    int ivTempFd = -1;   // the nameless temporary, while it is open
+    bool ivInto = false; // the target is a FIFO or a device
 };
 
 #endif
