@@ -153,7 +153,8 @@ short ZYRFlatFileOutputCursor::closeDataFile(const char* name) {
     int closed = ZYRUFile::fcloseFixRec(pivCurrentFile);
     int error = errno;
     pivCurrentFile = nullptr;
-    if (pivReplace != nullptr && written && closed == 0 && writesTaskFiles()) {
+    // Put in place with the description at a good close, never before it.
+    if (pivReplace != nullptr && written && closed == 0) {
         char* file = taskFileName(name);
         pivPending.emplace_back(std::move(pivReplace), file);
         delete[] file;
@@ -301,8 +302,13 @@ short ZYRFlatFileOutputCursor::closeCurrent() {
 short ZYRFlatFileOutputCursor::close2() {
     short rc = closeCurrent();
     if (!writesTaskFiles()) {
-        if (rc == 0 && pivOutParFileName != nullptr) {
+        if (rc != 0) {
+            // The earlier table stays with its description.
+            pivPending.clear();
+        } else if (pivOutParFileName != nullptr) {
             rc = writeOutParFile();
+        } else {
+            rc = commitPending();
         }
         return rc;
     }
@@ -389,16 +395,18 @@ short ZYRFlatFileOutputCursor::close2() {
 
 short ZYRFlatFileOutputCursor::writeOutParFile() {
     // Written beside the description it replaces, which stays whole when
-    // the new one cannot be written.
+    // the new one cannot be written; the data files written meanwhile are
+    // put in place only when the new description is complete, just before
+    // it, so that a table and its description are replaced together.
     ZYRUReplaceFile replace;
-    const bool replaced = ZYRUReplaceFile::replaceable(pivOutParFileName);
     errno = 0;
-    if (replaced && replace.begin(pivOutParFileName) != 0) {
+    if (replace.begin(pivOutParFileName) != 0) {
+        pivPending.clear();
         return ZYRMsg::failedWrite(pivOutParFileName, errno, 2355, 2005);
     }
-    std::fstream out(replaced ? replace.temporaryName() : pivOutParFileName,
-                     std::ios::in | std::ios::out | std::ios::trunc);
+    std::fstream out(replace.temporaryName(), std::ios::in | std::ios::out | std::ios::trunc);
     if (!out) {
+        pivPending.clear();
         return ZYRMsg::failedWrite(pivOutParFileName, errno, 2355, 2005);
     }
     out.imbue(std::locale::classic());
@@ -426,15 +434,26 @@ short ZYRFlatFileOutputCursor::writeOutParFile() {
     out << static_cast<long>(section);
     out.seekp(0, std::ios::end);
     short rc = writeOutParFile2(out, 0, -1, 0, 0);
-    if (rc == 0) {
-        errno = 0;
-        if (replaced ? replace.commit(out) != 0 : (out.close(), out.fail())) {
-            rc = ZYRMsg::failedWrite(pivOutParFileName, errno, 2355, 2005);
-        }
+    if (rc != 0) {
+        pivPending.clear();
+        return rc;
     }
-    if (rc != 0 && !replaced) {
-        // No description is better than a damaged one.
-        unlink(pivOutParFileName);
+    errno = 0;
+    out.flush();
+    const bool written = static_cast<bool>(out);
+    const int error = errno;
+    out.close();
+    if (!written || out.fail()) {
+        pivPending.clear();
+        return ZYRMsg::failedWrite(pivOutParFileName, written ? errno : error, 2355, 2005);
+    }
+    rc = commitPending();
+    if (rc != 0) {
+        return rc;
+    }
+    errno = 0;
+    if (replace.commitClosed(true) != 0) {
+        rc = ZYRMsg::failedWrite(pivOutParFileName, errno, 2355, 2005);
     }
     return rc;
 }

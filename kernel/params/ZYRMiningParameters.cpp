@@ -746,8 +746,9 @@ short ZYRMiningParameters::readParameterFile(std::istream& in, const char* algor
             if (!ZYRBuffer::checkTokens(in, 2, outputTypes, outputTypeValues, cvOutputType, -2)) {
                 throw ParamError(1);
             }
+            // The earlier description stays until the new table replaces
+            // its table at a good close.
             outParFile = readString("output-parameter-file", in, 1);
-            ::unlink(outParFile);
             if (cvOutputType == 0) {
                 short orc = 0;
                 pcvOutputCursor =
