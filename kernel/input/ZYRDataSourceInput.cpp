@@ -48,6 +48,8 @@ void ZYRDataSourceInput::setRecordFilter(ZYRRecordFilter* filter) {
     pivRecordFilter = filter;
 }
 
+long ZYRDataSourceInput::cvReadErrors = 0;
+
 short ZYRDataSourceInput::open() {
     ivRecordNumber = 0;
     updateComputedFields(ZYR_CS_OPEN);
@@ -64,6 +66,9 @@ int ZYRDataSourceInput::getNextRecord() {
             return 0;
         }
         if (getNextRecord2() == 0) {
+            if (ivState == 2) {
+                ++cvReadErrors;
+            }
             return 0;
         }
         updateComputedFields(ZYR_CS_RECORD_READ);
@@ -90,6 +95,9 @@ int ZYRDataSourceInput::skipRecord(long n) {
     }
     if (pivRecordFilter == nullptr && !ivOrderDependent) {
         if (skipRecord2(n) == 0) {
+            if (ivState == 2) {
+                ++cvReadErrors;
+            }
             return 0;
         }
         ivRecordNumber += n;

@@ -58,6 +58,10 @@ public:
     void setMaxNbRecords(long n) { ivMaxNbRecords = n; }
     const ZYRArray<ZYRField*>* getComputedFields() const { return pivComputedFields; }
 
+    // Reads of this process that ended in an error (state 2): records were
+    // lost, so no result may come from what was read.
+    static long readErrors() { return cvReadErrors; }
+
     // Text conversions of the cursors. stringToReal parses in the numeric
     // locale of the process; anything but blanks after the number, or no
     // number at all, gives valid 0 and 0.0.
@@ -72,6 +76,8 @@ protected:
     virtual int getNextRecord2() = 0;
     virtual short rewind2() = 0;
     virtual short close2() = 0;
+
+    static long cvReadErrors;
 
     int ivOrderDependent = 0;
     long ivBaseTableType = 0;

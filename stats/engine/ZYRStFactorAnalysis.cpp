@@ -321,6 +321,10 @@ short ZYRStFactorAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutputC
         return rc;
     }
 
+    if (ZYRStInput::readsWhole() != 0) {
+        endTrace("End of run: records lost, rc =", -2);
+        return -2;
+    }
     ZYRStatTrace::trace(Source, "Run statistic - save result");
     rc = result.save();
     if (rc != 0) {

@@ -33,6 +33,10 @@ short openInput(ZYRDataSourceInput* input) {
 
 const double ZYRStInput::cvMissing = DBL_MAX;
 
+short ZYRStInput::readsWhole() {
+    return ZYRDataSourceInput::readErrors() > 0 ? static_cast<short>(-2) : static_cast<short>(0);
+}
+
 int ZYRStInput::isNumeric(const ZYRField* field) {
     if (field == nullptr) {
         return 0;

@@ -37,6 +37,10 @@ public:
     // a failure is traced under the method's source name, fewer than two
     // fields give 7212, and the run's progress moves
     // on when the matrices are there.
+    // -2 when a read of this run ended in an error (the cursor reported
+    // it): no result comes from part of the records. 0 otherwise.
+    static short readsWhole();
+
     static short correlationForRun(ZYRDataSourceInput* input, ZYRArray<char*>* names,
                                    const char* source, long& n, long& records, ZYRStMatrix& r,
                                    ZYRStMatrix& c, ZYRStMatrix& w, ZYRStRVector& means);

@@ -441,6 +441,9 @@ short ZYRStLinearRegression::runTrainingMode(ZYRDataSourceInput* input, ZYROutpu
     ZYRSPFunction::writeRegressionAnova(result, model.getAnova());
     ZYRSPFunction::writeRegressionData(result, (*selected)[0], confidenceLevel, lag,
                                        durbinWatson.getStatistic(), throughOrigin);
+    if (ZYRStInput::readsWhole() != 0) {
+        return -2;
+    }
     trace("Run statistic - save result");
     if (result.save() != 0) {
         return ZYRMsg::exception(-2, 0, ResultNotSaved, orEmpty(resultFile));

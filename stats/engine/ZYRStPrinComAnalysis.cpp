@@ -183,6 +183,9 @@ short ZYRStPrinComAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutput
     }
     ZYRPRFunction::writeAttributes(result, m, values, differences, proportions, cumulative);
 
+    if (ZYRStInput::readsWhole() != 0) {
+        return -2;
+    }
     ZYRStatTrace::trace(Source, "Run statistic - save result");
     rc = result.save();
     if (rc != 0) {

@@ -363,6 +363,9 @@ short ZYRStUnivariateCurve::runTrainingMode(ZYRDataSourceInput* input, ZYROutput
     ZYRUNFunction::writeResult(result, autocorrelation, dependent, correlation[chosen],
                                deviation[chosen], p, f, removeSeasonalTrends, curveType, a[chosen],
                                b[chosen], c[chosen], d[chosen]);
+    if (ZYRStInput::readsWhole() != 0) {
+        return -2;
+    }
     ZYRStatTrace::trace(Source, "Run statistic - save result");
     rc = result.save();
     if (rc != 0) {
