@@ -148,6 +148,29 @@ int openOutFile(const std::string& name, std::fstream& file, std::ostream*& out)
     return 0;
 }
 
+void closeTemporary(bool keepOpen) {
+    if (!TmpOutFile.is_open()) {
+        return;
+    }
+    errno = 0;
+    TmpOutFile.flush();
+    bool good = static_cast<bool>(TmpOutFile);
+    int error = errno;
+    if (!keepOpen) {
+        TmpOutFile.close();
+        if (good && TmpOutFile.fail()) {
+            good = false;
+            error = errno;
+        }
+    }
+    if (!good) {
+        // The result would lack what the temporary lost: the run ends, and
+        // the earlier result stays.
+        ZYRMsg::failedWrite(TmpOutFileName.c_str(), error, 8527, 8528);
+        ZYRLAbort(-2);
+    }
+}
+
 int openInFile(const std::string& name, std::ifstream& file) {
     file.open(name);
     if (!file) {
@@ -347,6 +370,7 @@ int TreeClassifier::build(int argc, char** argv) {
     }
     if (UnprunedTree != 0 && TmpOutFile.is_open()) {
         printClassificationTree(argc, argv, "ZYRSLIQLABEL___ unpruned.tree", TmpOutFile);
+        closeTemporary(true);
     }
     CurrentState = 4;
     return 0;
@@ -760,7 +784,7 @@ int TreeClassifier::prune(int argc, char** argv, std::ifstream& in) {
     if (output_stream != nullptr && writesResult()) {
         if (GenerateTree != 0) {
             printApplyResults(argc, argv);
-            TmpOutFile.close();
+            closeTemporary(false);
             if (ConcatFiles(*output_stream, TmpOutFileName) != 0) {
                 ZYRLAbort(-2);
             }

@@ -104,6 +104,9 @@ void ReportCurrentState();
 // The result file's helpers.
 void printHeader(int argc, char** argv, std::ostream& out);
 int openOutFile(const std::string& name, std::fstream& file, std::ostream*& out);
+// Flushes (and unless keepOpen closes) the temporary of the run; a failed
+// write of it ends the run with its reason.
+void closeTemporary(bool keepOpen);
 int openInFile(const std::string& name, std::ifstream& file);
 int findFilePosition(std::ifstream& in, const std::string& label);
 int findFeature(Array<Feature*>* features, const std::string& name, int& index);

@@ -503,7 +503,7 @@ int runTree(int argc, char** argv) {
             // Every task holds the job's totals now; task 0 writes them.
             if (writesResult()) {
                 classifier->printApplyResults(argc, argv);
-                TmpOutFile.close();
+                closeTemporary(false);
                 if (ConcatFiles(*output_stream, TmpOutFileName) != 0) {
                     ZYRLAbort(-2);
                 }
