@@ -102,6 +102,16 @@ short ZYRNumericField::readBlock(std::istream& in) {
                     ivNumberOfBuckets = 0;
                     return ZYRMsg::exception(-2, 0, 1292, pivName, d.c_str());
                 }
+                // Every bucket is counted in memory and written to the
+                // result: far more buckets than any data can fill are
+                // refused before the run.
+                if (ivNumberOfBuckets > cvMaxBuckets) {
+                    std::string d = formatLong(ivNumberOfBuckets);
+                    std::string what = std::string("nb-buckets of field ") + pivName;
+                    std::string bound = "0 to " + formatLong(cvMaxBuckets);
+                    ivNumberOfBuckets = 0;
+                    return ZYRMsg::exception(-2, 0, 2244, what.c_str(), d.c_str(), bound.c_str());
+                }
             }
             if (ZYRBuffer::checkOptionalToken(in, "lowest-highest-limits")) {
                 if ((rc = readReal(in, ivLowestLimit)) != 0 ||

@@ -120,6 +120,8 @@ public:
     }
     double getBucketWidth() const { return ivBucketWidth; }
     long getNumberOfBuckets() const { return ivNumberOfBuckets; }
+    // The most buckets a field may ask for (nb-buckets).
+    static constexpr long cvMaxBuckets = 1000000;
     const ZYRArray<double>* getBucketLimits() const { return pivBucketLimits; }
     ZYR_WidthUnit getWidthUnit() const { return ivWidthUnit; }
     double getLowestLimit() const { return ivLowestLimit; }

@@ -87,6 +87,14 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
     if (ivRecordLength < 1) {
         return ZYRMsg::exception(-2, 0, 2037, ZYRInputText::decimal(ivRecordLength, number));
     }
+    // A record is held whole in memory (and its fields' widths add up to
+    // at most its length): a length beyond any record is refused before a
+    // buffer is sized from it.
+    if (ivRecordLength > cvMaxRecordLength) {
+        const std::string bound = "1 to " + std::to_string(cvMaxRecordLength);
+        return ZYRMsg::exception(-2, 0, 2244, lengthWords[lineRecords ? 0 : 1],
+                                 ZYRInputText::decimal(ivRecordLength, number), bound.c_str());
+    }
     long nbFields = 0;
     if ((rc = ZYRInputText::readKeywordLong(par, "datafields", nbFields)) != 0) {
         return rc;
@@ -141,6 +149,18 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
                 delete lengths;
                 delete offsets;
                 return ZYRMsg::exception(-2, 0, 2232, fieldName.c_str(), range.c_str());
+            }
+            // Ranges may repeat columns; their sum is the field's width,
+            // held as one value.
+            if (last - first + 1 > cvMaxRecordLength - offset) {
+                const std::string what = "the width of field " + fieldName;
+                const std::string width =
+                    std::to_string(offset) + "+" + std::to_string(last - first + 1);
+                const std::string bound = "1 to " + std::to_string(cvMaxRecordLength);
+                delete starts;
+                delete lengths;
+                delete offsets;
+                return ZYRMsg::exception(-2, 0, 2244, what.c_str(), width.c_str(), bound.c_str());
             }
             starts->addAsLast(first - 1);
             lengths->addAsLast(last - first + 1);

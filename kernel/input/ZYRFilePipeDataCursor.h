@@ -23,6 +23,9 @@ public:
     long getInputType() const override { return 4; }
     long getInputSize() override { return ivInputSize; }
 
+    // The longest record (recllen, reclen) and the widest field: 64 MiB.
+    static constexpr long cvMaxRecordLength = 64L << 20;
+
     long getRecordLength() const { return ivRecordLength; }
     int hasLineRecords() const { return ivLineRecords; }
     long getNbDataFiles() const { return ivNbDataFiles; }
