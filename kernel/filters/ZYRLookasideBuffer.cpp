@@ -99,7 +99,7 @@ short ZYRLookasideBuffer::getWorkdir() {
     if (dir == nullptr || *dir == '\0') {
         pcvWorkingDirectory = nullptr;
         setWarning(ZYR_LAB_NO_WORKDIR);
-        ZYRMsg::exception(0, 0, 2345);
+        ZYRMsg::exception(0, 0, 2392);
         return 1;
     }
     pcvWorkingDirectory = dir;
@@ -112,11 +112,11 @@ short ZYRLookasideBuffer::createBufferFile(LABdata* data) {
     if (name == nullptr) {
         return -2;
     }
-    // Copies of the user's records: removed at exit and on an end signal.
-    ZYRUFile::onTriggerRemove(name, 1);
     FILE* f = ZYRUFile::fopenFixRec(name, "wb+", static_cast<unsigned int>(data->recordLength), 0);
+    // Copies of the user's records, reached only through the open stream:
+    // without a name, nothing of them stays when the run is killed in any way.
+    unlink(name);
     if (f == nullptr) {
-        unlink(name);
         delete[] name;
         return -2;
     }
@@ -129,7 +129,7 @@ short ZYRLookasideBuffer::createBufferFile(LABdata* data) {
 short ZYRLookasideBuffer::createBuffer(LABdata* data) {
     if (createBufferFile(data) != 0) {
         setError(ZYR_LAB_NO_FILE);
-        return ZYRMsg::exception(-2, 0, 2338);
+        return ZYRMsg::exception(-2, 0, 2391);
     }
     data->state = 2;
     return 0;
@@ -385,7 +385,7 @@ short ZYRLookasideBuffer::fillInputBuffer() {
     if (writeBuffer(ZYR_LAB_INPUT) != 0) {
         int error = errno;
         setError(ZYR_LAB_WRITE_FAILED);
-        reportFileError(2348, ivInput, error);
+        reportFileError(2394, ivInput, error);
         return -2;
     }
     ++ivInput.writtenInPass;
@@ -424,7 +424,7 @@ int ZYRLookasideBuffer::getNextRecord() {
             int error = errno;
             if (ivDelivered != ivExpectedCount) {
                 setError(ZYR_LAB_READ_FAILED);
-                reportFileError(2346, ivInput, error);
+                reportFileError(2393, ivInput, error);
             }
             return 0;
         }
@@ -608,7 +608,6 @@ void ZYRLookasideBuffer::killBuffer(LABbuffertype type) {
         d.file = nullptr;
     }
     if (d.fileName != nullptr) {
-        unlink(d.fileName);
         delete[] d.fileName;
         d.fileName = nullptr;
     }

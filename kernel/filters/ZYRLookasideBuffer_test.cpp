@@ -54,6 +54,19 @@ public:
         }
         return n;
     }
+    // Files of the directory without a name that this process holds open.
+    long heldUnnamed() const {
+        long n = 0;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const std::string target = fs::read_symlink(e.path(), ec).string();
+            if (!ec && target.rfind(ivPath + "/LB", 0) == 0 && target.size() > 10 &&
+                target.compare(target.size() - 10, 10, " (deleted)") == 0) {
+                ++n;
+            }
+        }
+        return n;
+    }
 
 private:
     std::string ivPath;
@@ -131,7 +144,10 @@ TEST(ZYRLookasideBuffer, LaterPassesReadTheBufferFile) {
     ZYRLookasideBuffer lab(cursor.get());
     EXPECT_EQ(bufferAll(lab, *cursor), 1); // the cursor knows its size once open
     ASSERT_EQ(lab.open(), 0);
-    EXPECT_EQ(dir.bufferFiles(), 1);
+    // The buffer file is held open without a name: nothing of it stays
+    // however the run ends.
+    EXPECT_EQ(dir.bufferFiles(), 0);
+    EXPECT_EQ(dir.heldUnnamed(), 1);
     std::vector<std::string> first = pass(lab);
     ASSERT_EQ(first.size(), 10u);
     EXPECT_EQ(first[0], "1,v1");
@@ -404,7 +420,8 @@ TEST(ZYRLookasideBuffer, EmptyAndUndeterminedInputs) {
     EXPECT_EQ(messages.lastNumber(), 2336);
     EXPECT_EQ(dir.bufferFiles(), 0);
     ASSERT_EQ(lab.open(), 0);
-    EXPECT_EQ(dir.bufferFiles(), 1);
+    EXPECT_EQ(dir.bufferFiles(), 0);
+    EXPECT_EQ(dir.heldUnnamed(), 1);
     EXPECT_EQ(pass(lab).size(), 4u);
     ASSERT_EQ(lab.rewind(), 0);
     EXPECT_EQ(pass(lab).size(), 4u);
@@ -441,23 +458,26 @@ TEST(ZYRLookasideBuffer, ABufferWithoutFieldsCountsTheRecords) {
 }
 
 TEST(ZYRLookasideBuffer, BufferFilesGoWhenAnEndSignalStopsTheRun) {
-    WorkDir dir;
-    std::string data = writeTen(dir);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ZYRDataSourceInput* cursor = flatFile(data);
-        ZYRLookasideBuffer* lab = new ZYRLookasideBuffer(cursor);
-        bufferAll(*lab, *cursor);
-        if (lab->open() != 0 || pass(*lab).size() != 10 || lab->rewind() != 0 ||
-            pass(*lab, 4).size() != 4 || dir.bufferFiles() != 1) {
-            _exit(3);
+    // Also a kill that no handler sees leaves nothing behind.
+    for (int sig : {SIGTERM, SIGKILL}) {
+        WorkDir dir;
+        std::string data = writeTen(dir);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ZYRDataSourceInput* cursor = flatFile(data);
+            ZYRLookasideBuffer* lab = new ZYRLookasideBuffer(cursor);
+            bufferAll(*lab, *cursor);
+            if (lab->open() != 0 || pass(*lab).size() != 10 || lab->rewind() != 0 ||
+                pass(*lab, 4).size() != 4 || dir.heldUnnamed() != 1) {
+                _exit(3);
+            }
+            std::raise(sig);
+            _exit(4);
         }
-        std::raise(SIGTERM);
-        _exit(4);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+        EXPECT_EQ(dir.bufferFiles(), 0) << "signal " << sig;
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
-    EXPECT_EQ(dir.bufferFiles(), 0);
 }
