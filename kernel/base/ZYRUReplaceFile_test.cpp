@@ -1,7 +1,9 @@
 // The removal of stray temporaries when a replacement begins: only the
-// unheld ones of the same file, of this host, older than this process.
+// unheld ones of the same file, of this host, older than this process; and
+// the paths that are no plain files, written into and never replaced.
 #include "kernel/base/ZYRUReplaceFile.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <dirent.h>
@@ -11,7 +13,9 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -136,5 +140,80 @@ TEST(ZYRUReplaceFile, BeginOrInPlaceReplacesFilesAndWritesPipesInPlace) {
     EXPECT_EQ(names(d), (std::set<std::string>{"F", "P"}));
     std::remove((d + "/F").c_str());
     std::remove(fifo.c_str());
+    rmdir(dir);
+}
+
+// A path that names a FIFO, a device or a link to one is written into at
+// commit, whole or not at all, and stays what it was; a socket is refused.
+TEST(ZYRUReplaceFile, SpecialFilesAreWrittenIntoNeverReplaced) {
+    char dir[] = "/tmp/replaceXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    const std::string fifo = d + "/P";
+    const std::string link = d + "/L";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("P", link.c_str()), 0);
+    struct Case {
+        const char* path;
+        bool written;
+        const char* got;
+    };
+    for (const Case& c : {Case{"/P", true, "whole result"}, Case{"/L", true, "whole result"},
+                          Case{"/P", false, ""}}) {
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        {
+            ZYRUReplaceFile replace;
+            ASSERT_EQ(replace.begin((d + c.path).c_str()), 0);
+            EXPECT_TRUE(replace.writesInto());
+            // The temporary lives elsewhere: nothing reaches the reader
+            // before the commit.
+            std::fstream fs(replace.temporaryName(), std::ios::in | std::ios::out);
+            fs << "whole ";
+            fs << "header";
+            fs.seekp(6);
+            fs << "result";
+            char early[4];
+            EXPECT_EQ(read(reader, early, sizeof early), 0) << c.path;
+            if (c.written) {
+                EXPECT_EQ(replace.commit(fs), 0) << c.path;
+            } else {
+                fs.close();
+                EXPECT_EQ(replace.commitClosed(false), -2);
+            }
+        }
+        char got[32] = {};
+        const ssize_t n = read(reader, got, sizeof(got) - 1);
+        EXPECT_STREQ(n > 0 ? got : "", c.got) << c.path;
+        close(reader);
+        struct stat st;
+        ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(names(d), (std::set<std::string>{"L", "P"}));
+    }
+
+    const std::string sock = d + "/S";
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock.c_str());
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    {
+        ZYRUReplaceFile replace;
+        errno = 0;
+        EXPECT_EQ(replace.begin(sock.c_str()), -2);
+        EXPECT_EQ(errno, ENXIO);
+        EXPECT_EQ(replace.temporaryName(), nullptr);
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(sock.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    close(s);
+    for (const char* name : {"/P", "/L", "/S"}) {
+        std::remove((d + name).c_str());
+    }
     rmdir(dir);
 }
