@@ -8,9 +8,11 @@
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/filters/ZYRRecBufCursor.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -83,7 +85,6 @@ void ZYRRecordBuffer::initialize() {
     for (long i = 0; i < ivFieldCount; ++i) {
         ivRecordLength += fieldBytes(pivFields->get(i));
     }
-    pivPageFile = nullptr;
     ivPageModified = 0;
     freePageMap();
 }
@@ -135,18 +136,21 @@ void ZYRRecordBuffer::allocatePageMap() const {
     long count = ivCapacity > 0 ? (ivCapacity - 1) / perPage + 1 : 1;
     ivPageMap.reserve(static_cast<std::size_t>(count));
     for (long p = 0; p < count; ++p) {
-        ivPageMap.push_back(PageEntry{p * perPage, (p + 1) * perPage - 1, nullptr});
+        ivPageMap.push_back(PageEntry{p * perPage, (p + 1) * perPage - 1, false});
     }
 }
 
 void ZYRRecordBuffer::freePageMap() const {
-    for (PageEntry& e : ivPageMap) {
-        if (e.fileName != nullptr) {
-            unlink(e.fileName);
-            delete[] e.fileName;
-        }
+    // The spill file goes with its stream: it has no name.
+    if (pivPageFile != nullptr) {
+        std::fclose(pivPageFile);
+        pivPageFile = nullptr;
     }
     ivPageMap.clear();
+}
+
+long long ZYRRecordBuffer::pageOffset(long page) const {
+    return static_cast<long long>(page) * ivRecordsPerPage * ivRecordLength;
 }
 
 short ZYRRecordBuffer::tellUFileError() const {
@@ -165,13 +169,6 @@ short ZYRRecordBuffer::fail() const {
 
 short ZYRRecordBuffer::dumpMBuf() const {
     if (!ivPageModified) {
-        if (pivPageFile != nullptr) {
-            FILE* f = pivPageFile;
-            pivPageFile = nullptr;
-            if (ZYRUFile::fcloseFixRec(f) != 0) {
-                return fail();
-            }
-        }
         return 0;
     }
     if (ivPageMap.empty()) {
@@ -190,25 +187,27 @@ short ZYRRecordBuffer::dumpMBuf() const {
         if (name == nullptr) {
             return fail();
         }
-        // The file holds copies of the user's records: removed at exit and
-        // when an end signal stops the run.
-        ZYRUFile::onTriggerRemove(name, 1);
-        entry.fileName = name;
-        pivPageFile = ZYRUFile::fopenFixRec(name, "wb", length, count);
+        pivPageFile = ZYRUFile::fopenFixRec(name, "wb+", length, count);
+        // The file holds copies of the user's records, reached only through
+        // the stream: without a name, nothing of it stays however the run
+        // ends.
+        unlink(name);
+        delete[] name;
         if (pivPageFile == nullptr) {
             return fail();
         }
-    } else if (ZYRUFile::rewindFixRec(pivPageFile) != 0) {
+    }
+    if (fseeko(pivPageFile, static_cast<off_t>(pageOffset(static_cast<long>(page))), SEEK_SET) !=
+        0) {
+        ZYRUError::error(-2, 2395, std::to_string(page).c_str(), std::to_string(errno).c_str(),
+                         std::strerror(errno));
         return fail();
     }
-    if (ZYRUFile::fwriteFixRecN(pivPageMemory, length, count, pivPageFile) != count) {
+    if (ZYRUFile::fwriteFixRecN(pivPageMemory, length, count, pivPageFile) != count ||
+        ZYRUFile::fflushFixRec(pivPageFile) != 0) {
         return fail();
     }
-    FILE* f = pivPageFile;
-    pivPageFile = nullptr;
-    if (ZYRUFile::fcloseFixRec(f) != 0) {
-        return fail();
-    }
+    entry.stored = true;
     ivPageModified = 0;
     return 0;
 }
@@ -221,15 +220,16 @@ short ZYRRecordBuffer::loadMBuf(long slot) const {
     const PageEntry* entry = static_cast<std::size_t>(page) < ivPageMap.size()
                                  ? &ivPageMap[static_cast<std::size_t>(page)]
                                  : nullptr;
-    if (entry == nullptr || entry->fileName == nullptr) {
+    if (entry == nullptr || !entry->stored || pivPageFile == nullptr) {
         // Never written: none of its slots holds a stored record.
         std::memset(pivPageMemory, 0, static_cast<std::size_t>(ivPageSize));
         return 0;
     }
     unsigned int length = static_cast<unsigned int>(ivRecordLength);
     unsigned int count = static_cast<unsigned int>(ivRecordsPerPage);
-    pivPageFile = ZYRUFile::fopenFixRec(entry->fileName, "rb+", length, count);
-    if (pivPageFile == nullptr) {
+    if (fseeko(pivPageFile, static_cast<off_t>(pageOffset(page)), SEEK_SET) != 0) {
+        ZYRUError::error(-2, 2395, std::to_string(page).c_str(), std::to_string(errno).c_str(),
+                         std::strerror(errno));
         return fail();
     }
     if (ZYRUFile::freadFixRecN(pivPageMemory, length, count, pivPageFile) != count) {
@@ -394,7 +394,7 @@ short ZYRRecordBuffer::growCapacity(long capacity) {
         long perPage = ivRecordsPerPage;
         long count = (ivCapacity - 1) / perPage + 1;
         for (long p = static_cast<long>(ivPageMap.size()); p < count; ++p) {
-            ivPageMap.push_back(PageEntry{p * perPage, (p + 1) * perPage - 1, nullptr});
+            ivPageMap.push_back(PageEntry{p * perPage, (p + 1) * perPage - 1, false});
         }
     }
     return 0;

@@ -103,7 +103,7 @@ protected:
     struct PageEntry {
         long first;
         long last;
-        char* fileName;
+        bool stored; // written to the spill file, at its page's place
     };
 
     // Encodes the fields into the record bytes by their types.
@@ -111,6 +111,8 @@ protected:
     // Marks the buffer failed and reports the recorded utility failure.
     short fail() const;
     void freePageMap() const;
+    // Where a page lies in the spill file.
+    long long pageOffset(long page) const;
 
     ZYRArray<ZYRField*>* pivFields;
     long ivFieldCount = 0;
@@ -127,6 +129,7 @@ protected:
     long ivPageSize = 0;
     long ivMemoryLimit = 0;
     const char* pcvTempSpaceDirectory = nullptr;
+    // The spill file of the pages, without a name while it is open.
     mutable FILE* pivPageFile = nullptr;
     mutable int ivPageModified = 0;
     mutable int ivFailed = 0;

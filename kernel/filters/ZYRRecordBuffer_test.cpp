@@ -57,6 +57,19 @@ public:
         }
         return n;
     }
+    // Spill files of the directory without a name that this process holds.
+    long heldUnnamed() const {
+        long n = 0;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const std::string target = fs::read_symlink(e.path(), ec).string();
+            if (!ec && target.rfind(ivPath + "/zyrdr", 0) == 0 && target.size() > 10 &&
+                target.compare(target.size() - 10, 10, " (deleted)") == 0) {
+                ++n;
+            }
+        }
+        return n;
+    }
 
 private:
     std::string ivPath;
@@ -173,7 +186,9 @@ TEST(ZYRRecordBuffer, PagesSpillToFilesUnderAMemoryLimit) {
             r.set(static_cast<double>(k), ("t" + std::to_string(k % 97)).c_str());
             ASSERT_EQ(buffer.storeRecord(k, r.fields.get()), 0);
         }
-        EXPECT_GT(dir.spillFiles(), 100);
+        // Every page in one spill file, held without a name.
+        EXPECT_EQ(dir.spillFiles(), 0);
+        EXPECT_EQ(dir.heldUnnamed(), 1);
         // Backwards, so that every page is read back from its file.
         for (long k = n - 1; k >= 0; --k) {
             ASSERT_EQ(buffer.retrieveRecord(k, r.fields.get()), 0);
@@ -210,12 +225,13 @@ TEST(ZYRRecordBuffer, OneRecordPagesRoundTrip) {
         r.input.numeric(0)->setValue(k * 0.5);
         ASSERT_EQ(buffer.storeRecord(k, &wide), 0);
     }
-    EXPECT_EQ(dir.spillFiles(), 4);
+    EXPECT_EQ(dir.heldUnnamed(), 1);
     for (long k : {0L, 4L, 2L, 3L, 1L}) {
         ASSERT_EQ(buffer.retrieveRecord(k, &wide), 0);
         EXPECT_EQ(r.x(), k * 0.5);
     }
-    EXPECT_EQ(dir.spillFiles(), 5);
+    EXPECT_EQ(dir.spillFiles(), 0);
+    EXPECT_EQ(dir.heldUnnamed(), 1);
 }
 
 TEST(ZYRRecordBuffer, GrowsBeyondItsCapacity) {
@@ -281,31 +297,33 @@ TEST(ZYRRecordBuffer, AFailedSpillFailsEveryLaterAccess) {
 }
 
 TEST(ZYRRecordBuffer, SpillFilesGoWhenAnEndSignalStopsTheRun) {
-    TempDir dir;
-    std::string ready = std::string(dir.path()) + "/ready";
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Record r;
-        ZYRRecordBuffer* buffer = new ZYRRecordBuffer(r.fields.get(), 10000);
-        buffer->setTempSpaceDirectory(dir.path());
-        buffer->limitMemSizeKB(1);
-        if (buffer->open() != 0) {
-            _exit(3);
+    // Also a kill that no handler sees leaves nothing behind.
+    for (int sig : {SIGTERM, SIGKILL}) {
+        TempDir dir;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Record r;
+            ZYRRecordBuffer* buffer = new ZYRRecordBuffer(r.fields.get(), 10000);
+            buffer->setTempSpaceDirectory(dir.path());
+            buffer->limitMemSizeKB(1);
+            if (buffer->open() != 0) {
+                _exit(3);
+            }
+            for (long k = 0; k < 10000; ++k) {
+                r.set(k, "s");
+                buffer->storeRecord(k, r.fields.get());
+            }
+            if (dir.heldUnnamed() != 1) {
+                _exit(4);
+            }
+            std::raise(sig);
+            _exit(5);
         }
-        for (long k = 0; k < 10000; ++k) {
-            r.set(k, "s");
-            buffer->storeRecord(k, r.fields.get());
-        }
-        if (dir.spillFiles() < 2) {
-            _exit(4);
-        }
-        std::raise(SIGTERM);
-        _exit(5);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_EQ(dir.spillFiles(), 0) << "signal " << sig;
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_EQ(dir.spillFiles(), 0);
 }
