@@ -372,16 +372,21 @@ std::FILE* openListFile(std::string& name, int attribute, const char* place) {
         }
         ZYRLAbort(-2);
     }
+    // Reached through the stream alone: without a name, nothing of the
+    // copy of the records stays when the run is killed in any way. Kept
+    // for inspection under ZYR_DEBUG.
+    if (std::getenv("ZYR_DEBUG") == nullptr) {
+        ::unlink(name.c_str());
+        ZYRUFile::forgetRemove(name.c_str());
+    }
     return f;
 }
 
-void dropListFile(std::FILE*& f, const std::string& name) {
+void dropListFile(std::FILE*& f, const std::string&) {
+    // The file has no name (see openListFile) or is kept under ZYR_DEBUG.
     if (f != nullptr) {
         std::fclose(f);
         f = nullptr;
-    }
-    if (!name.empty() && std::getenv("ZYR_DEBUG") == nullptr) {
-        std::remove(name.c_str());
     }
 }
 

@@ -205,19 +205,21 @@ TEST_F(ListFiles, FileListRecordsAndTruncation) {
     {
         AttArray a(3, 2, 1, 1);
         name = a.fileName;
+        // Held through its stream alone: a killed run leaves nothing.
+        EXPECT_NE(access(name.c_str(), F_OK), 0) << "the list file has no name";
         struct stat st {};
-        ASSERT_EQ(stat(name.c_str(), &st), 0);
+        ASSERT_EQ(fstat(fileno(a.file), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         a.insert(SprintAtt(1.5f, 7, 0.0f));
         a.insert(SprintAtt(2.5f, 8, 1.0f));
         a.insert(SprintAtt(3.5f, 9, 0.0f));
         a.close();
-        ASSERT_EQ(stat(name.c_str(), &st), 0);
+        ASSERT_EQ(fstat(fileno(a.file), &st), 0);
         EXPECT_EQ(st.st_size, 36);
         EXPECT_EQ(a.clear(1), 1);
         a.insert(SprintAtt(4.5f, 10, 1.0f));
         a.close();
-        ASSERT_EQ(stat(name.c_str(), &st), 0);
+        ASSERT_EQ(fstat(fileno(a.file), &st), 0);
         EXPECT_EQ(st.st_size, 36);
         std::vector<SprintAtt> v = entries(a);
         ASSERT_EQ(v.size(), 3u);
@@ -349,7 +351,7 @@ TEST_F(ListFiles, ExternalSortRuns) {
         EXPECT_NE(access(old.c_str(), F_OK), 0) << "the unsorted file is gone";
         EXPECT_EQ(list.count(), c.n);
         expectSortedPermutation(entries(list), c.n);
-        EXPECT_EQ(files().size(), 1u) << "no run file is left";
+        EXPECT_EQ(files().size(), 0u) << "no run file is left, the sorted one has no name";
     }
     // A budget already used up still sorts, one entry a run.
     {
