@@ -94,6 +94,24 @@ def treep_train(mpiexec, case="iris", limit=None):
     return make
 
 
+def assocp_seq(mpiexec):
+    """zyrassocp on 2 tasks over the sequences of the serial row, each
+    customer's transactions in one task's part."""
+    def make(row, work, result, out_dir, trained):
+        fdc.assoc_seq(row, work, result, out_dir, trained)
+        tools = os.path.join(os.environ["ZYR_BUILD_DIR"], "tests")
+        base = os.path.join(work, "c.data")
+        rows = [l for l in open(os.path.join(work, "c.txt")).read().splitlines(True) if l.split()]
+        for k in (0, 1):
+            txt = os.path.join(work, "c%d.txt" % k)
+            with open(txt, "w") as f:
+                f.writelines(l for l in rows if int(l.split()[0]) % 2 == k)
+            run([os.path.join(tools, "zyrassoc_fixture"), "data", txt, base + ".I%d" % k])
+        return [mpiexec, "-n", "2", os.path.join(BIN, "zyrassocp"), "-data", base, "-seq",
+                "-supcnt", "40", "-out", result], None, None
+    return make
+
+
 def result_rows():
     rows = [r for r in fdc.ROWS if "result" in r["writes"]]
     return rows + [fdc.row("zyrtree train", "zyrtree", ("result",), tree_train)]
@@ -109,6 +127,8 @@ def mpi_rows(mpiexec):
             rows.append(m)
     rows.append(fdc.row("zyrtreep train on 2 tasks", "zyrtreep", ("result",),
                         treep_train(mpiexec)))
+    rows.append(fdc.row("zyrassocp -seq on 2 tasks", "zyrassocp", ("result",),
+                        assocp_seq(mpiexec)))
     return rows
 
 
@@ -120,6 +140,8 @@ class FifoReader:
 
     def __init__(self, path):
         self.path, self.data, self.stop = path, b"", False
+        # Keeps the FIFO itself at hand, also when a writer replaced its name.
+        self.keep = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
         self.thread = threading.Thread(target=self.read, daemon=True)
         self.thread.start()
 
@@ -142,10 +164,11 @@ class FifoReader:
         if self.thread.is_alive():
             try:
                 # Frees a reader that waits for a writer.
-                os.close(os.open(self.path, os.O_WRONLY | os.O_NONBLOCK))
+                os.close(os.open("/proc/self/fd/%d" % self.keep, os.O_WRONLY | os.O_NONBLOCK))
             except OSError:
                 pass
         self.thread.join(BOUND)
+        os.close(self.keep)
         return not self.thread.is_alive()
 
 
