@@ -221,8 +221,40 @@ def special_rows(rows, tmp):
         os.remove(res)
 
 
+def special_outputs(tmp):
+    """An application's output table, then its description, a FIFO: the
+    reader gets what the reference run wrote."""
+    trained = fdc.train_all(tmp)
+    for r in [x for x in fdc.ROWS if x["needs"] and "output" in x["writes"]]:
+        work = os.path.join(tmp, r["name"].replace(" ", "_") + "_out")
+        os.makedirs(work)
+        cmd, msgs, out = r["make"](r, work, os.path.join(work, "r.res"), work, trained)
+        desc = description_of([a for a in cmd if a.endswith(".par")][0])
+        p = run(cmd, cwd=work)
+        goods = {"table": raw(out), "description": raw(desc)}
+        if not check("%s: the reference run (%d)" % (r["name"], p.returncode),
+                     p.returncode == 0 and all(goods.values()), text_of(p, msgs)[-600:]):
+            continue
+        for what, path in (("table", out), ("description", desc)):
+            os.remove(path)
+            os.mkfifo(path)
+            reader = FifoReader(path)
+            p = run(cmd, cwd=work)
+            ended = reader.end()
+            label = "%s, output %s a FIFO" % (r["name"], what)
+            check("%s: exit 0, the reader ends (%d)" % (label, p.returncode),
+                  p.returncode == 0 and ended, text_of(p, msgs)[-600:])
+            check("%s: still a FIFO" % label, stat.S_ISFIFO(os.lstat(path).st_mode))
+            check("%s: the reader got it whole (%d of %d bytes)"
+                  % (label, len(reader.data), len(goods[what])), reader.data == goods[what])
+            os.remove(path)
+            with open(path, "wb") as f:
+                f.write(goods[what])
+
+
 def group_special(tmp, mpiexec):
     special_rows(result_rows(), tmp)
+    special_outputs(os.path.join(tmp, "outputs"))
     return 0
 
 
