@@ -80,7 +80,9 @@ case_table() {
 }
 
 # Two tasks over binary partitions that split customer 3: every task ends
-# with the message naming the customer and both tasks.
+# with the message naming the customer and both tasks. Each task's error
+# stream is read from its own file, since the launcher may cut the joint
+# stream anywhere; a run past its bound (124, 137) fails.
 case_mpi_split() {
     local mpiexec=$2 np=$3
     python3 "$BRUTE" gen 5 12 >p.txt
@@ -89,20 +91,24 @@ case_mpi_split() {
     grep -q '^3 ' p.part0.txt && grep -q '^3 ' p.part1.txt || fail "customer 3 is not split"
     "$FIXTURE" data p.part0.txt p.data.I0 && "$FIXTURE" data p.part1.txt p.data.I1 ||
         fail "fixture"
-    timeout 120 "$mpiexec" -n "$np" "$ZYR_BIN_DIR/zyrassocp" -data p.data -seq -supcnt 2 -lit \
-        -out r.txt >out.txt 2>err.txt
+    rm -rf io
+    timeout -k 10 240 "$mpiexec" --output-filename "$PWD/io" -n "$np" "$ZYR_BIN_DIR/zyrassocp" \
+        -data p.data -seq -supcnt 2 -lit -out r.txt >out.txt 2>err.txt
     local rc=$?
-    [[ $rc -ne 0 ]] || fail "split customer: exit 0"
+    [[ $rc -ne 0 && $rc -ne 124 && $rc -ne 137 ]] || fail "split customer: exit $rc"
     [[ ! -e r.txt ]] || fail "split customer: a result was written"
-    local lines
-    lines=$(grep -c '^8056 .*The customer 3 lies in the data of task 0 and of task 1:' err.txt)
-    [[ $lines -eq $np ]] || fail "split customer: $lines messages of $np: $(head -4 err.txt)"
+    local k lines
+    for ((k = 0; k < np; k++)); do
+        lines=$(cat io/*/rank.$k/stderr 2>/dev/null |
+            grep -c '^8056 .*The customer 3 lies in the data of task 0 and of task 1:')
+        [[ $lines -eq 1 ]] || fail "split customer: task $k shows $lines messages: $(head -4 err.txt)"
+    done
     # Whole customers on each task: the run goes through.
     awk '$1 % 2 == 0' p.txt >w.part0.txt
     awk '$1 % 2 == 1' p.txt >w.part1.txt
     "$FIXTURE" data w.part0.txt w.data.I0 && "$FIXTURE" data w.part1.txt w.data.I1 ||
         fail "fixture"
-    timeout 120 "$mpiexec" -n "$np" "$ZYR_BIN_DIR/zyrassocp" -data w.data -seq -supcnt 2 -lit \
+    timeout -k 10 240 "$mpiexec" -n "$np" "$ZYR_BIN_DIR/zyrassocp" -data w.data -seq -supcnt 2 -lit \
         -out r.txt >out.txt 2>err.txt || fail "whole customers: exit $?: $(head -3 err.txt)"
 }
 

@@ -7,8 +7,15 @@ Run from the repository root. The MPI parameter files read the partitions
 build/tests/democlus/mpi/vote.dat.I<k>, which each case cuts from
 tests/democlus/vote.dat by contiguous rows; the serial program's runs on the
 whole file (vote_serial_*.par) give what the MPI runs must equal. Prints
-"N passed, N failed"; exit 0 when nothing failed."""
+"N passed, N failed"; exit 0 when nothing failed.
+
+The launcher may cut the tasks' joint output anywhere and put another task's
+lines in between, so what one task prints is read from its own file that the
+launcher writes (--output-filename)."""
+import glob
 import os
+import shutil
+import signal
 import subprocess
 import sys
 
@@ -18,14 +25,47 @@ from zyrcheck import Check  # noqa: E402
 HERE = "tests/democlus/"
 MPI = "build/tests/democlus/mpi/"
 LAUNCH = ["mpiexec.openmpi"]
+BOUND = 240
 
 
-def run(*args):
-    return subprocess.run(list(args), capture_output=True, text=True, timeout=240)
+def run(*args, env=None):
+    """A bounded run in a session of its own; past the bound it is ended with
+    its tasks and gives the exit code -999, never a pass."""
+    proc = subprocess.Popen(list(args), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True, env=env, start_new_session=True)
+    try:
+        out, err = proc.communicate(timeout=BOUND)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        out, err = proc.communicate()
+        print("FAIL bounded run ends within %d s: %s" % (BOUND, " ".join(args)[:200]))
+        return subprocess.CompletedProcess(args, -999, out, err + "\n(past the bound)")
+    return subprocess.CompletedProcess(args, proc.returncode, out, err)
+
+
+def launch(*args, env=None):
+    """An MPI job; p.task[k] and p.task_err[k] hold what task k printed."""
+    io = os.path.abspath(MPI + "io")
+    shutil.rmtree(io, ignore_errors=True)
+    p = run(*LAUNCH, "--output-filename", io, *args, env=env)
+    n = len(glob.glob(io + "/*/rank.*"))
+    p.task = ["".join(read(f) for f in glob.glob(io + "/*/rank.%d/stdout" % k)) for k in range(n)]
+    p.task_err = ["".join(read(f) for f in glob.glob(io + "/*/rank.%d/stderr" % k))
+                  for k in range(n)]
+    return p
 
 
 def mpirun(n, prog, par):
-    return run(*LAUNCH, "-n", str(n), prog, HERE + par + ".par")
+    return launch("-n", str(n), prog, HERE + par + ".par")
+
+
+def printed(p, text, k=None):
+    """Whether task k (any task when None) printed text."""
+    return any(text in t for i, t in enumerate(p.task) if k is None or i == k)
+
+
+def printed_err(p, text):
+    return any(text in t for t in p.task_err)
 
 
 def read(path):
@@ -69,8 +109,9 @@ def outputs(name, n):
 
 
 def stop_lines(p, n, status):
-    return all("Main - Task %d is stopping with status %d" % (k, status) in p.stdout
-               for k in range(n))
+    return len(p.task) == n and all(
+        printed(p, "Main - Task %d is stopping with status %d" % (k, status), k)
+        for k in range(n))
 
 
 def serial_train(c, serial):
@@ -118,8 +159,8 @@ def apply(c, prog, serial, tool):
     c("warnings: exit 0", p.returncode == 0, p.stdout[-2000:] + p.stderr)
     for k in (1, 2):
         c("slave %d warning line once" % k,
-          p.stdout.count("Slave (with taskid=%d) reported a warning during output pass" % k)
-          == 1, p.stdout[-2000:])
+          sum(t.count("Slave (with taskid=%d) reported a warning during output pass" % k)
+              for t in p.task) == 1, p.stdout[-2000:])
         # The vote data hold one record without a vote of their own.
         invalid = sum(1 for r in rows[cuts[k]:cuts[k + 1]] if r[:32].strip() == "")
         text = "%d invalid records found and ignored" % invalid
@@ -248,11 +289,13 @@ def chunks(c, prog, serial, tool):
     for what, n, name, cuts, empty, npara, stripe in cases:
         split(n, rows, empty=empty, cuts=cuts)
         p = train_run(c, prog, tool, n, name, what)
-        shown = [l.strip() for l in p.stdout.splitlines() if l.strip().startswith("Npara = ")]
+        shown = [l.strip() for t in p.task for l in t.splitlines()
+                 if l.strip().startswith("Npara = ")]
         c(what + ": show prints the Npara used on every task",
           len(shown) == n and set(shown) == {"Npara = %d" % npara}, str(shown))
         c(what + ": stripe width %d on every task" % stripe,
-          p.stdout.count("\t\tnStripe=%d\n" % stripe) == n)
+          len(p.task) == n and all(t.count("\t\tnStripe=%d\n" % stripe) == 1 for t in p.task),
+          str([t.count("\t\tnStripe=") for t in p.task]))
         for k in empty:
             c(what + ": no output records on task %d" % k,
               read(MPI + name + ".out.I%d" % k) == "")
@@ -270,10 +313,10 @@ def refusals(c, prog, serial, tool):
     remove_outputs("mpi_apply_nooutput")
     p = mpirun(3, prog, "mpi_apply_nooutput")
     c("no output fields exit 254", p.returncode == 254, str(p.returncode))
-    c("no output fields text", "New ZYRMsg <Application mode but no output fields!>" in p.stdout,
+    c("no output fields text", printed(p, "New ZYRMsg <Application mode but no output fields!>"),
       p.stdout[-2000:])
-    c("no output fields: the master -2", "Main - Task 0 is stopping with status -2" in p.stdout)
-    c("abnormal end text", abnormal in p.stderr, p.stderr[-1000:])
+    c("no output fields: the master -2", printed(p, "Main - Task 0 is stopping with status -2", 0))
+    c("abnormal end text", printed_err(p, abnormal), p.stderr[-1000:])
     remove_outputs("mpi_testmode")
     p = mpirun(3, prog, "mpi_testmode")
     c("use mode 1 exit 254", p.returncode == 254, str(p.returncode))
@@ -292,7 +335,8 @@ def refusals(c, prog, serial, tool):
       p.stdout[-2000:])
     c("training: missing partition, task 2 names the file",
       "vote.dat.I2" in read(MPI + "vote_train_mpi.lst.I2"), read(MPI + "vote_train_mpi.lst.I2"))
-    c("training: missing partition, abnormal end text", abnormal in p.stderr, p.stderr[-1000:])
+    c("training: missing partition, abnormal end text", printed_err(p, abnormal),
+      p.stderr[-1000:])
     # Task 2 cannot create its output file during training: the job ends
     # non-zero and writes no result.
     split(3)
@@ -387,26 +431,16 @@ def hidden(c, prog, serial, tool):
             g.write(f.read())
         remove_outputs(name + "_mpi")
         path = par(name + "_mpi", root + name + ".dat", "model.res", edits)
-        # With the TCP transport forced, this platform's MPI_Finalize may
-        # hang when the tasks reach it at different times (a five-line MPI
-        # program does the same): such a run is ended after its stop lines
-        # and judged by what it wrote.
-        bound = ["timeout", "60"] if env else []
-        p = subprocess.run(bound + LAUNCH + ["-n", "1", "-wdir", top + "t0", prog, path, ":",
-                                     "-n", "2", "-wdir", top + "others", prog, path],
-                           capture_output=True, text=True, timeout=240,
-                           env=dict(os.environ, **env))
-        hung = env and p.returncode == 124 and "stopping with status" in p.stdout
-        if hung:
-            print("%s: ended after a hang in MPI_Finalize" % what)
-        c(what + ": exit 0", p.returncode == 0 or hung, p.stdout[-2000:] + p.stderr[-2000:])
+        p = launch("-n", "1", "-wdir", top + "t0", prog, path, ":",
+                   "-n", "2", "-wdir", top + "others", prog, path, env=dict(os.environ, **env))
+        c(what + ": exit 0", p.returncode == 0, p.stdout[-2000:] + p.stderr[-2000:])
         # A warning (records without a value of the one field) ends with 1.
         c(what + ": stop lines", stop_lines(p, 3, 0) or stop_lines(p, 3, 1) or (
-            "one" in what and all("Task %d is stopping with status %d" % (t, t == 0) in p.stdout
+            "one" in what and all(printed(p, "Task %d is stopping with status %d" % (t, t == 0), t)
                                   for t in range(3))), p.stdout[-2000:])
         c(what + ": the others took the result from task 0",
-          p.stdout.count("ReadResult on  Slave - print field weights") == 2 and
-          p.stdout.count("Mdl::sendValWeight - sent status=0") == 1, p.stdout[-2000:])
+          sum(t.count("ReadResult on  Slave - print field weights") for t in p.task) == 2 and
+          sum(t.count("Mdl::sendValWeight - sent status=0") for t in p.task) == 1, p.stdout[-2000:])
         got = outputs(name + "_mpi", 3)
         c(what + ": equals serial", got == want and len(want.splitlines()) == 435,
           "%d of %d lines" % (len(got.splitlines()), len(want.splitlines())))
@@ -425,17 +459,17 @@ def hidden(c, prog, serial, tool):
         os.makedirs(top + d, exist_ok=True)
     remove_outputs("hid_none_mpi")
     path = par("hid_none_mpi", root + "hid0.dat", "model.res", [])
-    p = run(*LAUNCH, "-n", "1", "-wdir", top + "t0", prog, path, ":", "-n", "2", "-wdir",
-            top + "others", prog, path)
+    p = launch("-n", "1", "-wdir", top + "t0", prog, path, ":", "-n", "2", "-wdir",
+               top + "others", prog, path)
     c("no result anywhere: exit not 0", p.returncode != 0, p.stdout[-2000:])
     c("no result anywhere: every task stops with its status",
-      all("Task %d is stopping with status -" % t in p.stdout for t in range(3)),
+      all(printed(p, "Task %d is stopping with status -" % t, t) for t in range(3)),
       p.stdout[-2000:])
     c("no result anywhere: 3112 on task 0", 3112 in [
         int(l.split()[0]) for l in read(root + "hid_none_mpi.msg").splitlines()
         if l[:1].isdigit()], read(root + "hid_none_mpi.msg"))
     c("no result anywhere: the abnormal end text",
-      "This segmentation has terminated abnormally" in p.stderr, p.stderr[-2000:])
+      printed_err(p, "This segmentation has terminated abnormally"), p.stderr[-2000:])
 
 def main():
     group, prog, serial, tool = sys.argv[1:5]

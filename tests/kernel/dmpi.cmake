@@ -64,15 +64,11 @@ foreach(transport shm tcp)
     endif()
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/dmpi_barrier_${transport})
     zyr_add_test(kernel_dmpi_quiet_barrier_${transport}
-        COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec timeout 60 \"$2\" -n 4 \"$3\" barrier \"$1\""
+        COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec timeout 240 \"$2\" -n 4 \"$3\" barrier \"$1\""
                 sh ${dir} ${MPIEXEC_EXECUTABLE} $<TARGET_FILE:dmpi_check>
-        LABELS kernel-core mpi mpi-scale
+        LABELS kernel-core mpi mpi-scale mpi-ends-2 TIMEOUT 300
         ENVIRONMENT ${env})
     set_tests_properties(kernel_dmpi_quiet_barrier_${transport} PROPERTIES PROCESSORS 4)
-    if(transport STREQUAL "tcp")
-        # Alone: the MPI library's end over TCP can hang under load (see the README).
-        set_tests_properties(kernel_dmpi_quiet_barrier_tcp PROPERTIES RUN_SERIAL TRUE)
-    endif()
 endforeach()
 
 # How a job through tmrun ends: abort codes as exit statuses (never 0), a

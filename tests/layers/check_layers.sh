@@ -104,21 +104,47 @@ sources)
             \( -name CMakeLists.txt -o -name '*.cmake' \) -print) |
         LC_ALL=C sort)
     bad=0
+    # One pass over the lists, then each source file looked up in what they
+    # name, so that the check stays fast on a loaded machine. A list may
+    # name a file without its .cpp, a unit test without its _test.cpp:
+    # "names" holds every word of the lists and the tail of a word after
+    # any dot (X.cpp in dir/X.cpp or ${d}.X.cpp), "bases" every word that
+    # a blank, a parenthesis or the line's end follows.
     # shellcheck disable=SC2086
-    for f in $(find $dirs -type f \( -name '*.c' -o -name '*.cpp' \) | LC_ALL=C sort); do
-        name=$(printf '%s' "${f##*/}" | sed 's/\./\\./g')
-        # A list may name a file without its .cpp, a unit test without its
-        # _test.cpp.
-        base=$(printf '%s' "${f##*/}" | sed 's/\.c\(pp\)\{0,1\}$//')
-        stem=$(printf '%s' "$base" | sed -n 's/_test$//p')
-        if ! grep -qE "(^|[^A-Za-z0-9_])$name([^A-Za-z0-9_.]|\$)" $lists &&
-            ! grep -qE "(^|[^A-Za-z0-9_.])$base([[:space:])]|\$)" $lists &&
-            { [ -z "$stem" ] ||
-                ! grep -qE "(^|[^A-Za-z0-9_.])$stem([[:space:])]|\$)" $lists; }; then
-            echo "$f: named in no CMake file"
-            bad=1
-        fi
-    done
+    if ! find $dirs -type f \( -name '*.c' -o -name '*.cpp' \) | LC_ALL=C sort |
+        awk 'FILENAME != "-" {
+                line = $0
+                while (match(line, /[A-Za-z0-9_.]+/)) {
+                    w = substr(line, RSTART, RLENGTH)
+                    after = substr(line, RSTART + RLENGTH, 1)
+                    names[w] = 1
+                    s = w
+                    while ((i = index(s, ".")) > 0) {
+                        s = substr(s, i + 1)
+                        names[s] = 1
+                    }
+                    if (after == "" || after ~ /[ \t\r)]/)
+                        bases[w] = 1
+                    line = substr(line, RSTART + RLENGTH)
+                }
+                next
+            }
+            {
+                n = $0
+                sub(/.*\//, "", n)
+                b = n
+                sub(/\.c(pp)?$/, "", b)
+                st = b
+                if (!sub(/_test$/, "", st))
+                    st = ""
+                if (!(n in names) && !(b in bases) && (st == "" || !(st in bases))) {
+                    print $0 ": named in no CMake file"
+                    bad = 1
+                }
+            }
+            END { exit bad }' $lists -; then
+        bad=1
+    fi
     # Every folder with a CMakeLists.txt is added by its parent's, every
     # other CMake file is included by name.
     # shellcheck disable=SC2086

@@ -459,11 +459,23 @@ def piped(par, fifo):
     return open(data, "rb").read()
 
 
+def feed_until(fd, rows, held, pieces=32):
+    """Writes rows to fd piece by piece; once a piece has gone through (more
+    than the pipes between hold) and held() says that the program holds its
+    temporary, stops there and gives True. A slow program on a loaded
+    machine is caught at a later piece, not missed."""
+    step = max(len(rows) // pieces, 1)
+    for at in range(0, len(rows), step):
+        os.write(fd, rows[at:at + step])
+        if at + step < len(rows) and held():
+            return True
+    return False
+
+
 def killed_case(label, cmd, work, fifo, rows, target):
     """Runs cmd, whose data come from fifo, and feeds each opening of the
-    FIFO. Once the first half of an opening's records is taken (more than
-    the pipes between hold), a program that holds the target's temporary is
-    killed with SIGKILL."""
+    FIFO. Once a program that holds the target's temporary has taken part
+    of an opening's records, it is killed with SIGKILL."""
     good = earlier(target)
     e = dict(os.environ)
     e.pop("ZYR_DEBUG", None)
@@ -478,12 +490,9 @@ def killed_case(label, cmd, work, fifo, rows, target):
         except TimeoutError:
             break
         try:
-            os.write(fd, rows[:len(rows) // 2])
-            if holds_temporary(proc.pid, d, name):
+            if feed_until(fd, rows, lambda: holds_temporary(proc.pid, d, name)):
                 os.kill(proc.pid, signal.SIGKILL)
                 killed = True
-            else:
-                os.write(fd, rows[len(rows) // 2:])
         except OSError:
             pass
         os.close(fd)
@@ -500,6 +509,7 @@ def killed_case(label, cmd, work, fifo, rows, target):
     except subprocess.TimeoutExpired:
         os.killpg(proc.pid, signal.SIGKILL)
         proc.communicate()
+        check("%s: the run ends" % label, False)
     try:
         os.killpg(proc.pid, signal.SIGKILL)
     except OSError:
@@ -650,14 +660,14 @@ def group_mpi_killed(tmp, mpiexec):
                         fd = os.open(base + ".I0", os.O_WRONLY)
                 except TimeoutError:
                     break
-                try:
-                    os.write(fd, rows[:len(rows) // 2])
+                def held():
                     task0 = task_of(proc.pid, program, 0)
-                    if task0 and holds_temporary(task0, work, os.path.basename(out) + ".I0"):
+                    return bool(task0) and holds_temporary(task0, work,
+                                                           os.path.basename(out) + ".I0")
+                try:
+                    if feed_until(fd, rows, held):
                         os.kill(task_of(proc.pid, program, victim), signal.SIGKILL)
                         killed = True
-                    else:
-                        os.write(fd, rows[len(rows) // 2:])
                 except (OSError, TypeError):
                     pass
                 os.close(fd)

@@ -41,9 +41,8 @@ def check(cond, what):
     (PASSED if cond else FAILED).append(what)
 
 
-def run(cmd, env=None, timeout=BOUND, judged=True, **kw):
-    """A bounded run; passing the bound is a failure unless the caller judges
-    it (judged False: returncode -999 tells it)."""
+def run(cmd, env=None, timeout=BOUND, **kw):
+    """A bounded run; passing the bound is a failure (returncode -999)."""
     e = dict(os.environ)
     e.pop("ZYR_DEBUG", None)
     e.update(env or {})
@@ -58,8 +57,7 @@ def run(cmd, env=None, timeout=BOUND, judged=True, **kw):
     except subprocess.TimeoutExpired:
         os.killpg(proc.pid, signal.SIGKILL)
         proc.communicate()
-        if judged:
-            check(False, "bounded run ends within %d s: %s" % (timeout, " ".join(cmd)[:200]))
+        check(False, "bounded run ends within %d s: %s" % (timeout, " ".join(cmd)[:200]))
         return subprocess.CompletedProcess(cmd, -999, b"", b"timeout")
 
 
@@ -105,7 +103,7 @@ class Tree:
         p = run([self.serial, "-par", par(d, name, case, data=data, **kw)] + list(opts), env=env)
         return p, os.path.join(d, name + ".res")
 
-    def par_run(self, n, d, name, case, parts, *opts, env=None, judged=True, **kw):
+    def par_run(self, n, d, name, case, parts, *opts, env=None, **kw):
         """n tasks, task k reading parts[k] as <d>/<case>.dat.I<k>."""
         os.makedirs(d, exist_ok=True)
         data = os.path.join(d, case + ".dat")
@@ -113,8 +111,7 @@ class Tree:
             with open(data + ".I%d" % k, "w") as f:
                 f.write(lines)
         p = run([self.mpiexec, "-n", str(n), self.mpi, "-par",
-                 par(d, name, case, data=data, **kw), "-paraQuiet"] + list(opts), env=env,
-                judged=judged)
+                 par(d, name, case, data=data, **kw), "-paraQuiet"] + list(opts), env=env)
         return p, os.path.join(d, name + ".res")
 
 
@@ -148,15 +145,7 @@ def case_short(t):
                 d = os.path.join(t.tmp, "%s-short-%d-%s" % (case, n, label[:3]))
                 write_fields(d, case, recl)
                 p, res = t.par_run(n, d, case + "_x", case,
-                                   ["".join(x) for x in cut(lines, n)], env=env,
-                                   judged=label != "TCP")
-                if p.returncode == -999 and body(res) == body(want):
-                    # The forced TCP transport may hang in the tasks' final
-                    # MPI teardown on a loaded machine, for any input, after
-                    # the result is whole; the growth did not hang.
-                    print("     (%s on %d tasks over TCP: the result is whole, the teardown "
-                          "passed the bound)" % (case, n))
-                    continue
+                                   ["".join(x) for x in cut(lines, n)], env=env)
                 check(p.returncode == 0 and body(res) == body(want),
                       "%s recllen %d on %d tasks (%s): the serial tree (%d, %s %s)"
                       % (case, recl, n, label, p.returncode, diff_at(body(res), body(want)),
@@ -329,12 +318,8 @@ def case_kept(t):
             ("zyrsimseq", [simseq, "-par", walks(d)], "R"))
     for prog, cmd, name in runs:
         res = os.path.join(d, name)
-        # An MPI job's teardown may pass the bound on a loaded machine once
-        # its result is in place (see case_short): the files are judged.
-        mpi = prog == "zyrtreep"
-        ended = (0, -999) if mpi else (0,)
-        p = run(cmd, judged=not mpi)
-        check(p.returncode in ended and os.path.exists(res), "%s: a first good run (%d %s)"
+        p = run(cmd)
+        check(p.returncode == 0 and os.path.exists(res), "%s: a first good run (%d %s)"
               % (prog, p.returncode, p.stderr.decode()[-200:]))
         good = open(res, "rb").read() if os.path.exists(res) else b""
         for sig in (signal.SIGTERM, signal.SIGKILL):
@@ -381,12 +366,12 @@ def case_kept(t):
                 check(open(res, "rb").read() == good,
                       "%s, %s %s: the earlier result byte-identical" % (prog, sig.name, when))
         # A full result directory: the size limit stops the writes.
-        p = run(cmd, judged=not mpi, preexec_fn=limited(max(len(good) // 2, 1)))
-        check(p.returncode != 0 and open(res, "rb").read() == good,
+        p = run(cmd, preexec_fn=limited(max(len(good) // 2, 1)))
+        check(p.returncode not in (0, -999) and open(res, "rb").read() == good,
               "%s past a file-size limit: non-zero (%d), the earlier result kept"
               % (prog, p.returncode))
-        p = run(cmd, judged=not mpi)
-        check(p.returncode in ended and strays(d, name) == [],
+        p = run(cmd)
+        check(p.returncode == 0 and strays(d, name) == [],
               "%s: a later run exits 0 and leaves no temporary (%s)" % (prog, strays(d, name)))
     small_fs(t, d)
 

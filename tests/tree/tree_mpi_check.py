@@ -28,10 +28,20 @@ def check(cond, what):
 
 
 def run(cmd, timeout=240):
+    """A bounded run in a session of its own; past the bound its tasks are
+    ended too, the run fails and gives the exit code -999."""
     e = dict(os.environ)
     e.pop("ZYR_DEBUG", None)
-    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=e,
-                          timeout=timeout)
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=e,
+                            start_new_session=True)
+    try:
+        out, err = proc.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, 9)
+        out, err = proc.communicate()
+        check(False, "bounded run ends within %d s: %s" % (timeout, " ".join(cmd)[:200]))
+        return subprocess.CompletedProcess(cmd, -999, out, err)
+    return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
 
 
 def body(path):
@@ -294,12 +304,6 @@ def case_uneven(r):
             _, err = proc.communicate()
             code = None
         res = os.path.join(d, "uneven.res")
-        if code is None and label == "TCP" and body(res) == body(want):
-            # The forced TCP transport may hang in the final teardown on a
-            # loaded machine once the result is whole (see tree_hold_check).
-            print("     (%s over TCP: the result is whole, the teardown passed the bound)"
-                  % (sizes,))
-            continue
         check(code == 0 and body(res) == body(want),
               "credit_g in partitions of %s records (%s): the serial tree (%s, %s %s)"
               % (sizes, label, code, diff_at(body(res), body(want)), err.decode()[-200:]))

@@ -9,6 +9,7 @@ trained, then applied to the same records: both runs exit 0 and every record
 gets the cluster that training gave it.
 """
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -40,11 +41,7 @@ MIXES = {
 }
 
 TCP = {"OMPI_MCA_btl": "self,tcp"}
-# With the TCP transport forced, this platform's MPI_Finalize may hang when
-# the tasks reach it at different times (a five-line MPI program does the
-# same): such a run is ended after its work and judged by what it wrote.
-TCP_BOUND = ["timeout", "60"]
-FINALIZE_HUNG = 124
+BOUND = 300
 
 
 def par(mode, data, reclen, fields, active, suppl, out):
@@ -82,8 +79,17 @@ def clusters(path, opar):
 
 
 def run(argv, env=None):
-    return subprocess.run(argv, capture_output=True, text=True, timeout=300,
-                          env=dict(os.environ, **(env or {})))
+    """A bounded run in a session of its own; past the bound it is ended with
+    its tasks and gives the exit code -999, a failure."""
+    proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, **(env or {})), start_new_session=True)
+    try:
+        out, err = proc.communicate(timeout=BOUND)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        out, err = proc.communicate()
+        return subprocess.CompletedProcess(argv, -999, out, err + "\n(past the %d-s bound)" % BOUND)
+    return subprocess.CompletedProcess(argv, proc.returncode, out, err)
 
 
 def main():
@@ -106,7 +112,7 @@ def main():
                             f.writelines(part)
                     src = os.path.join(work, "part.dat")
                     tcp = build.endswith("tcp")
-                    argv = (TCP_BOUND if tcp else []) + ["mpiexec", "-n", "2", nclusp]
+                    argv = ["mpiexec", "-n", "2", nclusp]
                     env = TCP if tcp else None
                     outs = lambda o: ["%s.I%d" % (o, t) for t in range(2)]
                 assigned = {}
@@ -114,9 +120,7 @@ def main():
                     with open(mode + ".par", "w") as f:
                         f.write(par(mode, src, reclen, fields, active, suppl, out))
                     p = run(argv + [mode + ".par"], env)
-                    if p.returncode == FINALIZE_HUNG and env is not None:
-                        print("%s: %s ended after a hang in MPI_Finalize" % (what, mode))
-                    elif p.returncode != 0:
+                    if p.returncode != 0:
                         failures.append("%s: %s exit %d: %s" % (
                             what, mode, p.returncode, (p.stdout + p.stderr)[-800:]))
                         break
