@@ -188,4 +188,60 @@ case_failures() {
     grep -q -- '-cand_pass' f.out || fail "-secret of the MPI build lacks the parallel rows"
 }
 
+# Two transaction ids whose 64-bit FNV-1a hashes are equal, one on each
+# task: the check of the tasks' ids compares their texts and the run gives
+# the serial result; the same id on both tasks is refused on every task.
+case_split_ids() {
+    local a=c584ee624fe8d278 b=715ece3b3956507f k
+    # (task, id, items): four more baskets on each task beside the pair.
+    {
+        echo "0 $a x y z"
+        echo "1 $b x y w"
+        for ((k = 0; k < 8; k++)); do
+            echo "$((k % 2)) $(printf 'e%015d' "$k") x y $([[ $((k % 3)) -eq 0 ]] && echo z || echo w)"
+        done
+    } >ids.txt
+    ids_flat() {
+        awk -v want="$1" '$1 == want || want == "all" {
+            for (i = 3; i <= NF; i++) printf "%-16s %s\n", $2, $i }' ids.txt
+    }
+    ids_par() {
+        {
+            par_head ids "Colliding ids" Baskets
+            cat <<PAR
+recllen 26
+datafields 2
+T
+cat single 1 1 16
+I
+cat single 1 18 26
+computed-fields 0
+record-filter-disjunctions 0
+sequential-patterns 0
+name-mappings 0
+taxonomy-paths 0
+transaction-id-field T
+item-id-field I
+result-file $WORK/$1
+PAR
+        } >ids.par
+    }
+    ids_flat all >ids.flat
+    ids_par s.txt
+    "$SERIAL" -par ids.par -supcnt 2 -conf 40 >s.stdout 2>s.err ||
+        fail "colliding ids, serial: exit $?: $(head -3 s.err)"
+    for ((k = 0; k < NP; k++)); do ids_flat "$k" >"ids.flat.I$k"; done
+    ids_par p.txt
+    mpi -paraQuiet -par ids.par -supcnt 2 -conf 40 >p.stdout 2>p.err ||
+        fail "colliding ids on two tasks: exit $?: $(head -3 p.err ids.err)"
+    grep -q '^8057 ' p.err ids.err* 2>/dev/null && fail "colliding ids: refused"
+    equal "colliding ids on two tasks" s.txt p.txt
+    # The same id on both tasks.
+    sed -i "s/^1 $b /1 $a /" ids.txt
+    for ((k = 0; k < NP; k++)); do ids_flat "$k" >"ids.flat.I$k"; done
+    refused_everywhere "one id on two tasks" 8057 \
+        "The transaction $a lies in the data of task 0 and of task 1:" \
+        -paraQuiet -par ids.par -supcnt 2 -conf 40
+}
+
 run_case "$CASE"

@@ -13,10 +13,22 @@ PARALLEL="$ZYR_BIN_DIR/zyrassocp"
 TOOLS="$ZYR_BUILD_DIR/tests"
 . "$(dirname "${BASH_SOURCE[0]}")/test_frame.sh"
 
+. "$ZYR_SOURCE_DIR/tests/support/crashes.sh"
+crash_watch
+# The test's own log, for the report of a task that died on a signal.
+exec 9>&1
+
 # Runs of the MPI build end well inside the test timeout, also when a task
-# fails.
+# fails; a task that dies on a signal has its backtrace in the log.
 mpi() {
+    local rc
     timeout 120 "$MPIEXEC" -n "$NP" "$PARALLEL" "$@"
+    rc=$?
+    if ((rc > 128 && rc != 137)); then
+        echo "the MPI run $* ended on a signal ($rc):" >&9
+        crash_report "$WORK" >&9
+    fi
+    return $rc
 }
 
 # split_binary NAME: the transactions of NAME.txt (customer time items...),
@@ -37,6 +49,27 @@ split_flat() {
     local k
     for ((k = 0; k < NP; k++)); do
         awk -v k="$k" -v n="$NP" "(${2:-\$1}) % n == k" "$1" >"$1.I$k"
+    done
+}
+
+# refused_everywhere LABEL NUMBER TEXT ARGS...: the MPI run with ARGS ends
+# non-zero within its bound, and the error stream of every task (each read
+# from its own file: the launcher may cut the joint stream anywhere) holds
+# the message NUMBER with TEXT once.
+refused_everywhere() {
+    local label=$1 number=$2 text=$3 rc k lines
+    shift 3
+    rm -rf io
+    timeout -k 10 120 "$MPIEXEC" --output-filename "$WORK/io" -n "$NP" "$PARALLEL" "$@" \
+        >r.stdout 2>r.err
+    rc=$?
+    [[ $rc -ne 0 && $rc -ne 124 && $rc -ne 137 ]] || fail "$label: exit $rc"
+    for ((k = 0; k < NP; k++)); do
+        lines=$(cat io/*/rank.$k/stderr 2>/dev/null | grep -c -F -- "$text" |
+            tr -d ' ')
+        grep -q "^$number " io/*/rank.$k/stderr 2>/dev/null || lines=0
+        [[ $lines -eq 1 ]] ||
+            fail "$label: task $k shows $number '$text' $lines times: $(head -3 r.err)"
     done
 }
 

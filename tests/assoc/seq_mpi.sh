@@ -112,4 +112,65 @@ case_parameter_file() {
     done
 }
 
+# Two customer ids whose 64-bit FNV-1a hashes are equal, one on each task:
+# the check of the tasks' customers compares their texts and the run gives
+# the serial result; the same customer on both tasks is refused on every
+# task.
+case_split_customers() {
+    local a=c584ee624fe8d278 b=715ece3b3956507f k
+    # (task, customer, time, items): two more customers on each task.
+    {
+        echo "0 $a 1 a b" && echo "0 $a 2 c" && echo "0 $a 3 d"
+        echo "1 $b 1 a" && echo "1 $b 2 c d" && echo "1 $b 5 d"
+        for ((k = 0; k < 4; k++)); do
+            echo "$((k % 2)) $(printf 'e%015d' "$k") 1 a" && echo "$((k % 2)) $(printf 'e%015d' "$k") 4 c d"
+        done
+    } >cust.txt
+    cust_flat() {
+        awk -v want="$1" '$1 == want || want == "all" {
+            for (i = 4; i <= NF; i++) printf "%-16s %-4d %s\n", $2, $3, $i }' cust.txt
+    }
+    cust_par() {
+        {
+            par_head cust "Colliding customers" Histories
+            cat <<PAR
+recllen 33
+datafields 3
+C
+cat single 1 1 16
+T
+cat single 1 18 21
+I
+cat single 1 23 32
+computed-fields 0
+record-filter-disjunctions 0
+sequential-patterns 1
+name-mappings 0
+taxonomy-paths 0
+customer-id-field C
+transaction-id-field T
+item-id-field I
+time-format simpleInteger
+result-file $WORK/$1
+PAR
+        } >cust.par
+    }
+    # Records in customer and time order, as the data must come.
+    cust_flat all | LC_ALL=C sort -s -k1,1 >cust.flat
+    cust_par s.txt
+    "$SERIAL" -par cust.par -supcnt 2 >s.stdout 2>s.err ||
+        fail "colliding customers, serial: exit $?: $(head -3 s.err)"
+    for ((k = 0; k < NP; k++)); do cust_flat "$k" >"cust.flat.I$k"; done
+    cust_par p.txt
+    mpi -paraQuiet -par cust.par -supcnt 2 >p.stdout 2>p.err ||
+        fail "colliding customers on two tasks: exit $?: $(head -3 p.err cust.err)"
+    equal "colliding customers on two tasks" s.txt p.txt
+    # The same customer on both tasks.
+    sed -i "s/^1 $b /1 $a /" cust.txt
+    for ((k = 0; k < NP; k++)); do cust_flat "$k" >"cust.flat.I$k"; done
+    refused_everywhere "one customer on two tasks" 8056 \
+        "The customer $a lies in the data of task 0 and of task 1:" \
+        -paraQuiet -par cust.par -supcnt 2
+}
+
 run_case "$CASE"

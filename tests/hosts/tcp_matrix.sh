@@ -12,6 +12,8 @@ FAMILY=$3
 T=$(mktemp -d /tmp/zyrtcp.XXXXXX)
 trap 'rm -rf "$T"' EXIT
 . "$(dirname "$0")/common.sh"
+. "$SRC/tests/support/crashes.sh"
+crash_watch
 [[ " $FAMILIES " == *" $FAMILY "* ]] || { echo "FAILED: unknown family $FAMILY"; exit 1; }
 mkdir "$T/serial"
 "${FAMILY}_serial" "$T/serial" >"$T/serial.out" 2>&1 ||
@@ -29,6 +31,7 @@ for n in 2 3 4 5 6 6 6 6 6 6 6 6 6 6; do
     if [ $rc != 0 ]; then
         echo "FAILED: ${JOB[0]} on $n tasks over TCP exits $rc (124 or 137: past the bound of 60 s)"
         tail -5 "$D.out"
+        crash_report "$D" "$D.out"
         fail=1
         continue
     fi

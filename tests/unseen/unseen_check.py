@@ -369,8 +369,8 @@ def case_assocp_split(mpiexec, tmp):
     shutil.copy(a, base + ".I0")
     run([os.path.join(TOOLS, "zyrassoc_fixture"), "data", b_txt, base + ".I1"])
     w = shared.split()
-    want = "The transaction at time %s of customer %s lies in the data of task 0 and of task 1" \
-        % (w[1], w[0])
+    want = "The transaction with customer number %s and time %s lies in the data of task 0 " \
+        "and of task 1" % (w[0], w[1])
     r = run([mpiexec, "-n", "2", os.path.join(BIN, "zyrassocp"), "-data", base, "-supcnt",
              str(n), "-out", os.path.join(tmp, "r.txt")])
     err = r.stderr.decode(errors="replace")

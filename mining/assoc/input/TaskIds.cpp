@@ -288,7 +288,9 @@ std::string TaskIds::idText(int32_t customer, int32_t time) {
     if (by_customer_) {
         return std::to_string(customer);
     }
-    return "at time " + std::to_string(time) + " of customer " + std::to_string(customer);
+    // A binary record has no transaction id of its own, only the two
+    // numbers of its head: the text names them as the file holds them.
+    return "with customer number " + std::to_string(customer) + " and time " + std::to_string(time);
 }
 
 TaskIds::Hashes TaskIds::close() {

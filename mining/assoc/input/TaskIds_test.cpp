@@ -23,7 +23,8 @@ TEST(TaskIds, TheUnitOfTheRun) {
         bool byCustomer;
         std::set<std::string> want;
     } cases[] = {
-        {false, {"t1", "t2 of customer c1", "t2 of customer c2", "at time 3 of customer 5"}},
+        {false,
+         {"t1", "t2 of customer c1", "t2 of customer c2", "with customer number 5 and time 3"}},
         {true, {"t1", "c1", "c2", "5"}},
     };
     for (const Case& c : cases) {
@@ -40,7 +41,7 @@ TEST(TaskIds, TheUnitOfTheRun) {
         const std::set<uint64_t> want = hashes(c.want);
         EXPECT_EQ(ids, std::vector<uint64_t>(want.begin(), want.end()));
         EXPECT_EQ(TaskIds::idText(&c1, "t2"), c.byCustomer ? "c1" : "t2 of customer c1");
-        EXPECT_EQ(TaskIds::idText(5, 3), c.byCustomer ? "5" : "at time 3 of customer 5");
+        EXPECT_EQ(TaskIds::idText(5, 3), c.byCustomer ? "5" : "with customer number 5 and time 3");
         EXPECT_FALSE(TaskIds::collecting());
         TaskIds::see(nullptr, "later");
         EXPECT_TRUE(TaskIds::close().all().empty());

@@ -18,9 +18,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <set>
 #include <streambuf>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifdef ZYR_MPI
@@ -123,15 +126,15 @@ namespace {
 // A task's hashes travel in rounds of at most this many a task.
 constexpr std::size_t kIdRoundHashes = std::size_t{1} << 16;
 
-// Every task: the smallest hash that two tasks hold, with the lowest two
-// of them, among the hashes of one round (each task's ascending, each once).
-struct Shared {
-    uint64_t hash = 0;
-    int first = -1;
-    int second = -1;
-};
+// Shared hashes gathered before their texts are compared: a reading of
+// the data again for every round would cost a pass a round where crafted
+// ids share hashes.
+constexpr std::size_t kIdPendingHashes = std::size_t{1} << 12;
 
-Shared sharedIn(const std::vector<uint64_t>& mine) {
+// Every task: the hashes of one round that two or more tasks hold,
+// ascending (each task's hashes ascending, each once); held gets those of
+// them that this task holds.
+std::vector<uint64_t> sharedIn(const std::vector<uint64_t>& mine, std::vector<uint64_t>& held) {
     const int n = ParAlg::_gsize;
     int bytes = static_cast<int>(mine.size() * sizeof(uint64_t));
     std::vector<int> counts(static_cast<std::size_t>(n));
@@ -145,27 +148,19 @@ Shared sharedIn(const std::vector<uint64_t>& mine) {
     std::vector<uint64_t> all(static_cast<std::size_t>(total) / sizeof(uint64_t));
     ZYRDMPI::allgatherv(mine.data(), bytes, all.data(), counts.data(), displs.data(),
                         ParAlg::_group);
-    std::vector<std::pair<uint64_t, int>> owned;
-    owned.reserve(all.size());
-    for (int k = 0; k < n; ++k) {
-        const std::size_t from = static_cast<std::size_t>(displs[static_cast<std::size_t>(k)]) / 8;
-        const std::size_t to =
-            from + static_cast<std::size_t>(counts[static_cast<std::size_t>(k)]) / 8;
-        for (std::size_t i = from; i < to; ++i) {
-            owned.emplace_back(all[i], k);
+    std::sort(all.begin(), all.end());
+    std::vector<uint64_t> shared;
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        if (all[i] == all[i - 1] && (shared.empty() || shared.back() != all[i])) {
+            shared.push_back(all[i]);
         }
     }
-    std::sort(owned.begin(), owned.end());
-    Shared found;
-    for (std::size_t i = 1; i < owned.size(); ++i) {
-        if (owned[i].first == owned[i - 1].first) {
-            found.hash = owned[i].first;
-            found.first = owned[i - 1].second;
-            found.second = owned[i].second;
-            break;
+    for (uint64_t h : shared) {
+        if (std::binary_search(mine.begin(), mine.end(), h)) {
+            held.push_back(h);
         }
     }
-    return found;
+    return shared;
 }
 
 // The hashes' order kept in a signed number, for the reductions.
@@ -173,22 +168,30 @@ int64_t ordered(uint64_t h) {
     return static_cast<int64_t>(h ^ (uint64_t{1} << 63));
 }
 
-// The text of the id with the hash, read again from this task's data: the
-// check keeps no texts. Empty when the data no longer hold it. Every task
+using IdTexts = std::set<std::pair<uint64_t, std::string>>;
+
+// The texts of this task's ids whose hashes are among wanted (ascending),
+// read again from this task's data: the check keeps no texts. Every task
 // calls it, and kernel input is read to its end: opening a table is a step
 // of all tasks.
-std::string idTextOf(Db& db, uint64_t hash) {
+IdTexts idTextsOf(Db& db, const std::vector<uint64_t>& wanted) {
+    IdTexts found;
+    auto keep = [&](const std::string& text) {
+        const uint64_t h = TaskIds::hash(text);
+        if (std::binary_search(wanted.begin(), wanted.end(), h)) {
+            found.emplace(h, text);
+        }
+    };
     if (db.cursor != nullptr) {
         AssocDataCursor* c = db.cursor;
         if (c->getState() != 3) {
             c->close();
         }
         if (c->open() != 0) {
-            return std::string();
+            return found;
         }
         c->allValuesAreValid(0);
         const bool hasCustomer = c->hasCustomerField();
-        std::string found;
         while (c->getNextRecord() == 1) {
             const char* item = nullptr;
             const char* transaction = nullptr;
@@ -201,25 +204,19 @@ std::string idTextOf(Db& db, uint64_t hash) {
                 continue;
             }
             const std::string cust = hasCustomer ? customer : "";
-            const std::string text = TaskIds::idText(hasCustomer ? &cust : nullptr, transaction);
-            if (found.empty() && TaskIds::hash(text) == hash) {
-                found = text;
-            }
+            keep(TaskIds::idText(hasCustomer ? &cust : nullptr, transaction));
         }
         c->close();
         return found;
     }
     BinaryReader in;
     if (!db.data_file || !in.open(*db.data_file)) {
-        return std::string();
+        return found;
     }
     int32_t head[3];
     std::vector<char> items;
     while (in.readInt32s(head, 3)) {
-        const std::string text = TaskIds::idText(head[0], head[1]);
-        if (TaskIds::hash(text) == hash) {
-            return text;
-        }
+        keep(TaskIds::idText(head[0], head[1]));
         if (head[2] < 0 || 4 * static_cast<int64_t>(head[2]) > in.bytesLeft()) {
             break;
         }
@@ -228,7 +225,110 @@ std::string idTextOf(Db& db, uint64_t hash) {
             break;
         }
     }
-    return std::string();
+    return found;
+}
+
+// Every task: the first id (by hash, then text) whose text lies on two
+// tasks, with the lowest two of them. A hash that this task held but whose
+// text its data no longer give counts as shared, named by the hash, since
+// nothing then shows the id apart.
+struct Shared {
+    std::string text;
+    int first = -1;
+    int second = -1;
+};
+
+Shared confirmedIn(Db& db, const std::vector<uint64_t>& shared, const std::vector<uint64_t>& held) {
+    const IdTexts texts = idTextsOf(db, shared);
+    // This task's entries: hash, text length (-1: not found again), text.
+    std::string mine;
+    auto put = [&](const void* p, std::size_t n) { mine.append(static_cast<const char*>(p), n); };
+    for (uint64_t h : held) {
+        auto at = texts.lower_bound({h, std::string()});
+        if (at == texts.end() || at->first != h) {
+            const int32_t none = -1;
+            put(&h, sizeof h);
+            put(&none, sizeof none);
+            continue;
+        }
+        for (; at != texts.end() && at->first == h; ++at) {
+            const int32_t length = static_cast<int32_t>(at->second.size());
+            put(&h, sizeof h);
+            put(&length, sizeof length);
+            put(at->second.data(), at->second.size());
+        }
+    }
+    const int n = ParAlg::_gsize;
+    int bytes = static_cast<int>(mine.size());
+    std::vector<int> counts(static_cast<std::size_t>(n));
+    ZYRDMPI::allgather(&bytes, sizeof bytes, counts.data(), ParAlg::_group);
+    std::vector<int> displs(static_cast<std::size_t>(n), 0);
+    for (int k = 1; k < n; ++k) {
+        displs[static_cast<std::size_t>(k)] =
+            displs[static_cast<std::size_t>(k) - 1] + counts[static_cast<std::size_t>(k) - 1];
+    }
+    std::string all(static_cast<std::size_t>(displs.back() + counts.back()), '\0');
+    ZYRDMPI::allgatherv(mine.data(), bytes, all.data(), counts.data(), displs.data(),
+                        ParAlg::_group);
+    // (hash, not found again, text, task), in the order that names the first.
+    std::vector<std::tuple<uint64_t, bool, std::string, int>> entries;
+    for (int k = 0; k < n; ++k) {
+        std::size_t at = static_cast<std::size_t>(displs[static_cast<std::size_t>(k)]);
+        const std::size_t end = at + static_cast<std::size_t>(counts[static_cast<std::size_t>(k)]);
+        while (at + sizeof(uint64_t) + sizeof(int32_t) <= end) {
+            uint64_t h = 0;
+            int32_t length = 0;
+            std::memcpy(&h, all.data() + at, sizeof h);
+            std::memcpy(&length, all.data() + at + sizeof h, sizeof length);
+            at += sizeof h + sizeof length;
+            std::string text;
+            if (length > 0) {
+                text.assign(all, at, static_cast<std::size_t>(length));
+                at += static_cast<std::size_t>(length);
+            }
+            entries.emplace_back(h, length < 0, std::move(text), k);
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        // A hash not found again first, so that it is named before its
+        // texts; tasks ascending within one text.
+        if (std::get<0>(a) != std::get<0>(b)) {
+            return std::get<0>(a) < std::get<0>(b);
+        }
+        if (std::get<1>(a) != std::get<1>(b)) {
+            return std::get<1>(a);
+        }
+        if (std::get<2>(a) != std::get<2>(b)) {
+            return std::get<2>(a) < std::get<2>(b);
+        }
+        return std::get<3>(a) < std::get<3>(b);
+    });
+    Shared found;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& [h, lost, text, task] = entries[i];
+        if (lost) {
+            // The lowest other task that holds the hash.
+            for (const auto& e : entries) {
+                if (std::get<0>(e) == h && std::get<3>(e) != task) {
+                    char hex[24];
+                    std::snprintf(hex, sizeof hex, "#%016llx", static_cast<unsigned long long>(h));
+                    found.text = hex;
+                    found.first = std::min(task, std::get<3>(e));
+                    found.second = std::max(task, std::get<3>(e));
+                    return found;
+                }
+            }
+            continue;
+        }
+        if (i > 0 && std::get<0>(entries[i - 1]) == h && !std::get<1>(entries[i - 1]) &&
+            std::get<2>(entries[i - 1]) == text) {
+            found.text = text;
+            found.first = std::get<3>(entries[i - 1]);
+            found.second = task;
+            return found;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -242,9 +342,12 @@ void assocCheckTaskIds(Db& db) {
     // The hashes in rounds, in ascending order: each task takes at most a
     // round's worth of its next ones; the round ends at the least of the
     // last hashes that the full tasks took, so that every task sends all it
-    // holds up to there and no task holds more than a round at once.
+    // holds up to there and no task holds more than a round at once. A hash
+    // on two tasks is only a hint: the ids' texts decide.
     std::vector<uint64_t> taken;
     taken.reserve(kIdRoundHashes);
+    std::vector<uint64_t> shared;
+    std::vector<uint64_t> held;
     Shared found;
     for (;;) {
         uint64_t h = 0;
@@ -266,8 +369,16 @@ void assocCheckTaskIds(Db& db) {
         while (end != taken.end() && (least == INT64_MAX || ordered(*end) <= least)) {
             ++end;
         }
-        found = sharedIn(std::vector<uint64_t>(taken.begin(), end));
+        const std::vector<uint64_t> more =
+            sharedIn(std::vector<uint64_t>(taken.begin(), end), held);
+        shared.insert(shared.end(), more.begin(), more.end());
         taken.erase(taken.begin(), end);
+        // Every task has the same shared hashes, so all read again together.
+        if (!shared.empty() && (shared.size() >= kIdPendingHashes || least == INT64_MAX)) {
+            found = confirmedIn(db, shared, held);
+            shared.clear();
+            held.clear();
+        }
         if (found.first >= 0 || least == INT64_MAX) {
             break;
         }
@@ -275,25 +386,11 @@ void assocCheckTaskIds(Db& db) {
     if (found.first < 0) {
         return;
     }
-    // The lower task names the id to all.
-    std::string text = idTextOf(db, found.hash);
-    int32_t length = 0;
-    if (ParAlg::_myrank == found.first) {
-        if (text.empty()) {
-            char hex[24];
-            std::snprintf(hex, sizeof hex, "#%016llx", static_cast<unsigned long long>(found.hash));
-            text = hex;
-        }
-        length = static_cast<int32_t>(text.size());
-    }
-    ZYRDMPI::broadcast(&length, sizeof length, found.first, ParAlg::_group);
-    text.resize(static_cast<std::size_t>(length));
-    ZYRDMPI::broadcast(text.data(), length, found.first, ParAlg::_group);
     const std::string first = std::to_string(found.first);
     const std::string second = std::to_string(found.second);
     // Every task gets here with the same finding: they end together.
     endsTogether = true;
-    assocFatal(-1, byCustomer ? 8056 : 8057, text.c_str(), first.c_str(), second.c_str());
+    assocFatal(-1, byCustomer ? 8056 : 8057, found.text.c_str(), first.c_str(), second.c_str());
 }
 
 void assocParallelStats(Db& db, std::unique_ptr<DbStat>& stat, const PatternPar& pp) {

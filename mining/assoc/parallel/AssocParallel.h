@@ -37,10 +37,10 @@ void assocTaskResultStream();
 // transactions (customers when the run counts customers) for the check.
 void assocTaskIdsOpen(const PatternPar& pp);
 // Every task, after the first complete pass: the tasks exchange their ids
-// once, as hashes in ascending rounds, and refuse a run in which one
-// transaction (8057) or customer (8056) lies in the data of two tasks,
-// naming it (its text read again from db's data) and the tasks on every
-// task.
+// once, as hashes in ascending rounds; a hash that two tasks hold is
+// confirmed on the ids' texts, which each task reads again from db's data.
+// A run in which one transaction (8057) or customer (8056) lies in the
+// data of two tasks is refused on every task, naming it and the tasks.
 void assocCheckTaskIds(Db& db);
 // Whether the data's counts are those of all tasks (exchanged after the
 // first pass), so that a decision taken on them is every task's.
