@@ -7,6 +7,7 @@
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/assoc_baskets.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/mpi_parity.sh"
+. "$ZYR_SOURCE_DIR/tests/support/task_output.sh"
 NORMALIZE="$ZYR_SOURCE_DIR/tests/assoc/peer/normalize.awk"
 
 # gen NAME SEED BASKETS ITEMS: the baskets, one transaction a line
@@ -127,12 +128,12 @@ case_paraout() {
     gen g 7 600 12
     split_binary g
     "$SERIAL" -data g.data -supcnt 20 -conf 50 -lit -out s.txt >/dev/null 2>&1 || fail "serial"
-    mpi -data g.data -supcnt 20 -conf 50 -lit -paraOut run.txt -out r.txt >p.stdout 2>p.err ||
-        fail "-paraOut: exit $?: $(head -3 p.err)"
+    MPI_IO=$WORK/io mpi -data g.data -supcnt 20 -conf 50 -lit -paraOut run.txt -out r.txt \
+        >p.stdout 2>p.err || fail "-paraOut: exit $?: $(head -3 p.err)"
     [[ $(head -c 15 r.txt) == "ZYR-RESULT-TYPE" ]] || fail "r.txt does not start with the type"
     cmp -s s.txt r.txt || fail "-paraOut result differs from the serial one"
     ls run.txt.* >/dev/null 2>&1 && fail "per-task files left: $(ls run.txt.*)"
-    [[ $(grep -c '##  *Node [0-9]' p.err) -eq $NP ]] || fail "banners not on the error stream"
+    once_on_each io "$NP" stderr '##  *Node [0-9]' || fail "banners not on the error stream"
     grep -q 'Node' p.stdout && fail "banner on standard output"
     # -time: the parallel statistics, times masked.
     mpi -data g.data -supcnt 20 -conf 50 -lit -time -out t.txt >/dev/null 2>&1 ||

@@ -14,6 +14,7 @@ TOOLS="$ZYR_BUILD_DIR/tests"
 . "$(dirname "${BASH_SOURCE[0]}")/test_frame.sh"
 
 . "$ZYR_SOURCE_DIR/tests/support/crashes.sh"
+. "$ZYR_SOURCE_DIR/tests/support/task_output.sh"
 crash_watch
 # The test's own log, for the report of a task that died on a signal.
 exec 9>&1
@@ -22,7 +23,8 @@ exec 9>&1
 # fails; a task that dies on a signal has its backtrace in the log.
 mpi() {
     local rc
-    timeout 120 "$MPIEXEC" -n "$NP" "$PARALLEL" "$@"
+    # MPI_IO: a directory where the launcher writes each task's streams too.
+    timeout 120 "$MPIEXEC" ${MPI_IO:+--output-filename "$MPI_IO"} -n "$NP" "$PARALLEL" "$@"
     rc=$?
     if ((rc > 128 && rc != 137)); then
         echo "the MPI run $* ended on a signal ($rc):" >&9
@@ -65,9 +67,8 @@ refused_everywhere() {
     rc=$?
     [[ $rc -ne 0 && $rc -ne 124 && $rc -ne 137 ]] || fail "$label: exit $rc"
     for ((k = 0; k < NP; k++)); do
-        lines=$(cat io/*/rank.$k/stderr 2>/dev/null | grep -c -F -- "$text" |
-            tr -d ' ')
-        grep -q "^$number " io/*/rank.$k/stderr 2>/dev/null || lines=0
+        lines=$(grep "^$number " "$(task_file io "$NP" "$k" stderr)" 2>/dev/null |
+            grep -c -F -- "$text")
         [[ $lines -eq 1 ]] ||
             fail "$label: task $k shows $number '$text' $lines times: $(head -3 r.err)"
     done

@@ -11,6 +11,7 @@ ZYRASSOC="$ZYR_BIN_DIR/zyrassoc"
 FIXTURE="$ZYR_BUILD_DIR/tests/zyrassoc_fixture"
 BRUTE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/seq_select_brute.py"
 . "$(dirname "${BASH_SOURCE[0]}")/test_frame.sh"
+. "$ZYR_SOURCE_DIR/tests/support/task_output.sh"
 
 # The entries of both sections: support, then the items, one blank apart.
 entries() {
@@ -99,8 +100,8 @@ case_mpi_split() {
     [[ ! -e r.txt ]] || fail "split customer: a result was written"
     local k lines
     for ((k = 0; k < np; k++)); do
-        lines=$(cat io/*/rank.$k/stderr 2>/dev/null |
-            grep -c '^8056 .*The customer 3 lies in the data of task 0 and of task 1:')
+        lines=$(grep -c '^8056 .*The customer 3 lies in the data of task 0 and of task 1:' \
+            "$(task_file io "$np" "$k" stderr)")
         [[ $lines -eq 1 ]] || fail "split customer: task $k shows $lines messages: $(head -4 err.txt)"
     done
     # Whole customers on each task: the run goes through.

@@ -48,10 +48,10 @@ def launch(*args, env=None):
     io = os.path.abspath(MPI + "io")
     shutil.rmtree(io, ignore_errors=True)
     p = run(*LAUNCH, "--output-filename", io, *args, env=env)
-    n = len(glob.glob(io + "/*/rank.*"))
-    p.task = ["".join(read(f) for f in glob.glob(io + "/*/rank.%d/stdout" % k)) for k in range(n)]
-    p.task_err = ["".join(read(f) for f in glob.glob(io + "/*/rank.%d/stderr" % k))
-                  for k in range(n)]
+    # The ranks in the launcher's names are padded to one width.
+    ranks = sorted(glob.glob(io + "/*/rank.*"), key=lambda d: int(d.rsplit(".", 1)[1]))
+    p.task = [read(d + "/stdout") for d in ranks]
+    p.task_err = [read(d + "/stderr") for d in ranks]
     return p
 
 

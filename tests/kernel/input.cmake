@@ -51,3 +51,5 @@ zyr_add_test(kernel_input_user_functions
 # Record input through the flat-file cursor against a plain getline loop.
 zyr_add_benchmark(kernel_input_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/input_bench.cpp
     LIBS zyrkern)
+# What each task prints is read from its own file.
+set_property(TEST kernel_input_mpi_partitions APPEND PROPERTY LABELS mpi-ends-2)

@@ -13,6 +13,7 @@ driverp=$3
 dir=$4
 work=$5
 fail() { echo "FAIL: $*"; exit 1; }
+. "$ZYR_SOURCE_DIR/tests/support/task_output.sh"
 rm -rf "$work"
 mkdir -p "$work/serial" "$work/mpi" "$work/more" "$work/blocked"
 for d in serial mpi more blocked; do
@@ -46,8 +47,9 @@ printf '2\tbeta\n-3\tgamma\n4\tdelta\n' | cmp - listing.I1 || fail "task 1 did n
 
 cd "$work/blocked" || exit 2
 mkdir out.dat.I1
-"$mpiexec" -n 2 "$driverp" -o listing "$dir/mpi.src" > blocked.out 2> blocked.err && fail "the blocked run succeeded"
-[ "$(grep -c 'exits with -2' blocked.err)" = 2 ] || fail "not both tasks failed: $(cat blocked.err)"
+"$mpiexec" --output-filename "$work/blocked/io" -n 2 "$driverp" -o listing "$dir/mpi.src" \
+    > blocked.out 2> blocked.err && fail "the blocked run succeeded"
+once_on_each io 2 stderr 'exits with -2' || fail "not both tasks failed: $(cat blocked.err)"
 [ -f out.par ] && fail "an output-parameter file was written"
 [ -f out.dat ] && fail "a plain-named file was written"
 echo ok

@@ -73,6 +73,7 @@ expect_fail() {
 }
 
 . "$src/clus_figures.sh"
+. "$ZYR_SOURCE_DIR/tests/support/task_output.sh"
 
 case $case_name in
 train)
@@ -310,9 +311,11 @@ mpi)
     sed -n 71,120p "$iris" >part.dat.I1
     tail -30 "$iris" >part.dat.I2
     par clus-train "s|^$iris|$work/part.dat|"
-    mpiexec -n 3 "$nclusp" clus-train.par >mpi.out 2>mpi.err || fail "MPI training exit $?"
-    [ "$(grep -c '^computeGlobalSegRes called ... $' mpi.out)" -eq 3 ] || fail "merge lines: $(cat mpi.out)"
-    [ "$(grep -c '^computeGlobalSegmentationResults completed!$' mpi.out)" -eq 3 ] || fail "merge end lines"
+    rm -rf io
+    mpiexec --output-filename "$work/io" -n 3 "$nclusp" clus-train.par >mpi.out 2>mpi.err ||
+        fail "MPI training exit $?"
+    once_on_each io 3 stdout '^computeGlobalSegRes called ... $' || fail "merge lines: $(cat mpi.out)"
+    once_on_each io 3 stdout '^computeGlobalSegmentationResults completed!$' || fail "merge end lines"
     # The serial clusters, counts, class counts and means.
     figures serial.res >serial.txt
     figures clus.res >mpi.txt
@@ -349,8 +352,10 @@ mpi-64)
     awk -v dir="$work" '{ t = int((NR - 1) * 64 / 150); print > (dir "/part.dat.I" t) }' "$iris"
     par clus-train "s|^$iris|$work/part.dat|" 's/^output-fields 5/output-fields 0/' \
         '/^output-fields 0/,/^class$/{/^output-fields/!d}'
-    mpiexec -n 64 "$nclusp" clus-train.par >mpi.out 2>mpi.err || fail "MPI training exit $?"
-    [ "$(grep -c '^computeGlobalSegmentationResults completed!$' mpi.out)" -eq 64 ] || fail "merge end lines"
+    rm -rf io
+    mpiexec --output-filename "$work/io" -n 64 "$nclusp" clus-train.par >mpi.out 2>mpi.err ||
+        fail "MPI training exit $?"
+    once_on_each io 64 stdout '^computeGlobalSegmentationResults completed!$' || fail "merge end lines"
     figures clus.res >mpi.txt
     numeq mpi.txt serial.txt 1e-9 || fail "tree merge differs from the serial figures"
     ;;

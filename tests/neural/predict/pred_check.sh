@@ -13,6 +13,7 @@ npredp=$5
 nclass=$6
 nclassp=$7
 src=$(cd "$(dirname "$0")" && pwd)
+. "$ZYR_SOURCE_DIR/tests/support/task_output.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -277,10 +278,13 @@ mpi)
     mv pred.res serial.res
     # Three partitions, one a task.
     par pred-train "s|^$src/smooth.dat|$work/part.dat|"
-    mpiexec -n 3 "$npredp" pred-train.par >mpi.out 2>mpi.err || fail "MPI training exit $?"
+    rm -rf io
+    mpiexec --output-filename "$work/io" -n 3 "$npredp" pred-train.par >mpi.out 2>mpi.err ||
+        fail "MPI training exit $?"
     grep -qi sync mpi.err && fail "sync-check line"
-    [ "$(grep -c "^final average RMS error = " mpi.out)" -eq 3 ] || fail "RMS lines: $(cat mpi.out)"
-    [ "$(grep '^final average RMS error = ' mpi.out | sort -u | wc -l)" -eq 1 ] || fail "tasks disagree"
+    once_on_each io 3 stdout '^final average RMS error = ' || fail "RMS lines: $(cat mpi.out)"
+    [ "$(task_stream io 3 stdout | grep '^final average RMS error = ' | sort -u | wc -l)" -eq 1 ] ||
+        fail "tasks disagree"
     # Test mode with the serial result: the serial figures.
     cp serial.res pred.res
     par pred-test
