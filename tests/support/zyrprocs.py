@@ -3,6 +3,7 @@ processes a launcher started, the temporaries a process holds, the files a
 write left beside its target, a bounded run, a small file system to fill, and the drop
 to the unprivileged user with a copy of a program it can run."""
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -10,10 +11,34 @@ import subprocess
 NOBODY = 65534
 
 
+SIGNAL_REPORT = re.compile(r"\*\*\* Process received signal \*\*\*|ERROR: AddressSanitizer|"
+                           r"runtime error:|exited on signal|terminated with signal")
+
+
+def signal_report(cmd, returncode, err):
+    """Prints, into the test's log, what a run that ended on a signal (its
+    own, or a task's that the launcher names) says about it: the MPI
+    library's report with its frames, a sanitizer's, the launcher's line."""
+    text = err.decode(errors="replace") if isinstance(err, bytes) else (err or "")
+    if not (returncode < 0 and returncode != -999 or 128 < returncode < 160 and returncode != 137
+            or SIGNAL_REPORT.search(text)):
+        return
+    lines = text.splitlines()
+    hits = [i for i, l in enumerate(lines) if SIGNAL_REPORT.search(l)]
+    print("     (%s ended on a signal, %d)" % (" ".join(cmd)[:120], returncode))
+    shown = set()
+    for i in hits[:5]:
+        for k in range(i, min(i + 30, len(lines))):
+            if k not in shown:
+                shown.add(k)
+                print("     | " + lines[k])
+
+
 def bounded_run(cmd, timeout, env=None, unset=(), preexec=None, cwd=None):
     """Runs cmd in a session of its own with ZYR_DEBUG and the names in
     unset left out of the environment and env added; a run past the
-    bound is killed with its session and gives the exit code -999."""
+    bound is killed with its session and gives the exit code -999. A run
+    that ends on a signal has its report printed (signal_report)."""
     e = dict(os.environ)
     e.pop("ZYR_DEBUG", None)
     for k in unset:
@@ -27,6 +52,7 @@ def bounded_run(cmd, timeout, env=None, unset=(), preexec=None, cwd=None):
         os.killpg(proc.pid, signal.SIGKILL)
         out, err = proc.communicate()
         return subprocess.CompletedProcess(cmd, -999, out, err)
+    signal_report(cmd, proc.returncode, err)
     return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
 
 

@@ -403,9 +403,10 @@ class Alarm:
 
 
 def killed_run(label, cmd, fifo, rows, resdir, resname, victim):
-    """Starts cmd, whose task 0 reads fifo; at an opening of the FIFO by a
-    task 0 that holds its result's temporary, kills the victim task (0 or 1)
-    with SIGKILL. Openings before the result is begun get the whole data."""
+    """Starts cmd, whose task 0 reads fifo; while a task 0 that holds its
+    result's temporary reads an opening of the FIFO, kills the victim task
+    (0 or 1) with SIGKILL. Openings before the result is begun get the
+    whole data."""
     res = os.path.join(resdir, resname)
     good = earlier(res)
     e = dict(os.environ)
@@ -414,6 +415,21 @@ def killed_run(label, cmd, fifo, rows, resdir, resname, victim):
                             start_new_session=True)
     prog = os.path.basename(cmd[3])
     target = None
+    data = rows.encode()
+
+    def ranks():
+        found = {}
+        for p in task_pids(proc.pid):
+            try:
+                if os.path.basename(os.readlink("/proc/%d/exe" % p)) == prog:
+                    env = open("/proc/%d/environ" % p, "rb").read().split(b"\0")
+                    for v in env:
+                        if v.startswith(b"OMPI_COMM_WORLD_RANK="):
+                            found[int(v.split(b"=")[1])] = p
+            except (OSError, ValueError):
+                pass
+        return found
+
     for opening in range(4):
         try:
             with Alarm():
@@ -421,32 +437,25 @@ def killed_run(label, cmd, fifo, rows, resdir, resname, victim):
         except TimeoutError:
             check(False, "%s: task 0 opens its data within %d s" % (label, BOUND))
             break
-        ranks = {}
-        for p in task_pids(proc.pid):
-            try:
-                if os.path.basename(os.readlink("/proc/%d/exe" % p)) == prog:
-                    env = open("/proc/%d/environ" % p, "rb").read().split(b"\0")
-                    for v in env:
-                        if v.startswith(b"OMPI_COMM_WORLD_RANK="):
-                            ranks[int(v.split(b"=")[1])] = p
-            except (OSError, ValueError):
-                pass
-        if 0 in ranks and holds_temporary(ranks[0], os.path.realpath(resdir), resname):
-            target = ranks.get(victim)
-            try:
-                os.write(fd, rows[:len(rows) // 2].encode())
-            except OSError:
-                pass
-            if target is not None:
-                os.kill(target, signal.SIGKILL)
-            os.close(fd)
-            break
+        # The data go in pieces: once task 0 holds its result's temporary
+        # (made at this opening or a little after it, however slowly on a
+        # loaded machine), the victim is killed before the rest is given.
+        step = max(len(data) // 16, 1)
         try:
-            os.write(fd, rows.encode())
+            for at in range(0, len(data), step):
+                now = ranks()
+                if 0 in now and holds_temporary(now[0], os.path.realpath(resdir), resname):
+                    target = now.get(victim)
+                    break
+                os.write(fd, data[at:at + step])
         except OSError:
             pass
+        if target is not None:
+            os.kill(target, signal.SIGKILL)
+            os.close(fd)
+            break
         os.close(fd)
-    check(target is not None, "%s: task 0 held its result's temporary at an opening of its data"
+    check(target is not None, "%s: task 0 held its result's temporary while it read its data"
           % label)
     if target is None:
         os.killpg(proc.pid, signal.SIGKILL)
