@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from zyrcheck import Check  # noqa: E402
+from zyrprocs import signal_report  # noqa: E402
 
 HERE = "tests/democlus/"
 MPI = "build/tests/democlus/mpi/"
@@ -40,6 +41,7 @@ def run(*args, env=None):
         out, err = proc.communicate()
         print("FAIL bounded run ends within %d s: %s" % (BOUND, " ".join(args)[:200]))
         return subprocess.CompletedProcess(args, -999, out, err + "\n(past the bound)")
+    signal_report(args, proc.returncode, err)
     return subprocess.CompletedProcess(args, proc.returncode, out, err)
 
 

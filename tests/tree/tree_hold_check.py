@@ -18,6 +18,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from zyrprocs import signal_report  # noqa: E402
 FAILED = []
 PASSED = []
 BOUND = 240
@@ -53,6 +55,7 @@ def run(cmd, env=None, timeout=BOUND, **kw):
                             start_new_session=True, **kw)
     try:
         out, err = proc.communicate(stdin, timeout=timeout)
+        signal_report(cmd, proc.returncode, err)
         return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
     except subprocess.TimeoutExpired:
         os.killpg(proc.pid, signal.SIGKILL)

@@ -11,6 +11,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from zyrprocs import signal_report  # noqa: E402
 FAILED = []
 
 # The parameter-file writer of the serial training checks; their main is
@@ -41,6 +43,7 @@ def run(cmd, timeout=240):
         out, err = proc.communicate()
         check(False, "bounded run ends within %d s: %s" % (timeout, " ".join(cmd)[:200]))
         return subprocess.CompletedProcess(cmd, -999, out, err)
+    signal_report(cmd, proc.returncode, err)
     return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
 
 

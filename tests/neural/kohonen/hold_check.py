@@ -15,6 +15,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+from zyrprocs import signal_report  # noqa: E402
 IRIS = os.path.join(HERE, "..", "core", "iris.dat")
 VOTE = os.path.join(HERE, "..", "..", "democlus", "vote.dat")
 
@@ -89,6 +91,7 @@ def run(argv, env=None):
         os.killpg(proc.pid, signal.SIGKILL)
         out, err = proc.communicate()
         return subprocess.CompletedProcess(argv, -999, out, err + "\n(past the %d-s bound)" % BOUND)
+    signal_report(argv, proc.returncode, err)
     return subprocess.CompletedProcess(argv, proc.returncode, out, err)
 
 
