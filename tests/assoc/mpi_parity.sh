@@ -16,8 +16,9 @@ TOOLS="$ZYR_BUILD_DIR/tests"
 . "$ZYR_SOURCE_DIR/tests/support/crashes.sh"
 . "$ZYR_SOURCE_DIR/tests/support/task_output.sh"
 crash_watch
-# The test's own log, for the report of a task that died on a signal.
-exec 9>&1
+# A run's streams go where its caller sends them: the report of a task that
+# died on a signal is kept and printed at the end, into the test's log.
+trap 'cat "$WORK/crashes.txt" 2>/dev/null; rm -rf "$WORK"' EXIT
 
 # Runs of the MPI build end well inside the test timeout, also when a task
 # fails; a task that dies on a signal has its backtrace in the log.
@@ -27,8 +28,8 @@ mpi() {
     timeout 120 "$MPIEXEC" ${MPI_IO:+--output-filename "$MPI_IO"} -n "$NP" "$PARALLEL" "$@"
     rc=$?
     if ((rc > 128 && rc != 137)); then
-        echo "the MPI run $* ended on a signal ($rc):" >&9
-        crash_report "$WORK" >&9
+        { echo "the MPI run $* ended on a signal ($rc):" && crash_report "$WORK"; } \
+            >>"$WORK/crashes.txt"
     fi
     return $rc
 }
