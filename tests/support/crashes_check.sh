@@ -18,10 +18,12 @@ cat report.txt
 fail=0
 ((rc != 0 && rc != 124 && rc != 137)) || { echo "FAILED: the job exits $rc"; fail=1; }
 grep -q 'rank 1 .*exited on signal 11' report.txt || { echo "FAILED: no line naming task 1"; fail=1; }
-if [ "$(ulimit -c)" = unlimited ] && [ "$(cat /proc/sys/kernel/core_pattern)" = core ]; then
+if [ "$(ulimit -c)" = unlimited ] && [ "$(cat /proc/sys/kernel/core_pattern)" = core ] &&
+    command -v gdb >/dev/null; then
     grep -q 'Program terminated with signal SIGSEGV' report.txt ||
         { echo "FAILED: no backtrace of the core file"; fail=1; }
 else
-    echo "(no core files here: core pattern $(cat /proc/sys/kernel/core_pattern))"
+    echo "(no backtrace here: core pattern $(cat /proc/sys/kernel/core_pattern), gdb" \
+        "$(command -v gdb || echo missing))"
 fi
 exit $fail
