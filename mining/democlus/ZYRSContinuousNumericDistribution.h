@@ -45,6 +45,10 @@ public:
     // Adds another distribution's members: statistics, weighted totals and
     // densities.
     void mergeWith(const ZYRSContinuousNumericDistribution& other);
+    // Lays the outer buckets out between the field's extremes instead of the
+    // members' own, as a segment that gathers its members one by one does;
+    // the densities follow from the frequencies.
+    void useFieldExtremes(double minimum, double maximum) { setUpBuckets(minimum, maximum, 1); }
 
     void show_self() const;
 

@@ -463,13 +463,24 @@ std::unique_ptr<ZYRSSegment> ZYRSSegmentationModel::segmentFromBlock(short& rc,
     for (long i = 0; i < n1->numberOfElements(); ++i) {
         n1->get(i)->setWeightedInfoAntiTotal(b.actNum[static_cast<size_t>(i)].anti);
     }
+    // The outer buckets' widths, and with them the densities that score and
+    // the Condorcet values use, are those of the segment the serial passes
+    // build from the same members.
+    auto fieldExtremes = [](ZYRSContinuousNumericDistribution* d, const ZYRNumericField* f) {
+        const ZYRContinuousStatistics* st = f->getContinuousStatistics();
+        if (st != nullptr) {
+            d->useFieldExtremes(st->getMinimum(), st->getMaximum());
+        }
+    };
     for (long i = 0; i < c1->numberOfElements(); ++i) {
+        fieldExtremes(c1->get(i), ivActContFields.get(i));
         c1->get(i)->setWeightedInfoAntiTotal(b.actCont[static_cast<size_t>(i)].anti);
     }
     for (long i = 0; i < n2->numberOfElements(); ++i) {
         n2->get(i)->setWeightedInfoAntiTotal(b.supNum[static_cast<size_t>(i)].anti);
     }
     for (long i = 0; i < c2->numberOfElements(); ++i) {
+        fieldExtremes(c2->get(i), ivSupplContFields.get(i));
         c2->get(i)->setWeightedInfoAntiTotal(b.supCont[static_cast<size_t>(i)].anti);
     }
     return s;
