@@ -311,7 +311,9 @@ long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>*,
     if (agreed(filter.rewind() < 0 ? -1 : 0) < 0) {
         return -1;
     }
-    if (KQRTaskExchange::parallelBuild() && mergePass(filter, 1) < 0) {
+    // One task keeps the statistics it gathered, as the serial build does: a
+    // merge over one task would compute them again with other roundings.
+    if (KQRTaskExchange::numberOfTasks() > 1 && mergePass(filter, 1) < 0) {
         return -1;
     }
     // Every task makes the second pass when any task needs it, so the
@@ -328,7 +330,7 @@ long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>*,
         if (agreed(filter.rewind() < 0 ? -1 : 0) < 0) {
             return -1;
         }
-        if (KQRTaskExchange::parallelBuild() && mergePass(filter, 2) < 0) {
+        if (KQRTaskExchange::numberOfTasks() > 1 && mergePass(filter, 2) < 0) {
             return -1;
         }
     }

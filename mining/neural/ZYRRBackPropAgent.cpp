@@ -105,7 +105,8 @@ void ZYRRBackPropAgent::setUpNetwork(BackPropNetwork& net, int h1, int h2, int h
         net.Momentum.value = ivMomentum;
     }
     net.Tolerance.value = tolerance;
-    if (KQRTaskExchange::parallelBuild()) {
+    // One task learns as the serial build does, and its model says so.
+    if (KQRTaskExchange::numberOfTasks() > 1) {
         net.EpochUpdates.value = 1;
         if (ivRecsPerUpdate > 0) {
             net.RecsPerUpdate.value =
