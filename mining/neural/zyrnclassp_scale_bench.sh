@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Scaling benchmark of neural training on MPI, run by hand (not a test):
 # zyrnclass (or zyrnpred) on one generated file, then zyrnclassp (zyrnpredp)
-# on 2 and 4 tasks, each task reading its own consecutive slice of the same
+# on 2, 4 and 8 tasks, each task reading its own consecutive slice of the same
 # records (<file>.I<k>), with the same parameter file: 10 inputs, one hidden
 # layer of 10, learning rate 0.1, momentum 0.5, all passes. Prints for each
 # run the best of REPEAT wall times, its ratio to serial, the training's
@@ -13,8 +13,13 @@
 #
 #   mining/neural/zyrnclassp_scale_bench.sh [RECORDS] [PASSES] [REPEAT]
 #
+# At its defaults (1,000,000 records, 10 passes), best of 2 on a shared
+# 15-core machine at a load of 9 to 18: serial 22.95 s; 2 tasks 1.77 times
+# as fast, 4 tasks 3.08 times, 8 tasks 3.73 times (held-out 84.83 % serial,
+# 85.07 % on 4 tasks, 81.70 % on 8).
+#
 # Environment: ZYR_BUILD_DIR (build), ZYR_BENCH_DIR (/tmp/zyrnclassp_bench),
-# ZYR_MPIEXEC (mpiexec), ZYR_BENCH_TASKS ("2 4"), ZYR_BENCH_KIND (class or
+# ZYR_MPIEXEC (mpiexec), ZYR_BENCH_TASKS ("2 4 8"), ZYR_BENCH_KIND (class or
 # pred); ZYR_BENCH_TCP=1 forces the TCP transport.
 set -euo pipefail
 shopt -s inherit_errexit
@@ -30,7 +35,7 @@ bin=$build/bin
 kind=${ZYR_BENCH_KIND:-class}
 dir=${ZYR_BENCH_DIR:-/tmp/zyrnclassp_bench}/$records
 mpiexec=${ZYR_MPIEXEC:-mpiexec}
-tasks=${ZYR_BENCH_TASKS:-2 4}
+tasks=${ZYR_BENCH_TASKS:-2 4 8}
 if [ "${ZYR_BENCH_TCP:-0}" = 1 ]; then
     export OMPI_MCA_btl=self,tcp
 fi
