@@ -7,14 +7,14 @@ against the serial program.
 Run from the repository root. The input result is trained on every second
 of the first 120 iris records, so the whole file holds values beyond its
 field statistics. The serial program and zyrdclusp on 2 and 4 tasks (even
-and uneven partitions) then train on iris from that result. Checked for
-each run: the final clusters' populations and Condorcet values and the
-global value equal their recomputation from the members that the output
-assigns (zyrdclus_members) to 1e-9; where a run assigns every record as the
-serial run does, its clusters as trained equal the serial run's
-(populations, extremes, Condorcet values) and applying its result gives the
-serial result's output. Prints "N passed, N failed"; exit 0 when nothing
-failed."""
+and uneven partitions, one run over TCP) then train on iris from that
+result. Checked for each run: the final clusters' populations and Condorcet
+values and the global value equal their recomputation from the members that
+the output assigns (zyrdclus_members) to 1e-9; where a run assigns every
+record as the serial run does, its clusters as trained equal the serial
+run's (populations, extremes, Condorcet values) and applying its result
+gives the serial result's output. Prints "N passed, N failed"; exit 0 when
+nothing failed."""
 import os
 import shutil
 import subprocess
@@ -29,9 +29,9 @@ LAUNCH = ["mpiexec.openmpi"]
 BOUND = 600
 
 
-def run(*args):
+def run(*args, env=None):
     try:
-        return subprocess.run(list(args), capture_output=True, text=True, timeout=BOUND)
+        return subprocess.run(list(args), capture_output=True, text=True, timeout=BOUND, env=env)
     except subprocess.TimeoutExpired as e:
         return subprocess.CompletedProcess(args, -9, "", "run past its bound: %s" % e)
 
@@ -50,7 +50,8 @@ def make_par(work, name, data, mode="training", input_result=None, passes=5):
                   "output-parameter-file %s.opar\n%s.out\n" % (name, out, out))
     s = s.replace("use-mode training", "use-mode " + mode)
     s = s.replace("output-fields 0\n",
-                  "output-fields 1\nclass\ncluster-output-field Cluster\nscore-output-field Score\n")
+                  "output-fields 1\nclass\ncluster-output-field Cluster\n"
+                  "score-output-field Score\n")
     if input_result:
         s = s.replace("accuracy 2\n", "input-result-file %s\naccuracy 2\n" % input_result)
     path = os.path.join(work, name + ".par")
@@ -101,13 +102,18 @@ def main():
         if not c("serial training from the input result", p.returncode == 0, p.stdout + p.stderr):
             return 1
         runs["serial"] = 0
-        for name, cuts in (("two", [0, 75, 150]), ("four", [0, 30, 70, 115, 150]),
-                           ("four-uneven", [0, 10, 100, 101, 150])):
+        # The TCP transport forced on one run: shared memory hides a message
+        # that nobody receives.
+        tcp = dict(os.environ, OMPI_MCA_btl="self,tcp")
+        for name, cuts, env in (("two", [0, 75, 150], None),
+                                ("four", [0, 30, 70, 115, 150], None),
+                                ("four-uneven-tcp", [0, 10, 100, 101, 150], tcp)):
             n = len(cuts) - 1
             data = os.path.join(work, name + ".dat")
             for k in range(n):
                 open(data + ".I%d" % k, "w").writelines(rows[cuts[k]:cuts[k + 1]])
-            p = run(*LAUNCH, "-n", str(n), prog_p, make_par(work, name, data, input_result=base))
+            p = run(*LAUNCH, "-n", str(n), prog_p, make_par(work, name, data, input_result=base),
+                    env=env)
             if c("%s: training from the input result" % name, p.returncode == 0,
                  p.stdout[-800:] + p.stderr):
                 runs[name] = n

@@ -66,10 +66,12 @@ while read -r set prog progp passes out; do
         if [ ! -s "$set/serial/$f" ] && [ "$f" != training.trace ]; then
             fail "$set: the serial run wrote no $f"
         elif ! cmp -s "$set/serial/$f" "$set/one/$f"; then
-            fail "$set: one task's $f differs from the serial run's: $(diff "$set/serial/$f" "$set/one/$f" | head -4)"
+            fail "$set: one task's $f differs from the serial run's:" \
+                "$(diff "$set/serial/$f" "$set/one/$f" | head -4)"
         fi
     done
-    echo "$set: $(wc -l <"$set/serial/$out") held-out lines, $(wc -l <"$set/serial/training.trace") trace lines compared"
+    echo "$set: $(wc -l <"$set/serial/$out") held-out lines," \
+        "$(wc -l <"$set/serial/training.trace") trace lines compared"
 done <<'SETS'
 glass nclass nclassp 500 class.dat
 diabetes nclass nclassp 200 class.dat
