@@ -15,8 +15,9 @@
 // after a grace of some seconds everything that still runs below tmrun gets
 // SIGKILL. tmrun ends only when no process below it is left. SIGTERM ends
 // the job the same way and tmrun with 128 + 15. The launcher's session
-// directory and shared-memory files lie in a directory of tmrun's own,
-// removed when the job has ended however it ended.
+// directory (and on one host the tasks' shared-memory files) lie in a
+// directory of tmrun's own, removed when the job has ended however it
+// ended; one left by a tmrun that was killed is removed at the next start.
 //
 // The transport: OpenMPI's ob1 layer over shared memory on one host and TCP
 // between hosts (self, vader, tcp; a job without a host file runs on this
@@ -24,15 +25,19 @@
 // single-copy mechanism (which needs ptrace rights that a machine may
 // refuse). The launcher reaches every host from the launch host (no tree of
 // daemons) and every daemon keeps its lifeline to the launch host with TCP
-// keepalive probes within half the host timeout, so that the daemon of a
-// host that is cut off ends itself and its tasks. Each of these settings is
-// a default: a user's own OMPI_MCA_* variable of the same name wins.
+// keepalive probes that give up after a silence of a little more than the
+// host timeout, so that the daemon of a host that is cut off ends itself
+// and its tasks, and a host silent for less keeps its job. Each of these
+// settings is a default: a user's own OMPI_MCA_* variable of the same name
+// wins.
 //
 // Settings (environment):
 //   ZYR_MPI_HOSTS         a host file for the launcher (--hostfile; one host
 //                         a line: "name slots=N", '#' starts a comment): the
 //                         tasks are spread over its hosts. Without it, one
-//                         host. A file that names no host is refused (2227).
+//                         host. A file that names no host is refused (2227),
+//                         and so is a line the launcher would not take
+//                         (2229: name:N, a word without a host name).
 //   ZYR_MPI_HOST_TIMEOUT  seconds that a host of the host file may stay
 //                         silent before the job is ended (default 180); the
 //                         tasks get it too: a task that hears nothing from
@@ -42,8 +47,11 @@
 //                         port that the launcher's ssh reaches).
 // A host that answers no probe for the timeout is lost: tmrun reports
 // message 2224, ends the job as on SIGTERM, and exits with 1. When the
-// launcher ends a job with a failure itself (it has lost a host's daemon),
-// each host that does not answer then is named (2228).
+// launcher ends a job with a failure itself (it has lost a host's daemon,
+// or a task could not hear another), each host that does not answer then is
+// named (2228), and each that was silent for a time and answers again
+// (2230).
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +66,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -78,6 +87,8 @@ constexpr int cvLostHostMessage = 2224;
 constexpr int cvHostFileMessage = 2225;
 constexpr int cvNoHostMessage = 2227;
 constexpr int cvSilentHostMessage = 2228;
+constexpr int cvHostLineMessage = 2229;
+constexpr int cvWasSilentMessage = 2230;
 constexpr int cvDefaultHostTimeout = 180;
 constexpr int cvProbeWaitMs = 2000;
 
@@ -184,22 +195,57 @@ int numberSetting(const char* name, int fallback, long bound) {
     return static_cast<int>(value);
 }
 
-// The host names of a host file: one a line, the name first ("name
-// slots=N"), '#' starts a comment.
-bool readHosts(const char* file, std::vector<std::string>& hosts) {
+// A whole number in decimal digits, at most 9 of them.
+bool digitsOnly(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The host names of a host file: one a line, the name first, then the
+// words the launcher takes ("slots=N", "max_slots=N"); '#' starts a
+// comment. A line the launcher would refuse or read otherwise (name:N, a
+// word without its name, a name with '=') is refused here with its number
+// and what is wrong, so that no job starts on a file the launcher reads
+// another way.
+enum class HostFile { cvRead, cvUnreadable, cvBadLine };
+HostFile readHosts(const char* file, std::vector<std::string>& hosts, int& badLine,
+                   std::string& why) {
     std::ifstream in(file);
     if (!in)
-        return false;
+        return HostFile::cvUnreadable;
     std::string line;
+    int number = 0;
     while (std::getline(in, line)) {
+        ++number;
         line = line.substr(0, line.find('#'));
-        const size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos)
+        std::vector<std::string> words;
+        size_t at = 0;
+        while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
+            const size_t end = line.find_first_of(" \t\r", at);
+            words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+            at = end;
+        }
+        if (words.empty())
             continue;
-        const size_t end = line.find_first_of(" \t\r:", start);
-        hosts.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+        const std::string& name = words[0];
+        if (name.find('=') != std::string::npos)
+            why = "the word " + name + " has no host name before it";
+        else if (name.find(':') != std::string::npos)
+            why = "the host name " + name + " holds a colon (write \"name slots=N\")";
+        for (size_t k = 1; k < words.size() && why.empty(); ++k) {
+            const size_t equal = words[k].find('=');
+            const std::string key = words[k].substr(0, equal);
+            if (equal == std::string::npos || (key != "slots" && key != "max_slots") ||
+                !digitsOnly(words[k].substr(equal + 1)))
+                why = "the word " + words[k] + " is not slots=N or max_slots=N";
+        }
+        if (!why.empty()) {
+            badLine = number;
+            return HostFile::cvBadLine;
+        }
+        hosts.push_back(name);
     }
-    return !in.bad();
+    return in.bad() ? HostFile::cvUnreadable : HostFile::cvRead;
 }
 
 // Whether each host answers on the port within the probe wait: a connection
@@ -277,6 +323,60 @@ int removeEntry(const char* path, const struct stat*, int, FTW*) {
     return 0;
 }
 
+// A tmrun holds a lock on its session directory for as long as it runs
+// (the descriptor is not inherited): a directory whose lock can be taken
+// belongs to a tmrun that has ended.
+bool ownsTmrunName(const char* name) {
+    return std::strncmp(name, "tmrun.", 6) == 0 && std::strlen(name) == 12;
+}
+
+void removeStaleSessions(const std::string& tmp) {
+    DIR* dir = opendir(tmp.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        if (!ownsTmrunName(entry->d_name))
+            continue;
+        const std::string path = tmp + "/" + entry->d_name;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+            continue;
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        close(fd);
+    }
+    closedir(dir);
+}
+
+// A new session directory in tmp, locked; the lock's descriptor or -1. A
+// directory that another tmrun's sweep removed before the lock was taken
+// is made anew.
+int lockedSessions(const std::string& tmp, std::string& sessions) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::string pattern = tmp + "/tmrun.XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            return -1;
+        const int fd = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            rmdir(pattern.c_str());
+            return -1;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &held) == 0 &&
+            lstat(pattern.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            sessions = pattern;
+            return fd;
+        }
+        close(fd);
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -292,10 +392,20 @@ int main(int argc, char** argv) {
     if (hostFile != nullptr && *hostFile == '\0')
         hostFile = nullptr;
     std::vector<std::string> hosts;
-    if (hostFile != nullptr && !readHosts(hostFile, hosts)) {
-        std::fprintf(stderr, "tmrun: %d The host file %s cannot be read.\n", cvHostFileMessage,
-                     hostFile);
-        return cvNotStarted;
+    if (hostFile != nullptr) {
+        int badLine = 0;
+        std::string why;
+        const HostFile read = readHosts(hostFile, hosts, badLine, why);
+        if (read == HostFile::cvUnreadable) {
+            std::fprintf(stderr, "tmrun: %d The host file %s cannot be read.\n", cvHostFileMessage,
+                         hostFile);
+            return cvNotStarted;
+        }
+        if (read == HostFile::cvBadLine) {
+            std::fprintf(stderr, "tmrun: %d Line %d of the host file %s cannot be passed on: %s.\n",
+                         cvHostLineMessage, badLine, hostFile, why.c_str());
+            return cvNotStarted;
+        }
     }
     if (hostFile != nullptr && hosts.empty()) {
         std::fprintf(stderr, "tmrun: %d The host file %s names no host.\n", cvNoHostMessage,
@@ -305,8 +415,10 @@ int main(int argc, char** argv) {
     const int hostTimeout =
         numberSetting("ZYR_MPI_HOST_TIMEOUT", cvDefaultHostTimeout, 7 * 24 * 3600L);
     const int probePort = numberSetting("ZYR_MPI_PROBE_PORT", 22, 65535);
-    // A few probes fit in the timeout, none more often than every second.
-    const int probeEvery = hostTimeout >= 15 ? 5 : (hostTimeout >= 3 ? hostTimeout / 3 : 1);
+    // A host's silence is counted from its first probe unanswered, so that
+    // probes far apart would make a short silence look long: one a second,
+    // for long timeouts one every five seconds.
+    const int probeEvery = hostTimeout >= 60 ? 5 : 1;
     const char* launcher = ZYR_MPIEXEC;
     if (access(launcher, X_OK) != 0) {
         std::fprintf(stderr, "tmrun: the MPI launcher %s is missing\n", launcher);
@@ -322,27 +434,40 @@ int main(int argc, char** argv) {
     mcaDefault("btl_vader_single_copy_mechanism", "none");
     mcaDefault("routed", "direct");
     mcaDefault("plm_rsh_no_tree_spawn", "1");
-    const int keepIdle = hostTimeout >= 4 ? hostTimeout / 4 : 1;
-    const int keepEvery = hostTimeout >= 8 ? hostTimeout / 8 : 1;
+    // The daemons' keepalive gives up a lifeline only after a silence of
+    // more than the timeout (idle, then three probes: timeout + interval),
+    // so that a host silent for less never loses its daemon.
+    const int keepEvery = hostTimeout >= 4 ? hostTimeout / 4 : 1;
+    const int keepIdle = hostTimeout > 2 * keepEvery ? hostTimeout - 2 * keepEvery : 1;
     mcaDefault("oob_tcp_keepalive_time", std::to_string(keepIdle));
     mcaDefault("oob_tcp_keepalive_intvl", std::to_string(keepEvery));
-    mcaDefault("oob_tcp_keepalive_probes", "2");
-    // The session directory and the tasks' shared-memory files of a job of
-    // this host alone lie in a directory of tmrun's, removed at the job's
-    // end, also when the launcher was killed before it could clean up. The
-    // daemons of a job across hosts clean up their own.
+    mcaDefault("oob_tcp_keepalive_probes", "3");
+    // The launcher's session directory (and, for a job of this host alone,
+    // the tasks' shared-memory files) lie in a directory of tmrun's, removed
+    // at the job's end, also when the launcher was killed before it could
+    // clean up; one left by a tmrun that was killed is removed at the next
+    // start. The daemons of the other hosts keep theirs in their own host's
+    // temporary directory and clean up themselves.
     std::string sessions;
-    if (hostFile == nullptr && std::getenv("OMPI_MCA_orte_tmpdir_base") == nullptr &&
+    int sessionsLock = -1;
+    bool launcherTmp = false;
+    if (std::getenv("OMPI_MCA_orte_tmpdir_base") == nullptr &&
         std::getenv("OMPI_MCA_orte_local_tmpdir_base") == nullptr &&
         std::getenv("OMPI_MCA_orte_remote_tmpdir_base") == nullptr) {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tmrun.XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            sessions = pattern;
+        const std::string tmp = base != nullptr && *base != '\0' ? base : "/tmp";
+        removeStaleSessions(tmp);
+        sessionsLock = lockedSessions(tmp, sessions);
+        if (sessionsLock >= 0 && hostFile == nullptr) {
             mcaDefault("orte_tmpdir_base", sessions);
             mcaDefault("btl_vader_backing_directory", sessions);
         }
+        // Across hosts the launcher's own base must not reach the other
+        // hosts, which do not have this directory (and the launcher refuses
+        // a base of its own beside the one it passes on): the launcher gets
+        // it as its temporary directory, and so do the tasks that it starts
+        // on this host.
+        launcherTmp = hostFile != nullptr && sessionsLock >= 0;
     }
 
     // From here on a hangup is taken by sigtimedwait: one that comes while
@@ -358,6 +483,8 @@ int main(int argc, char** argv) {
         std::perror("tmrun: prctl");
         if (!sessions.empty())
             rmdir(sessions.c_str());
+        if (sessionsLock >= 0)
+            close(sessionsLock);
         return 1;
     }
 
@@ -378,12 +505,16 @@ int main(int argc, char** argv) {
         std::perror("tmrun: fork");
         if (!sessions.empty())
             rmdir(sessions.c_str());
+        if (sessionsLock >= 0)
+            close(sessionsLock);
         return 1;
     }
     if (launcherPid == 0) {
         // A tmrun that is killed takes the launcher's job with it.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         sigprocmask(SIG_SETMASK, &original, nullptr);
+        if (launcherTmp)
+            setenv("TMPDIR", sessions.c_str(), 1);
         execv(launcher, arguments.data());
         std::fprintf(stderr, "tmrun: cannot run %s: %s\n", launcher, std::strerror(errno));
         _exit(1);
@@ -392,7 +523,11 @@ int main(int argc, char** argv) {
     bool hangup = false;
     int ending = 0;
     bool lost = false;
-    std::vector<timespec> lastAnswer(hosts.size(), after(0));
+    // Per host: since when it has answered no probe (the start of the first
+    // unanswered one), and its longest silence of the job in seconds.
+    std::vector<bool> silent(hosts.size(), false);
+    std::vector<timespec> silentSince(hosts.size(), after(0));
+    std::vector<long> longestSilence(hosts.size(), 0);
     timespec nextProbe = after(probeEvery);
     bool launcherEnded = false;
     int launcherStatus = 0;
@@ -430,15 +565,25 @@ int main(int argc, char** argv) {
 
         const bool watching = !hosts.empty() && ending == 0 && !launcherEnded;
         if (watching && left(nextProbe).tv_sec == 0 && left(nextProbe).tv_nsec == 0) {
+            const timespec probed = after(0);
             const std::vector<bool> answered = probeHosts(hosts, probePort);
             for (size_t i = 0; i < hosts.size() && !lost; ++i) {
+                if (!answered[i] && !silent[i]) {
+                    silent[i] = true;
+                    silentSince[i] = probed;
+                }
+                if (!silent[i])
+                    continue;
+                // Silent from the first unanswered probe to this one's start
+                // (at least a second once a probe went unanswered).
+                const long silence = std::max(1L, probed.tv_sec - silentSince[i].tv_sec -
+                                                      (probed.tv_nsec < silentSince[i].tv_nsec));
+                longestSilence[i] = std::max(longestSilence[i], silence);
                 if (answered[i]) {
-                    lastAnswer[i] = after(0);
+                    silent[i] = false;
                     continue;
                 }
-                timespec silentUntil = lastAnswer[i];
-                silentUntil.tv_sec += hostTimeout;
-                if (left(silentUntil).tv_sec == 0 && left(silentUntil).tv_nsec == 0) {
+                if (silence >= hostTimeout) {
                     lost = true;
                     std::fprintf(stderr,
                                  "tmrun: %d The host %s of the job has not answered for %d "
@@ -491,9 +636,12 @@ int main(int argc, char** argv) {
 
     if (!sessions.empty())
         nftw(sessions.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (sessionsLock >= 0)
+        close(sessionsLock);
     // The launcher ends a job itself when it loses a host's daemon, before
     // the host timeout: a host that does not answer now is named.
     const bool failed = !WIFEXITED(launcherStatus) || WEXITSTATUS(launcherStatus) != 0;
+    // A host that was silent for a time and answers again is named too.
     if (launcherEnded && failed && ending == 0 && !hosts.empty()) {
         const std::vector<bool> answered = probeHosts(hosts, probePort);
         for (size_t i = 0; i < hosts.size(); ++i)
@@ -502,6 +650,11 @@ int main(int argc, char** argv) {
                              "tmrun: %d The host %s of the job does not answer; the job has "
                              "ended with a failure.\n",
                              cvSilentHostMessage, hosts[i].c_str());
+            else if (longestSilence[i] > 0)
+                std::fprintf(stderr,
+                             "tmrun: %d The host %s of the job did not answer for %ld seconds "
+                             "during the job; the job has ended with a failure.\n",
+                             cvWasSilentMessage, hosts[i].c_str(), longestSilence[i]);
     }
     if (hangup) {
         signal(SIGHUP, SIG_DFL);

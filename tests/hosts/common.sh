@@ -272,3 +272,21 @@ rbf_job() {
 rbf_same() {
     [ -s "$1/serial.dat" ] && joined "$2/app.dat" "$3" | cmp -s - "$1/serial.dat"
 }
+
+# ended_all SECONDS PID...: true once none of the processes runs (a zombie
+# whose parent has gone counts as ended), false if one still runs at the
+# bound.
+ended_all() {
+    local bound=$((SECONDS + $1)) pid state running
+    shift
+    while :; do
+        running=
+        for pid in "$@"; do
+            state=$(ps -o stat= -p "$pid" 2>/dev/null) || continue
+            [[ $state == Z* ]] || running+=" $pid"
+        done
+        [ -n "$running" ] || return 0
+        [ $SECONDS -lt $bound ] || { ps -o pid,stat,args -p "${running# }" 2>/dev/null; return 1; }
+        sleep 0.2
+    done
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tmrun with a host file it cannot use: one that cannot be read (2225), and
-# ones that name no host (2227: empty, comments and blank lines only). Each
+# ones that name no host (2227: empty, comments and blank lines only), and
+# lines that the launcher would not take (2229). Each
 # gives its message on standard error and exit 127, and starts nothing. A
 # host timeout that is no number is named, and the default serves.
 set -u
@@ -33,5 +34,27 @@ for value in -1 0 nan inf 12abc 4294967297 604801; do
         fail=1
     fi
 done
-[ $fail = 0 ] && echo "unusable host files: 2225 and 2227, exit 127, nothing started; bad timeouts named"
+# Lines the launcher would refuse or read another way: refused before
+# anything starts, with the file and the line named (2229, exit 127).
+lines=(
+    "hostA:2|the host name hostA:2 holds a colon (write \"name slots=N\")"
+    "slots=2|the word slots=2 has no host name before it"
+    "  slots=4 hostA|the word slots=4 has no host name before it"
+    "hostA slots=two|the word slots=two is not slots=N or max_slots=N"
+    "hostA slots=|the word slots= is not slots=N or max_slots=N"
+    "hostA 4|the word 4 is not slots=N or max_slots=N"
+    "hostA slots=99999999999|the word slots=99999999999 is not slots=N or max_slots=N"
+)
+for row in "${lines[@]}"; do
+    text=${row%%|*}
+    printf '# hosts\nhostB slots=2 max_slots=4\n\n%s # the third host\n' "$text" >"$T/bad"
+    expected="tmrun: 2229 Line 4 of the host file $T/bad cannot be passed on: ${row#*|}."
+    out=$(ZYR_MPI_HOSTS=$T/bad "$tmrun" -np 2 /bin/touch "$T/started" 2>&1)
+    rc=$?
+    if [ "$rc" != 127 ] || [ "$out" != "$expected" ] || [ -e "$T/started" ]; then
+        echo "FAIL: host file line [$text]: exit $rc, output [$out]"
+        fail=1
+    fi
+done
+[ $fail = 0 ] && echo "unusable host files: 2225, 2227 and 2229, exit 127, nothing started; bad timeouts named"
 exit $fail

@@ -23,6 +23,13 @@
 #   hosts_check.sh BIN_DIR SOURCE_DIR bounce      a host's link goes down and comes
 #                                               back: the job ends with the serial
 #                                               result
+#   hosts_check.sh BIN_DIR SOURCE_DIR startup     a host cut off before the job's
+#                                               start: the job ends, nothing left
+#   hosts_check.sh BIN_DIR SOURCE_DIR drops       links down for less than the host
+#                                               timeout keep the job; longer ends it
+#                                               naming the host
+#   hosts_check.sh BIN_DIR SOURCE_DIR signals     SIGTERM, SIGHUP, SIGKILL to tmrun
+#                                               with a host cut off: nothing left
 # Exit 77 (skipped) when namespaces cannot be made here.
 set -u
 BIN=$1
@@ -136,10 +143,21 @@ stage() {
 }
 
 # job N BOUND: the staged job of N tasks through tmrun from the jobs'
-# directory, bounded; its output in $T/out.
+# directory, bounded; its output in $T/out. The launch host's temporary
+# directory is $T/launch.tmp.
+mkdir -p "$T/launch.tmp"
 job() {
-    (cd "$T/data" && bounded "$2" "$BIN/tmrun" -np "$1" "$BIN/${JOB[0]}" "${JOB[@]:1}") \
-        >"$T/out" 2>&1
+    (cd "$T/data" && TMPDIR=$T/launch.tmp bounded "$2" "$BIN/tmrun" -np "$1" "$BIN/${JOB[0]}" \
+        "${JOB[@]:1}") >"$T/out" 2>&1
+}
+
+# no_tmp: nothing is left in the temporary directory of any host.
+no_tmp() {
+    local d
+    for d in "$T/launch.tmp" "${HOSTS[@]/#/$T/}"; do
+        d=${d%.tmp}.tmp
+        [ -z "$(ls -A "$d")" ] || { ls -laR "$d" | head -20; fail "left in $d after the job's end"; }
+    done
 }
 
 # same FAMILY N: the files of the hosts together equal the serial result.
@@ -259,6 +277,7 @@ cut_job() {
     for ns in "${HOSTS[@]}"; do
         gone "$ns" $((2 * TIMEOUT + 20)) || fail "processes of the job are left on host $ns"
     done
+    no_tmp
     echo "exit $rc: $(grep -Eo "222[468] [^:;]*" "$T/out" | head -1)"
 }
 
@@ -315,6 +334,101 @@ port)
     python3 -c "import socket; socket.create_connection(('${ADDRS[1]}', 22), 5)" ||
         fail "the remote shell of the blocked host does not answer"
     echo "a blocked transport port ends the job"
+    ;;
+startup)
+    # The host is cut off before the launcher reaches it: the launcher
+    # would wait for its daemon for ever; tmrun's probes end the job.
+    big_statistics 4
+    ip link set "v${HOSTS[1]}" down
+    export ZYR_MPI_HOST_TIMEOUT=$TIMEOUT
+    rc=0
+    job 4 120 || rc=$?
+    [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
+    [ $rc != 0 ] || { cat "$T/out"; fail "the job exits 0"; }
+    grep -Eq "(^|: )2224 The host ${ADDRS[1]} " "$T/out" ||
+        { cat "$T/out"; fail "no message 2224 naming ${ADDRS[1]}"; }
+    for ns in "${HOSTS[@]}"; do
+        gone "$ns" $((2 * TIMEOUT + 20)) || fail "processes of the job are left on host $ns"
+    done
+    ip link set "v${HOSTS[1]}" up
+    for ns in "${HOSTS[@]}"; do
+        gone "$ns" 10 || fail "processes of the job on host $ns once the link is back"
+    done
+    no_tmp
+    echo "a host cut off at the start ends the job (exit $rc, 2224), and nothing of it is left"
+    ;;
+drops)
+    # The link of the second host goes down for 3, 5 and 7 s, shorter than
+    # the host timeout of 10 s: each job ends with the serial result. Down
+    # for 15 s, it ends the job with a message that names the host.
+    export ZYR_MPI_HOST_TIMEOUT=10
+    for down in 3 5 7 15; do
+        big_statistics 4
+        hold
+        job 4 180 &
+        started=$!
+        opened || { cat "$T/out"; fail "the job's tasks did not start"; }
+        # Down before the parameters go out, so that the job waits for the
+        # link: task 0 reads them and sends them to the others.
+        ip link set "v${HOSTS[1]}" down
+        release
+        sleep "$down"
+        ip link set "v${HOSTS[1]}" up
+        rc=0
+        wait $started || rc=$?
+        unhold
+        if [ "$down" -lt 10 ]; then
+            [ $rc = 0 ] || { cat "$T/out"; fail "the job with its link down for $down s exits $rc"; }
+            same descstat 4
+            echo "link down for $down s: the job ends with the serial result"
+        else
+            [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
+            [ $rc != 0 ] || { cat "$T/out"; fail "the job with its link down for $down s exits 0"; }
+            grep -Eq "(^|: )22(24|28|30) The host ${ADDRS[1]} " "$T/out" ||
+                { cat "$T/out"; fail "no numbered message naming the host ${ADDRS[1]}"; }
+            echo "link down for $down s: exit $rc, $(grep -Eo "22(24|28|30) The host [^ ]*" "$T/out" | head -1)"
+        fi
+        for ns in "${HOSTS[@]}"; do
+            gone "$ns" 60 || fail "processes of the job are left on host $ns"
+        done
+        no_tmp
+    done
+    ;;
+signals)
+    # SIGTERM, SIGHUP and SIGKILL to tmrun while the second host is cut
+    # off: nothing of the job is left on any host, nor in any host's
+    # temporary directory (for SIGKILL, once the next tmrun has started).
+    export ZYR_MPI_HOST_TIMEOUT=$TIMEOUT
+    for sig in TERM HUP KILL; do
+        big_statistics 4
+        hold
+        (cd "$T/data" && TMPDIR=$T/launch.tmp exec "$BIN/tmrun" -np 4 "$BIN/${JOB[0]}" \
+            "${JOB[@]:1}") >"$T/out" 2>&1 &
+        launched=$!
+        opened || { cat "$T/out"; fail "the job's tasks did not start"; }
+        ip link set "v${HOSTS[1]}" down
+        [ -n "$(ls -A "$T/launch.tmp")" ] || fail "no session directory of the job's own"
+        kill -s "$sig" "$launched"
+        # Bounded: a tmrun that still runs 120 s after the signal fails the case.
+        ended_all 120 "$launched" || { kill -9 "$launched"; cat "$T/out"; fail "tmrun still ran 120 s after SIG$sig"; }
+        wait "$launched" || rc=$?
+        kill "$WRITER_PID" 2>/dev/null
+        wait "$WRITER_PID" 2>/dev/null
+        unhold
+        for ns in "${HOSTS[@]}"; do
+            gone "$ns" $((2 * TIMEOUT + 20)) || fail "processes of the job are left on host $ns (SIG$sig)"
+        done
+        if [ "$sig" = KILL ]; then
+            # What the killed tmrun started ends by itself; the next tmrun
+            # removes the session directory that it left.
+            ended_all 60 $(pgrep -f "$BIN/${JOB[0]}") || fail "the job of the killed tmrun still runs"
+            (cd "$T/data" && TMPDIR=$T/launch.tmp timeout 60 "$BIN/tmrun" -np 1 /bin/true) ||
+                fail "the next tmrun after SIGKILL"
+        fi
+        ip link set "v${HOSTS[1]}" up
+        no_tmp
+        echo "SIG$sig to tmrun with a host cut off: exit $rc, nothing left on any host"
+    done
     ;;
 bounce)
     big_statistics 4
