@@ -19,8 +19,9 @@
 //
 // In the MPI build every task also watches, from a thread of its own, that
 // it still hears every other task; one that has heard nothing from a peer
-// for ZYR_MPI_HOST_TIMEOUT seconds (default 180) ends the run with message
-// 2226, so that a run whose tasks cannot reach each other ends.
+// for twice ZYR_MPI_HOST_TIMEOUT seconds (default 180) and 5 more ends the
+// run with message 2226, so that a run whose tasks cannot reach each other
+// ends, and one whose link was down for less than the timeout goes on.
 #ifndef ZYR_KERNEL_BASE_ZYRDMPI_H
 #define ZYR_KERNEL_BASE_ZYRDMPI_H
 

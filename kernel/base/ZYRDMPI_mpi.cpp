@@ -22,8 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <mutex>
 #include <sched.h>
+#include <signal.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -176,9 +179,12 @@ int waitYielding(MPI_Request& request, MPI_Status* st) {
 // run of several sends a beat to every other task each second, from a
 // thread of its own, whatever its main work
 // does, and ends the whole run with message 2226 when a peer has not been
-// heard for the host timeout (ZYR_MPI_HOST_TIMEOUT, the setting that the
-// launcher tmrun reads, default 180 s), counted from the start, so that
-// tasks that never meet are ended too. At the end every task sends a last
+// heard for twice the host timeout and some seconds (ZYR_MPI_HOST_TIMEOUT,
+// the setting that the launcher tmrun reads, default 180 s), counted from
+// the start, so that tasks that never meet are ended too. Twice: TCP doubles
+// its wait before each resend, so that a peer whose link was down for less
+// than the timeout may be heard again only after nearly twice as long; such
+// a peer never ends the run. At the end every task sends a last
 // beat that says so and takes every peer's beats up to its last one, so that
 // no message is left unreceived when MPI ends.
 constexpr char cvBeat = 'b';
@@ -186,6 +192,8 @@ constexpr char cvLastBeat = 'e';
 constexpr int cvWatchMessage = 2226;
 constexpr int cvWatchExitCode = 2;
 constexpr int cvDefaultHostTimeout = 180;
+// TCP's first resend wait and the beats' spacing.
+constexpr int cvResendSlackSeconds = 5;
 
 // The highest tag of the world (at least 32767, the standard's bound).
 int tagUpperBound() {
@@ -234,7 +242,8 @@ public:
         if (ivSize < 2 || ivThread.joinable()) {
             return;
         }
-        ivTimeout = std::chrono::seconds(hostTimeoutSetting());
+        ivHostTimeout = std::chrono::seconds(hostTimeoutSetting());
+        ivTimeout = 2 * ivHostTimeout + std::chrono::seconds(cvResendSlackSeconds);
         ivTag = tagUpperBound();
         int length = 0;
         MPI_Get_processor_name(ivHost, &length);
@@ -272,7 +281,78 @@ private:
         // The run's end through the launcher may need the very link that is
         // gone, so the task ends itself; the launcher then ends the others.
         ZYRUFile::removeRegisteredFiles(0);
+        endHostDaemon();
         _exit(cvWatchExitCode);
+    }
+
+    // A launcher daemon of a host that is cut off, with something still to
+    // send to the launch host, waits for TCP to give up for many minutes.
+    // So when the task's parent is such a daemon, a small process of its own
+    // tells it to end (it ends this host's other tasks and removes its
+    // session directory) if it still runs after the host timeout: a daemon
+    // that reaches the launch host has passed on this task's message and
+    // ended with the job by then. The launcher itself (the parent on the
+    // launch host) is left alone. Only calls that are safe after fork in a
+    // threaded process run in the child.
+    void endHostDaemon() const {
+        const pid_t parent = getppid();
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(parent));
+        char before[512] = {};
+        if (parent <= 1 || !readStat(path, before, sizeof before) ||
+            std::strncmp(std::strchr(before, ' ') ? std::strchr(before, ' ') : "", " (orted)", 8) !=
+                0) {
+            return;
+        }
+        const pid_t child = fork();
+        if (child != 0) {
+            return;
+        }
+        // Nothing of the task is held open: the daemon sees the task's end
+        // only once its output streams are closed.
+        close_range(0, ~0U, 0);
+        setsid();
+        timespec wait{static_cast<time_t>(ivHostTimeout.count()), 0};
+        while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+        }
+        // The same process still (its start time unchanged), not one that
+        // took its number.
+        char after[512] = {};
+        if (readStat(path, after, sizeof after) && sameStart(before, after)) {
+            kill(parent, SIGTERM);
+        }
+        _exit(0);
+    }
+
+    static bool readStat(const char* path, char* text, size_t size) {
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+        const ssize_t got = read(fd, text, size - 1);
+        close(fd);
+        if (got <= 0) {
+            return false;
+        }
+        text[got] = '\0';
+        return true;
+    }
+
+    // Field 22 of /proc/<pid>/stat, the start time, counted after the
+    // command name's closing parenthesis.
+    static bool sameStart(const char* a, const char* b) {
+        const char* startA = std::strrchr(a, ')');
+        const char* startB = std::strrchr(b, ')');
+        for (int field = 2; field < 22 && startA != nullptr && startB != nullptr; ++field) {
+            startA = std::strchr(startA + 1, ' ');
+            startB = std::strchr(startB + 1, ' ');
+        }
+        if (startA == nullptr || startB == nullptr) {
+            return false;
+        }
+        const size_t lengthA = std::strcspn(startA + 1, " ");
+        return lengthA == std::strcspn(startB + 1, " ") &&
+               std::strncmp(startA + 1, startB + 1, lengthA) == 0;
     }
 
     void run() {
@@ -355,6 +435,7 @@ private:
     int ivRank = 0;
     int ivTag = 32767;
     std::chrono::seconds ivTimeout{cvDefaultHostTimeout};
+    std::chrono::seconds ivHostTimeout{cvDefaultHostTimeout};
     char ivHost[MPI_MAX_PROCESSOR_NAME + 1] = {};
     std::thread ivThread;
     std::mutex ivMutex;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Scaling benchmark of the clustering program: zyrdclus on one process and
-# zyrdclusp on 2 and 4 tasks train on the same generated records (fixed
+# zyrdclusp on 2, 4 and 8 tasks train on the same generated records (fixed
 # seed; categorical, discrete numeric and continuous fields, one
 # supplementary field, an output field with cluster and score), and a
 # 4-task run with one small partition. Prints per run the best wall time of
@@ -22,7 +22,12 @@
 #
 # Every repetition of a run must give the same result file and output
 # records as its first. The runs are paired: every repetition runs serial,
-# 2 and 4 tasks back to back, so that a busy machine slows them alike.
+# 2, 4 and 8 tasks back to back, so that a busy machine slows them alike.
+#
+# Measured once at 10^6 records (one repetition, on a machine loaded by
+# other work at about its 15 cores' count, so the figures say little):
+# serial 56.3 s; 4 tasks 3.77 times as fast, 8 tasks 6.94 times. Not
+# measured at 10^7.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -97,7 +102,7 @@ fi
 } >"$fields"
 
 # Runs: name, tasks, the share of the records on the last task (0: even).
-runs=("serial 1 0" "n2 2 0" "n4 4 0" "n4-small-task 4 0.01")
+runs=("serial 1 0" "n2 2 0" "n4 4 0" "n8 8 0" "n4-small-task 4 0.01")
 
 # Parameter files and partitions of every run, each in a directory of its
 # own (the MPI tasks read <data>.I<k>).

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Scaling benchmark of the descriptive statistics, run by hand (not a test):
-# zyrdesc on one generated file, then zyrdescp on 2 and 4 tasks, each task
+# zyrdesc on one generated file, then zyrdescp on 2, 4 and 8 tasks, each task
 # reading its own consecutive slice of the same records (<file>.I<k>). The
 # records: 20 continuous fields, 3 categorical ones (5, 12 and 3 values),
 # statistics of all of them split by the first categorical field. Prints
@@ -11,9 +11,14 @@
 #   mining/descstat/zyrdescp_scale_bench.sh [RECORDS] [REPEAT]
 #
 # Environment: ZYR_BUILD_DIR (build), ZYR_BENCH_DIR (/tmp/zyrdescp_bench),
-# ZYR_MPIEXEC (mpiexec), ZYR_BENCH_TASKS ("2 4"); ZYR_BENCH_TCP=1 forces the
+# ZYR_MPIEXEC (mpiexec), ZYR_BENCH_TASKS ("2 4 8"); ZYR_BENCH_TCP=1 forces the
 # TCP transport; ZYR_BENCH_UNEVEN=1 adds runs (npNu) where task 0 holds only a
 # twentieth of the records.
+#
+# Measured once at 10^6 records (best of 1, on a machine loaded by other
+# work at about its 15 cores' count, so the figures say little): serial
+# 3.9 s; 4 tasks 1.28 times as fast, 8 tasks 2.93 times. Not measured at
+# 10^7.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/../.."
@@ -23,7 +28,7 @@ repeat=${2:-3}
 bin=${ZYR_BUILD_DIR:-build}/bin
 dir=${ZYR_BENCH_DIR:-/tmp/zyrdescp_bench}/$records
 mpiexec=${ZYR_MPIEXEC:-mpiexec}
-tasks=${ZYR_BENCH_TASKS:-2 4}
+tasks=${ZYR_BENCH_TASKS:-2 4 8}
 if [ "${ZYR_BENCH_TCP:-0}" = 1 ]; then
     export OMPI_MCA_btl=self,tcp
 fi
@@ -32,7 +37,7 @@ for program in zyrdesc zyrdescp; do
 done
 
 # The records and their partitions, made once for a size (seeded).
-if [ ! -f "$dir/done" ]; then
+if [ ! -f "$dir/done" ] || [ ! -d "$dir/np8" ]; then
     mkdir -p "$dir"
     python3 - "$records" "$dir" <<'EOF'
 import os, random, sys
@@ -60,7 +65,7 @@ for _ in range(n):
 with open(os.path.join(out, "desc.dat"), "w") as f:
     f.writelines(rows)
 # Even slices, and uneven ones where task 0 holds a twentieth of the records.
-for np_ in (2, 4):
+for np_ in (2, 4, 8):
     first = n // 20
     for name, cuts in (("np%d" % np_, [k * n // np_ for k in range(np_ + 1)]),
                        ("np%du" % np_,

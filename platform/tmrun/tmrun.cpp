@@ -14,10 +14,11 @@
 // starts: whatever is left when the launcher has ended gets SIGTERM, and
 // after a grace of some seconds everything that still runs below tmrun gets
 // SIGKILL. tmrun ends only when no process below it is left. SIGTERM ends
-// the job the same way and tmrun with 128 + 15. The launcher's session
-// directory (and on one host the tasks' shared-memory files) lie in a
-// directory of tmrun's own, removed when the job has ended however it
-// ended; one left by a tmrun that was killed is removed at the next start.
+// the job the same way and tmrun with 128 + 15. A tmrun that is killed
+// takes the launcher with it (SIGKILL). The launcher's session directory
+// (and on one host the tasks' shared-memory files) lie in a directory of
+// tmrun's own, removed when the job has ended however it ended; one left by
+// a tmrun that was killed is removed at the next start.
 //
 // The transport: OpenMPI's ob1 layer over shared memory on one host and TCP
 // between hosts (self, vader, tcp; a job without a host file runs on this
@@ -41,7 +42,8 @@
 //   ZYR_MPI_HOST_TIMEOUT  seconds that a host of the host file may stay
 //                         silent before the job is ended (default 180); the
 //                         tasks get it too: a task that hears nothing from
-//                         another for that long ends the job (2226).
+//                         another for twice that and 5 s ends the job (2226;
+//                         TCP's resends after a short silence come late).
 //   ZYR_MPI_PROBE_PORT    the TCP port whose answer (accepted or refused)
 //                         shows that a host is reachable (default 22, the
 //                         port that the launcher's ssh reaches).
@@ -510,8 +512,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (launcherPid == 0) {
-        // A tmrun that is killed takes the launcher's job with it.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // A tmrun that is killed takes the launcher with it at once: the
+        // launcher's orderly end may wait for ever for a host that is cut
+        // off, and nobody would be left to bound it. The tasks and daemons
+        // end on losing their launcher; the next tmrun removes the session
+        // directory.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         sigprocmask(SIG_SETMASK, &original, nullptr);
         if (launcherTmp)
             setenv("TMPDIR", sessions.c_str(), 1);

@@ -336,26 +336,35 @@ port)
     echo "a blocked transport port ends the job"
     ;;
 startup)
-    # The host is cut off before the launcher reaches it: the launcher
-    # would wait for its daemon for ever; tmrun's probes end the job.
-    big_statistics 4
-    ip link set "v${HOSTS[1]}" down
+    # The host is cut off before the launcher reaches it: its link down
+    # (the remote shell fails at once) or everything to it dropped in
+    # silence (the remote shell and the launcher would wait for ever). The
+    # job ends with a message naming the host, and nothing of it is left.
     export ZYR_MPI_HOST_TIMEOUT=$TIMEOUT
-    rc=0
-    job 4 120 || rc=$?
-    [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
-    [ $rc != 0 ] || { cat "$T/out"; fail "the job exits 0"; }
-    grep -Eq "(^|: )2224 The host ${ADDRS[1]} " "$T/out" ||
-        { cat "$T/out"; fail "no message 2224 naming ${ADDRS[1]}"; }
-    for ns in "${HOSTS[@]}"; do
-        gone "$ns" $((2 * TIMEOUT + 20)) || fail "processes of the job are left on host $ns"
+    for cut in down silent; do
+        big_statistics 4
+        if [ $cut = down ]; then
+            ip link set "v${HOSTS[1]}" down
+        else
+            block "${HOSTS[1]}" "ip saddr 198.51.100.0/24" "ip daddr 198.51.100.0/24"
+        fi
+        rc=0
+        job 4 120 || rc=$?
+        [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound ($cut)"; }
+        [ $rc != 0 ] || { cat "$T/out"; fail "the job exits 0 ($cut)"; }
+        grep -Eq "(^|: )22(24|28) The host ${ADDRS[1]} " "$T/out" ||
+            { cat "$T/out"; fail "no message 2224 or 2228 naming ${ADDRS[1]} ($cut)"; }
+        for ns in "${HOSTS[@]}"; do
+            gone "$ns" $((2 * TIMEOUT + 20)) || fail "processes of the job are left on host $ns ($cut)"
+        done
+        ip link set "v${HOSTS[1]}" up
+        ip netns exec "${HOSTS[1]}" nft delete table inet zyrcut 2>/dev/null
+        for ns in "${HOSTS[@]}"; do
+            gone "$ns" 10 || fail "processes of the job on host $ns once it is reached again ($cut)"
+        done
+        no_tmp
+        echo "a host cut off ($cut) at the start ends the job: exit $rc, $(grep -Eo "22(24|28) The host [^ ]*" "$T/out" | head -1)"
     done
-    ip link set "v${HOSTS[1]}" up
-    for ns in "${HOSTS[@]}"; do
-        gone "$ns" 10 || fail "processes of the job on host $ns once the link is back"
-    done
-    no_tmp
-    echo "a host cut off at the start ends the job (exit $rc, 2224), and nothing of it is left"
     ;;
 drops)
     # The link of the second host goes down for 3, 5 and 7 s, shorter than
@@ -422,8 +431,8 @@ signals)
             # What the killed tmrun started ends by itself; the next tmrun
             # removes the session directory that it left.
             ended_all 60 $(pgrep -f "$BIN/${JOB[0]}") || fail "the job of the killed tmrun still runs"
-            (cd "$T/data" && TMPDIR=$T/launch.tmp timeout 60 "$BIN/tmrun" -np 1 /bin/true) ||
-                fail "the next tmrun after SIGKILL"
+            (cd "$T/data" && ZYR_MPI_HOSTS= TMPDIR=$T/launch.tmp timeout 60 "$BIN/tmrun" -np 1 \
+                /bin/true) >"$T/out" 2>&1 || { cat "$T/out"; fail "the next tmrun after SIGKILL"; }
         fi
         ip link set "v${HOSTS[1]}" up
         no_tmp

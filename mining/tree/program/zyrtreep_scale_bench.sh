@@ -1,12 +1,16 @@
 #!/bin/sh
 # Scaling of the MPI tree program: trains on the same generated records with
-# the serial zyrtree and with zyrtreep on 2 and 4 tasks (each task reading its
+# the serial zyrtree and with zyrtreep on 2, 4 and 8 tasks (each task reading its
 # partition <data>.I<rank>, cut in rank order), checks that every run grows
 # the serial tree, and prints wall and CPU times, the peak memory of every
 # task and the serial/parallel ratios, best of REPS runs, with the machine's
 # load average before each run. A final run on 4 uneven partitions (the last
 # task holding 1,000 records) checks the tree once more.
 # Run by hand; it is no test (times depend on the machine's load).
+# Measured once at 10^6 records (best of 1, on a machine loaded by other
+# work, load average 6 to 7 on 15 cores, so the figures say little): serial
+# 63.5 s; 4 tasks 3.21 times as fast, 8 tasks 4.63 times. Not measured at
+# 10^7.
 #
 # Usage: mining/tree/zyrtreep_scale_bench.sh [BINDIR] [RECORDS] [REPS]
 #   BINDIR   where zyrtree and zyrtreep are (default build/bin)
@@ -189,9 +193,10 @@ echo "records $records, best of $reps, $(nproc) cores, options '${ZYR_BENCH_OPTS
 serial=$(best serial 0 even)
 np2=$(best np2 2 even)
 np4=$(best np4 4 even)
+np8=$(best np8 8 even)
 uneven=$(run uneven4 4 uneven)
 same=yes
-for r in np2 np4 uneven4; do
+for r in np2 np4 np8 uneven4; do
     if ! cmp -s "$dir/serial.tree" "$dir/$r.tree"; then
         echo "DIFFERENT TREE: $r (see $dir/serial.tree and $dir/$r.tree)"
         same=no
@@ -199,7 +204,7 @@ for r in np2 np4 uneven4; do
 done
 sw=$(echo "$serial" | cut -d' ' -f1)
 printf '%-22s %8s %8s %8s %6s  %s\n' run wall/s cpu/s ratio load "peak RSS per task/MiB"
-for r in "serial:$serial" "2 tasks:$np2" "4 tasks:$np4" "4 uneven (once):$uneven"; do
+for r in "serial:$serial" "2 tasks:$np2" "4 tasks:$np4" "8 tasks:$np8" "4 uneven (once):$uneven"; do
     name=${r%%:*}
     set -- ${r#*:}
     printf '%-22s %8s %8s %8s %6s  %s\n' "$name" "$1" "$2" \
