@@ -264,25 +264,25 @@ TEST_F(Session, CheckNameStripsAndRefuses) {
 
 TEST_F(Session, DatabaseServerUsersAreKeyedByUpperCasedName) {
     ZYRBase::cvVantraServerUser.clear();
-    EXPECT_EQ(ZYRBase::addVantraServerUser({"db1", "ann", "pw1"}), 0);
-    EXPECT_EQ(ZYRBase::addVantraServerUser({"Db1", "bob", "pw2"}), -1);
+    EXPECT_EQ(ZYRBase::addVantraServerUser({"sales", "ann", "ann-secret"}), 0);
+    EXPECT_EQ(ZYRBase::addVantraServerUser({"Sales", "bob", "bob-secret"}), -1);
     EXPECT_EQ(numberOf(ZYRBase::getException()), 1000);
-    EXPECT_EQ(firstInsert(ZYRBase::getException()), "Db1");
+    EXPECT_EQ(firstInsert(ZYRBase::getException()), "Sales");
     EXPECT_EQ(ZYRBase::getVantraServerUserPairs().size(), 1u);
 
     ZYRVantraServerUserPair pair;
-    EXPECT_EQ(ZYRBase::getVantraServerUser("dB1", pair), 1);
-    EXPECT_EQ(pair.getServerName(), "DB1");
+    EXPECT_EQ(ZYRBase::getVantraServerUser("saLES", pair), 1);
+    EXPECT_EQ(pair.getServerName(), "SALES");
     EXPECT_EQ(pair.getUserId(), "ann");
-    EXPECT_EQ(pair.getPassword(), "pw1");
+    EXPECT_EQ(pair.getPassword(), "ann-secret");
     ZYRVantraServerUserPair untouched("keep", "me", "x");
-    EXPECT_EQ(ZYRBase::getVantraServerUser("db2", untouched), 0);
+    EXPECT_EQ(ZYRBase::getVantraServerUser("stock", untouched), 0);
     EXPECT_EQ(untouched.getServerName(), "keep");
 
     ZYRVantraServerUserSet pairs;
     pairs["x"] = {"srv", "u", "p"};
     ZYRBase::setVantraServerUserPairs(pairs);
-    EXPECT_EQ(ZYRBase::getVantraServerUser("db1", pair), 0);
+    EXPECT_EQ(ZYRBase::getVantraServerUser("sales", pair), 0);
     EXPECT_EQ(ZYRBase::getVantraServerUser("SRV", pair), 1);
     EXPECT_EQ(ZYRBase::getVantraServerUserPairs().count("SRV"), 1u);
 }

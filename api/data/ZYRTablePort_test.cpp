@@ -155,16 +155,16 @@ TEST_F(TablePort, RelationalTableTakesTheDescription) {
     ZYRDataFieldSet fields;
     short rc = 0;
     fields["F"] = new ZYRDataField(rc, "F", 4);
-    new TableObject(a, "V", new ZYRVantraTable(rc, "ZYRDB", "ZYRTEST", "T1", fields));
+    new TableObject(a, "V", new ZYRVantraTable(rc, "ZYRDB", "ZYRTEST", "SALES", fields));
     zyrDeleteFields(fields);
     ASSERT_EQ(a->exportBase(dir_, "E"), 0);
     const std::string head = "#zyr-global-reclen-change\n0\n#zyr-data-objects\n";
-    EXPECT_EQ(read(dir_ + "/E.des"), head + "#zyr-vantra-table\nZYRDB\nZYRTEST\nT1\n\n\n");
+    EXPECT_EQ(read(dir_ + "/E.des"), head + "#zyr-vantra-table\nZYRDB\nZYRTEST\nSALES\n\n\n");
 
     // Another database, schema and table, a mainframe database and no table
     // space: both slots are read for what they are.
-    write(dir_ + "/E.des", head + "#zyr-vantra-table\nDB2\nS2\nT2\n\n"
-                                  "#zyr-vantra-orvan-database\norv1\n");
+    write(dir_ + "/E.des", head + "#zyr-vantra-table\nSTOCK\nSTORE\nITEMS\n\n"
+                                  "#zyr-vantra-orvan-database\narchive\n");
     ZYRMiningBase* b = nullptr;
     ASSERT_EQ(ZYRMiningBase::createObject("B", b), 0);
     EXPECT_EQ(b->import(dir_, "E"), 0);
@@ -172,18 +172,18 @@ TEST_F(TablePort, RelationalTableTakesTheDescription) {
     ASSERT_NE(object, nullptr);
     auto* table = dynamic_cast<ZYRVantraTable*>(object->table());
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->getDatabaseName(), "DB2");
-    EXPECT_EQ(table->getSchema(), "S2");
-    EXPECT_EQ(table->getTableName(), "T2");
+    EXPECT_EQ(table->getDatabaseName(), "STOCK");
+    EXPECT_EQ(table->getSchema(), "STORE");
+    EXPECT_EQ(table->getTableName(), "ITEMS");
     std::string value;
     table->getOrvanDatabase(value);
-    EXPECT_EQ(value, "ORV1");
+    EXPECT_EQ(value, "ARCHIVE");
     table->getTablespace(value);
     EXPECT_EQ(value, "");
     EXPECT_NE(table->getField("F"), nullptr);
 
     // Server platform 3 pads an imported database name to 18 characters.
-    write(dir_ + "/E.des", head + "#zyr-vantra-table\nDB3456\nS\nT\n\n\n");
+    write(dir_ + "/E.des", head + "#zyr-vantra-table\nLEDGER\nS\nT\n\n\n");
     ZYRBase::cvPlatform = 3;
     ZYRMiningBase* c = nullptr;
     ASSERT_EQ(ZYRMiningBase::createObject("C", c), 0);
@@ -192,7 +192,7 @@ TEST_F(TablePort, RelationalTableTakesTheDescription) {
     object = imported(c, "V");
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(static_cast<ZYRVantraTable*>(object->table())->getDatabaseName(),
-              "DB3456            ");
+              "LEDGER            ");
     delete a;
     delete b;
     delete c;

@@ -68,7 +68,7 @@ short ZYRProcessingSettings::createParameterFile(std::string&, long,
                                                  const std::string& settingsName,
                                                  ZYR_MiningClass cls,
                                                  ZYROutputInfoSet& outputInfo) {
-    // Part A: the kernel header.
+    // The kernel header.
     ZYROFStream* stream = nullptr;
     if (openParameterFile(ivParameterFile, stream) != 0)
         return assignException(pcvException, -2, cvCannotOpen);
@@ -91,7 +91,7 @@ short ZYRProcessingSettings::createParameterFile(std::string&, long,
             return first;
     }
 
-    // Part B: the common part the executor reads.
+    // The common part the executor reads.
     stream = new (std::nothrow)
         ZYROFStream(ivParameterFile, getHostName(), ZYR_OPEN_APPEND, pcvException, 1);
     if (stream == nullptr)
@@ -145,7 +145,7 @@ short ZYRProcessingSettings::createParameterFile(std::string&, long,
     if (closeStream(stream) < 0)
         return -3;
 
-    // Part C: the member's lines, and the table the run writes.
+    // The member's own lines, and the table the run writes.
     if (ivClassType != cvCopyRecordsToFile) {
         const short member = appendParameterFile();
         if (member < 0)

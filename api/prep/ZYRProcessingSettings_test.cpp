@@ -135,7 +135,7 @@ protected:
         s.getParameterFile(file);
         return lines(read(file));
     }
-    // Part A of item 2, 11 lines.
+    // The kernel header of a settings object's run, 11 lines.
     std::vector<std::string> header(const std::string& name, const std::string& algorithm, int cls,
                                     const std::string& lst = "") const {
         return {"Version   6.0",

@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(db.connect("ZYRDB").ok());
         drop();
         run("CREATE DOMAIN \"ZYRTEST\".\"DOMI\" AS INTEGER");
-        run("CREATE TABLE \"ZYRTEST\".\"T1\" (\"A\" INTEGER, \"B\" DOUBLE PRECISION, \"C\" "
+        run("CREATE TABLE \"ZYRTEST\".\"SALES\" (\"A\" INTEGER, \"B\" DOUBLE PRECISION, \"C\" "
             "VARCHAR(10), \"D\" DATE, \"E\" DECIMAL(9,2), \"F\" SMALLINT, \"J\" CHAR(4), \"K\" "
             "TIMESTAMP, \"L\" REAL, \"M\" BIGINT, \"G\" TEXT, \"H\" BOOLEAN, \"I\" "
             "\"ZYRTEST\".\"DOMI\")");
@@ -101,7 +101,7 @@ protected:
             std::string v, values;
             while (std::getline(fields, v, ','))
                 values += (values.empty() ? "" : ", ") + quoteValue(v);
-            run("INSERT INTO \"ZYRTEST\".\"T1\" VALUES (" + values + ")");
+            run("INSERT INTO \"ZYRTEST\".\"SALES\" VALUES (" + values + ")");
         }
         ASSERT_TRUE(db.commit().ok());
     }
@@ -111,7 +111,7 @@ protected:
         ZYRException::clear(ZYRBase::pcvException);
     }
     void drop() {
-        db.exec("DROP TABLE \"ZYRTEST\".\"T1\"");
+        db.exec("DROP TABLE \"ZYRTEST\".\"SALES\"");
         db.commit();
         db.exec("DROP DOMAIN \"ZYRTEST\".\"DOMI\"");
         db.commit();
@@ -131,7 +131,7 @@ TEST_F(DbTables, CatalogQueriesAndTheCheckingConstructor) {
     ZYRDataFieldSet fields;
     testing::internal::CaptureStdout();
     ZYRBase::cvDebugMode = 1;
-    const short rc = ZYRVantraTable::getVantraColumns(henv, hdbc, "ZYRTEST", "T1", fields);
+    const short rc = ZYRVantraTable::getVantraColumns(henv, hdbc, "ZYRTEST", "SALES", fields);
     ZYRBase::cvDebugMode = 0;
     const std::string traced = testing::internal::GetCapturedStdout();
     ASSERT_EQ(rc, 0);
@@ -159,15 +159,15 @@ TEST_F(DbTables, CatalogQueriesAndTheCheckingConstructor) {
 
     std::vector<std::string> tables;
     ASSERT_EQ(ZYRVantraTable::getVantraTables(henv, hdbc, "ZYRTEST", tables), 0);
-    EXPECT_NE(std::find(tables.begin(), tables.end(), "T1"), tables.end());
+    EXPECT_NE(std::find(tables.begin(), tables.end(), "SALES"), tables.end());
     std::vector<std::string> schemas;
     ASSERT_EQ(ZYRVantraTable::getVantraSchemas(henv, hdbc, schemas), 0);
     EXPECT_NE(std::find(schemas.begin(), schemas.end(), "ZYRTEST"), schemas.end());
     std::set<std::string> names;
     // An empty schema drops the creator filter; blanks keep it (no row).
-    EXPECT_EQ(ZYRVantraTable::getVantraColumns(henv, hdbc, "", "T1", names), 0);
+    EXPECT_EQ(ZYRVantraTable::getVantraColumns(henv, hdbc, "", "SALES", names), 0);
     EXPECT_EQ(names.count("A"), 1u);
-    EXPECT_EQ(ZYRVantraTable::getVantraColumns(henv, hdbc, "   ", "T1", names), -2);
+    EXPECT_EQ(ZYRVantraTable::getVantraColumns(henv, hdbc, "   ", "SALES", names), -2);
     EXPECT_EQ(number(), 1285);
     std::set<std::string> databases;
     ASSERT_EQ(ZYRVantraTable::getVantraDatabases(henv, databases), 0);
@@ -178,26 +178,26 @@ TEST_F(DbTables, CatalogQueriesAndTheCheckingConstructor) {
     EXPECT_EQ(ZYRVantraTable::environmentUses(), 0);
 
     short crc = 0;
-    ZYRVantraTable table(crc, "ZYRDB", "ZYRTEST", "T1", "", "");
+    ZYRVantraTable table(crc, "ZYRDB", "ZYRTEST", "SALES", "", "");
     ASSERT_EQ(crc, 0);
     std::set<std::string> fieldNames;
     ASSERT_EQ(table.getFieldNames(fieldNames), 0);
     EXPECT_EQ(fieldNames,
               (std::set<std::string>{"A", "B", "C", "D", "E", "F", "I", "J", "K", "L", "M"}));
-    ZYRVantraTable lower(crc, "ZYRDB", "ZYRTEST", "t1", "", "");
+    ZYRVantraTable lower(crc, "ZYRDB", "ZYRTEST", "sales", "", "");
     EXPECT_EQ(crc, -1);
     EXPECT_EQ(number(), 1286);
-    EXPECT_EQ(insert(), "ZYRTEST.t1");
+    EXPECT_EQ(insert(), "ZYRTEST.sales");
     EXPECT_EQ(lower.getFieldNames(fieldNames), -1);
     EXPECT_EQ(number(), 1284);
-    ZYRVantraTable broken(crc, "ZYRDB", "ZYR\nTEST", "T1", "", "");
+    ZYRVantraTable broken(crc, "ZYRDB", "ZYR\nTEST", "SALES", "", "");
     EXPECT_EQ(crc, -1);
     EXPECT_EQ(number(), 1017);
 }
 
 TEST_F(DbTables, InputSectionAndWhereClause) {
     short rc = 0;
-    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", "", "");
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "SALES", "", "");
     ASSERT_EQ(rc, 0);
     short s = 0;
     ZYRSelections selections{
@@ -212,8 +212,9 @@ TEST_F(DbTables, InputSectionAndWhereClause) {
     const std::string condition = "\"A\" = 1 AND \"B\" > 2 OR \"C\" = 'O''Brien'";
     EXPECT_EQ(text.rfind("datatype Vantra\ndbname ZYRDB\nuserid ZYRTEST\npassword ", 0), 0u)
         << text;
-    EXPECT_NE(text.find("\nend-of-database-setting\nschema ZYRTEST\ntable T1\nnumberOfColumns 3\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("\nend-of-database-setting\nschema ZYRTEST\ntable SALES\nnumberOfColumns 3\n"),
+        std::string::npos);
     EXPECT_NE(text.find("\nwhereClause 1\n" + condition + "\n"), std::string::npos) << text;
     EXPECT_TRUE(selections.empty());
     const size_t at = text.find("password ") + 9;
@@ -223,7 +224,7 @@ TEST_F(DbTables, InputSectionAndWhereClause) {
     EXPECT_EQ(std::string(decoded), password());
     delete[] decoded;
 
-    VantraResult count = db.exec("SELECT COUNT(*) FROM \"ZYRTEST\".\"T1\" WHERE " + condition);
+    VantraResult count = db.exec("SELECT COUNT(*) FROM \"ZYRTEST\".\"SALES\" WHERE " + condition);
     ASSERT_TRUE(count.ok()) << count.message;
     const std::string expected =
         command(std::string("awk -F, '($1==1 && $2>2) || $3==\"O'\\''Brien\"' ") + DBTABLES_CSV +
@@ -250,7 +251,7 @@ TEST_F(DbTables, InputSectionAndWhereClause) {
 
     std::ostringstream all;
     ASSERT_EQ(table.writeStaticTableParameters(all, {}, {}, {}, "", 0, 1, exc), 0);
-    EXPECT_NE(all.str().find("table T1\nallcolumns\n"), std::string::npos);
+    EXPECT_NE(all.str().find("table SALES\nallcolumns\n"), std::string::npos);
     EXPECT_EQ(all.str().find("numberOfColumns"), std::string::npos);
 
     std::ostringstream out;
@@ -258,13 +259,13 @@ TEST_F(DbTables, InputSectionAndWhereClause) {
     EXPECT_EQ(out.str().rfind("datatype Vantra\noutput-parameter-file out.par\ndbname ZYRDB\n", 0),
               0u);
     EXPECT_NE(
-        out.str().find("schema ZYRTEST\ntable T1\noutput-append-data 0\nendofVantrasettings\n"),
+        out.str().find("schema ZYRTEST\ntable SALES\noutput-append-data 0\nendofVantrasettings\n"),
         std::string::npos);
 }
 
 TEST_F(DbTables, ParameterFileIsOwnerOnly) {
     short rc = 0;
-    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", "", "");
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "SALES", "", "");
     ASSERT_EQ(rc, 0);
     char dir[] = "/tmp/zyrreltabXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -292,7 +293,7 @@ TEST_F(DbTables, ParameterFileIsOwnerOnly) {
 
 TEST_F(DbTables, MiningBaseTextRoundTrip) {
     short rc = 0;
-    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", "", "");
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "SALES", "", "");
     ASSERT_EQ(rc, 0);
     std::ostringstream os;
     ASSERT_EQ(table.save(os, nullptr), 0);
@@ -368,28 +369,28 @@ TEST_F(DbTables, SupportChecks) {
     EXPECT_EQ(answer, 1);
     ZYRDataFieldSet none;
     short rc = 0;
-    ZYRVantraTable px(rc, "ZYRDBPX12", "ZYRTEST", "T1", none);
+    ZYRVantraTable px(rc, "ZYRDBPX12", "ZYRTEST", "SALES", none);
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(px.supportsTablespaces(answer), 0);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(px.setTablespace("x"), 1);
     EXPECT_EQ(number(), 1294);
-    ZYRVantraTable orv(rc, "ZYRDBORV", "ZYRTEST", "T1", none);
+    ZYRVantraTable orv(rc, "ZYRDBORV", "ZYRTEST", "SALES", none);
     EXPECT_EQ(orv.supportsOrvanDatabase(answer), 0);
     EXPECT_EQ(answer, 1);
-    EXPECT_EQ(orv.setOrvanDatabase("db1"), 0);
+    EXPECT_EQ(orv.setOrvanDatabase("archive"), 0);
     EXPECT_EQ(orv.setOrvanDatabase(""), 0);
     std::string name;
     orv.getOrvanDatabase(name);
-    EXPECT_EQ(name, "DB1");
+    EXPECT_EQ(name, "ARCHIVE");
     EXPECT_EQ(orv.setOrvanDatabase("a\nb"), -1);
     EXPECT_EQ(number(), 1017);
-    ZYRVantraTable plain(rc, "ZYRDB", "ZYRTEST", "T1", none);
-    EXPECT_EQ(plain.setOrvanDatabase("db1"), 1);
+    ZYRVantraTable plain(rc, "ZYRDB", "ZYRTEST", "SALES", none);
+    EXPECT_EQ(plain.setOrvanDatabase("archive"), 1);
     EXPECT_EQ(number(), 1288);
     EXPECT_EQ(insert(), "ZYRDB");
     // Platform 6 clears the table space with an empty name.
-    EXPECT_EQ(plain.setTablespace("ts1"), 0);
+    EXPECT_EQ(plain.setTablespace("history"), 0);
     EXPECT_EQ(plain.setTablespace(""), 0);
     plain.getTablespace(name);
     EXPECT_EQ(name, "");
@@ -416,12 +417,12 @@ TEST_F(DbTables, DiagnosticsWithoutData) {
 
 TEST_F(DbTables, RefreshKeepsSettings) {
     short rc = 0;
-    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", "", "");
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "SALES", "", "");
     ASSERT_EQ(rc, 0);
     ASSERT_EQ(table.getField("A")->setNbOfBuckets(7, 0, 70, 0), 0);
-    run("ALTER TABLE \"ZYRTEST\".\"T1\" ADD COLUMN \"N\" INTEGER");
-    run("ALTER TABLE \"ZYRTEST\".\"T1\" DROP COLUMN \"C\"");
-    run("ALTER TABLE \"ZYRTEST\".\"T1\" ALTER COLUMN \"A\" TYPE BIGINT");
+    run("ALTER TABLE \"ZYRTEST\".\"SALES\" ADD COLUMN \"N\" INTEGER");
+    run("ALTER TABLE \"ZYRTEST\".\"SALES\" DROP COLUMN \"C\"");
+    run("ALTER TABLE \"ZYRTEST\".\"SALES\" ALTER COLUMN \"A\" TYPE BIGINT");
     ASSERT_TRUE(db.commit().ok());
     ASSERT_EQ(table.refresh("", ""), 0);
     long count = 0;
@@ -439,7 +440,7 @@ TEST_F(DbTables, RefreshKeepsSettings) {
     EXPECT_EQ(table.getField("G")->getFieldType(), 3);
 
     const size_t before = table.getFields().size();
-    run("DROP TABLE \"ZYRTEST\".\"T1\"");
+    run("DROP TABLE \"ZYRTEST\".\"SALES\"");
     ASSERT_TRUE(db.commit().ok());
     EXPECT_EQ(table.refresh("", ""), -2);
     EXPECT_EQ(number(), 1285);
@@ -455,7 +456,7 @@ TEST_F(DbTables, PseudoHandlesOfServerMode) {
     ASSERT_EQ(ZYRVantraTable::initializeVantra(&e, &h1), 0);
     EXPECT_EQ(e, 1);
     EXPECT_EQ(h1, 1);
-    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h1, "DB1", "", ""), 0);
+    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h1, "ARCHIVE", "", ""), 0);
     ASSERT_EQ(ZYRVantraTable::initializeVantra(&e, &h2), 0);
     EXPECT_EQ(h2, 2);
     ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "DB2", "", ""), 0);
@@ -470,7 +471,7 @@ TEST_F(DbTables, PseudoHandlesOfServerMode) {
     ASSERT_EQ(ZYRVantraTable::initializeVantra(&e, &h2), 0);
     EXPECT_EQ(h2, 2);
     ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "DB2", "", ""), 0);
-    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h1, "DB1", "", ""), 0);
+    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h1, "ARCHIVE", "", ""), 0);
     EXPECT_EQ(ZYRVantraTable::disconnectVantraDatabase(99), -2);
     EXPECT_EQ(number(), 1281);
     EXPECT_EQ(ZYRVantraTable::disconnectVantraDatabase(h1), 0);
@@ -508,12 +509,12 @@ TEST_F(DbTables, SchemaWithAQuote) {
     superuser("DROP SCHEMA \"O'R\" CASCADE");
 }
 
-// The data-source part of a table over T1, read by the kernel's database
+// The data-source part of a table over SALES, read by the kernel's database
 // cursor, lists exactly the rows the database selects; a kernel run into a
 // table writes the output-parameter file that loads as that table.
 TEST_F(DbTables, TheKernelReadsAndWritesTheTable) {
     short rc = 0;
-    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "T1", "", "");
+    ZYRVantraTable table(rc, "ZYRDB", "ZYRTEST", "SALES", "", "");
     ASSERT_EQ(rc, 0);
     ZYRDataTable data(rc, &table, {});
     ASSERT_EQ(rc, 0);
@@ -527,9 +528,9 @@ TEST_F(DbTables, TheKernelReadsAndWritesTheTable) {
     const std::string work = dir;
     const std::string outPar = work + "/out.par";
     ZYRDataFieldSet none;
-    ZYRVantraTable target(rc, "ZYRDB", "ZYRTEST", "T1OUT", none);
+    ZYRVantraTable target(rc, "ZYRDB", "ZYRTEST", "SALES_COPY", none);
     ASSERT_EQ(rc, 0);
-    db.exec("DROP TABLE \"ZYRTEST\".\"T1OUT\"");
+    db.exec("DROP TABLE \"ZYRTEST\".\"SALES_COPY\"");
     db.commit();
     {
         std::ofstream src(work + "/t.src");
@@ -547,7 +548,7 @@ TEST_F(DbTables, TheKernelReadsAndWritesTheTable) {
         command(bin + "/zyrk_cat -o " + work + "/t.lst -msg " + work + "/m -last " + work + "/l " +
                 work + "/t.src >/dev/null 2>&1; cat " + work + "/t.lst");
     VantraResult want = db.exec(
-        "SELECT \"A\", \"B\", \"C\" FROM \"ZYRTEST\".\"T1\" WHERE (\"A\" = 1 AND \"B\" > 2) "
+        "SELECT \"A\", \"B\", \"C\" FROM \"ZYRTEST\".\"SALES\" WHERE (\"A\" = 1 AND \"B\" > 2) "
         "OR \"C\" = 'O''Brien' ORDER BY \"A\" ASC, \"B\" ASC");
     ASSERT_TRUE(want.ok()) << want.message;
     ASSERT_EQ(want.rows.size(), 3u);
@@ -570,7 +571,7 @@ TEST_F(DbTables, TheKernelReadsAndWritesTheTable) {
     ZYRVantraTable* loaded = nullptr;
     EXPECT_GE(ZYRVantraTable::load(in, nullptr, loaded, 1), 0);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->getTableName(), "T1OUT");
+    EXPECT_EQ(loaded->getTableName(), "SALES_COPY");
     std::set<std::string> names;
     EXPECT_EQ(loaded->getFieldNames(names), 0);
     EXPECT_EQ(names, (std::set<std::string>{"A", "B", "C"}));
@@ -579,7 +580,7 @@ TEST_F(DbTables, TheKernelReadsAndWritesTheTable) {
     EXPECT_EQ(loaded->save(text, nullptr), 0);
     EXPECT_NE(text.str().find("\n0\n0\n0\n0\n0\n0\n"), std::string::npos) << text.str();
     delete loaded;
-    db.exec("DROP TABLE \"ZYRTEST\".\"T1OUT\"");
+    db.exec("DROP TABLE \"ZYRTEST\".\"SALES_COPY\"");
     db.commit();
     std::filesystem::remove_all(work);
 }

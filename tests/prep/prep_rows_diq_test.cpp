@@ -1,6 +1,7 @@
 // Discretization into quantiles on the stand-in: AIRMILES and NILE against
-// pandas, the Part's small edge cases, the statement limit after the table
-// exists and a failure in the middle of the insert loop.
+// pandas, small edge cases (ties, NULLs, more quantiles than records), the
+// statement limit after the table exists and a failure in the middle of the
+// insert loop.
 #include "tests/prep/PrepRowsFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Discretization using ranges on the stand-in: FAITHFUL against pandas'
-// cut with both flags, the Part's example with and without an open last
+// cut with both flags, three small ranges with and without an open last
 // range, flags, empty and wrong ranges, and the aligned types in a run.
 #include "tests/prep/PrepRowsFixture.h"
 

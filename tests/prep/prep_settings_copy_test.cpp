@@ -168,8 +168,8 @@ TEST_F(PrepSettingsCopy, ParameterFileAndRun) {
     std::string par;
     s->getParameterFile(par);
     const std::string text = readFile(par);
-    // The header, the data-source part, the output part, then Part B, whose
-    // closing empty line ends the file.
+    // The header, the data-source part, the output part, then the common part
+    // of the executor, whose closing empty line ends the file.
     const auto source = text.find("\ndata-source\nCOPY - Temp Input Data - ");
     const auto order = text.find("\norderClause 1\nORDER BY \"cyl\" DESC, \"mpg\" ASC\n");
     const auto output = text.find("\noutput\nOUT\ndatatype UVXFILE\n");

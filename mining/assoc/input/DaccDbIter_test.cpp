@@ -91,7 +91,7 @@ std::vector<Seen> pass(Db& db, long stopAfter = -1) {
 }
 
 const std::vector<Row> kFour = {
-    {"a", "t1", "c1"}, {"b", "t1", "c1"}, {"a", "t2", "c1"}, {"c", "t2", "c2"}};
+    {"a", "mon", "ann"}, {"b", "mon", "ann"}, {"a", "tue", "ann"}, {"c", "tue", "bob"}};
 
 } // namespace
 
@@ -102,19 +102,19 @@ TEST(DaccDbIter, RecordsFormTransactions) {
     EXPECT_EQ(db.item_ht->lookup("-1@b"), 2);
 
     MemoryCursor noCust(kFour, false);
-    Db db2(&noCust, DateNone, nullptr, 0, nullptr);
-    EXPECT_EQ(pass(db2), (std::vector<Seen>{{1, 1, {1, 2}}, {2, 2, {1, 3}}}));
+    Db anonymous(&noCust, DateNone, nullptr, 0, nullptr);
+    EXPECT_EQ(pass(anonymous), (std::vector<Seen>{{1, 1, {1, 2}}, {2, 2, {1, 3}}}));
 }
 
 TEST(DaccDbIter, BlankValuesRepeatsAndEmptyData) {
-    MemoryCursor blanks({{"a", "t1", "c"},
+    MemoryCursor blanks({{"a", "mon", "c"},
                          {"b", "  ", "c"},
-                         {"c", "t1", "c"},
-                         {" ", "t1", "c"},
-                         {"a", "t1", "c"},
-                         {"a", "t1", "c"},
-                         {std::nullopt, "t2", "c"},
-                         {"d", "t2", "c"}},
+                         {"c", "mon", "c"},
+                         {" ", "mon", "c"},
+                         {"a", "mon", "c"},
+                         {"a", "mon", "c"},
+                         {std::nullopt, "tue", "c"},
+                         {"d", "tue", "c"}},
                         true);
     Db db(&blanks, DateNone, nullptr, 0, nullptr);
     // The blank id ends the first transaction; the next valid record starts
@@ -139,10 +139,10 @@ TEST(DaccDbIter, TimesFromTransactionIds) {
 
 TEST(DaccDbIter, CustomerThatComesBackIsRefused) {
     messagesToStderr();
-    MemoryCursor back({{"a", "t1", "c1"}, {"b", "t2", "c2"}, {"c", "t3", "c1"}}, true);
+    MemoryCursor back({{"a", "mon", "ann"}, {"b", "tue", "bob"}, {"c", "wed", "ann"}}, true);
     Db db(&back, DateNone, nullptr, 0, nullptr);
     db.set_order_check(true);
-    EXPECT_EXIT(pass(db), testing::ExitedWithCode(255), "8047 .*customer c1");
+    EXPECT_EXIT(pass(db), testing::ExitedWithCode(255), "8047 .*customer ann");
     Db unchecked(&back, DateNone, nullptr, 0, nullptr);
     EXPECT_EQ(pass(unchecked).size(), 3u);
 }

@@ -66,7 +66,7 @@ class KernelDbInput : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(db.open("ZYRDB")) << "the cluster is not running";
-        table = pdbName("KD");
+        table = pdbName("PEOPLE");
         db.tryRun("DROP TABLE " + pdbQualified(table));
         db.run("CREATE TABLE " + pdbQualified(table) +
                " (\"ID\" INTEGER NOT NULL, \"AMT\" DECIMAL(10,2), \"RATE\" DOUBLE PRECISION, "
@@ -105,7 +105,7 @@ TEST_F(KernelDbInput, SerialListingOfEveryColumnType) {
     PDbTestLog log;
     std::istringstream par(section("ZYRDB", "", std::string("numberOfColumns ") + kdColumns));
     short rc = 0;
-    ZYRVantraDataCursorTS cursor(rc, par, "KD", ZYR_CT_MAIN);
+    ZYRVantraDataCursorTS cursor(rc, par, "PEOPLE", ZYR_CT_MAIN);
     ASSERT_EQ(rc, 0) << log.messageText();
     std::vector<std::string> rows = readAll(&cursor);
     ASSERT_EQ(rows.size(), 3u) << log.messageText();
@@ -139,7 +139,7 @@ TEST_F(KernelDbInput, SelectionAndAllColumns) {
     std::istringstream par(section("ZYRDB", "", std::string("numberOfColumns ") + kdColumns,
                                    "whereClause 1\n\"ID\" > 1\n"));
     short rc = 0;
-    ZYRVantraDataCursorTS cursor(rc, par, "KD", ZYR_CT_MAIN);
+    ZYRVantraDataCursorTS cursor(rc, par, "PEOPLE", ZYR_CT_MAIN);
     ASSERT_EQ(rc, 0) << log.messageText();
     std::vector<std::string> rows = readAll(&cursor);
     ASSERT_EQ(rows.size(), 2u);
@@ -150,7 +150,7 @@ TEST_F(KernelDbInput, SelectionAndAllColumns) {
     EXPECT_EQ(log.traceCount(" WHERE (\"ID\" > 1 )"), 2) << log.trace();
 
     std::istringstream all(section("ZYRDB", "", "allcolumns\n"));
-    ZYRVantraDataCursorTS every(rc, all, "KD", ZYR_CT_MAIN);
+    ZYRVantraDataCursorTS every(rc, all, "PEOPLE", ZYR_CT_MAIN);
     ASSERT_EQ(rc, 0) << log.messageText();
     const char* const names[] = {"ID", "AMT", "RATE", "NAME", "NOTE", "BORN", "AT", "TS"};
     const ZYR_FieldType types[] = {ZYR_FT_NUMERIC,     ZYR_FT_NUMERIC,     ZYR_FT_NUMERIC,
@@ -175,13 +175,14 @@ TEST_F(KernelDbInput, SectionErrors) {
     const Case cases[] = {
         {"dbname ZYRDB\nend-of-database-setting\ntable " + table + "\nnumberOfColumns 0\n", 2001},
         {section("ZYRDB", "", "numberOfColumns 0\n", "whereClause 2\n\n\"ID\" > 1\n"), 0},
-        {"dbname ZYRDB\nend-of-database-setting\ntable NOSUCH_KD\nendofVantrasettings\n", 2305},
+        {"dbname ZYRDB\nend-of-database-setting\ntable NO_SUCH_PEOPLE\nendofVantrasettings\n",
+         2305},
         {"dbname ZYRDB\ntable X\n", 2001},
     };
     for (const Case& c : cases) {
         std::istringstream par(c.text);
         short rc = 0;
-        ZYRVantraDataCursorTS cursor(rc, par, "KD", ZYR_CT_MAIN);
+        ZYRVantraDataCursorTS cursor(rc, par, "PEOPLE", ZYR_CT_MAIN);
         EXPECT_EQ(rc, -2) << c.text;
         if (c.message != 0) {
             EXPECT_NE(log.messageText().find(std::to_string(c.message)), std::string::npos)
@@ -195,7 +196,7 @@ TEST_F(KernelDbInput, SectionErrors) {
     // No columns is no error; the table's partitioning key joins as a field.
     std::istringstream none(section("ZYRDB", "", "numberOfColumns 0\n"));
     short rc = 0;
-    ZYRVantraDataCursorTS cursor(rc, none, "KD", ZYR_CT_MAIN);
+    ZYRVantraDataCursorTS cursor(rc, none, "PEOPLE", ZYR_CT_MAIN);
     EXPECT_EQ(rc, 0) << log.messageText();
     ASSERT_EQ(cursor.allFieldList()->numberOfElements(), 1);
     EXPECT_STREQ(cursor.allFieldList()->get(0)->getName(), "ID");
@@ -211,7 +212,7 @@ TEST_F(KernelDbInput, EmptySelectionByRelease) {
     {
         std::istringstream par(section("ZYRDB", "", cols, "whereClause 1\n\"ID\" > 99\n"));
         short rc = 0;
-        ZYRVantraDataCursorTS cursor(rc, par, "KD", ZYR_CT_MAIN);
+        ZYRVantraDataCursorTS cursor(rc, par, "PEOPLE", ZYR_CT_MAIN);
         ASSERT_EQ(rc, 0) << log.messageText();
         EXPECT_EQ(cursor.open(), -2);
         EXPECT_NE(log.messageText().find("2320"), std::string::npos);
@@ -221,7 +222,7 @@ TEST_F(KernelDbInput, EmptySelectionByRelease) {
     {
         std::istringstream par(section("ZYRDBS1", "", cols, "whereClause 1\n\"ID\" > 99\n"));
         short rc = 0;
-        ZYRVantraDataCursorTS cursor(rc, par, "KD", ZYR_CT_MAIN);
+        ZYRVantraDataCursorTS cursor(rc, par, "PEOPLE", ZYR_CT_MAIN);
         ASSERT_EQ(rc, 0) << log.messageText();
         EXPECT_EQ(cursor.open(), 0) << log.messageText();
         EXPECT_EQ(cursor.getNextRecord(), 0);
@@ -232,7 +233,7 @@ TEST_F(KernelDbInput, EmptySelectionByRelease) {
         // The older release reads the same rows, through its short catalog forms.
         std::istringstream par(section("ZYRDBS1", "", std::string("numberOfColumns ") + kdColumns));
         short rc = 0;
-        ZYRVantraDataCursorTS cursor(rc, par, "KD", ZYR_CT_MAIN);
+        ZYRVantraDataCursorTS cursor(rc, par, "PEOPLE", ZYR_CT_MAIN);
         ASSERT_EQ(rc, 0) << log.messageText();
         std::vector<std::string> rows = readAll(&cursor);
         ASSERT_EQ(rows.size(), 3u) << log.messageText();
@@ -296,7 +297,7 @@ TEST_F(KernelDbInput, FactoryBuildsTheDatabaseCursor) {
     std::istringstream par("datatype Vantra\n" +
                            section("ZYRDB", "", std::string("numberOfColumns ") + kdColumns));
     ZYRDataSourceInput* input = nullptr;
-    short rc = ZYRDataCursorAux::createDataSourceInput2(par, "KD", input, ZYR_CT_AUXILIARY);
+    short rc = ZYRDataCursorAux::createDataSourceInput2(par, "PEOPLE", input, ZYR_CT_AUXILIARY);
     ASSERT_EQ(rc, 0) << log.messageText();
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->getInputType(), 3);
