@@ -6,7 +6,8 @@
 # data source in either order, also with a key of two columns one of which
 # the data source does not select; a table partitioned on its item column
 # spreads transactions over the tasks and is refused on every task, also
-# over TCP.
+# over TCP. Record selections with a FROM inside an expression leave the
+# placement to the key.
 #   pdb_key.sh MPIEXEC NP CASE   (the cluster of the fixture vantra_db runs)
 # Needs ZYR_BIN_DIR, ZYR_BUILD_DIR and ZYR_SOURCE_DIR.
 set -uo pipefail
@@ -42,13 +43,15 @@ tables() {
     done
 }
 
-# table_par NAME TABLE FIRST SECOND RESULT: NAME.par over TABLE, selecting
-# the columns FIRST and SECOND in this order.
+# table_par NAME TABLE FIRST SECOND RESULT [WHERE]: NAME.par over TABLE,
+# selecting the columns FIRST and SECOND in this order, with the record
+# selection WHERE (one line) when given.
 table_par() {
     {
         par_head "$1" "Baskets of a table" Baskets | sed '/^datatype/,$d'
         printf 'datatype Vantra\ndbname %s\nend-of-database-setting\n' "$DSN"
         printf 'table %s\nnumberOfColumns 2\n%s\ncat single\n%s\ncat single\n' "$2" "$3" "$4"
+        [[ -z ${6:-} ]] || printf 'whereClause 1\n%s\n' "$6"
         printf 'endofVantrasettings\ncomputed-fields 0\nrecord-filter-disjunctions 0\n'
         printf 'sequential-patterns 0\nname-mappings 0\ntaxonomy-paths 0\n'
         printf 'transaction-id-field TID\nitem-id-field ITEM\nresult-file %s\n' "$5"
@@ -86,6 +89,36 @@ case_key_order() {
         split=$("$VDB" sql --implicit --dsn "$DSN" -e "SELECT COUNT(*) FROM \"$t\" WHERE NODENUMBER(\"ITEM\") <> NODENUMBER(\"TID\") OR NODENUMBER(\"GRP\") <> NODENUMBER(\"TID\")" 2>&1 | tail -1)
         [[ $split == 0 ]] || fail "$t: $split rows placed by another column"
     done
+}
+
+# Record selections whose expressions hold a FROM of their own (SUBSTRING,
+# TRIM, EXTRACT), a CAST or a string with the word in it: the rows are still
+# placed by the table's key, so the item-first columns of PK_TID give the
+# serial result.
+case_from_in_expression() {
+    tables
+    local where
+    while IFS= read -r where; do
+        table_par s PK_TID ITEM TID "$WORK/s.txt" "$where"
+        rm -f s.txt p.txt
+        "$SERIAL" -par s.par -supcnt 20 -conf 40 >s.stdout 2>s.stderr ||
+            { fail "$where: serial exit $?: $(head -3 s.stderr)"; continue; }
+        table_par p PK_TID ITEM TID "$WORK/p.txt" "$where"
+        mpi -paraQuiet -par p.par -supcnt 20 -conf 40 >p.stdout 2>p.stderr ||
+            { fail "$where: MPI exit $?: $(head -3 p.stderr) $(grep -h '^8057' p.err* | head -1)"; continue; }
+        if ! diff <(head_lines s.txt) <(head_lines p.txt) >head.diff; then
+            fail "$where: head lines: $(head -6 head.diff | tr '\n' ' ')"
+        fi
+        norm s.txt >s.n
+        norm p.txt >p.n
+        diff -q s.n p.n >/dev/null || fail "$where: sections: $(diff s.n p.n | head -4)"
+        [[ -s s.n ]] || fail "$where: the serial run found nothing"
+    done <<'WHERE'
+SUBSTRING("ITEM" FROM 2 FOR 1) <> '3'
+TRIM(LEADING 'i' FROM "ITEM") <> '7'
+EXTRACT(YEAR FROM DATE '2001-02-03') = 2001 AND "TID" > 100
+CAST("TID" AS VARCHAR(10)) <> 'FROM "PK_ITEM"' AND "ITEM" <> 'i2'
+WHERE
 }
 
 case_item_key() {

@@ -1000,6 +1000,7 @@ ZYRVantraPlan Statement::plan() {
 
 // The table of a statement whose outer query has one FROM clause that
 // names one table, with or without a correlation name; empty otherwise.
+// Only a FROM outside every parenthesis is the outer query's.
 // Subqueries (a parenthesis that opens a query) may read other tables, so
 // long as no NODENUMBER call stands inside one: every call takes the outer
 // table's key.
@@ -1023,7 +1024,9 @@ std::string Statement::singleFromTable() const {
             if (isWord(k, "NODENUMBER")) {
                 return {};
             }
-        } else if (isWord(k, "FROM")) {
+        } else if (opened.empty() && isWord(k, "FROM")) {
+            // Inside any parenthesis a FROM belongs to an expression
+            // (SUBSTRING, TRIM, EXTRACT, OVERLAY) or to a subquery.
             if (from != npos) {
                 return {};
             }

@@ -292,6 +292,14 @@ TEST(ZYRVantraRewriter, NodeNumberTakesThePartitioningKey) {
         {"SELECT a FROM t WHERE c = 1 UNION SELECT a FROM u WHERE NODENUMBER(c)=1", ""},
         {"SELECT a FROM (SELECT a, c FROM t) x WHERE NODENUMBER(c)=1", ""},
         {"SELECT a FROM t WHERE c = 1", ""},
+        // A FROM of an expression is not the outer query's.
+        {"SELECT \"ITEM\", \"TID\" FROM t WHERE (SUBSTRING(\"ITEM\" FROM 1 FOR 1) = 'i') AND "
+         "NODENUMBER(\"ITEM\")=2",
+         "\"T\""},
+        {"SELECT TRIM(LEADING 'x' FROM a), EXTRACT(YEAR FROM d) FROM s.t WHERE NODENUMBER(c)=0",
+         "\"S\".\"T\""},
+        {"SELECT CAST(a AS VARCHAR(4)), 'FROM u' FROM t WHERE NODENUMBER(c)=0", "\"T\""},
+        {"SELECT EXTRACT(YEAR FROM d) FROM t, u WHERE NODENUMBER(c)=0", ""},
     };
     for (const Table& t : tables) {
         ZYRVantraPlan p = ZYRVantraRewriter::plan(t.in, false);
