@@ -1,4 +1,5 @@
-// ZYRDGenArrayInitializer: " { a, b, ... } ", ten elements a line.
+// ZYRDGenArrayInitializer: " { a, b, ... } ", ten elements a line; " { 0 } "
+// for no element where the language has no empty initializer.
 #include "kernel/codegen/ZYRDGenArrayInitializer.h"
 
 #include "kernel/codegen/ZYRDGenProgram.h"
@@ -34,6 +35,10 @@ ZYRDGenArrayInitializer::~ZYRDGenArrayInitializer() {
 }
 
 void ZYRDGenArrayInitializer::writeTo(ZYRDGenProgram& program) const {
+    if (count_ == 0 && !program.allowsEmptyInitializer()) {
+        program << " { 0 } ";
+        return;
+    }
     program << " { ";
     for (int i = 0; i < count_; ++i) {
         if (i > 0) {

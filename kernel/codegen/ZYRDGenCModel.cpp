@@ -133,7 +133,8 @@ void ZYRDGenCModel::writeSetFn(ZYR_TYP valueType, bool declarationOnly) {
     if (declarationOnly) {
         program_ << "extern\n";
     }
-    program_ << "int " << fn << "(\n\t" << inputType << " * pFields,\n\tZYRCHAR* fldName,\n\t"
+    // The name is only read: a C++ caller may pass a literal.
+    program_ << "int " << fn << "(\n\t" << inputType << " * pFields,\n\tconst ZYRCHAR* fldName,\n\t"
              << valueTypeName << " val)";
     if (declarationOnly) {
         program_ << ";\n\n";
@@ -151,7 +152,7 @@ void ZYRDGenCModel::writeFieldTable() {
     program_ << "/* private */\n#include <string.h>  /* strcmp() */\n\n"
                 "static struct ZYRModelInput ZyrModelGlobalInput;\n\n"
                 "static\nstruct {\n"
-                "\tZYRCHAR* fname; /* name of input field */\n"
+                "\tconst ZYRCHAR* fname; /* name of input field */\n"
                 "\tint typ;        /* type identifier, 1=ZYRREAL, 2=ZYRCHAR* */\n"
                 "\tint offset;     /* byte offset in struct ZYRModelInput */\n"
                 "} ZyrModelFields"
@@ -165,7 +166,8 @@ void ZYRDGenCModel::writeFieldTable() {
         program_ << "{ \"";
         program_.direct(literal.c_str());
         program_ << "\", " << static_cast<int>(fields_.typeAt(i).typeCode()) << ",\n  "
-                 << "(char*)(&ZyrModelGlobalInput." << field << ")-(char*)(&ZyrModelGlobalInput) }";
+                 << "(int)((char*)(&ZyrModelGlobalInput." << field
+                 << ")-(char*)(&ZyrModelGlobalInput)) }";
     }
     program_ << "};\n\n";
 }

@@ -6,6 +6,8 @@
 #include "kernel/codegen/ZYRDGenIdent.h"
 #include "kernel/codegen/ZYRDGenStaticArray.h"
 
+#include <vector>
+
 const char* ZYRDGenJavaProgram::typenam(ZYR_TYP type) {
     switch (type) {
     case ZYR_TYP_REAL:
@@ -45,6 +47,107 @@ void ZYRDGenJavaProgram::writeDefConst(const ZYRDGenTypeIdent& type, const ZYRDG
     direct("=");
     *this << expr;
     direct(";\n");
+}
+
+namespace {
+
+// The code points of a text: UTF-8 when the whole text is well-formed
+// UTF-8, else one Latin-1 character a byte.
+std::vector<unsigned long> codePoints(const char* text) {
+    std::vector<unsigned long> points;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    bool valid = true;
+    while (*p != 0 && valid) {
+        const unsigned char c = *p;
+        int more = 0;
+        unsigned long point = c;
+        if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            point = c & 0x07;
+        } else if (c >= 0xE0) {
+            more = c <= 0xEF ? 2 : -1;
+            point = c & 0x0F;
+        } else if (c >= 0xC2) {
+            more = 1;
+            point = c & 0x1F;
+        } else if (c >= 0x80) {
+            more = -1;
+        }
+        valid = more >= 0;
+        ++p;
+        for (int i = 0; valid && i < more; ++i, ++p) {
+            valid = (*p & 0xC0) == 0x80;
+            point = (point << 6) | (*p & 0x3F);
+        }
+        // Overlong forms, surrogates and points past U+10FFFF are not UTF-8.
+        valid = valid && !(more == 2 && point < 0x800) && !(more == 3 && point < 0x10000) &&
+                !(point >= 0xD800 && point <= 0xDFFF) && point <= 0x10FFFF;
+        points.push_back(point);
+    }
+    if (!valid) {
+        points.clear();
+        for (p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
+            points.push_back(*p);
+    }
+    return points;
+}
+
+void appendUnit(std::string& out, unsigned long unit) {
+    static const char digits[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += digits[(unit >> shift) & 0xF];
+}
+
+} // namespace
+
+std::string ZYRDGenJavaProgram::stringLiteral(const char* text) const {
+    std::string out = "\"";
+    for (const unsigned long c : codePoints(text != nullptr ? text : "")) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                // Three octal digits, so that a following digit stays apart.
+                out += '\\';
+                out += static_cast<char>('0' + ((c >> 6) & 7));
+                out += static_cast<char>('0' + ((c >> 3) & 7));
+                out += static_cast<char>('0' + (c & 7));
+            } else if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x10000) {
+                appendUnit(out, c);
+            } else {
+                appendUnit(out, 0xD800 + ((c - 0x10000) >> 10));
+                appendUnit(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+        }
+    }
+    return out + "\"";
+}
+
+bool ZYRDGenJavaProgram::allowsEmptyInitializer() const {
+    return true;
 }
 
 // Java arrays carry their lengths: a bracket pair a level.

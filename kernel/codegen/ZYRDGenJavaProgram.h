@@ -20,6 +20,11 @@ public:
     void writeDefConst(const ZYRDGenTypeIdent& type, const ZYRDGenIdent& id,
                        const ZYRDGenExpr& expr) override;
     void writeArrayBounds(const ZYRDGenExpr& init) override;
+    // A Java literal of pure ASCII, whatever the source file's encoding:
+    // the text is read as UTF-8 when it is valid UTF-8, else as Latin-1;
+    // characters past ASCII are \u escapes, control characters octal ones.
+    std::string stringLiteral(const char* text) const override;
+    bool allowsEmptyInitializer() const override;
 
     void writeStaticArray(const ZYRDGenStaticArray& array);
 };

@@ -12,6 +12,7 @@
 #include "kernel/codegen/ZYRDGenArrayInitializer.h"
 #include "kernel/codegen/ZYRDGenExpr.h"
 #include "kernel/codegen/ZYRDGenIdent.h"
+#include "kernel/codegen/ZYRDGenStringExpr.h"
 #include "kernel/codegen/ZYRDGenVariable.h"
 #include "kernel/codegen/ZYRDUStdString.h"
 
@@ -257,6 +258,14 @@ ZYRDGenProgram& ZYRDGenProgram::writeVarDeclA2(const ZYRDGenTypeIdent& type, con
     *this << size2;
     out_ << "];\n";
     return *this;
+}
+
+std::string ZYRDGenProgram::stringLiteral(const char* text) const {
+    return "\"" + ZYRDGenStringExpr::escapedText(text) + "\"";
+}
+
+bool ZYRDGenProgram::allowsEmptyInitializer() const {
+    return false;
 }
 
 void ZYRDGenProgram::writeArrayBounds(const ZYRDGenExpr& init) {

@@ -13,6 +13,7 @@
 #define ZYR_KERNEL_CODEGEN_ZYRDGENPROGRAM_H
 
 #include <iosfwd>
+#include <string>
 
 #include "kernel/codegen/ZYRDGenTypeIdent.h"
 
@@ -57,6 +58,12 @@ public:
     // "[]", and for a table of rows "[][N]" with N its longest row, since C
     // and C++ need the row length of a two-level array.
     virtual void writeArrayBounds(const ZYRDGenExpr& init);
+    // A string literal that stands for the text: the C form, which C++
+    // shares.
+    virtual std::string stringLiteral(const char* text) const;
+    // Whether an initializer may have no element: C and C++ have no empty
+    // braces (C) or zero-length arrays, so an empty row there holds one zero.
+    virtual bool allowsEmptyInitializer() const;
 
     virtual ~ZYRDGenProgram();
 

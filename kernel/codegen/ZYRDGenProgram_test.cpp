@@ -158,7 +158,8 @@ TEST(codegen_kit, ArrayInitializers) {
     ZYRDGenArrayInitializer none(0, static_cast<const double*>(nullptr));
     CWriter e;
     e.program << none;
-    EXPECT_EQ(e.out.str(), " { } ");
+    // C has no empty initializer: the one element is a zero.
+    EXPECT_EQ(e.out.str(), " { 0 } ");
     EXPECT_TRUE(none.isArray());
     EXPECT_FALSE(none.isArray2());
 
@@ -179,7 +180,7 @@ TEST(codegen_kit, ArrayInitializers) {
     EXPECT_EQ(s.out.str(), "{\n   static ZYRREAL weights_1[] =  { 0.5, 1.5} ;\n   x");
     CWriter named;
     named.program << ZYRDGenStaticArray("struct pair", "pairs", none);
-    EXPECT_EQ(named.out.str(), "static struct pair pairs[] =  { } ;\n");
+    EXPECT_EQ(named.out.str(), "static struct pair pairs[] =  { 0 } ;\n");
 }
 
 TEST(codegen_kit, ExpressionNodes) {

@@ -65,6 +65,6 @@ std::string ZYRDGenStringExpr::escapedText(const char* text) {
 
 void ZYRDGenStringExpr::writeTo(ZYRDGenProgram& program) const {
     // Direct, so that braces inside the text do not move the indentation.
-    std::string literal = "\"" + escapedText(text_.c_str()) + "\"";
+    std::string literal = program.stringLiteral(text_.c_str());
     program.direct(literal.c_str());
 }

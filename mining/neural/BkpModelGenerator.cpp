@@ -203,7 +203,7 @@ void BkpModelGenerator::writeFieldTables(std::ostream& c) {
         const long n = values != nullptr ? values->numberOfElements() : 0;
         c << "#define ZYR_NVALS" << k << " " << n << "\n";
         // A field without values still gets one entry, never read.
-        c << "static ZYRCHAR* " << id("catvals") << k << "["
+        c << "static const ZYRCHAR* const " << id("catvals") << k << "["
           << (n > 0 ? "ZYR_NVALS" : "1+ZYR_NVALS") << k << "] = /* "
           << ZYRDGenUtil::commentText(f->getName()) << " */\n";
         for (long v = 0; v < n; ++v) {
@@ -217,13 +217,16 @@ void BkpModelGenerator::writeFieldTables(std::ostream& c) {
         std::unique_ptr<ZYRArray<char*>> labels(ZYRRImport::classLabels(pivTarget));
         ivClassLabels = labels->numberOfElements();
         c << "#define ZYR_NB_CLASS_LABELS " << ivClassLabels + 1 << "\n";
-        c << "static ZYRCHAR* " << id("catvals_class") << "[ZYR_NB_CLASS_LABELS] =\n";
+        // The result's classID is a ZYRCHAR*, which callers keep; the cast
+        // lets C++ take the literals without a const conversion.
+        c << "static ZYRCHAR* const " << id("catvals_class") << "[ZYR_NB_CLASS_LABELS] =\n";
         for (long v = 0; v < ivClassLabels; ++v) {
-            c << (v == 0 ? "{ " : (v % 10 == 0 ? ",\n  " : ", ")) << quoted(labels->get(v));
+            c << (v == 0 ? "{ " : (v % 10 == 0 ? ",\n  " : ", ")) << "(ZYRCHAR*)"
+              << quoted(labels->get(v));
             delete[] labels->get(v);
         }
         c << (ivClassLabels == 0 ? "{ " : ", ")
-          << "\"\" }; /* last entry: class not recognised */\n";
+          << "(ZYRCHAR*)\"\" }; /* last entry: class not recognised */\n";
     }
     c << "#define ZYRR_MISSVAL_ACTIVATION 0.5\n";
 }
@@ -237,7 +240,7 @@ void BkpModelGenerator::writeNorm(std::ostream& c) {
     }
     if (categorical) {
         c << "static int " << id("CatIndex")
-          << "(const char* name, int n, ZYRCHAR** values, const ZYRCHAR* s)\n{\n"
+          << "(const char* name, int n, const ZYRCHAR* const* values, const ZYRCHAR* s)\n{\n"
              "   int i;\n   (void)name;\n   if (s == 0) return -2;\n"
              "   for (i = 0; i < n; ++i) if (strcmp(values[i], s) == 0) return i;\n"
              "   return -1;\n}\n";

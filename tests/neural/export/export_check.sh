@@ -2,7 +2,8 @@
 # The C export of back-propagation models: for numeric, categorical and
 # mixed inputs, each as classification (three classes, three outputs) and
 # as prediction (one output), the exported program compiles as strict C99
-# with every warning an error and answers as the application run does.
+# with every warning an error and answers as the application run does, and
+# compiles as C++ to the same answers.
 # Usage: export_check.sh ZYRNCLASS ZYRNPRED SMOOTH_DAT APPLY_C
 set -u
 nclass=$1
@@ -36,6 +37,8 @@ par() {
 
 # Strict C99 for the exported file: pedantic errors and every warning.
 cflags=(-std=c99 -Wall -Wextra -Werror -pedantic-errors)
+# The same file as C++, with string literals of constant type.
+cxxflags=(-x c++ -std=c++17 -Wall -Wextra -Wwrite-strings -Werror -pedantic-errors)
 
 # step WHAT COMMAND...: runs the command; on failure reports it and fails.
 step() {
@@ -72,6 +75,9 @@ check() {
             step export "$prog" -exportC m.res "$PWD/model.c" &&
             step "compiling the exported model" gcc "${cflags[@]}" -DZYR_INCLUDE_CODE $define -I"$PWD" "$apply_c" -lm -o apply &&
             step "the exported model" sh -c "./apply ../mixed.dat $columns >c.txt" &&
+            step "compiling the exported model as C++" g++ "${cxxflags[@]}" -DZYR_INCLUDE_CODE $define -I"$PWD" "$apply_c" -o apply-cpp &&
+            step "the exported model as C++" sh -c "./apply-cpp ../mixed.dat $columns >cpp.txt" &&
+            step "the same answers from C and C++" cmp c.txt cpp.txt &&
             step application "$prog" apply.par || continue
         if [ $kind = classification ]; then
             # Behind the 12 columns of x1 the class, blank when unknown, and
