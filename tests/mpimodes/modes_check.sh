@@ -15,8 +15,7 @@
 # failures: nopart (rank 2's partition is missing), badmodel (one rank
 # reads a damaged copy of the model), longline (a line of rank 2's
 # partition is longer than the record), outfail (rank 1 cannot create its
-# output file). The tree program refuses a task without records in every
-# mode (8623): there, empty0 and last must end as a failure does.
+# output file).
 set -u
 BIN=$1
 SRC=$2
@@ -255,7 +254,6 @@ for N in ${TASKS//,/ }; do
             rc=$?
             refusal=0
             case $layout in nopart | badmodel | longline | outfail) refusal=1 ;; esac
-            case $CASE:$layout in tree_*:empty0 | tree_*:last) refusal=1 ;; esac
             if [ $refusal = 1 ]; then
                 why=$(refused "$D" "$layout" "$rc") || {
                     echo "FAILED: $CASE $layout on $N tasks over TCP (exit $rc): $why"

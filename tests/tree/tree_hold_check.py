@@ -179,12 +179,18 @@ def case_short(t):
                 numbered_everywhere(p, d, "cg", n)
             check(ok, "credit-g, %s last record of task %d of %d: the serial tree (%d, %s)"
                   % (how, k, n, p.returncode, diff_at(body(res), body(want))))
-    # A task without records still fails with 8623; exact lines unchanged.
+    # A task without records grows the tree with the other: the serial tree
+    # of the records the other holds.
     d = os.path.join(t.tmp, "empty")
     parts = cut(open(os.path.join(HERE, "iris.dat")).read().splitlines(True), 2)
-    p, _ = t.par_run(2, d, "e", "iris", ["".join(parts[0]), ""])
-    check(p.returncode != 0 and text(os.path.join(d, "e.lst.I1")).split()[:1] == ["8623"],
-          "an empty partition: 8623 on task 1 (%d)" % p.returncode)
+    half = os.path.join(t.tmp, "half.dat")
+    with open(half, "w") as f:
+        f.write("".join(parts[0]))
+    _, want = t.ser(os.path.join(t.tmp, "serial-half"), "e", "iris", data=half)
+    p, res = t.par_run(2, d, "e", "iris", ["".join(parts[0]), ""])
+    check(p.returncode == 0 and body(res) == body(want) and body(want) is not None,
+          "an empty partition: the serial tree (%d, %s)" % (p.returncode,
+                                                             diff_at(body(res), body(want))))
     # A line longer than the record length names the record and the length.
     d = os.path.join(t.tmp, "long")
     rows = open(os.path.join(HERE, "iris.dat")).read().splitlines(True)

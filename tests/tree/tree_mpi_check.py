@@ -312,17 +312,72 @@ def case_uneven(r):
               % (sizes, label, code, diff_at(body(res), body(want)), err.decode()[-200:]))
 
 
+def run_bounded(cmd, env):
+    """A run in its own process group, so that a bound that passes ends the
+    tasks too; the exit code (None past the bound) and the error stream."""
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                            start_new_session=True)
+    try:
+        _, err = proc.communicate(timeout=240)
+        return proc.returncode, err
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, 9)
+        _, err = proc.communicate()
+        return None, err
+
+
+def case_empty(r):
+    """Tasks without records train, test and apply as the others, on 4 tasks
+    with one and with two of them empty (task 0 among them), also over TCP."""
+    tcp = {"OMPI_MCA_btl": "self,tcp"}
+    for case in ("iris", "credit_g"):
+        lines = open(os.path.join(HERE, case + ".dat")).read().splitlines(True)
+        trained = r.ser(case + "_etrain", case)
+        wants = {"training": trained,
+                 "test": r.ser(case + "_etest", case, mode="test", inres=trained),
+                 "application": r.ser(case + "_eapply", case, mode="application",
+                                      inres=trained)}
+        for empty, label, env in (((1,), "shared memory", {}), ((0, 3), "shared memory", {}),
+                                  ((2,), "TCP", tcp), ((0, 2), "TCP", tcp)):
+            full = [k for k in range(4) if k not in empty]
+            for mode, want in wants.items():
+                d = os.path.join(r.tmp, "empty-%s-%s-%s-%s" % (
+                    case, "".join(map(str, empty)), mode, label.split()[0]))
+                os.makedirs(d, exist_ok=True)
+                parts = os.path.join(d, case + ".dat")
+                at, share = 0, (len(lines) + len(full) - 1) // len(full)
+                for k in range(4):
+                    with open(parts + ".I%d" % k, "w") as f:
+                        if k in full:
+                            f.write("".join(lines[at:at + share]))
+                            at += share
+                e = dict(os.environ)
+                e.pop("ZYR_DEBUG", None)
+                e.update(env)
+                kw = {} if mode == "training" else {"mode": mode, "inres": trained}
+                name = "e_" + mode[:5]
+                code, err = run_bounded([r.mpiexec, "-n", "4", r.mpi, "-par",
+                                         r.par(d, name, case, data=parts, **kw), "-paraQuiet"], e)
+                res = os.path.join(d, name + ".res")
+                check(code == 0 and body(res) == body(want) and body(want) is not None,
+                      "%s %s on 4 tasks, task(s) %s empty (%s): the serial result (%s, %s %s)"
+                      % (case, mode, empty, label, code, diff_at(body(res), body(want)),
+                         err.decode()[-300:]))
+
+
 def case_failures(r):
     trained = r.ser("iris_train", "iris")
-    # A task without records ends the job; task 1 names itself.
+    # A task without records tests with the other: the serial result.
+    want = r.ser("e", "iris", mode="test", inres=trained)
     d = os.path.join(r.tmp, "empty")
     parts = cut(os.path.join(HERE, "iris.dat"), 2, d)
+    with open(parts + ".I0", "w") as f:
+        f.write(open(os.path.join(HERE, "iris.dat")).read())
     open(parts + ".I1", "w").close()
     p = run([r.mpiexec, "-n", "2", r.mpi, "-par",
              r.par(d, "e", "iris", mode="test", inres=trained, data=parts), "-paraQuiet"])
-    lst = text(os.path.join(d, "e.lst.I1"))
-    check(p.returncode != 0, "an empty partition fails the job (%d)" % p.returncode)
-    check(lst.split()[:4] == ["8623", "-2", "2", "1"], "8623 names task 1: %r" % lst[:60])
+    check(p.returncode == 0 and body(os.path.join(d, "e.res")) == body(want),
+          "an empty partition: the serial test result (%d)" % p.returncode)
     # A missing partition: the cursor's own message.
     d = os.path.join(r.tmp, "missing")
     parts = cut(os.path.join(HERE, "iris.dat"), 2, d)
@@ -332,18 +387,35 @@ def case_failures(r):
     lst = text(os.path.join(d, "m.lst.I1"))
     check(p.returncode != 0 and lst.split()[:1] == ["2000"],
           "a missing partition gives 2000 (%d, %r)" % (p.returncode, lst[:40]))
-    # Training where task 2's records all lack the class value: 8454 there,
-    # and no task waits in the sampling exchange.
+    # Training where task 2's records all lack the class value: no task
+    # waits in the sampling exchange, and the tree is the serial one of the
+    # same records.
     d = os.path.join(r.tmp, "noclass")
     parts = cut(os.path.join(HERE, "iris.dat"), 3, d)
     rows = open(parts + ".I2").read().split("\n")
     with open(parts + ".I2", "w") as f:
         f.write("\n".join(l[:20] + " " * 15 if l else l for l in rows))
+    joined = os.path.join(r.tmp, "noclass.dat")
+    with open(joined, "w") as f:
+        f.write("".join(text(parts + ".I%d" % k) for k in range(3)))
+    want = r.ser("nc", "iris", data=joined)
     p = run([r.mpiexec, "-n", "3", r.mpi, "-par", r.par(d, "nc", "iris", data=parts),
              "-paraQuiet"], timeout=120)
-    lst = text(os.path.join(d, "nc.lst.I2"))
-    check(p.returncode != 0 and lst.split()[:1] == ["8454"],
-          "task 2 without class values: 8454, non-zero (%d, %r)" % (p.returncode, lst[:40]))
+    res = os.path.join(d, "nc.res")
+    check(p.returncode == 0 and body(res) == body(want) and body(want) is not None,
+          "task 2 without class values: the serial tree (%d, %s)"
+          % (p.returncode, diff_at(body(res), body(want))))
+    # No record with a class value on any task: 8454 on every task.
+    for k in range(3):
+        rows = text(parts + ".I%d" % k).split("\n")
+        with open(parts + ".I%d" % k, "w") as f:
+            f.write("\n".join(l[:20] + " " * 15 if l else l for l in rows))
+    p = run([r.mpiexec, "-n", "3", r.mpi, "-par", r.par(d, "nn", "iris", data=parts),
+             "-paraQuiet"], timeout=120)
+    lsts = [text(os.path.join(d, "nn.lst" + ("" if k == 0 else ".I%d" % k))) for k in range(3)]
+    check(p.returncode != 0 and all(l.split()[:1] == ["8454"] for l in lsts),
+          "no class value on any task: 8454 on each, non-zero (%d, %r)"
+          % (p.returncode, [l[:20] for l in lsts]))
     # -unified and -depthFirst are switched off with a warning.
     want = r.ser("iris_u", "iris")
     p, d, res = r.par_run(2, "iris_u", "iris", "-paraQuiet", "-unified", "-depthFirst")
@@ -369,7 +441,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         {"runs": case_runs, "training": case_training, "edges": case_edges,
          "costs": case_costs, "rpart": case_rpart, "uneven": case_uneven,
-         "failures": case_failures}[case](Runner(mpiexec, serial, mpi, tmp))
+         "failures": case_failures, "empty": case_empty}[case](Runner(mpiexec, serial, mpi, tmp))
     if FAILED:
         print("%d check(s) failed" % len(FAILED))
         sys.exit(1)

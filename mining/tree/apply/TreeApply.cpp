@@ -375,6 +375,17 @@ float TreeClassifier::classifyData(int apply) {
     }
     if (ZYRDMPI::isParallelBuild()) {
         unifyStats(0, apply);
+        // The counts of all tasks: a task without records is no failure
+        // while others classified.
+        int64_t mine = count;
+        int64_t all = 0;
+        double total = 0.0;
+        if (ZYRDMPI::allreduce(&mine, &all, 1, ZYRReduceOp::Sum) != 0 ||
+            ZYRDMPI::allreduce(&sum, &total, 1, ZYRReduceOp::Sum) != 0) {
+            ZYRLAbort(-2);
+        }
+        count = static_cast<long>(all);
+        sum = total;
     }
     if (count == 0) {
         treeMessage(-2, 8451);

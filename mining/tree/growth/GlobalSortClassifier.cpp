@@ -9,6 +9,7 @@
 #include "mining/tree/growth/Sorter.h"
 #include "mining/tree/program/TreeRun.h"
 
+#include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 
 #include <algorithm>
@@ -45,7 +46,14 @@ void GlobalSortClassifier::readData(float fraction) {
         lists[static_cast<std::size_t>(i)] = new AttArray(NumPoints, i, DiskBased, 1);
     }
     distribute(fraction);
-    if (lists[0]->count() == 0) {
+    // The records of all tasks: a task without any grows the tree with the
+    // others.
+    int64_t mine = lists[0]->count();
+    int64_t all = mine;
+    if (ZYRDMPI::isParallelBuild() && ZYRDMPI::allreduce(&mine, &all, 1, ZYRReduceOp::Sum) != 0) {
+        ZYRLAbort(-2);
+    }
+    if (all == 0) {
         treeMessage(-2, 8454);
         ZYRLAbort(-2);
     }

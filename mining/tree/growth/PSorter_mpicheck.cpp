@@ -248,6 +248,18 @@ TEST(RecordIds, RangesFollowTheLowerRanks) {
     EXPECT_EQ(ids.first, rank() * (rank() + 3) / 2);
 }
 
+TEST(RecordIds, ATaskWithoutRecordsStartsWhereTheNextDoes) {
+    // Odd ranks hold no record, even ranks 3 each.
+    RecordIdRanges ids;
+    calculateRidRanges(rank() % 2 == 0 ? 3 : 0, ids);
+    int first = 0;
+    for (int k = 0; k < rank(); ++k) {
+        first += k % 2 == 0 ? 3 : 0;
+    }
+    EXPECT_EQ(ids.first, first);
+    EXPECT_EQ(ids.total, 3 * ((tasks() + 1) / 2));
+}
+
 int main(int argc, char** argv) {
     if (ParAlg::init(argc, argv) == nullptr) {
         return 2;

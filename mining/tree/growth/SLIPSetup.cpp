@@ -100,9 +100,12 @@ void calculateRidRanges(int count, RecordIdRanges& out) {
         failed("record counts");
     }
     out.total = static_cast<int>(sum);
+    // A task without records starts where the next one does: the table of
+    // strictly increasing points then keeps none, so the first id comes
+    // from the list itself.
     out.firsts.load(firsts.data(), size);
     int r = ParAlg::_myrank;
-    out.first = r >= 0 && r < out.firsts.count() ? out.firsts.point(r) : 0;
+    out.first = r >= 0 && r < size ? firsts[static_cast<std::size_t>(r)] : 0;
 }
 
 } // namespace zyr::tree

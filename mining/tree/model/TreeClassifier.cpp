@@ -231,17 +231,8 @@ TreeClassifier::TreeClassifier() {
         }
         long records = NumPoints;
         if (ZYRDMPI::isParallelBuild()) {
-            // Every task learns of a task without records, so that each one
-            // says why the job stops before it is torn down.
-            short rc = 0;
-            if (NumPoints == 0) {
-                std::string task = std::to_string(ParAlg::_myrank);
-                treeMessage(-2, 8623, task.c_str());
-                rc = -2;
-            }
-            if (ZYRDMPI::agreeStatus(rc) < 0) {
-                ZYRLAbort(-2);
-            }
+            // A task without records takes part in every step with empty
+            // lists, as the other MPI programs' tasks do.
             int32_t mine = NumPoints;
             int32_t all = 0;
             if (ZYRDMPI::allreduce(&mine, &all, 1, ZYRReduceOp::Sum) != 0) {
