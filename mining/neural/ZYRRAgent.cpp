@@ -290,6 +290,44 @@ void ZYRRAgent::pause(long seconds) {
     }
 }
 
+// A text in a numeric field counts as a missing value; the user learns how
+// many each field of the run held. The counts of the fields now are taken
+// away from those at the call, so that only one read of the data counts.
+std::function<void()> ZYRRAgent__invalidTextReport(ZYRDataInput* input,
+                                                   const ZYRArray<char*>* active,
+                                                   const ZYRArray<ZYRField*>* supplementary) {
+    std::vector<std::pair<ZYRNumericField*, long>> fields;
+    auto take = [&](ZYRField* f) {
+        ZYRNumericField* n = dynamic_cast<ZYRNumericField*>(f);
+        if (n == nullptr) {
+            return;
+        }
+        for (const auto& [known, count] : fields) {
+            if (known == n) {
+                return;
+            }
+        }
+        fields.emplace_back(n, n->getInvalidTextCount());
+    };
+    if (input != nullptr && active != nullptr) {
+        std::unique_ptr<ZYRArray<ZYRNumericField*>> numeric(input->getNumericFields(*active));
+        for (long k = 0; numeric != nullptr && k < numeric->numberOfElements(); ++k) {
+            take(numeric->get(k));
+        }
+    }
+    for (long k = 0; supplementary != nullptr && k < supplementary->numberOfElements(); ++k) {
+        take(supplementary->get(k));
+    }
+    return [fields]() {
+        for (const auto& [field, before] : fields) {
+            const long n = field->getInvalidTextCount() - before;
+            if (n > 0) {
+                ZYRMsg::exception(1, kKernel, 4462, field->getName(), std::to_string(n).c_str());
+            }
+        }
+    };
+}
+
 long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>*,
                                   const std::function<void()>& afterFirstRead) {
     ZYRMsg::trace(kKernel, 1, 4403, "Import - computeStatistics()");

@@ -94,6 +94,13 @@ private:
 long ZYRRAgent__computeStatistics(ZYRDataInput* input, ZYRArray<ZYRField*>* unused,
                                   const std::function<void()>& afterFirstRead = {});
 
+// A report, to run after one read of the input, of the texts met in its
+// numeric fields among the active ones (and the supplementary fields): one
+// warning 4462 a field that held any, each counted as a missing value.
+std::function<void()> ZYRRAgent__invalidTextReport(ZYRDataInput* input,
+                                                   const ZYRArray<char*>* active,
+                                                   const ZYRArray<ZYRField*>* supplementary);
+
 // The framework's messages as kernel errors (severity -2, component 2).
 void ZYRR_errorHandler(long number, const char* s1, const char* s2, const char* s3, const char* s4,
                        const char* s5);

@@ -106,6 +106,12 @@ void warnDeadModel(const std::vector<double>& counts, const std::vector<double>&
         mean += std::max(0.0, s[1] / all - (s[0] / all) * (s[0] / all));
         network += s[2] / all;
     }
+    // One class in every record leaves no error to beat: the model is that
+    // class.
+    if (mean == 0.0) {
+        ZYRMsg::exception(1, kKernel, 4463);
+        return;
+    }
     if (!(network < mean)) {
         const double n = static_cast<double>(k);
         ZYRMsg::exception(1, kKernel, 4461, num(std::sqrt(network / n)).c_str(),
@@ -203,7 +209,11 @@ short ZYRRClassifyAgent::train() {
     ivObjects.add(pivImport);
     ZYRMsg::writeStatus(4420, 0, 0.0, 4425, -1.0, 4420);
     pivImport->setInClassifier();
-    const long records = ZYRRAgent__computeStatistics(pivDataSourceInput, nullptr);
+    // Texts in numeric inputs count as missing values; the user learns how
+    // many, as in clustering.
+    const long records = ZYRRAgent__computeStatistics(
+        pivDataSourceInput, nullptr,
+        ZYRRAgent__invalidTextReport(pivDataSourceInput, pivInputFieldNames, nullptr));
     if (records < 0) {
         return 2;
     }

@@ -42,43 +42,6 @@ short agreed(short rc) {
     return ZYRDMPI::agreeStatus(rc);
 }
 
-// A text in a numeric field counts as a missing value; the user learns how
-// many each field of the run held. The counts of the fields now are taken
-// away from those at the call, so that only one read of the data counts.
-std::function<void()> invalidTextReport(ZYRDataInput* input, const ZYRArray<char*>* active,
-                                        const ZYRArray<ZYRField*>* supplementary) {
-    std::vector<std::pair<ZYRNumericField*, long>> fields;
-    auto take = [&](ZYRField* f) {
-        ZYRNumericField* n = dynamic_cast<ZYRNumericField*>(f);
-        if (n == nullptr) {
-            return;
-        }
-        for (const auto& [known, count] : fields) {
-            if (known == n) {
-                return;
-            }
-        }
-        fields.emplace_back(n, n->getInvalidTextCount());
-    };
-    if (input != nullptr && active != nullptr) {
-        std::unique_ptr<ZYRArray<ZYRNumericField*>> numeric(input->getNumericFields(*active));
-        for (long k = 0; numeric != nullptr && k < numeric->numberOfElements(); ++k) {
-            take(numeric->get(k));
-        }
-    }
-    for (long k = 0; supplementary != nullptr && k < supplementary->numberOfElements(); ++k) {
-        take(supplementary->get(k));
-    }
-    return [fields]() {
-        for (const auto& [field, before] : fields) {
-            const long n = field->getInvalidTextCount() - before;
-            if (n > 0) {
-                ZYRMsg::exception(1, kKernel, 4462, field->getName(), std::to_string(n).c_str());
-            }
-        }
-    };
-}
-
 // The real number at the start of the text (blanks skipped), in the C form
 // whatever the locale; 0.0 when there is none.
 double leadingReal(const std::string& text) {
@@ -187,7 +150,8 @@ short ZYRRClusterAgent::train() {
     ZYRMsg::writeStatus(4420, 0, 0.0, kQuality, -1.0, 4420);
     const long records = ZYRRAgent__computeStatistics(
         pivDataSourceInput, nullptr,
-        invalidTextReport(pivDataSourceInput, pivActiveFieldNames, pivSupplementaryFields.get()));
+        ZYRRAgent__invalidTextReport(pivDataSourceInput, pivActiveFieldNames,
+                                     pivSupplementaryFields.get()));
     if (records < 0) {
         return 2;
     }
@@ -331,9 +295,10 @@ short ZYRRClusterAgent::application() {
         const ZYRDiscreteStatistics* s = pivDiscrInputFields->get(k)->getDiscreteStatistics();
         keptDiscr.push_back(s != nullptr ? std::make_unique<ZYRDiscreteStatistics>(*s) : nullptr);
     }
-    if (ZYRRAgent__computeStatistics(pivDataSourceInput, nullptr,
-                                     invalidTextReport(pivDataSourceInput, pivActiveFieldNames,
-                                                       pivSupplementaryFields.get())) < 0) {
+    if (ZYRRAgent__computeStatistics(
+            pivDataSourceInput, nullptr,
+            ZYRRAgent__invalidTextReport(pivDataSourceInput, pivActiveFieldNames,
+                                         pivSupplementaryFields.get())) < 0) {
         return -2;
     }
     for (long k = 0; k < pivContInputFields->numberOfElements(); ++k) {

@@ -45,6 +45,11 @@ short agreed(short rc) {
 // record): the run says so, and still ends as a finished run.
 void warnDeadModel(double rms, double mean, double meanSquare) {
     const double spread = std::sqrt(std::max(0.0, meanSquare - mean * mean));
+    // A constant target leaves no error to beat: the model is that value.
+    if (spread == 0.0) {
+        ZYRMsg::exception(1, kKernel, 4463);
+        return;
+    }
     if (!(rms < spread)) {
         ZYRMsg::exception(1, kKernel, 4461, num(rms).c_str(), num(spread).c_str());
     }
@@ -178,7 +183,11 @@ short ZYRRPredictionAgent::train() {
         ZYRMsg::exception(-2, kKernel, 4441);
         return -2;
     }
-    const long records = ZYRRAgent__computeStatistics(pivDataSourceInput, nullptr);
+    // Texts in numeric inputs count as missing values; the user learns how
+    // many, as in clustering.
+    const long records = ZYRRAgent__computeStatistics(
+        pivDataSourceInput, nullptr,
+        ZYRRAgent__invalidTextReport(pivDataSourceInput, pivActiveFieldNames, nullptr));
     if (records < 0) {
         return 2;
     }

@@ -185,8 +185,6 @@ int simseqMain(int argc, char** argv) {
     if (pattern.windowSize < 3) {
         // Windows of fewer than three values have no leaf sort dimension.
         if (!pattern.windowSizeReported) {
-            std::cerr << "window size should be >= 3\n";
-            std::cerr.flush();
             ZYRMsg::exception(-2, 2, 8202);
         }
         std::exit(-1);

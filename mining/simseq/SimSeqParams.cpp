@@ -277,8 +277,6 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
         } else if (w == "-w") {
             pattern.windowSize = wholeArg(word, a1);
             if (pattern.windowSize < 3) {
-                std::cerr << "window size should be >= 3\n";
-                std::cerr.flush();
                 ZYRMsg::exception(-2, kKernel, 8202);
                 pattern.windowSizeReported = true;
             } else {
@@ -288,15 +286,11 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
             double v = realArg(word, a1);
             (w == "-ep" ? pattern.epsilon : pattern.buildEpsilon) = v;
             if (!(v >= 0)) {
-                std::cerr << "epsilon should be >= 0\n";
-                std::cerr.flush();
                 ZYRMsg::exception(-2, kKernel, 8203);
             }
         } else if (w == "-mf") {
             pattern.matchFraction = realArg(word, a1);
             if (pattern.matchFraction < 0 || pattern.matchFraction > 1) {
-                std::cerr << "match fraction should be 0<= match fraction <= 1.0\n";
-                std::cerr.flush();
                 ZYRMsg::exception(-2, kKernel, 8204);
             }
         } else if (w == "-N") {
@@ -333,8 +327,6 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
             long v = wholeArg(word, a1);
             (first ? pattern.seed : pattern.seed2) = v;
             if (v >= 0) {
-                std::cerr << (first ? "seed" : "seed2") << " must be NEGATIVE NUMBER\n";
-                std::cerr.flush();
                 ZYRMsg::exception(-2, kKernel, 8210, first ? "1" : "2");
                 std::exit(-1);
             }
@@ -347,8 +339,6 @@ void Reader::read(const std::vector<std::string>& list, int depth) {
         } else if (w == "-pagesize") {
             pattern.pageSize = wholeArg(word, a1);
             if (pattern.pageSize < 0) {
-                std::cerr << "gap should be >= 0\n";
-                std::cerr.flush();
                 ZYRMsg::exception(-2, kKernel, 8201);
                 pattern.pageSizeReported = true;
             } else {

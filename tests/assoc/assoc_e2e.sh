@@ -58,25 +58,16 @@ case_options() {
 Must specify parameter file (use -par option).
 Use -help for a list of options.
 8032"
-    run 255 "Minimum Confidence must be >= 0 or -1
-8037" -data x -conf -2
-    run 255 "Minimum Support must be >= 0 or -1
-8036" -data x -sup -2
-    run 255 "Minimum Support must be >= 0
-8036" -data x -supcnt -2
-    run 255 "Minimum Lift must be > 0
-8021" -data x -lift 0
-    run 255 "Maximum P-value must be >= 0
-8020" -data x -pvalue -1
-    run 255 "Confidence Level must be > 0
-8022" -data x -conf_level 0
-    run 255 "Confidence Level must be <= 100
-8022" -data x -conf_level 101
-    run 255 "max-gap should be >= 1
-8033" -data x -maxgap 0
+    run 255 "8037" -data x -conf -2
+    run 255 "8036" -data x -sup -2
+    run 255 "8036" -data x -supcnt -2
+    run 255 "8021" -data x -lift 0
+    run 255 "8020" -data x -pvalue -1
+    run 255 "8022" -data x -conf_level 0
+    run 255 "8022" -data x -conf_level 101
+    run 255 "8033" -data x -maxgap 0
     run 255 "8034" -data x -mingap 0
-    run 255 "max-gap should be >= 0
-8035" -data x -slide -1
+    run 255 "8035" -data x -slide -1
     run 254 "8094" -data x -dateFormat ddmmyy
     run 255 "Invalid Option : -bogus
 Call <argv0> with -help to see options
@@ -90,10 +81,8 @@ Call <argv0> with -help to see options
     run 255 "Invalid Option : -par_alg
 Call <argv0> with -help to see options
 8030" -data x -par_alg Count
-    run 255 "Memory size must be > 0
-8038" -data x -mem 0
-    run 254 "Minimum Support must be given (-sup or -supcnt)
-8036" -data "$s3"
+    run 255 "8038" -data x -mem 0
+    run 254 "8036" -data "$s3"
     run 0 "" -data "$s3" -supcnt -1 -slide 0
     run 0 "" -data "$s3" -sup 0 -mem 2048
     grep -qx "Support:  Minimum = 3 = 100%,  Maximum = 3 = 100%" out.txt || fail "-sup 0 count"

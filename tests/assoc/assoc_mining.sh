@@ -60,6 +60,12 @@ case_brute_force() {
     upto 1 <brute.n >brute1.n
     same "itemsets with -maxpasses 1" brute1.n r.n
     [[ $(grep -c . r.txt.err) -eq 0 ]] || fail "-maxpasses 1 wrote to the error stream"
+    # 0 or less sets no limit, as max-rule-size does in the parameter file.
+    for passes in 0 -1; do
+        mine g r.txt -supcnt 90 -conf 100 -lit -maxpasses $passes
+        norm r.txt | grep '^I ' >r.n
+        same "itemsets with -maxpasses $passes" brute.n r.n
+    done
 }
 
 # Budgets near the smallest that mines everything: candidate generation

@@ -192,12 +192,16 @@ def case_dclus(c, bin_dir, what, use, data, want_rc, wanted, records=None):
     shutil.rmtree(work, ignore_errors=True)
 
 
-def case_neural(c, bin_dir, what, prog, template, data, want_rc, wanted, records=None):
+def case_neural(c, bin_dir, what, prog, template, data, want_rc, wanted, records=None,
+                 unwanted=()):
     work = tempfile.mkdtemp(prefix="zyrloss-")
     src = write(os.path.join(work, "data.dat"), data)
     rc, _ = run([os.path.join(bin_dir, prog), neural_par(work, template, src)], work)
-    expect_run(c, what, rc, messages(work), want_rc, [(n, p.replace("@DATA@", re.escape(src)))
-                                                      for n, p in wanted])
+    text = messages(work)
+    expect_run(c, what, rc, text, want_rc, [(n, p.replace("@DATA@", re.escape(src)))
+                                            for n, p in wanted])
+    for number in unwanted:
+        c(what + ": no %d" % number, not re.search(r"^%d " % number, text, re.M), text)
     if records is not None:
         out = os.path.join(work, "clus.dat")
         got = len(rows(out)) if os.path.exists(out) else None
@@ -261,6 +265,26 @@ SERIAL = [
     ("zyrnclus: texts in a numeric field", case_neural,
      dict(prog="zyrnclus", template=CLUS, data=iris_with(texts=(0, 2)), want_rc=0,
           wanted=[(4462, "sepallength: 2 texts")], records=150)),
+    # A numeric input that is text in every record: the back-propagation
+    # programs count its texts as the clustering ones do.
+    ("zyrnclass: a numeric input text in every record", case_neural,
+     dict(prog="zyrnclass", template=CLASS,
+          data=["x.y" + r[3:] for r in neural_data(CLASS)], want_rc=0,
+          wanted=[(4462, "sepallength: %d texts" % len(neural_data(CLASS)))])),
+    ("zyrnpred: a numeric input text in every record", case_neural,
+     dict(prog="zyrnpred", template=PRED,
+          data=[r[:12] + "not a number" + r[24:] for r in neural_data(PRED)], want_rc=0,
+          wanted=[(4462, "x2: %d texts" % len(neural_data(PRED)))])),
+    # One class, one target value: the model says it predicts that one, not
+    # that it failed to beat an error of 0.
+    ("zyrnclass: one class in every record", case_neural,
+     dict(prog="zyrnclass", template=CLASS,
+          data=[r[:16] + "Iris-setosa    " + r[31:] for r in neural_data(CLASS)], want_rc=0,
+          wanted=[(4463, "the same target value")], unwanted=(4461,))),
+    ("zyrnpred: one target value in every record", case_neural,
+     dict(prog="zyrnpred", template=PRED,
+          data=[r[:48] + "%12s" % "2.5" + r[60:] for r in neural_data(PRED)], want_rc=0,
+          wanted=[(4463, "the same target value")], unwanted=(4461,))),
     ("zyrnclass: an over-long line", case_neural,
      dict(prog="zyrnclass", template=CLASS,
           data=neural_data(CLASS)[:5] + [long_line(record_length(CLASS))] +

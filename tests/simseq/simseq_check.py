@@ -273,7 +273,7 @@ def case_failures():
     par, name = make_case("fail")
     res = os.path.join(WORK, "fail.res")
 
-    def expect(args, code, msg, text=None, out_text=None, pname="fail", env=None):
+    def expect(args, code, msg, text=None, out_text=None, pname="fail", env=None, absent=None):
         if os.path.exists(os.path.join(WORK, pname + ".err")):
             os.remove(os.path.join(WORK, pname + ".err"))
         rc, out, err = run(args, env)
@@ -287,6 +287,8 @@ def case_failures():
             with open(os.path.join(WORK, pname + ".err")) as f:
                 all_text = err + f.read() if os.path.exists(os.path.join(WORK, pname + ".err")) else err
             check(text in all_text, "%s says %r" % (args, text))
+            # A refusal is its numbered message alone, no bare line before it.
+            check(absent is None or absent not in all_text, "%s does not say %r" % (args, absent))
         if out_text:
             check(out_text in out, "%s prints %r" % (args, out_text))
 
@@ -308,13 +310,16 @@ def case_failures():
     check(rc == 255 and "Invalid Option : -par" in err, "-par last")
     rc, _, err = run(["-par", par, "-distance", "3"])
     check(rc == 255 and "Invalid Option : -distance" in err, "-distance 3")
-    expect(["-par", par, "-seed", "0"], 255, "8210", "seed must be NEGATIVE NUMBER")
-    expect(["-par", par, "-w", "2"], 255, "8202", "window size should be >= 3")
+    expect(["-par", par, "-seed", "0"], 255, "8210",
+           "Seed 1 of the synthetic data must be a negative number.", absent="NEGATIVE NUMBER")
+    expect(["-par", par, "-w", "2"], 255, "8202", "The window size must be at least 3.",
+           absent="window size should be")
     p25, _ = make_case("w25", w="2.5")
     expect(["-par", p25], 255, "8202", pname="w25")
     expect(["-par", par, "-pagesize", "100"], 255, "8201")
-    expect(["-par", par, "-pagesize", "-5"], 255, "8201", "gap should be >= 0")
-    expect(["-par", par, "-mf", "1.01"], 0, "8204")
+    expect(["-par", par, "-pagesize", "-5"], 255, "8201", "8201", absent="gap should be")
+    expect(["-par", par, "-mf", "1.01"], 0, "8204", "The match fraction must lie between 0 and 1.",
+           absent="match fraction should be")
     check(body(res) == [], "-mf 1.01 writes no pair")
 
     def bad(name, text, code, msg, insert_text=None, args=()):

@@ -26,7 +26,7 @@ const char* const kHelpRows[] = {
     "  -pvalue <minimum pvalue> (prune by pvalues == subtractive lift) \n",
     "  -lift <minimum lift> (prune by lift)\n",
     "  -conf_level <confidence level (%)> (compute confidence interval)\n",
-    "  -maxpasses <max. # of passes> (default: 250)\n",
+    "  -maxpasses <max. # of passes> (default: 250; 0 or less: the default)\n",
     "  -vantra <vantra-userid> <vantra-password> \n\n\n",
     "For Associations (-seq is not used:\n",
     "  -conf <minimum-confidence(%)> \n",
@@ -92,11 +92,8 @@ constexpr std::size_t kParallelLast = 29;
 
 // A range error: its text on the error stream (when it has one), the
 // message, the end of the run.
-[[noreturn]] void optionError(const char* text, long number, int status,
-                              const char* insert = nullptr) {
-    if (text != nullptr) {
-        std::cerr << text << std::endl;
-    }
+// A refused option value: its numbered message alone.
+[[noreturn]] void optionError(long number, int status, const char* insert = nullptr) {
     assocFatal(status, number, insert);
 }
 
@@ -244,7 +241,7 @@ void read_args(PatternPar& pp, ControlPar& cp, int argc, const char* const* argv
             } else if (f == "none") {
                 cp.dateFormat = DateNone;
             } else {
-                optionError(nullptr, 8094, -2, f.c_str());
+                optionError(8094, -2, f.c_str());
             }
             a.take(1);
         } else if (w == "-out") {
@@ -257,7 +254,7 @@ void read_args(PatternPar& pp, ControlPar& cp, int argc, const char* const* argv
             pp.minSup = a.doubleValue() / 100.0;
             pp.minSupCount = -2;
             if (pp.minSup < 0.0 && pp.minSup != -0.01) {
-                optionError("Minimum Support must be >= 0 or -1", 8036, -1);
+                optionError(8036, -1);
             }
             a.take(1);
         } else if (w == "-supcnt") {
@@ -266,7 +263,7 @@ void read_args(PatternPar& pp, ControlPar& cp, int argc, const char* const* argv
             pp.minSupCount = n;
             pp.minSup = -2.0;
             if (n < 0 && n != -1) {
-                optionError("Minimum Support must be >= 0", 8036, -1);
+                optionError(8036, -1);
             }
             a.take(1);
         } else if (w == "-cust") {
@@ -276,30 +273,30 @@ void read_args(PatternPar& pp, ControlPar& cp, int argc, const char* const* argv
             double p = a.doubleValue();
             pp.minConf = p == 0.0 ? 0.25 : p / 100.0;
             if (pp.minConf < 0.0 && pp.minConf != -0.01 && pp.minConf != -2.0) {
-                optionError("Minimum Confidence must be >= 0 or -1", 8037, -1);
+                optionError(8037, -1);
             }
             cp.rules = pp.minConf != -2.0 ? 1 : 0;
             a.take(1);
         } else if (w == "-conf_level") {
             cp.confLevel = a.doubleValue() / 100.0;
             if (!(cp.confLevel > 0.0)) {
-                optionError("Confidence Level must be > 0", 8022, -1);
+                optionError(8022, -1);
             }
             // Above 100 the critical value of the intervals has no bracket.
             if (cp.confLevel > 1.0) {
-                optionError("Confidence Level must be <= 100", 8022, -1);
+                optionError(8022, -1);
             }
             a.take(1);
         } else if (w == "-pvalue") {
             cp.maxPValue = a.doubleValue();
             if (cp.maxPValue < 0.0) {
-                optionError("Maximum P-value must be >= 0", 8020, -1);
+                optionError(8020, -1);
             }
             a.take(1);
         } else if (w == "-lift") {
             cp.minLift = a.doubleValue();
             if (!(cp.minLift > 0.0)) {
-                optionError("Minimum Lift must be > 0", 8021, -1);
+                optionError(8021, -1);
             }
             a.take(1);
         } else if (w == "-interest") {
@@ -340,19 +337,19 @@ void read_args(PatternPar& pp, ControlPar& cp, int argc, const char* const* argv
         } else if (w == "-maxgap") {
             pp.maxGap = a.intValue();
             if (pp.maxGap <= 0) {
-                optionError("max-gap should be >= 1", 8033, -1);
+                optionError(8033, -1);
             }
             a.take(1);
         } else if (w == "-mingap") {
             pp.minGap = a.intValue();
             if (pp.minGap <= 0) {
-                optionError(nullptr, 8034, -1);
+                optionError(8034, -1);
             }
             a.take(1);
         } else if (w == "-slide") {
             pp.slide = a.intValue();
             if (pp.slide < 0) {
-                optionError("max-gap should be >= 0", 8035, -1);
+                optionError(8035, -1);
             }
             a.take(1);
         } else if (w == "-lit") {
@@ -384,7 +381,7 @@ void read_args(PatternPar& pp, ControlPar& cp, int argc, const char* const* argv
             // The budget is held in 64 bits; a count beyond the address
             // space or not above 0 cannot be a budget.
             if (!(bytes >= 1.0) || bytes > static_cast<double>(PTRDIFF_MAX)) {
-                optionError("Memory size must be > 0", 8038, -1);
+                optionError(8038, -1);
             }
             pp.memSize = static_cast<int64_t>(bytes);
             pp.memGiven = true;
@@ -399,7 +396,12 @@ void read_args(PatternPar& pp, ControlPar& cp, int argc, const char* const* argv
             pp.sampleFreq = a.intValue();
             a.take(1);
         } else if (w == "-maxpasses") {
-            pp.maxPasses = a.intValue();
+            // 0 or less sets no limit of its own, as the parameter file's
+            // max-rule-size: the default stays.
+            const int passes = a.intValue();
+            if (passes > 0) {
+                pp.maxPasses = passes;
+            }
             a.take(1);
         } else if (w == "-hashfilter") {
             int64_t size = 1000 * static_cast<int64_t>(a.intValue());

@@ -154,7 +154,6 @@ int zyrassocMain(int argc, const char* const* argv) {
     }
 
     if (pp.minSupCount == 0 && pp.minSup == 0.0) {
-        std::cerr << "Minimum Support must be given (-sup or -supcnt)" << std::endl;
         assocFatal(-2, 8036);
     }
     assocParallelApart();
