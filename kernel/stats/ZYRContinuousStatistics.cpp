@@ -109,6 +109,8 @@ void ZYRContinuousStatistics::copyFrom(const ZYRContinuousStatistics& o) {
     ivWidthUnit = o.ivWidthUnit;
     ivTotalFrequency = o.ivTotalFrequency;
     ivSecondPassFrequency = o.ivSecondPassFrequency;
+    ivFirstPassMerged = o.ivFirstPassMerged;
+    ivSecondPassMerged = o.ivSecondPassMerged;
     ivCachedSum = o.ivCachedSum;
     ivValidValues = o.ivValidValues;
     ivMoments = o.ivMoments;
@@ -129,6 +131,7 @@ void ZYRContinuousStatistics::deleteBucketArrays() {
 // one; limits changed tells the second pass to run once more.
 void ZYRContinuousStatistics::dropBucketArrays() {
     ivSecondPassFrequency = 0;
+    ivSecondPassMerged = false;
     if (pivFrequencies != nullptr || pivBucketIndex != nullptr) {
         ivLimitsChanged = 1;
     }
@@ -280,6 +283,7 @@ void ZYRContinuousStatistics::resetAll() {
     ivTotalFrequency = 0;
     ivValidValues = 0;
     ivSecondPassFrequency = 0;
+    ivFirstPassMerged = false;
     ivBasicStatsComplete = 0;
     ivComplete = 0;
     ivCachedSum = -1;
@@ -698,7 +702,9 @@ short ZYRContinuousStatistics::complete2() {
         makeAbsoluteLimits();
     }
     if (ivTotalFrequency != ivSecondPassFrequency) {
-        if (ZYRMsg::cvTraceLevel > 0) {
+        // All tasks' first pass against this task's second: no difference
+        // between the passes.
+        if (ZYRMsg::cvTraceLevel > 0 && ivFirstPassMerged == ivSecondPassMerged) {
             char a[32];
             char b[32];
             std::snprintf(a, sizeof a, "%ld", ivTotalFrequency);

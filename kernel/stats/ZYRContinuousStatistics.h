@@ -184,6 +184,10 @@ private:
     ZYR_WidthUnit ivWidthUnit = ZYR_WidthUnit(0);
     long ivTotalFrequency = 0;
     long ivSecondPassFrequency = 0;
+    // Whether each pass's counts are merged from several tasks: a merged
+    // first pass is compared with a local second one by no check.
+    bool ivFirstPassMerged = false;
+    bool ivSecondPassMerged = false;
     mutable long ivCachedSum = -1;
     long ivValidValues = 0;
     ZYRMoments ivMoments;

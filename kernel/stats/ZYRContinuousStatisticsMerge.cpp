@@ -63,6 +63,12 @@ void ZYRContinuousStatistics::mergeBuckets(const ZYRContinuousStatistics& other)
 
 short ZYRContinuousStatistics::mergeWith(const ZYRContinuousStatistics& other, int secondPass,
                                          const char*, const char*) {
+    // Marked after any copy of the other below.
+    struct Mark {
+        ZYRContinuousStatistics& self;
+        int second;
+        ~Mark() { (second ? self.ivSecondPassMerged : self.ivFirstPassMerged) = true; }
+    } mark{*this, secondPass};
     if (other.ivValidValues == 0) {
         if (secondPass) {
             ivSecondPassFrequency += other.ivSecondPassFrequency;

@@ -380,6 +380,22 @@ def members(data, out):
     return found
 
 
+def case_neural_tasks(c, bin_dir, what, prog, template, tasks):
+    """Training of the MPI build over partitions of the template's data:
+    every task's two statistics passes read the same records, so no task
+    reports that their counts differ."""
+    work = tempfile.mkdtemp(prefix="zyrloss-")
+    r = neural_data(template)
+    base = os.path.join(work, "data.dat")
+    for k in range(tasks):
+        write(base + ".I%d" % k, r[len(r) * k // tasks:len(r) * (k + 1) // tasks])
+    rc, text = run([os.path.join(bin_dir, prog), neural_par(work, template, base)], work, tasks)
+    got = messages(work)
+    c(what + ": exit 0", rc == 0, text[-1500:])
+    c(what + ": no 2067", not re.search(r"^2067 ", got, re.M), got[:600])
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def case_iris_from_result(c, bin_dir, what, tasks):
     """Training from an input result on tasks: the final clusters stored
     hold their members' extremes and populations; on 2 tasks, whose
@@ -529,6 +545,10 @@ MPI = [
      dict(tasks=4, short=1)),
     ("zyrdclusp application, a short line alone on task 0, 4 tasks", case_short_partition,
      dict(tasks=4, short=0)),
+    ("zyrnclassp training, 2 tasks", case_neural_tasks,
+     dict(prog="zyrnclassp", template=CLASS, tasks=2)),
+    ("zyrnpredp training, 3 tasks", case_neural_tasks,
+     dict(prog="zyrnpredp", template=PRED, tasks=3)),
     ("zyrdclusp iris training from a result, 2 tasks", case_iris_from_result, dict(tasks=2)),
     ("zyrdclusp iris training from a result, 4 tasks", case_iris_from_result, dict(tasks=4)),
     ("zyrdclusp vote training from a result, 2 tasks", case_vote_from_result, dict(tasks=2)),
