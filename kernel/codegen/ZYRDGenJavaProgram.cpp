@@ -5,6 +5,7 @@
 #include "kernel/codegen/ZYRDGenArrayInitializer.h"
 #include "kernel/codegen/ZYRDGenIdent.h"
 #include "kernel/codegen/ZYRDGenStaticArray.h"
+#include "kernel/codegen/ZYRDGenStringExpr.h"
 
 #include <vector>
 
@@ -104,43 +105,16 @@ void appendUnit(std::string& out, unsigned long unit) {
 std::string ZYRDGenJavaProgram::stringLiteral(const char* text) const {
     std::string out = "\"";
     for (const unsigned long c : codePoints(text != nullptr ? text : "")) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                // Three octal digits, so that a following digit stays apart.
-                out += '\\';
-                out += static_cast<char>('0' + ((c >> 6) & 7));
-                out += static_cast<char>('0' + ((c >> 3) & 7));
-                out += static_cast<char>('0' + (c & 7));
-            } else if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (c < 0x10000) {
-                appendUnit(out, c);
-            } else {
-                appendUnit(out, 0xD800 + ((c - 0x10000) >> 10));
-                appendUnit(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-            }
+        if (ZYRDGenStringExpr::appendSharedEscape(out, c)) {
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x10000) {
+            appendUnit(out, c);
+        } else {
+            appendUnit(out, 0xD800 + ((c - 0x10000) >> 10));
+            appendUnit(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
         }
     }
     return out + "\"";

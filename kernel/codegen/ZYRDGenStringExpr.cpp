@@ -3,6 +3,43 @@
 
 #include "kernel/codegen/ZYRDGenProgram.h"
 
+bool ZYRDGenStringExpr::appendSharedEscape(std::string& out, unsigned long c) {
+    switch (c) {
+    case '"':
+        out += "\\\"";
+        return true;
+    case '\\':
+        out += "\\\\";
+        return true;
+    case '\n':
+        out += "\\n";
+        return true;
+    case '\t':
+        out += "\\t";
+        return true;
+    case '\r':
+        out += "\\r";
+        return true;
+    case '\b':
+        out += "\\b";
+        return true;
+    case '\f':
+        out += "\\f";
+        return true;
+    default:
+        if (c < 0x20 || c == 0x7F) {
+            // Always three octal digits, so a following digit cannot join
+            // the escape.
+            out += '\\';
+            out += static_cast<char>('0' + ((c >> 6) & 7));
+            out += static_cast<char>('0' + ((c >> 3) & 7));
+            out += static_cast<char>('0' + (c & 7));
+            return true;
+        }
+        return false;
+    }
+}
+
 std::string ZYRDGenStringExpr::escapedText(const char* text) {
     std::string out;
     if (text == nullptr) {
@@ -11,29 +48,8 @@ std::string ZYRDGenStringExpr::escapedText(const char* text) {
     for (const char* p = text; *p != '\0'; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
         case '\a':
             out += "\\a";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
             break;
         case '\v':
             out += "\\v";
@@ -48,14 +64,7 @@ std::string ZYRDGenStringExpr::escapedText(const char* text) {
             }
             break;
         default:
-            if (c < 0x20 || c == 0x7F) {
-                // Always three octal digits, so a following digit cannot
-                // join the escape.
-                char buf[5] = {'\\', static_cast<char>('0' + ((c >> 6) & 7)),
-                               static_cast<char>('0' + ((c >> 3) & 7)),
-                               static_cast<char>('0' + (c & 7)), '\0'};
-                out += buf;
-            } else {
+            if (!appendSharedEscape(out, c)) {
                 out += static_cast<char>(c);
             }
         }

@@ -22,6 +22,11 @@ public:
     // The text as it goes between the quotes of a C string literal.
     static std::string escapedText(const char* text);
 
+    // Appends the escape that C and Java share for the character c (quote,
+    // backslash, \n \t \r \b \f, else three octal digits for a control
+    // character or DEL) and tells whether c needed one.
+    static bool appendSharedEscape(std::string& out, unsigned long c);
+
 private:
     ZYRDUStdString text_;
 };
