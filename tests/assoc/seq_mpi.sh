@@ -61,21 +61,24 @@ case_binary() {
     fi
 }
 
-# A parameter file over the flat file NAME.flat of (customer, time, item)
-# records: customer "c<n>" in columns 1-4, the time as a simpleInteger
-# transaction id in 6-9, the item in 11-20.
+# A parameter file NAME.par over the flat file NAME.flat of (customer,
+# time, item) records: customer "c<n>" in columns 1-4 (or the first WIDTH
+# columns), the time as a simpleInteger transaction id in the next four
+# after a blank, the item in the ten after another; results to RESULT
+# (default NAME.res) in the work folder.
 seq_par() {
+    local w=${2:-4}
     {
-        par_head "$1" "Sequences $1" Histories
+        par_head "$1" "${4:-Sequences $1}" Histories
         cat <<PAR
-recllen 21
+recllen $((w + 17))
 datafields 3
 C
-cat single 1 1 4
+cat single 1 1 $w
 T
-cat single 1 6 9
+cat single 1 $((w + 2)) $((w + 5))
 I
-cat single 1 11 20
+cat single 1 $((w + 7)) $((w + 16))
 computed-fields 0
 record-filter-disjunctions 0
 sequential-patterns 1
@@ -85,7 +88,7 @@ customer-id-field C
 transaction-id-field T
 item-id-field I
 time-format simpleInteger
-result-file $WORK/$1.res
+result-file $WORK/${3:-$1.res}
 PAR
     } >"$1.par"
 }
@@ -130,31 +133,7 @@ case_split_customers() {
         awk -v want="$1" '$1 == want || want == "all" {
             for (i = 4; i <= NF; i++) printf "%-16s %-4d %s\n", $2, $3, $i }' cust.txt
     }
-    cust_par() {
-        {
-            par_head cust "Colliding customers" Histories
-            cat <<PAR
-recllen 33
-datafields 3
-C
-cat single 1 1 16
-T
-cat single 1 18 21
-I
-cat single 1 23 32
-computed-fields 0
-record-filter-disjunctions 0
-sequential-patterns 1
-name-mappings 0
-taxonomy-paths 0
-customer-id-field C
-transaction-id-field T
-item-id-field I
-time-format simpleInteger
-result-file $WORK/$1
-PAR
-        } >cust.par
-    }
+    cust_par() { seq_par cust 16 "$1" "Colliding customers"; }
     # Records in customer and time order, as the data must come.
     cust_flat all | LC_ALL=C sort -s -k1,1 >cust.flat
     cust_par s.txt
