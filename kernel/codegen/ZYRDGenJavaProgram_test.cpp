@@ -2,6 +2,7 @@
 // program written in Java and in C gives the same outputs: a constant, a
 // static table and a function over them, applied to a table of records.
 #include "kernel/codegen/ZYRDGenJavaProgram.h"
+#include "kernel/codegen/ZYRDGenTestRun.h"
 
 #include "kernel/codegen/ZYRDGenArgList.h"
 #include "kernel/codegen/ZYRDGenArrayInitializer.h"
@@ -46,20 +47,6 @@ void writeModel(ZYRDGenProgram& p, bool java) {
 }
 
 const char* const cvRecords = "{ 0.0, 1.0, -4.5, 2.75, 1e3 }";
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return "(cannot run " + command + ")";
-    char buffer[512];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        out += "(exit status " + std::to_string(status) + ")";
-    return out;
-}
 
 TEST(codegen_java, CompilesAndGivesTheOutputsOfTheCRendering) {
     if (std::system("command -v javac >/dev/null 2>&1 && command -v java >/dev/null 2>&1") != 0)

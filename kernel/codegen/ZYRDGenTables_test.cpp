@@ -7,6 +7,7 @@
 #include "kernel/codegen/ZYRDGenIdent.h"
 #include "kernel/codegen/ZYRDGenJavaProgram.h"
 #include "kernel/codegen/ZYRDGenStaticArray.h"
+#include "kernel/codegen/ZYRDGenTestRun.h"
 #include "kernel/codegen/ZYRDGenTypeIdent.h"
 
 #include <gtest/gtest.h>
@@ -75,20 +76,6 @@ std::string programText(Language language) {
         p << "return 0;\n}\n";
     }
     return text.str();
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return "(cannot run " + command + ")";
-    char buffer[512];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        out += "(exit status " + std::to_string(status) + ")";
-    return out;
 }
 
 class codegen_tables : public ::testing::Test {

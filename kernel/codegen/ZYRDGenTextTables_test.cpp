@@ -13,6 +13,7 @@
 #include "kernel/codegen/ZYRDGenRealExpr.h"
 #include "kernel/codegen/ZYRDGenStaticArray.h"
 #include "kernel/codegen/ZYRDGenStringExpr.h"
+#include "kernel/codegen/ZYRDGenTestRun.h"
 #include "kernel/codegen/ZYRDGenTypeIdent.h"
 
 #include <gtest/gtest.h>
@@ -236,20 +237,6 @@ std::string programText(Language language, bool locals) {
         p << "printf(\"\\n\");\nreturn 0;\n}\n";
     }
     return text.str();
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return "(cannot run " + command + ")";
-    char buffer[512];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        out += "(exit status " + std::to_string(status) + ")";
-    return out;
 }
 
 class codegen_text_tables : public ::testing::Test {
