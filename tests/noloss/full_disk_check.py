@@ -695,21 +695,28 @@ def group_mpi_killed(tmp, mpiexec):
     return 0
 
 
-def main():
+def run_groups(groups, prefix, needs):
+    """Runs the check group named on the command line (the function
+    group_NAME among groups) in a new temporary folder, and exits with its
+    result; 77 (skipped) without root, which needs gives the reasons of."""
     group = sys.argv[1]
     mpiexec = sys.argv[2] if len(sys.argv) > 2 else "mpiexec"
     if os.geteuid() != 0:
-        print("needs root (tmpfs mounts, runs as nobody)")
+        print("needs root (%s)" % needs)
         sys.exit(77)
-    tmp = tempfile.mkdtemp(prefix="fulldisk-")
+    tmp = tempfile.mkdtemp(prefix=prefix)
     try:
-        status = globals()["group_" + group](tmp, mpiexec)
+        status = groups["group_" + group](tmp, mpiexec)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     if status == 77:
         sys.exit(77)
     print("%s: %d passed, %d failed" % (group, check.passed, check.failed))
     sys.exit(1 if check.failed else 0)
+
+
+def main():
+    run_groups(globals(), "fulldisk-", "tmpfs mounts, runs as nobody")
 
 
 if __name__ == "__main__":

@@ -25,12 +25,10 @@ mounts); elsewhere it skips (77). Every run is bounded; nothing is polled.
 """
 import os
 import resource
-import shutil
 import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import threading
 
 SRC = os.environ["ZYR_SOURCE_DIR"]
@@ -510,20 +508,7 @@ def group_sizes(tmp, mpiexec):
 
 
 def main():
-    group = sys.argv[1]
-    mpiexec = sys.argv[2] if len(sys.argv) > 2 else "mpiexec"
-    if os.geteuid() != 0:
-        print("needs root (device nodes, tmpfs mounts)")
-        sys.exit(77)
-    tmp = tempfile.mkdtemp(prefix="writeskeep-")
-    try:
-        status = globals()["group_" + group](tmp, mpiexec)
-    finally:
-        shutil.rmtree(tmp, ignore_errors=True)
-    if status == 77:
-        sys.exit(77)
-    print("%s: %d passed, %d failed" % (group, check.passed, check.failed))
-    sys.exit(1 if check.failed else 0)
+    fdc.run_groups(globals(), "writeskeep-", "device nodes, tmpfs mounts")
 
 
 if __name__ == "__main__":
