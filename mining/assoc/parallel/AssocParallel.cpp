@@ -131,22 +131,35 @@ constexpr std::size_t kIdRoundHashes = std::size_t{1} << 16;
 // ids share hashes.
 constexpr std::size_t kIdPendingHashes = std::size_t{1} << 12;
 
+// Every task: each task's byte count of a gathering and where its bytes
+// start in the whole.
+struct GatherLayout {
+    std::vector<int> counts;
+    std::vector<int> displs;
+    int total = 0;
+};
+
+GatherLayout gatherLayout(int bytes) {
+    const int n = ParAlg::_gsize;
+    GatherLayout layout;
+    layout.counts.resize(static_cast<std::size_t>(n));
+    ZYRDMPI::allgather(&bytes, sizeof bytes, layout.counts.data(), ParAlg::_group);
+    layout.displs.assign(static_cast<std::size_t>(n), 0);
+    for (std::size_t k = 1; k < layout.displs.size(); ++k) {
+        layout.displs[k] = layout.displs[k - 1] + layout.counts[k - 1];
+    }
+    layout.total = layout.displs.back() + layout.counts.back();
+    return layout;
+}
+
 // Every task: the hashes of one round that two or more tasks hold,
 // ascending (each task's hashes ascending, each once); held gets those of
 // them that this task holds.
 std::vector<uint64_t> sharedIn(const std::vector<uint64_t>& mine, std::vector<uint64_t>& held) {
-    const int n = ParAlg::_gsize;
     int bytes = static_cast<int>(mine.size() * sizeof(uint64_t));
-    std::vector<int> counts(static_cast<std::size_t>(n));
-    ZYRDMPI::allgather(&bytes, sizeof bytes, counts.data(), ParAlg::_group);
-    std::vector<int> displs(static_cast<std::size_t>(n), 0);
-    for (int k = 1; k < n; ++k) {
-        displs[static_cast<std::size_t>(k)] =
-            displs[static_cast<std::size_t>(k) - 1] + counts[static_cast<std::size_t>(k) - 1];
-    }
-    const int total = displs.back() + counts.back();
-    std::vector<uint64_t> all(static_cast<std::size_t>(total) / sizeof(uint64_t));
-    ZYRDMPI::allgatherv(mine.data(), bytes, all.data(), counts.data(), displs.data(),
+    const GatherLayout layout = gatherLayout(bytes);
+    std::vector<uint64_t> all(static_cast<std::size_t>(layout.total) / sizeof(uint64_t));
+    ZYRDMPI::allgatherv(mine.data(), bytes, all.data(), layout.counts.data(), layout.displs.data(),
                         ParAlg::_group);
     std::sort(all.begin(), all.end());
     std::vector<uint64_t> shared;
@@ -260,14 +273,10 @@ Shared confirmedIn(Db& db, const std::vector<uint64_t>& shared, const std::vecto
     }
     const int n = ParAlg::_gsize;
     int bytes = static_cast<int>(mine.size());
-    std::vector<int> counts(static_cast<std::size_t>(n));
-    ZYRDMPI::allgather(&bytes, sizeof bytes, counts.data(), ParAlg::_group);
-    std::vector<int> displs(static_cast<std::size_t>(n), 0);
-    for (int k = 1; k < n; ++k) {
-        displs[static_cast<std::size_t>(k)] =
-            displs[static_cast<std::size_t>(k) - 1] + counts[static_cast<std::size_t>(k) - 1];
-    }
-    std::string all(static_cast<std::size_t>(displs.back() + counts.back()), '\0');
+    const GatherLayout layout = gatherLayout(bytes);
+    const std::vector<int>& counts = layout.counts;
+    const std::vector<int>& displs = layout.displs;
+    std::string all(static_cast<std::size_t>(layout.total), '\0');
     ZYRDMPI::allgatherv(mine.data(), bytes, all.data(), counts.data(), displs.data(),
                         ParAlg::_group);
     // (hash, not found again, text, task), in the order that names the first.
