@@ -34,19 +34,21 @@ baskets_flat() {
     awk '{ for (i = 3; i <= NF; i++) printf "%-10d %s\n", $2, $i }' "$1.txt" >"$1.flat"
 }
 
-# baskets_par NAME RESULT-FILE [EXTRA-LINES]: writes NAME.par, reading
-# $WORK/NAME.flat and writing RESULT-FILE; EXTRA-LINES stand before the
-# result file's line.
+# baskets_par NAME RESULT-FILE [EXTRA-LINES [TITLE [WIDTH]]]: writes
+# NAME.par, reading $WORK/NAME.flat (the transaction id in the first WIDTH
+# columns, 10 by default, the item in the nine after a blank) and writing
+# RESULT-FILE; EXTRA-LINES stand before the result file's line.
 baskets_par() {
+    local w=${5:-10}
     {
-        par_head "$1" "Generated baskets" Baskets
+        par_head "$1" "${4:-Generated baskets}" Baskets
         cat <<PAR
-recllen 20
+recllen $((w + 10))
 datafields 2
 T
-cat single 1 1 10
+cat single 1 1 $w
 I
-cat single 1 12 20
+cat single 1 $((w + 2)) $((w + 10))
 computed-fields 0
 record-filter-disjunctions 0
 sequential-patterns 0

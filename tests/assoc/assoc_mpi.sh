@@ -206,27 +206,7 @@ case_split_ids() {
         awk -v want="$1" '$1 == want || want == "all" {
             for (i = 3; i <= NF; i++) printf "%-16s %s\n", $2, $i }' ids.txt
     }
-    ids_par() {
-        {
-            par_head ids "Colliding ids" Baskets
-            cat <<PAR
-recllen 26
-datafields 2
-T
-cat single 1 1 16
-I
-cat single 1 18 26
-computed-fields 0
-record-filter-disjunctions 0
-sequential-patterns 0
-name-mappings 0
-taxonomy-paths 0
-transaction-id-field T
-item-id-field I
-result-file $WORK/$1
-PAR
-        } >ids.par
-    }
+    ids_par() { baskets_par ids "$WORK/$1" "" "Colliding ids" 16; }
     ids_flat all >ids.flat
     ids_par s.txt
     "$SERIAL" -par ids.par -supcnt 2 -conf 40 >s.stdout 2>s.err ||
