@@ -25,6 +25,19 @@ norm() {
     awk -v mode=ours -f "$NORMALIZE" "$1" | grep -v '^L ' | LC_ALL=C sort
 }
 
+# same_results LABEL: the serial result s.txt and the MPI result p.txt
+# have the same head lines and the same itemsets and rules, and the serial
+# run found some.
+same_results() {
+    if ! diff <(head_lines s.txt) <(head_lines p.txt) >head.diff; then
+        fail "$1: head lines: $(head -6 head.diff | tr '\n' ' ')"
+    fi
+    norm s.txt >s.n
+    norm p.txt >p.n
+    diff -q s.n p.n >/dev/null || fail "$1: sections: $(diff s.n p.n | head -4)"
+    [[ -s s.n ]] || fail "$1: the serial run found nothing"
+}
+
 # tables: 1,500 generated baskets as (GRP, TID, ITEM) rows in the tables
 # PK_TID (key TID), PK_GRPTID (key GRP, TID; GRP follows from TID) and
 # PK_ITEM (key ITEM), on the nodes 0 to 3.
@@ -73,13 +86,7 @@ case_key_order() {
             table_par p "$t" $order "$WORK/p.txt"
             mpi -paraQuiet -par p.par -supcnt 45 -conf 40 >p.stdout 2>p.stderr ||
                 { fail "$t $order: MPI exit $?: $(head -3 p.stderr)"; continue; }
-            if ! diff <(head_lines s.txt) <(head_lines p.txt) >head.diff; then
-                fail "$t $order: head lines: $(head -6 head.diff | tr '\n' ' ')"
-            fi
-            norm s.txt >s.n
-            norm p.txt >p.n
-            diff -q s.n p.n >/dev/null || fail "$t $order: sections: $(diff s.n p.n | head -4)"
-            [[ -s s.n ]] || fail "$t $order: the serial run found nothing"
+            same_results "$t $order"
         done
     done
     # No transaction on two nodes, whatever column the node function is
@@ -106,13 +113,7 @@ case_from_in_expression() {
         table_par p PK_TID ITEM TID "$WORK/p.txt" "$where"
         mpi -paraQuiet -par p.par -supcnt 20 -conf 40 >p.stdout 2>p.stderr ||
             { fail "$where: MPI exit $?: $(head -3 p.stderr) $(grep -h '^8057' p.err* | head -1)"; continue; }
-        if ! diff <(head_lines s.txt) <(head_lines p.txt) >head.diff; then
-            fail "$where: head lines: $(head -6 head.diff | tr '\n' ' ')"
-        fi
-        norm s.txt >s.n
-        norm p.txt >p.n
-        diff -q s.n p.n >/dev/null || fail "$where: sections: $(diff s.n p.n | head -4)"
-        [[ -s s.n ]] || fail "$where: the serial run found nothing"
+        same_results "$where"
     done <<'WHERE'
 SUBSTRING("ITEM" FROM 2 FOR 1) <> '3'
 TRIM(LEADING 'i' FROM "ITEM") <> '7'
