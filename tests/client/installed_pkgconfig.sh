@@ -13,6 +13,14 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 expected=$' Equal 1 2 blue\n Range 3 -4 0.5 9.5'
 
+# client_writes BY NAME CLIENT PAR: CLIENT (built by BY), run without the
+# build's library path, writes the expected selections to PAR.
+client_writes() {
+    (unset LD_LIBRARY_PATH; "$3" "$4") || fail "blank: the client built by $1 did not run"
+    [[ $(cat "$4" 2>/dev/null) == "$expected" ]] ||
+        fail "blank: the $2 client wrote: $(cat "$4" 2>/dev/null)"
+}
+
 # The blank: installed, the client built by make and by a shell line.
 P="$T/pkg prefix"
 if cmake --install "$ZYR_BUILD_DIR" --prefix "$P" >"$T/install.log" 2>&1; then
@@ -26,10 +34,7 @@ zyrclient_selections: zyrclient_selections.cpp
 	$(CXX) $(CXXFLAGS) -o $@ $< $(LDLIBS)
 MAKEFILE
     if PKG_CONFIG_PATH="$P/lib/pkgconfig" make -C "$m" >"$T/make.log" 2>&1; then
-        (unset LD_LIBRARY_PATH; "$m/zyrclient_selections" "$T/make.par") ||
-            fail "blank: the client built by make did not run"
-        [[ $(cat "$T/make.par" 2>/dev/null) == "$expected" ]] ||
-            fail "blank: the make client wrote: $(cat "$T/make.par" 2>/dev/null)"
+        client_writes "make" make "$m/zyrclient_selections" "$T/make.par"
     else
         fail "blank: make with the flags of pkg-config: $(tail -5 "$T/make.log")"
     fi
@@ -37,10 +42,7 @@ MAKEFILE
     if eval "g++ -Wall -Wextra -Werror -o '$T/shell-client' \
         '$ZYR_SOURCE_DIR/tests/client/fixtures/zyrclient_selections.cpp' \
         $(PKG_CONFIG_PATH="$P/lib/pkgconfig" pkg-config --cflags --libs zyr)" >"$T/shell.log" 2>&1; then
-        (unset LD_LIBRARY_PATH; "$T/shell-client" "$T/shell.par") ||
-            fail "blank: the client built by a shell line did not run"
-        [[ $(cat "$T/shell.par" 2>/dev/null) == "$expected" ]] ||
-            fail "blank: the shell client wrote: $(cat "$T/shell.par" 2>/dev/null)"
+        client_writes "a shell line" shell "$T/shell-client" "$T/shell.par"
     else
         fail "blank: a shell line with the flags of pkg-config: $(tail -5 "$T/shell.log")"
     fi
