@@ -78,20 +78,9 @@ std::string programText(Language language) {
     return text.str();
 }
 
-class codegen_tables : public ::testing::Test {
+class codegen_tables : public GenDirTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zyrtablesXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ + "/" + name) << text;
-        return "'" + dir_ + "/" + name + "'";
-    }
-
-    std::string dir_;
+    codegen_tables() : GenDirTest("/tmp/zyrtablesXXXXXX") {}
 };
 
 const char* const cvExpected = "4.00 3.00 5.00 2.50 4.00\n";

@@ -239,20 +239,9 @@ std::string programText(Language language, bool locals) {
     return text.str();
 }
 
-class codegen_text_tables : public ::testing::Test {
+class codegen_text_tables : public GenDirTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zyrtexttablesXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-        return "'" + dir_ + "/" + name + "'";
-    }
-
-    std::string dir_;
+    codegen_text_tables() : GenDirTest("/tmp/zyrtexttablesXXXXXX") {}
 };
 
 TEST_F(codegen_text_tables, CompileStrictlyAndPrintTheirValues) {
