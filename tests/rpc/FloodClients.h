@@ -169,6 +169,39 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// A fixture that starts instances of its own and stops them at its end.
+class FloodServer : public RpcServer {
+protected:
+    void TearDown() override {
+        stopStarted();
+        RpcServer::TearDown();
+    }
+
+    void stopStarted() {
+        for (const std::string& name : started_)
+            stopInstance(name);
+        started_.clear();
+    }
+
+    // The build without trace lines: a flood would fill the log.
+    Instance start(const std::string& name, const std::string& settings = "") {
+        Instance instance;
+        EXPECT_TRUE(startInstance(name, "--nt " + settings, instance));
+        started_.push_back(name);
+        return instance;
+    }
+
+    int servedOnce(const Instance& instance, const std::string& user) {
+        CLIENT* client = tcpClient(instance);
+        if (client == nullptr)
+            return -100;
+        ClientCloser closer{client};
+        return getenvRaw(client, "ZYR_BIN_DIR", user, pw(user)).first;
+    }
+
+    std::vector<std::string> started_;
+};
+
 } // namespace
 
 #endif

@@ -13,10 +13,10 @@ namespace {
 // they look at theirs.
 const std::string cvRefusedProgram = "1517883520";
 
-class DaemonFlood2 : public RpcServer {
+class DaemonFlood2 : public FloodServer {
 protected:
     void SetUp() override {
-        RpcServer::SetUp();
+        FloodServer::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         // Root's own, under /tmp, for the directories of the daemon's
@@ -28,29 +28,12 @@ protected:
     }
 
     void TearDown() override {
-        for (const std::string& name : started_)
-            stopInstance(name);
+        stopStarted();
         if (!root_.empty()) {
             std::error_code ignored;
             fs::remove_all(root_, ignored);
         }
-        RpcServer::TearDown();
-    }
-
-    // The build without trace lines: a flood would fill the log.
-    Instance start(const std::string& name, const std::string& settings = "") {
-        Instance instance;
-        EXPECT_TRUE(startInstance(name, "--nt " + settings, instance));
-        started_.push_back(name);
-        return instance;
-    }
-
-    int servedOnce(const Instance& instance, const std::string& user) {
-        CLIENT* client = tcpClient(instance);
-        if (client == nullptr)
-            return -100;
-        ClientCloser closer{client};
-        return getenvRaw(client, "ZYR_BIN_DIR", user, pw(user)).first;
+        FloodServer::TearDown();
     }
 
     // A directory under root_ with the mode and owner (empty: root).
@@ -90,7 +73,6 @@ protected:
                      &status);
     }
 
-    std::vector<std::string> started_;
     std::string root_;
 };
 

@@ -32,32 +32,7 @@ CLIENT* localClient(const Instance& instance) {
     return client;
 }
 
-class DaemonFlood : public RpcServer {
-protected:
-    void TearDown() override {
-        for (const std::string& name : started_)
-            stopInstance(name);
-        RpcServer::TearDown();
-    }
-
-    // The build without trace lines: a flood would fill the log.
-    Instance start(const std::string& name, const std::string& settings = "") {
-        Instance instance;
-        EXPECT_TRUE(startInstance(name, "--nt " + settings, instance));
-        started_.push_back(name);
-        return instance;
-    }
-
-    int servedOnce(const Instance& instance, const std::string& user) {
-        CLIENT* client = tcpClient(instance);
-        if (client == nullptr)
-            return -100;
-        ClientCloser closer{client};
-        return getenvRaw(client, "ZYR_BIN_DIR", user, pw(user)).first;
-    }
-
-    std::vector<std::string> started_;
-};
+using DaemonFlood = FloodServer;
 
 TEST_F(DaemonFlood, ReopenedConnectionsKeepNoUserOut) {
     const Instance flood = start("flood");
