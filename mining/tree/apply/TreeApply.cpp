@@ -227,13 +227,13 @@ int DataVector::read(int fieldCount, int keep, Array<Feature*>* features, int* v
                 if (std::getenv("ZYR_MISS_VAL_X_ROW") != nullptr) {
                     return 1;
                 }
-                values[i] = 0.0f;
+                values[i] = 0.0;
                 if (validFlags != nullptr) {
                     validFlags[i] = std::getenv("ZYR_MISS_VAL_X_COL") != nullptr ? 0 : 1;
                 }
                 continue;
             } else {
-                values[i] = 0.0f;
+                values[i] = 0.0;
                 if (validFlags != nullptr) {
                     validFlags[i] = 0;
                 }
@@ -242,7 +242,16 @@ int DataVector::read(int fieldCount, int keep, Array<Feature*>* features, int* v
         }
         bool coded = f->type == FtrCategorical || f->type == FtrClassification ||
                      (f->type == FtrRegression && Classification != 0);
-        if (!coded) {
+        if (!coded && f->type == FtrRegression) {
+            // The target keeps its double value; one that is no finite
+            // number would spoil every sum of the tree: the record is
+            // dropped, as one without a target is.
+            double v = field->getRealValue();
+            if (!std::isfinite(v)) {
+                return 1;
+            }
+            values[i] = v;
+        } else if (!coded) {
             values[i] = static_cast<float>(field->getRealValue());
         } else {
             value = rtrim(value);
@@ -305,8 +314,8 @@ void TreeClassifier::initializeOutputCursor() {
     });
 }
 
-float TreeClassifier::classifyData(int apply) {
-    std::vector<float> values(static_cast<std::size_t>(NumFields + 1), 0.0f);
+double TreeClassifier::classifyData(int apply) {
+    std::vector<double> values(static_cast<std::size_t>(NumFields + 1), 0.0);
     std::vector<int> valid(static_cast<std::size_t>(NumFields + 1), 1);
     DataVector record(values.data());
     if (DataCursor->getState() != 3) {
@@ -327,12 +336,12 @@ float TreeClassifier::classifyData(int apply) {
         if (record.read(NumFields, 1, features, valid.data()) != 0) {
             continue;
         }
-        float predicted = 0.0f;
+        double predicted = 0.0;
         float confidence = 1.0f;
         sum +=
             root->classify(numAtts, &record, features, apply, valid.data(), predicted, confidence);
         ++count;
-        if (TestResult != nullptr && LabelPresent != 0) {
+        if (TestResult != nullptr && LabelPresent != 0 && Regression == 0) {
             long actual = static_cast<long>(values[static_cast<std::size_t>(numAtts)]);
             // Classes the stored tree does not know were added to the
             // result's labels in the order of their codes.
@@ -391,7 +400,7 @@ float TreeClassifier::classifyData(int apply) {
         treeMessage(-2, 8451);
         ZYRLAbort(-2);
     }
-    return static_cast<float>(sum / count);
+    return sum / count;
 }
 
 void TreeClassifier::resolveConfidenceClass() {

@@ -110,7 +110,7 @@ bool setUp() {
         gSetupError = "bad flags";
         return false;
     }
-    InitClassAtt = Attribute<float, TreeNode*>(0.0f, nullptr);
+    InitClassAtt = Attribute<double, TreeNode*>(0.0, nullptr);
     classifier = new SPRINTClassifier();
     classifier->initialize();
     classifier->readTree(TreeName, InFile, ApplyTree);

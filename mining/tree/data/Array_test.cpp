@@ -132,13 +132,13 @@ TEST(Array, CleanKeepsTheElementsThatAreNotInitial) {
 }
 
 TEST(Array, AttributesCompareBothFields) {
-    Array<Attribute<float, TreeNode*>> a(InitClassAtt, 0);
+    Array<Attribute<double, TreeNode*>> a(InitClassAtt, 0);
     auto* node = reinterpret_cast<TreeNode*>(&a);
-    a.insert(Attribute<float, TreeNode*>(1.0f, nullptr));
-    a.insert(Attribute<float, TreeNode*>(1.0f, node));
-    EXPECT_EQ(a.find(Attribute<float, TreeNode*>(1.0f, node)), 1);
-    EXPECT_EQ(a.find(Attribute<float, TreeNode*>(2.0f, node)), -1);
-    Attribute<float, TreeNode*> c;
+    a.insert(Attribute<double, TreeNode*>(1.0f, nullptr));
+    a.insert(Attribute<double, TreeNode*>(1.0f, node));
+    EXPECT_EQ(a.find(Attribute<double, TreeNode*>(1.0f, node)), 1);
+    EXPECT_EQ(a.find(Attribute<double, TreeNode*>(2.0f, node)), -1);
+    Attribute<double, TreeNode*> c;
     c.copy(a[1]);
     EXPECT_TRUE(c == a[1]);
     EXPECT_EQ(InitClassAtt.value, 0.0f);

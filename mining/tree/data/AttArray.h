@@ -1,7 +1,7 @@
 // AttArray: an attribute list of the tree growth, one entry (value, record
 // id, class) per training record. It lives in memory, in a slice of a
 // storage pool that all in-memory lists share and give back to, or in a
-// private temporary file of 12-byte records. ArrayIter<SprintAtt> walks
+// private temporary file of 16-byte records. ArrayIter<SprintAtt> walks
 // both kinds alike; a memory pass may delete the entries it hands out.
 #ifndef ZYR_MINING_TREE_ATTARRAY_H
 #define ZYR_MINING_TREE_ATTARRAY_H
@@ -71,7 +71,7 @@ public:
     int fill(AttArray* target);
     // A new file list with copies of the entries.
     AttArray* write();
-    // Writes the entries to f as 12-byte records and empties the list.
+    // Writes the entries to f as 16-byte records and empties the list.
     void write(std::FILE* f);
     // Removes the last n entries (all for n outside 0 .. count - 1); the
     // number removed.

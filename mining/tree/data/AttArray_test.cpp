@@ -215,15 +215,17 @@ TEST_F(ListFiles, FileListRecordsAndTruncation) {
         a.insert(SprintAtt(3.5f, 9, 0.0f));
         a.close();
         ASSERT_EQ(fstat(fileno(a.file), &st), 0);
-        EXPECT_EQ(st.st_size, 36);
+        EXPECT_EQ(st.st_size, 3 * kSprintAttBytes);
         EXPECT_EQ(a.clear(1), 1);
-        a.insert(SprintAtt(4.5f, 10, 1.0f));
+        // A regression target beyond the float range keeps its double.
+        a.insert(SprintAtt(4.5f, 10, -1.2345678901234567e100));
         a.close();
         ASSERT_EQ(fstat(fileno(a.file), &st), 0);
-        EXPECT_EQ(st.st_size, 36);
+        EXPECT_EQ(st.st_size, 3 * kSprintAttBytes);
         std::vector<SprintAtt> v = entries(a);
         ASSERT_EQ(v.size(), 3u);
-        EXPECT_EQ(v[2], SprintAtt(4.5f, 10, 1.0f)) << "the third record was overwritten";
+        EXPECT_EQ(v[2], SprintAtt(4.5f, 10, -1.2345678901234567e100))
+            << "the third record was overwritten";
         EXPECT_EQ(v[0], SprintAtt(1.5f, 7, 0.0f));
         EXPECT_EQ(a.clear(-1), 3);
         EXPECT_TRUE(entries(a).empty());
@@ -334,7 +336,7 @@ TEST_F(ListFiles, ExternalSortRuns) {
         AttArray list(c.n, 3, 1, 1);
         fillScrambled(list, c.n);
         std::string old = list.fileName;
-        MemUsed = BufSize - 4 * 12;
+        MemUsed = BufSize - 4 * kSprintAttBytes;
         {
             Sorter s(&list, 1);
             EXPECT_EQ(s.runCapacity, std::min(4, c.n));

@@ -26,7 +26,7 @@ public:
 };
 
 // The initial record of the class list: value 0.0 and no leaf.
-extern Attribute<float, TreeNode*> InitClassAtt;
+extern Attribute<double, TreeNode*> InitClassAtt;
 
 } // namespace zyr::tree
 

@@ -9,15 +9,15 @@
 
 namespace zyr::tree {
 
-class ClassAttArray : public Array<Attribute<float, TreeNode*>> {
+class ClassAttArray : public Array<Attribute<double, TreeNode*>> {
 public:
-    explicit ClassAttArray(long n) : Array<Attribute<float, TreeNode*>>(InitClassAtt, n) {}
+    explicit ClassAttArray(long n) : Array<Attribute<double, TreeNode*>>(InitClassAtt, n) {}
 
-    void insert(float value, TreeNode* leaf) {
+    void insert(double value, TreeNode* leaf) {
         if (count_ == capacity_) {
             grow(init_, 0);
         }
-        Array<Attribute<float, TreeNode*>>::insert(Attribute<float, TreeNode*>(value, leaf));
+        Array<Attribute<double, TreeNode*>>::insert(Attribute<double, TreeNode*>(value, leaf));
     }
 };
 

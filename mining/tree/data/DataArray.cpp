@@ -28,10 +28,9 @@ void DataArray::allocate(int fieldCount) {
         return;
     }
     fieldCount_ = fieldCount;
-    values_.assign(static_cast<std::size_t>(capacity_) * static_cast<std::size_t>(fieldCount),
-                   0.0f);
+    values_.assign(static_cast<std::size_t>(capacity_) * static_cast<std::size_t>(fieldCount), 0.0);
     vectors_.resize(static_cast<std::size_t>(capacity_));
-    MemUsed += static_cast<std::int64_t>(capacity_) * fieldCount * 4 +
+    MemUsed += static_cast<std::int64_t>(capacity_) * fieldCount * 8 +
                static_cast<std::int64_t>(capacity_) * static_cast<std::int64_t>(sizeof(DataVector));
     CheckMemoryUsage();
 }
@@ -40,7 +39,7 @@ void DataArray::deallocate(int fieldCount) {
     if (capacity_ < 1 || values_.empty()) {
         return;
     }
-    MemUsed -= static_cast<std::int64_t>(capacity_) * fieldCount * 4 +
+    MemUsed -= static_cast<std::int64_t>(capacity_) * fieldCount * 8 +
                static_cast<std::int64_t>(capacity_) * static_cast<std::int64_t>(sizeof(DataVector));
     values_.clear();
     values_.shrink_to_fit();
@@ -66,7 +65,7 @@ int DataArray::fill(int fieldCount, float fraction, Array<Feature*>* features, i
     // Without a block of its own (capacity 0) every record gets its own row.
     bool own = values_.empty();
     DataVector scratch;
-    std::vector<float> scratchRow;
+    std::vector<double> scratchRow;
     while (DataCursor->getNextRecord() == 1) {
         if (count_ > 0 && count_ % step == 0 && NumPoints > 0) {
             ZYRMsg::incrementStatusProgress(static_cast<double>(step) / NumPoints);
@@ -76,7 +75,7 @@ int DataArray::fill(int fieldCount, float fraction, Array<Feature*>* features, i
             v = &vectors_[static_cast<std::size_t>(count_)];
             v->values = values_.data() + static_cast<std::ptrdiff_t>(count_) * fieldCount;
         } else {
-            scratchRow.assign(static_cast<std::size_t>(fieldCount), 0.0f);
+            scratchRow.assign(static_cast<std::size_t>(fieldCount), 0.0);
             scratch.values = scratchRow.data();
         }
         // One draw a record: an unselected record is skipped, so that any
@@ -112,11 +111,11 @@ void DataArray::distribute(int classIndex, Array<Feature*>* features, AttArray**
     for (int i = 0; i <= classIndex; ++i) {
         Feature* f = (*features)[i];
         for (long k = 0; k < count_; ++k) {
-            const float* row = buffer_[k]->values;
+            const double* row = buffer_[k]->values;
             f->updateStats(row[i]);
             if (f->type == FtrContinuous || f->type == FtrCategorical) {
                 AttArray* list = lists[i];
-                list->insert(SprintAtt(row[i],
+                list->insert(SprintAtt(static_cast<float>(row[i]),
                                        static_cast<std::int32_t>(list->count() + FirstRecordId),
                                        row[classIndex]));
             }

@@ -35,9 +35,9 @@ public:
 
 private:
     std::vector<DataVector> vectors_;
-    std::vector<float> values_;
+    std::vector<double> values_;
     // Rows of a capacity-0 array, one a record; it takes the whole input.
-    std::deque<std::vector<float>> extra_;
+    std::deque<std::vector<double>> extra_;
     std::deque<DataVector> extraVectors_;
     int fieldCount_ = 0;
 };

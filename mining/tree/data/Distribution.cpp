@@ -4,10 +4,22 @@
 
 #include "mining/tree/program/TreeMemory.h"
 
+#include <cfloat>
+#include <cmath>
 #include <istream>
 #include <ostream>
 
 namespace zyr::tree {
+
+namespace {
+
+// Zero or a magnitude that single precision holds as a normal number.
+bool inSingleRange(double x) {
+    double a = std::fabs(x);
+    return a == 0.0 || (a >= FLT_MIN && a <= FLT_MAX);
+}
+
+} // namespace
 
 Distribution::Distribution(int buckets)
     : n(buckets > 0 ? buckets : 0), counts(static_cast<std::size_t>(n), 0) {
@@ -47,7 +59,7 @@ void Distribution::load(const int* ints, const double*, const double*, const dou
     }
 }
 
-ContDistribution::ContDistribution(float upper, float lower, int buckets)
+ContDistribution::ContDistribution(double upper, double lower, int buckets)
     : Distribution(buckets), upperBound(upper), lowerBound(lower) {
     MemUsed += static_cast<std::int64_t>(sizeof(ContDistribution) - sizeof(Distribution));
 }
@@ -56,7 +68,7 @@ ContDistribution::~ContDistribution() {
     MemUsed -= static_cast<std::int64_t>(sizeof(ContDistribution) - sizeof(Distribution));
 }
 
-void ContDistribution::addElem(float x) {
+void ContDistribution::addElem(double x) {
     int b = 0;
     if (upperBound != lowerBound) {
         if (x <= lowerBound) {
@@ -64,8 +76,17 @@ void ContDistribution::addElem(float x) {
         } else if (x >= upperBound) {
             b = n - 1;
         } else {
-            float f = static_cast<float>((x - lowerBound) * static_cast<float>(n) /
-                                         (upperBound - lowerBound));
+            double f = 0.0;
+            if (inSingleRange(x) && inSingleRange(upperBound) && inSingleRange(lowerBound)) {
+                // Figures within the float range take the bucket that
+                // single precision gives them, as they always have.
+                auto xf = static_cast<float>(x);
+                auto lf = static_cast<float>(lowerBound);
+                auto uf = static_cast<float>(upperBound);
+                f = static_cast<float>((xf - lf) * static_cast<float>(n) / (uf - lf));
+            } else {
+                f = (x - lowerBound) / (upperBound - lowerBound) * n;
+            }
             b = static_cast<int>(f);
             if (b > n - 1) {
                 b = n - 1;
@@ -77,18 +98,24 @@ void ContDistribution::addElem(float x) {
     if (b >= 0 && b < n) {
         ++counts[static_cast<std::size_t>(b)];
     }
-    ++count;
-    sum += x;
-    if (x > maximum) {
+    // The first figure sets both ends: a target below -3.4e38 passes the
+    // initial maximum.
+    if (count == 0 || x > maximum) {
         maximum = x;
     }
-    if (x < minimum) {
+    if (count == 0 || x < minimum) {
         minimum = x;
     }
+    ++count;
+    sum += x;
 }
 
 double ContDistribution::avg() const {
-    return count < 1 ? 0.0 : static_cast<float>(sum / count);
+    if (count < 1) {
+        return 0.0;
+    }
+    double a = sum / count;
+    return inSingleRange(a) ? static_cast<float>(a) : a;
 }
 
 bool ContDistribution::read(std::istream& in) {
@@ -116,8 +143,8 @@ void ContDistribution::save(int* ints, double* sums, double* maxima, double* min
 void ContDistribution::load(const int* ints, const double* sums, const double* maxima,
                             const double* minima, int& intPos, int& sumPos, int& maxPos,
                             int& minPos) {
-    maximum = static_cast<float>(maxima[maxPos++]);
-    minimum = static_cast<float>(minima[minPos++]);
+    maximum = maxima[maxPos++];
+    minimum = minima[minPos++];
     sum = sums[sumPos++];
     count = ints[intPos++];
     Distribution::load(ints, sums, maxima, minima, intPos, sumPos, maxPos, minPos);

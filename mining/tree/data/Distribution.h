@@ -4,6 +4,7 @@
 #ifndef ZYR_MINING_TREE_DISTRIBUTION_H
 #define ZYR_MINING_TREE_DISTRIBUTION_H
 
+#include <cfloat>
 #include <iosfwd>
 #include <vector>
 
@@ -30,10 +31,10 @@ public:
 
 class ContDistribution : public Distribution {
 public:
-    ContDistribution(float upper, float lower, int n);
+    ContDistribution(double upper, double lower, int n);
     ~ContDistribution() override;
 
-    void addElem(float value);
+    void addElem(double value);
     double avg() const;
     bool read(std::istream& in) override;
     void print(std::ostream& out) const override;
@@ -42,11 +43,13 @@ public:
     void load(const int* ints, const double* sums, const double* maxima, const double* minima,
               int& intPos, int& sumPos, int& maxPos, int& minPos) override;
 
-    float maximum = -3.4028235e38f;
-    float minimum = 3.4028235e38f;
+    // Double, as a regression target may lie beyond the float range; the
+    // ends of an empty table are those of the float range.
+    double maximum = -FLT_MAX;
+    double minimum = FLT_MAX;
     double sum = 0.0;
-    float upperBound;
-    float lowerBound;
+    double upperBound;
+    double lowerBound;
     int count = 0;
 };
 

@@ -50,7 +50,7 @@ std::string Feature::typeString(int t) {
     }
 }
 
-void Feature::updateStats(float value) {
+void Feature::updateStats(double value) {
     if (value > maxValue) {
         maxValue = value;
     }

@@ -33,7 +33,7 @@ public:
     // any other value.
     static std::string typeString(int type);
 
-    void updateStats(float value);
+    void updateStats(double value);
     // 1 when the value may be used, 0 when it counts as missing.
     int valid(const std::string& value) const;
     // valid() of the text "%g" makes of a numeric field's value, without

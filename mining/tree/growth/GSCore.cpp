@@ -83,8 +83,9 @@ void GSCore::initializeEvaluation(Feature* feature) {
     hasLastValue = 0;
 }
 
-int GSCore::evaluate(Feature* feature, float value, float classValue) {
-    int c = static_cast<int>(classValue);
+int GSCore::evaluate(Feature* feature, float value, double classValue) {
+    // A class code; a regression target need not fit an int.
+    int c = Regression != 0 ? 0 : static_cast<int>(classValue);
     if (feature->type == FtrCategorical) {
         auto v = static_cast<long>(value);
         if (v < 0 || v >= static_cast<long>(categCounts.size())) {
@@ -94,8 +95,7 @@ int GSCore::evaluate(Feature* feature, float value, float classValue) {
         if (Regression != 0) {
             row[0] += 1;
             categSums[static_cast<std::size_t>(v)] += classValue;
-            categSumSqs[static_cast<std::size_t>(v)] +=
-                static_cast<double>(classValue) * static_cast<double>(classValue);
+            categSumSqs[static_cast<std::size_t>(v)] += classValue * classValue;
         } else if (c >= 0 && c < node->numClasses) {
             row[static_cast<std::size_t>(c)] += 1;
         }
@@ -117,7 +117,7 @@ int GSCore::evaluate(Feature* feature, float value, float classValue) {
     if (Regression != 0) {
         sideCounts[0][0] += 1;
         sideCounts[1][0] -= 1;
-        double sq = static_cast<double>(classValue) * classValue;
+        double sq = classValue * classValue;
         sideSums[0] += classValue;
         sideSums[1] -= classValue;
         sideSumSqs[0] += sq;

@@ -20,7 +20,7 @@ public:
     ~GSCore() override;
 
     void initializeEvaluation(Feature* feature) override;
-    int evaluate(Feature* feature, float value, float classValue) override;
+    int evaluate(Feature* feature, float value, double classValue) override;
     void finalizeEvaluation(Feature* feature) override;
     void allocCounts() override;
     void deleteCounts() override;

@@ -71,7 +71,7 @@ void GlobalSortClassifier::readData(float fraction) {
 void GlobalSortClassifier::distribute(float fraction) {
     // Signed: a budget already used up still reads one record at a time.
     // A row costs its values, its vector and the array's slot for it.
-    long rowBytes = 4L * NumFields + static_cast<long>(sizeof(DataVector) + sizeof(DataVector*));
+    long rowBytes = 8L * NumFields + static_cast<long>(sizeof(DataVector) + sizeof(DataVector*));
     long rows = entriesThatFit(rowBytes, std::max(NumPoints, 1));
     DataArray chunk(nullptr, rows);
     chunk.allocate(NumFields);

@@ -17,7 +17,7 @@ public:
     virtual ~NodeCore() = default;
 
     virtual void initializeEvaluation(Feature* feature) = 0;
-    virtual int evaluate(Feature* feature, float value, float classValue) = 0;
+    virtual int evaluate(Feature* feature, float value, double classValue) = 0;
     virtual void finalizeEvaluation(Feature* feature) = 0;
     virtual void allocCounts() = 0;
     virtual void deleteCounts() = 0;

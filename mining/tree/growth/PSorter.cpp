@@ -78,7 +78,7 @@ long PSorter::createRuns() {
                 SprintAtt r;
                 std::memcpy(&r.value, b->data + pos, 4);
                 std::memcpy(&r.rid, b->data + pos + 4, 4);
-                std::memcpy(&r.cls, b->data + pos + 8, 4);
+                std::memcpy(&r.cls, b->data + pos + 8, 8);
                 take(r);
             }
             ex.recyc.append(*b);
@@ -103,7 +103,7 @@ long PSorter::createRuns() {
             char rec[kSprintAttBytes];
             std::memcpy(rec, &e->value, 4);
             std::memcpy(rec + 4, &e->rid, 4);
-            std::memcpy(rec + 8, &e->cls, 4);
+            std::memcpy(rec + 8, &e->cls, 8);
             if (ex.write(rec, kSprintAttBytes, dest) != kSprintAttBytes) {
                 treeMessage(-2, 8518, "list exchange");
                 ParAlg::abort(-2);

@@ -111,7 +111,7 @@ int SLIPClassifier::_collectSamples() {
         }
         _initSamples(least);
     }
-    long rowBytes = 4L * NumFields + static_cast<long>(sizeof(DataVector) + sizeof(DataVector*));
+    long rowBytes = 8L * NumFields + static_cast<long>(sizeof(DataVector) + sizeof(DataVector*));
     DataArray chunk(nullptr, entriesThatFit(rowBytes, std::max(NumPoints, 1)));
     chunk.allocate(NumFields);
     int ended = 0;
@@ -120,11 +120,11 @@ int SLIPClassifier::_collectSamples() {
         ended = chunk.fill(NumFields, 1.0f, features, 1);
         read += chunk.count();
         for (long k = 0; k < chunk.count(); ++k) {
-            const float* row = chunk[k]->values;
+            const double* row = chunk[k]->values;
             for (int a = 0; a < numAtts; ++a) {
                 if (auto& s = samples[static_cast<std::size_t>(a)]) {
                     ++valuesConsidered;
-                    s->consider(row[a]);
+                    s->consider(static_cast<float>(row[a]));
                 }
             }
         }

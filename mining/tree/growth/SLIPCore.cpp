@@ -119,11 +119,10 @@ SLIPCore::~SLIPCore() {
     }
 }
 
-void SLIPCore::addTarget(int a, float target) {
+void SLIPCore::addTarget(int a, double target) {
     aboveCounts_[static_cast<std::size_t>(a) * static_cast<std::size_t>(classes_)] += 1;
     aboveSums[static_cast<std::size_t>(a)] += target;
-    aboveSumSqs[static_cast<std::size_t>(a)] +=
-        static_cast<double>(target) * static_cast<double>(target);
+    aboveSumSqs[static_cast<std::size_t>(a)] += target * target;
 }
 
 void SLIPCore::synchronizeStats() {

@@ -23,7 +23,7 @@ public:
 
     // Counts an entry of the attribute appended to the node's list here
     // (every entry a split writes: kept inline).
-    void addEntry(int attribute, float classValue) {
+    void addEntry(int attribute, double classValue) {
         if (static_cast<unsigned>(attribute) >= static_cast<unsigned>(numAtts_) || !above) {
             return;
         }
@@ -75,7 +75,7 @@ public:
 
 private:
     // The regression half of addEntry.
-    void addTarget(int attribute, float target);
+    void addTarget(int attribute, double target);
     // One task's part of a ring: counts, or sums then sums of squares, of
     // the task of rank `from`.
     void addCounts(const int* got, int from);

@@ -48,8 +48,8 @@ bool betterSplit(const SplitPt& a, const SplitPt& b) {
     if (a.attribute < 0) {
         return false;
     }
-    if (a.goodness != b.goodness) {
-        return a.goodness > b.goodness;
+    if (!TreeNode::splitTies(a.goodness, b.goodness)) {
+        return TreeNode::splitBeats(a.goodness, b.goodness);
     }
     if (a.attribute != b.attribute) {
         return a.attribute < b.attribute;

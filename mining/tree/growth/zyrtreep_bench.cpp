@@ -141,7 +141,7 @@ short setUp() {
         gSetupError = "settings not read";
         return -1;
     }
-    InitClassAtt = Attribute<float, TreeNode*>(0.0f, nullptr);
+    InitClassAtt = Attribute<double, TreeNode*>(0.0, nullptr);
     return 0;
 }
 

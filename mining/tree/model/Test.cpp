@@ -68,13 +68,14 @@ int Test::apply(const DataVector* record) const {
         feature_->fieldIndex < 0) {
         return 0;
     }
-    return apply(record->values[feature_->fieldIndex]);
+    return apply(static_cast<float>(record->values[feature_->fieldIndex]));
 }
 
 int Test::index(const DataVector* record) const {
     int code = 0;
     if (record == nullptr || record->values == nullptr || feature_ == nullptr ||
-        feature_->fieldIndex < 0 || !toCode(record->values[feature_->fieldIndex], code)) {
+        feature_->fieldIndex < 0 ||
+        !toCode(static_cast<float>(record->values[feature_->fieldIndex]), code)) {
         return 0;
     }
     return code;

@@ -40,7 +40,7 @@ TEST(SplitTest, ThresholdAndCategoryDecisions) {
     EXPECT_EQ(c.apply(2.9f), 1) << "2.9 is category 2";
     EXPECT_EQ(c.apply(1.0f), 0);
     EXPECT_EQ(c.apply(1e20f), 0) << "no code for a value beyond an int";
-    float values[] = {0.0f, 2.0f};
+    double values[] = {0.0, 2.0};
     DataVector record(values);
     EXPECT_EQ(c.apply(&record), 1);
     EXPECT_EQ(c.index(&record), 2);

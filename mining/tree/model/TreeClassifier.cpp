@@ -78,7 +78,8 @@ long countOf(const std::string& text) {
 }
 
 // A real of the stored tree, from the line just read from in: a finite
-// decimal number, within the float range where a float keeps it (single).
+// decimal number, within the float range where a float keeps it (single: a
+// threshold).
 // Anything else would classify every record by nan or inf: the tree is
 // refused, naming its file and the line.
 double realOf(std::istream& in, const std::string& text, bool single) {
@@ -101,8 +102,11 @@ CategFtr* categOf(Feature* f) {
 
 std::string labelText(const TreeNode& node, Array<Feature*>* features) {
     std::ostringstream s;
-    s.precision(9);
     if (Regression != 0) {
+        // The digits that a double keeps through decimal text, so that a
+        // stored tree predicts what the training run did; the rounding of
+        // sums taken in another order (on MPI) stays below them.
+        s.precision(DBL_DIG);
         s << node.label;
         return s.str();
     }
@@ -241,8 +245,9 @@ TreeClassifier::TreeClassifier() {
             GlobalNumPoints = all;
             records = all;
         }
-        // The lists need about 12 bytes a record and attribute, plus two.
-        double needed = static_cast<double>(records) * 12.0 * (numAtts + 2);
+        // The lists need an entry a record and attribute, plus two.
+        double needed =
+            static_cast<double>(records) * static_cast<double>(kSprintAttBytes) * (numAtts + 2);
         if (needed > static_cast<double>(BufSize - MemUsed)) {
             if (BreadthFirst != 0 || NewDepthFirst != 0) {
                 DiskBased = 1;
@@ -616,10 +621,9 @@ int TreeClassifier::readNodes(std::ifstream& in, int mode, int apply) {
             badTree("1");
         }
         if (Regression != 0) {
-            node->label = static_cast<float>(realOf(in, line, true));
+            node->label = realOf(in, line, false);
         } else {
-            node->label =
-                cls != nullptr ? static_cast<float>(cls->values.convert(line.c_str(), 0)) : 0.0f;
+            node->label = cls != nullptr ? cls->values.convert(line.c_str(), 0) : 0;
         }
         if (!readWholeLine(in, line)) {
             badTree("2");
@@ -738,6 +742,14 @@ int TreeClassifier::prune(int argc, char** argv, std::ifstream& in) {
         for (auto& t : tables) {
             delete[] t;
         }
+        PruneErrorUnit = 1.0;
+        if (Regression != 0 && root->recordCount > 0) {
+            double mean = root->sum / root->recordCount;
+            double variance = (root->sumSq - mean * root->sum) / root->recordCount;
+            if (std::isfinite(variance) && variance > 0.0) {
+                PruneErrorUnit = variance;
+            }
+        }
         if (PruneFactor > 0.0) {
             switch (PruningAlg) {
             case 0:
@@ -844,10 +856,11 @@ void printNode(const TreeNode& root, Array<Feature*>* features, std::ostream& ou
         out << labelText(node, features) << '\n';
         double error = 0.0;
         if (Regression != 0) {
-            // Rounded to single precision, but finite past the float range of
-            // the squares of a large target.
+            // Rounded to single precision, but kept outside the float range:
+            // the squares of a very large or very small target.
             auto single = [](double x) {
-                return std::fabs(x) <= FLT_MAX ? static_cast<float>(x) : x;
+                double a = std::fabs(x);
+                return a == 0.0 || (a >= FLT_MIN && a <= FLT_MAX) ? static_cast<float>(x) : x;
             };
             double l = node.label;
             double ll = single(l * single(l * node.recordCount));

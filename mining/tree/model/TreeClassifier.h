@@ -53,7 +53,7 @@ public:
     int readDistributions(std::ifstream& in);
     void printDistributions(std::ostream& out);
     void readCostMatrix();
-    float classifyData(int apply);
+    double classifyData(int apply);
     void initializeOutputCursor();
     void createTestResult();
     // The class index of -confidenceOnlyforClass, once the class dictionary

@@ -7,13 +7,13 @@
 #include "mining/tree/program/TreeProgram.h"
 #include "mining/tree/program/TreeRun.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace zyr::tree {
 
 namespace {
-
-constexpr float kNoPrediction = 3.4028234663852886e38f;
 
 double costOf(int i, int c) {
     if (Cost != nullptr && i < Cost->rows() && c < Cost->columns()) {
@@ -30,12 +30,12 @@ void TreeNode::addElem(Array<Feature*>* features, const DataVector* record) {
     }
     int r = 1;
     if (Regression == 0) {
-        float c = LabelPresent != 0 ? record->values[numAtts] : label;
+        double c = LabelPresent != 0 ? record->values[numAtts] : label;
         r = static_cast<int>(c) + 1;
     }
     std::size_t columns = distr[0].size();
     for (std::size_t j = 0; j < columns; ++j) {
-        float x = (LabelPresent == 0 && j + 1 == columns) ? label : record->values[j];
+        double x = (LabelPresent == 0 && j + 1 == columns) ? label : record->values[j];
         Feature* f = static_cast<long>(j) < features->count() ? (*features)[j] : nullptr;
         bool inRow = r >= 0 && r <= NumClasses && static_cast<std::size_t>(r) < distr.size();
         Distribution* all = distr[0][j].get();
@@ -71,7 +71,7 @@ int TreeNode::findGroup(const DataVector* record, const int* valid) const {
     return test->apply(record) != 0 ? 0 : 1;
 }
 
-TreeNode* TreeNode::classifyVector(const DataVector* record, int* votes, float& prediction,
+TreeNode* TreeNode::classifyVector(const DataVector* record, int* votes, double& prediction,
                                    Array<Feature*>* features, int classIndex, int count,
                                    const int* valid, int weight) {
     if (count != 0) {
@@ -126,15 +126,16 @@ TreeNode* TreeNode::classifyVector(const DataVector* record, int* votes, float& 
     for (int c = 0; c < numClasses; ++c) {
         votes[c] += source[static_cast<std::size_t>(c)];
     }
-    prediction =
-        prediction == kNoPrediction ? label : static_cast<float>((prediction + label) * 0.5f);
+    // Halves each, so that two labels near the double range make no inf.
+    prediction = std::isnan(prediction) ? label : prediction * 0.5 + label * 0.5;
     return this;
 }
 
 double TreeNode::classify(int classIndex, const DataVector* record, Array<Feature*>* features,
-                          int count, const int* valid, float& predicted, float& confidence) {
+                          int count, const int* valid, double& predicted, float& confidence) {
     std::vector<int> votes(static_cast<std::size_t>(numClasses), 0);
-    float prediction = kNoPrediction;
+    // No leaf reached yet.
+    double prediction = std::numeric_limits<double>::quiet_NaN();
     confidence = 1.0f;
     classifyVector(record, votes.data(), prediction, features, classIndex, count, valid, 1);
     if (Regression == 0) {
@@ -160,7 +161,7 @@ double TreeNode::classify(int classIndex, const DataVector* record, Array<Featur
                 }
             }
         }
-        prediction = static_cast<float>(p);
+        prediction = p;
         if (WriteConfValue != 0 && total != 0 && p >= 0 && p < numClasses) {
             confidence =
                 static_cast<float>(static_cast<double>(votes[static_cast<std::size_t>(p)]) / total);
@@ -171,10 +172,10 @@ double TreeNode::classify(int classIndex, const DataVector* record, Array<Featur
         return 0.0;
     }
     if (Regression != 0) {
-        float d = static_cast<float>(record->values[classIndex] - prediction);
+        double d = record->values[classIndex] - prediction;
         DIFF += d;
-        DIFFSQ += static_cast<double>(d) * d;
-        return static_cast<double>(d) * d;
+        DIFFSQ += d * d;
+        return d * d;
     }
     int a = static_cast<int>(record->values[classIndex]);
     int p = static_cast<int>(prediction);

@@ -30,8 +30,7 @@ std::unique_ptr<Distribution> entryFor(Feature* f) {
     }
     case FtrContinuous:
     case FtrRegression:
-        return std::make_unique<ContDistribution>(static_cast<float>(f->maxValue),
-                                                  static_cast<float>(f->minValue), 10);
+        return std::make_unique<ContDistribution>(f->maxValue, f->minValue, 10);
     }
     return nullptr;
 }

@@ -8,13 +8,14 @@
 #include "mining/tree/program/TreeMemory.h"
 #include "mining/tree/program/TreeRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
 
 namespace zyr::tree {
 
-Attribute<float, TreeNode*> InitClassAtt(0.0f, nullptr);
+Attribute<double, TreeNode*> InitClassAtt(0.0, nullptr);
 
 namespace {
 
@@ -151,6 +152,28 @@ double TreeNode::splitCost(const int* left, const int* right, double leftSum, do
     }
 }
 
+namespace {
+
+// Relative rounding of a regression's rating: sums of a node's targets in
+// two orders differ by far less, distinct partitions' ratings by far more.
+constexpr double kRatingTolerance = 1e-9;
+
+} // namespace
+
+bool TreeNode::splitBeats(double a, double b) {
+    if (Regression == 0) {
+        return a > b;
+    }
+    return a - b > kRatingTolerance * std::max(std::fabs(a), std::fabs(b));
+}
+
+bool TreeNode::splitTies(double a, double b) {
+    if (Regression == 0) {
+        return a == b;
+    }
+    return !splitBeats(a, b) && !splitBeats(b, a);
+}
+
 bool TreeNode::wins(const Feature* feature, double c, double& weighted) const {
     float w = feature != nullptr ? feature->weight : 1.0f;
     weighted = w > 0.0f ? c / w : kNoSplit;
@@ -158,11 +181,11 @@ bool TreeNode::wins(const Feature* feature, double c, double& weighted) const {
         return true;
     }
     double present = test->rating();
-    if (weighted > present) {
+    if (splitBeats(weighted, present)) {
         return true;
     }
     const Feature* held = test->feature();
-    return weighted == present && feature != nullptr && held != nullptr &&
+    return splitTies(weighted, present) && feature != nullptr && held != nullptr &&
            feature->attIndex < held->attIndex;
 }
 
@@ -208,9 +231,9 @@ int TreeNode::evaluateSubset(Feature* feature, Set* set, int* left, int* right, 
     return 1;
 }
 
-float TreeNode::bestDec() const {
+double TreeNode::bestDec() const {
     if (Regression != 0) {
-        return recordCount == 0 ? 0.0f : static_cast<float>(sum / recordCount);
+        return recordCount == 0 ? 0.0 : sum / recordCount;
     }
     double best = 2147483647.0;
     int chosen = 0;
@@ -226,7 +249,7 @@ float TreeNode::bestDec() const {
             chosen = c;
         }
     }
-    return static_cast<float>(chosen);
+    return chosen;
 }
 
 bool TreeNode::mustStop() {
@@ -286,7 +309,7 @@ int TreeNode::expand() {
         }
         child->parent = this;
         child->depth = depth + 1;
-        child->label = static_cast<float>(slot);
+        child->label = slot;
         children.push_back(std::move(child));
     }
     MemUsed += childSlotBytes(children.size());
@@ -318,7 +341,7 @@ int TreeNode::expandLevel(int level, Array<TreeNode*>* next) {
     return 0;
 }
 
-void TreeNode::addVector(float classValue) {
+void TreeNode::addVector(double classValue) {
     ++recordCount;
     if (Regression != 0) {
         if (numClasses < 1) {
@@ -327,12 +350,12 @@ void TreeNode::addVector(float classValue) {
         ++classCounts[0];
         ++storedClassCounts[0];
         sum += classValue;
-        sumSq += static_cast<double>(classValue) * static_cast<double>(classValue);
+        sumSq += classValue * classValue;
         return;
     }
     // A class value outside the classes (damaged input) is counted in the
     // record count only.
-    if (!(classValue >= 0.0f && classValue < static_cast<float>(numClasses))) {
+    if (!(classValue >= 0.0 && classValue < static_cast<double>(numClasses))) {
         return;
     }
     auto c = static_cast<std::size_t>(classValue);

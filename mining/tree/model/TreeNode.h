@@ -53,8 +53,14 @@ public:
     // better, kNoSplit when a side is empty.
     double splitCost(const int* left, const int* right, double leftSum, double rightSum,
                      double leftSumSq, double rightSumSq) const;
+    // Whether rating a is better than b, and whether the two tie. Class
+    // counts give exact ratings; a regression's come from sums of doubles
+    // taken in each attribute's order, so ratings within their rounding
+    // tie, as they would in exact arithmetic, whatever the target's scale.
+    static bool splitBeats(double a, double b);
+    static bool splitTies(double a, double b);
     // The label that the class counts call for.
-    float bestDec() const;
+    double bestDec() const;
     // Labels the node; non-zero when it may still be split, else 0 after
     // deleteSolution.
     int isImpure();
@@ -62,7 +68,7 @@ public:
     // children to next; 2 on failure (a leaf deeper than the level).
     int expandLevel(int level, Array<TreeNode*>* next);
     // Counts one training record of the class value (or target value).
-    void addVector(float classValue);
+    void addVector(double classValue);
     // The child a record with this value of the test attribute goes to;
     // none for a leaf.
     TreeNode* applyTest(float value) const;
@@ -139,7 +145,8 @@ public:
     std::vector<int> storedClassCounts;
     std::vector<int> classPresent;
     TreeNode* parent = nullptr;
-    float label = 0.0f;
+    // The class code, or a regression leaf's mean target in double.
+    double label = 0.0;
     int depth = 0;
     int recordCount = 0;
     // Single-precision values, but finite past the float range.
@@ -181,14 +188,14 @@ public:
     virtual int findGroup(const DataVector* record, const int* valid) const;
     // The walk from this node: counts the record, fills the tables and adds
     // the votes of every leaf reached; a missing value follows both ways.
-    TreeNode* classifyVector(const DataVector* record, int* votes, float& prediction,
+    TreeNode* classifyVector(const DataVector* record, int* votes, double& prediction,
                              Array<Feature*>* features, int classIndex, int count, const int* valid,
                              int weight);
     // One record from the root: the predicted class (or value) and its
     // confidence, and the record's error as the result. The classification
     // result and the output record are the driver's.
     double classify(int classIndex, const DataVector* record, Array<Feature*>* features, int count,
-                    const int* valid, float& predicted, float& confidence);
+                    const int* valid, double& predicted, float& confidence);
 
 private:
     // The stop rules; true when the node may not be split (after labelling

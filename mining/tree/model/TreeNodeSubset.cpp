@@ -8,6 +8,7 @@
 #include "mining/tree/model/TreeNode.h"
 #include "mining/tree/program/TreeRun.h"
 
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -117,7 +118,8 @@ void TreeNode::greedySubset(CategFtr* feature, int** categCounts, int* left, int
     // InSet. The change of direction exchanges the sets and their sides.
     Side in{left, leftSum, leftSumSq};
     Side out{right, rightSum, rightSumSq};
-    double best = -2147483648.0;
+    // Below every rating: those of a large regression target pass -2^31.
+    double best = std::numeric_limits<double>::lowest();
     std::unique_ptr<Set> bestSet;
 
     auto pass = [&]() {
@@ -127,7 +129,7 @@ void TreeNode::greedySubset(CategFtr* feature, int** categCounts, int* left, int
             InSet->insert(code);
             moveCategory(code, numClasses, categCounts, categSums, categSumSqs, out, in);
             double r = splitCost(in.counts, out.counts, in.sum, out.sum, in.sumSq, out.sumSq);
-            if (r != kNoSplit && r > best) {
+            if (r != kNoSplit && splitBeats(r, best)) {
                 best = r;
                 bestSet.reset(InSet->copy());
                 bestPos = pos;
@@ -170,7 +172,7 @@ int TreeNode::evaluateSubset2(Feature*, Set* set, int* left, int* right, Set*& b
                               double& bestCost, double leftSum, double rightSum, double leftSumSq,
                               double rightSumSq) {
     double c = splitCost(left, right, leftSum, rightSum, leftSumSq, rightSumSq);
-    if (c == kNoSplit || !(c > bestCost)) {
+    if (c == kNoSplit || !splitBeats(c, bestCost)) {
         return 0;
     }
     delete bestSet;

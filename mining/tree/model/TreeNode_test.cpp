@@ -47,7 +47,7 @@ public:
         leftClassCounts = counts.data();
     }
     void initializeEvaluation(Feature*) override {}
-    int evaluate(Feature*, float, float) override { return 0; }
+    int evaluate(Feature*, float, double) override { return 0; }
     void finalizeEvaluation(Feature*) override {}
     void allocCounts() override {}
     void deleteCounts() override {}

@@ -26,11 +26,12 @@ double costOf(int i, int c) {
     return i == c ? 0.0 : 1.0;
 }
 
-// A code length rounded to single precision, as the costs are compared; one
-// past the float range (the squared errors of a large regression target)
-// stays as it is instead of becoming inf, which would prune every split.
+// A figure rounded to single precision, as the costs are compared; one
+// outside the float range (the squared errors of a very large or very small
+// regression target) stays as it is instead of becoming inf or 0.
 double single(double x) {
-    return std::fabs(x) <= FLT_MAX ? static_cast<float>(x) : x;
+    double a = std::fabs(x);
+    return a == 0.0 || (a >= FLT_MIN && a <= FLT_MAX) ? static_cast<float>(x) : x;
 }
 
 bool hasChildren(const TreeNode& n) {
@@ -46,13 +47,14 @@ void TreeNode::collapse() {
 
 // The error of the node's records under the label, weighted by the prune
 // factor.
-static double weightedError(const TreeNode& n, float lambda) {
+static double weightedError(const TreeNode& n, double lambda) {
     double e = 0.0;
     if (Regression != 0) {
-        // The squares of a large target pass the float range (single).
+        // In units of the root's variance, taken in double before the
+        // rounding: the squares of a target at any scale give the same code
+        // lengths.
         double l = lambda;
-        double lN = single(l * single(l * n.recordCount));
-        e = single(n.sumSq + lN - (2.0 * lambda) * n.sum);
+        e = single((n.sumSq + l * l * n.recordCount - 2.0 * l * n.sum) / PruneErrorUnit);
     } else {
         double s = 0.0;
         int l = static_cast<int>(lambda);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -343,10 +344,11 @@ TEST(TreeClassify, RoutesVotesAndCosts) {
     };
     for (const auto& c : cases) {
         Walk w;
-        float values[2] = {c.x, c.actual};
+        double values[2] = {c.x, c.actual};
         int valid[2] = {c.valid, 1};
         DataVector record(values);
-        float predicted = -1.0f, confidence = -1.0f;
+        double predicted = -1.0;
+        float confidence = -1.0f;
         double error = w.root->classify(1, &record, &w.features, 1, valid, predicted, confidence);
         EXPECT_EQ(predicted, c.predicted) << c.x;
         EXPECT_FLOAT_EQ(confidence, c.confidence) << c.x;
@@ -362,9 +364,10 @@ TEST(TreeClassify, RoutesVotesAndCosts) {
     Walk w;
     ConfidenceOnlyforClassSpecified = 1;
     ConfidenceOnlyforClassNumber = 1;
-    float values[2] = {1.0f, 0.0f};
+    double values[2] = {1.0, 0.0};
     DataVector record(values);
-    float predicted = 0.0f, confidence = 0.0f;
+    double predicted = 0.0;
+    float confidence = 0.0f;
     w.root->classify(1, &record, &w.features, 1, nullptr, predicted, confidence);
     EXPECT_EQ(predicted, 1.0f);
     EXPECT_FLOAT_EQ(confidence, 0.25f);
@@ -380,11 +383,11 @@ TEST(TreeClassify, MissingValueWeightsAndRegressionError) {
     Walk w;
     GenDistr = 1;
     w.root->addDistr(&w.features);
-    float values[2] = {0.0f, 0.0f};
+    double values[2] = {0.0, 0.0};
     int valid[2] = {0, 1};
     DataVector record(values);
     std::vector<int> votes(2, 0);
-    float prediction = 3.4028234663852886e38f;
+    double prediction = std::numeric_limits<double>::quiet_NaN();
     for (int weight : {4, 1}) {
         w.root->classifyVector(&record, votes.data(), prediction, &w.features, 1, 0, valid, weight);
     }
@@ -401,9 +404,10 @@ TEST(TreeClassify, MissingValueWeightsAndRegressionError) {
     TreeNode leaf(1, 1);
     leaf.numChildren = 0;
     leaf.label = 2.5f;
-    float r[2] = {0.0f, 3.0f};
+    double r[2] = {0.0, 3.0};
     DataVector rec(r);
-    float predicted = 0.0f, confidence = 0.0f;
+    double predicted = 0.0;
+    float confidence = 0.0f;
     EXPECT_DOUBLE_EQ(leaf.classify(1, &rec, &w.features, 1, nullptr, predicted, confidence), 0.25);
     EXPECT_DOUBLE_EQ(DIFF, 0.5);
     EXPECT_DOUBLE_EQ(DIFFSQ, 0.25);

@@ -466,7 +466,7 @@ int runTree(int argc, char** argv) {
     if (ZYRDMPI::isParallelBuild()) {
         parallelSettings();
     }
-    InitClassAtt = Attribute<float, TreeNode*>(0.0f, nullptr);
+    InitClassAtt = Attribute<double, TreeNode*>(0.0, nullptr);
 
     // Training on MPI tasks grows through the tasks' partitions together.
     std::unique_ptr<TreeClassifier> owned;

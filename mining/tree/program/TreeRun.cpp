@@ -29,6 +29,7 @@ int PruneMaxDepth = 2147483647;
 float GrowthMinPurity = 1.0f;
 float MaxNodeAccuracy = 1.0f;
 double PruneFactor = 1.0;
+double PruneErrorUnit = 1.0;
 double PruningWeighting = 1.0;
 int Scaling = 0;
 int FeatureSelection = 0;

@@ -38,6 +38,10 @@ extern int PruneMaxDepth;
 extern float GrowthMinPurity;
 extern float MaxNodeAccuracy;
 extern double PruneFactor;
+// The unit of a regression's squared errors in the pruning's code lengths:
+// the variance of the root's targets, so that the pruned tree does not
+// depend on the scale of the target; 1 where the root has no spread.
+extern double PruneErrorUnit;
 extern double PruningWeighting;
 extern int Scaling;
 extern int FeatureSelection;
