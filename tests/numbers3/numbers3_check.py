@@ -7,8 +7,9 @@ method part.
 
 GROUP is one of
     treescale  a regression tree over R's mtcars with its target scaled by 1,
-               1e18 and 1e30: the same grown tree, no inf or nan, and the same
-               pruned tree at 1e18 and 1e30
+               1e18, 1e30, 1e100 and 1e-100, serially and on 2 tasks: the
+               unit scale's grown and pruned trees, split for split, their
+               labels times the factor, and no inf or nan in the result files
     storedtree a table of damaged thresholds, labels and sums of a stored
                regression tree, used by test and application runs, serially
                and on 2 tasks:
@@ -137,30 +138,79 @@ def shape(sec):
     return out
 
 
+def leaf_labels(sec):
+    """The labels of the nodes of a tree section, in preorder."""
+    return [float(sec[k - 1]) for k, l in enumerate(sec)
+            if k > 0 and re.match(r"points \d+ ", l)]
+
+
+# Factors of the target: past the float range of its value (1e100) and of
+# its squares (1e30), and below it (1e-100).
+TREE_SCALES = (1e18, 1e30, 1e100, 1e-100)
+
+
 def group_treescale(c, bin_dir, watch):
-    tree = os.path.join(bin_dir, "zyrtree")
-    shapes = {}
-    for scale in (1.0, 1e18, 1e30):
-        work = tempfile.mkdtemp(prefix="zyrnum3-")
-        par = tree_par(work, "t", mtcars_data(work, scale))
-        rc, out, err, alloc = zyrwatch.watched_run([tree, "-par", par], watch, work, TIMEOUT)
-        what = "target x %g" % scale
-        c(what + ": runs", rc == 0, "%s %s %s" % (rc, err, messages(work, "t")))
-        res = os.path.join(work, "t.res")
-        text = open(res, errors="replace").read() if os.path.exists(res) else ""
-        bad = [l for l in text.split("\n") if NON_FINITE.search(l)]
-        c(what + ": no inf or nan in the result", text != "" and not bad, "\n".join(bad[:5]))
-        shapes[scale] = (shape(section(text, UNPRUNED)), shape(section(text, PRUNED)))
-        c(what + ": a grown tree", len(shapes[scale][0]) > 1, repr(shapes[scale][0]))
-        shutil.rmtree(work, ignore_errors=True)
-    for scale in (1e18, 1e30):
-        c("target x %g: the grown tree of unit scale, split for split" % scale,
-          shapes[scale][0] == shapes[1.0][0], "%r\n%r" % (shapes[scale][0], shapes[1.0][0]))
-    # Pruning weighs the squared errors against the bits of the tree, so
-    # that a larger target keeps more splits; past the float range of the
-    # squares it must not collapse to the root.
-    c("target x 1e30: the pruned tree of x 1e18", len(shapes[1e30][1]) > 1 and
-      shapes[1e30][1] == shapes[1e18][1], "%r\n%r" % (shapes[1e30][1], shapes[1e18][1]))
+    runs = [("serial", [os.path.join(bin_dir, "zyrtree")], 1)]
+    mpiexec = os.environ.get("MPIEXEC") or shutil.which("mpiexec")
+    if mpiexec:
+        runs.append(("2 tasks", [mpiexec, "-n", "2", os.path.join(bin_dir, "zyrtreep")], 2))
+    for how, program, tasks in runs:
+        trees, tests = {}, {}
+        for scale in (1.0,) + TREE_SCALES:
+            work = tempfile.mkdtemp(prefix="zyrnum3-")
+            data = mtcars_data(work, scale)
+            if tasks > 1:
+                # Each task reads its partition <data>.I<rank>.
+                subprocess.run(["sh", os.path.join(TESTS, "tree", "cut-partitions"), data,
+                                str(tasks), work], check=True)
+            par = tree_par(work, "t", data)
+            rc, out, err, alloc = zyrwatch.watched_run(program + ["-par", par], watch, work,
+                                                       TIMEOUT)
+            what = "%s, target x %g" % (how, scale)
+            c(what + ": runs", rc == 0, "%s %s %s" % (rc, err[-300:], messages(work, "t")))
+            texts = {n: open(os.path.join(work, n), errors="replace").read()
+                     for n in sorted(os.listdir(work)) if n.startswith("t.res")}
+            text = texts.get("t.res", "")
+            bad = ["%s: %s" % (n, l) for n, t in texts.items() for l in t.split("\n")
+                   if NON_FINITE.search(l)]
+            c(what + ": no inf or nan in the result files", text != "" and not bad,
+              "\n".join(bad[:5]))
+            sections = (section(text, UNPRUNED), section(text, PRUNED))
+            trees[scale] = ([shape(sec) for sec in sections],
+                            [[v / scale for v in leaf_labels(sec)] for sec in sections])
+            c(what + ": a grown tree", len(trees[scale][0][0]) > 1, repr(trees[scale][0][0]))
+            if text:
+                # The stored tree, read back by a test run over the same data.
+                par = tree_par(work, "s", data, mode="test", inres=os.path.join(work, "t.res"))
+                rc, out, err, alloc = zyrwatch.watched_run(program + ["-par", par], watch, work,
+                                                           TIMEOUT)
+                res = os.path.join(work, "s.res")
+                tested = open(res, errors="replace").read() if os.path.exists(res) else ""
+                c(what + ": a test run of the stored tree", rc == 0 and tested != "" and
+                  not NON_FINITE.search(tested), "%s %s %s" % (rc, err[-300:],
+                                                               messages(work, "s")))
+                rms = re.findall(r"RMS Error = (\S+)", tested)
+                tests[scale] = float(rms[0]) / scale if rms else None
+            shutil.rmtree(work, ignore_errors=True)
+        unit_shapes, unit_labels = trees[1.0]
+        c("%s, unit scale: pruning keeps some splits" % how, len(unit_shapes[1]) > 1,
+          repr(unit_shapes[1]))
+        for scale in TREE_SCALES:
+            c("%s, target x %g: the test run's RMS error is the unit scale's times the factor"
+              % (how, scale), tests.get(scale) is not None and tests.get(1.0) is not None and
+              rel_close(tests[scale], tests[1.0], 1e-6), "%r %r" % (tests.get(scale),
+                                                                  tests.get(1.0)))
+            shapes, labels = trees[scale]
+            for k, name in enumerate(("grown", "pruned")):
+                c("%s, target x %g: the %s tree of unit scale, split for split"
+                  % (how, scale, name), shapes[k] == unit_shapes[k],
+                  "%r\n%r" % (shapes[k], unit_shapes[k]))
+                # The labels are the leaves' means: the factor times those of
+                # unit scale, to the rounding of the scaled data.
+                c("%s, target x %g: the %s tree's labels are the unit scale's times the factor"
+                  % (how, scale, name), len(labels[k]) == len(unit_labels[k]) and
+                  all(rel_close(a, b, 1e-9) for a, b in zip(labels[k], unit_labels[k])),
+                  "%r\n%r" % (labels[k][:4], unit_labels[k][:4]))
 
 
 # (what, regular expression of a figure of the stored tree, replacement)
@@ -173,7 +223,7 @@ STORED = [
     ("threshold 1e39", r"^(\s*< )(\S+)$", r"\g<1>1e39"),
     ("threshold 1e99999999", r"^(\s*< )(\S+)$", r"\g<1>1e99999999"),
     ("label nan", r"^(\s*)(-?[0-9][0-9.e+-]*)$", r"\1nan"),
-    ("label 1e100", r"^(\s*)(-?[0-9][0-9.e+-]*)$", r"\g<1>1e100"),
+    ("label 1e400", r"^(\s*)(-?[0-9][0-9.e+-]*)$", r"\g<1>1e400"),
     ("sum inf", r"( sum )(\S+)", r"\1inf"),
     ("sqSum 2.5x", r"( sqSum )(\S+)", r"\g<1>2.5x"),
     ("points 2^63", r"(points )(\d+)", r"\g<1>9223372036854775808"),
