@@ -16,6 +16,7 @@
 #include "kernel/base/ZYRMsg.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -445,12 +446,57 @@ private:
 
 TaskWatch cvWatch;
 
+// A failed call of the network ends the job. The MPI library's own handler
+// does so through its help-file reader, which two threads must not enter at
+// once: a link that broke under the main work and the task watch together
+// crashed the task (SIGSEGV) in place of ending the job. So the world gets a
+// handler of its own: the first thread to fail reports it (message 2234) and
+// aborts the job with the error's class as its code (never 0); a thread that
+// fails after it waits for the end.
+constexpr int cvFailedCallMessage = 2234;
+std::atomic<bool> cvCallFailed{false};
+int cvFailedRank = -1;
+char cvFailedHost[MPI_MAX_PROCESSOR_NAME + 1] = {};
+
+void failedCall(MPI_Comm*, int* code, ...) {
+    if (cvCallFailed.exchange(true)) {
+        for (;;) {
+            pause();
+        }
+    }
+    int errorClass = *code;
+    MPI_Error_class(*code, &errorClass);
+    char text[MPI_MAX_ERROR_STRING + 1] = {};
+    int textLength = 0;
+    MPI_Error_string(*code, text, &textLength);
+    char line[MPI_MAX_ERROR_STRING + MPI_MAX_PROCESSOR_NAME + 128];
+    const int length =
+        std::snprintf(line, sizeof line,
+                      "%d Task %d on host %s: a call of the task network failed (%s); the job is "
+                      "ended.\n",
+                      cvFailedCallMessage, cvFailedRank, cvFailedHost, text);
+    if (length > 0) {
+        ssize_t ignored =
+            write(STDERR_FILENO, line, std::min(static_cast<size_t>(length), sizeof line - 1));
+        (void)ignored;
+    }
+    ZYRDMPI::abortTasks(errorClass);
+}
+
 // Starts MPI with the thread support the watch needs; without it the run
 // goes on unwatched.
 bool startTransport(int* argc, char*** argv) {
     int provided = MPI_THREAD_SINGLE;
     if (MPI_Init_thread(argc, argv, MPI_THREAD_MULTIPLE, &provided) != MPI_SUCCESS) {
         return false;
+    }
+    MPI_Comm_rank(MPI_COMM_WORLD, &cvFailedRank);
+    int hostLength = 0;
+    MPI_Get_processor_name(cvFailedHost, &hostLength);
+    MPI_Errhandler handler = MPI_ERRHANDLER_NULL;
+    if (MPI_Comm_create_errhandler(&failedCall, &handler) == MPI_SUCCESS) {
+        MPI_Comm_set_errhandler(MPI_COMM_WORLD, handler);
+        MPI_Errhandler_free(&handler);
     }
     if (provided == MPI_THREAD_MULTIPLE) {
         cvWatch.start();

@@ -27,6 +27,12 @@ zyr_add_test(kernel_dmpi_abort_all_tasks
     LABELS kernel-core mpi)
 set_tests_properties(kernel_dmpi_abort_all_tasks PROPERTIES PROCESSORS 3)
 
+zyr_add_test(kernel_dmpi_failed_call_two_threads
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/dmpi_failcall.sh ${MPIEXEC_EXECUTABLE}
+            $<TARGET_FILE:dmpi_check> ${CMAKE_CURRENT_BINARY_DIR}/dmpi_failcall
+    LABELS kernel-core mpi mpi-ends-2)
+set_tests_properties(kernel_dmpi_failed_call_two_threads PROPERTIES PROCESSORS 3)
+
 zyr_add_test(kernel_dmpi_demo_driver
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/dmpi_demo_run.sh ${MPIEXEC_EXECUTABLE}
             $<TARGET_FILE:dmpi_demo> ${CMAKE_SOURCE_DIR}/examples/sample_records.txt

@@ -10,12 +10,16 @@
 //                    task then ends the run with the code (abortTasks), or,
 //                    with the code "hold", waits for a signal while the
 //                    others wait for it in a barrier
+//   failcall         two threads of task 1 make a call that fails (a send
+//                    to a task that does not exist) at the same moment; the
+//                    others wait in a barrier
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRUFile.h"
 
 #include <mpi.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -237,6 +242,26 @@ int endRun(const char* dir, const std::string& code) {
     return 0;
 }
 
+int failCall() {
+    if (ZYRDMPI::myTaskId() == 1) {
+        std::atomic<int> ready{0};
+        auto failing = [&ready] {
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            char byte = 0;
+            MPI_Send(&byte, 1, MPI_CHAR, ZYRDMPI::numberOfTasks() + 7, 1, MPI_COMM_WORLD);
+        };
+        std::thread other(failing);
+        failing();
+        other.join();
+        std::printf("task 1: the failed calls returned\n");
+        return 1;
+    }
+    ZYRDMPI::quietBarrier();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -253,10 +278,12 @@ int main(int argc, char** argv) {
         rc = barrier(argv[2]);
     } else if (mode == "end" && argc > 3) {
         rc = endRun(argv[2], argv[3]);
+    } else if (mode == "failcall") {
+        rc = failCall();
     } else {
         std::fprintf(stderr,
                      "usage: %s agree | files <dir> | abort <dir> | barrier <dir> | "
-                     "end <dir> <code>\n",
+                     "end <dir> <code> | failcall\n",
                      argv[0]);
     }
     ZYRDMPI::finalize();
