@@ -9,10 +9,14 @@ set(ZYR_TEST_TIMEOUT 120 CACHE STRING "Default time limit of one test in seconds
 # over shared memory and TCP (a test forces TCP alone with
 # OMPI_MCA_btl=self,tcp), shared memory copied without ptrace rights, more
 # tasks than cores allowed, and root allowed to start jobs (CI runs as root;
-# the server strips this from what it starts).
+# the server strips this from what it starts). The jobs of one host keep
+# their TCP links on loopback: the host tests bring bridges up and down on
+# this machine, and a job that had taken one of their addresses as a link
+# fails when it goes (the host tests name their own interfaces).
 set(ZYR_TEST_ENV "ZYR_BIN_DIR=${ZYR_BIN_DIR};ZYR_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZYR_BUILD_DIR=${CMAKE_BINARY_DIR}")
 list(APPEND ZYR_TEST_ENV OMPI_MCA_pml=ob1 "OMPI_MCA_btl=self,vader,tcp"
     OMPI_MCA_btl_vader_single_copy_mechanism=none OMPI_MCA_rmaps_base_oversubscribe=1
+    OMPI_MCA_btl_tcp_if_include=lo OMPI_MCA_oob_tcp_if_include=lo
     OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1)
 
 # zyr_add_unit_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s]

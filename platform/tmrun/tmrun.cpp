@@ -24,13 +24,14 @@
 // between hosts (self, vader, tcp; a job without a host file runs on this
 // host alone and does without tcp), copying between tasks without the
 // single-copy mechanism (which needs ptrace rights that a machine may
-// refuse). The launcher reaches every host from the launch host (no tree of
-// daemons) and every daemon keeps its lifeline to the launch host with TCP
-// keepalive probes that give up after a silence of a little more than the
-// host timeout, so that the daemon of a host that is cut off ends itself
-// and its tasks, and a host silent for less keeps its job. Each of these
-// settings is a default: a user's own OMPI_MCA_* variable of the same name
-// wins.
+// refuse); a job of one host keeps its TCP links (forced by a user, or the
+// launcher's own) on loopback. The launcher reaches every host from the
+// launch host (no tree of daemons) and every daemon keeps its lifeline to
+// the launch host with TCP keepalive probes that give up after a silence of
+// a little more than the host timeout, so that the daemon of a host that is
+// cut off ends itself and its tasks, and a host silent for less keeps its
+// job. Each of these settings is a default: a user's own OMPI_MCA_*
+// variable of the same name wins.
 //
 // Settings (environment):
 //   ZYR_MPI_HOSTS         a host file for the launcher (--hostfile; one host
@@ -434,6 +435,19 @@ int main(int argc, char** argv) {
     // progress: a job of one host does without it.
     mcaDefault("btl", hostFile != nullptr ? "self,vader,tcp" : "self,vader");
     mcaDefault("btl_vader_single_copy_mechanism", "none");
+    // A job of this host alone talks over loopback only (also when a user
+    // forces TCP): an interface that another job brings up and takes down
+    // while this one runs (a bridge, a tunnel) would otherwise be one of
+    // its links, and a connection over an address that is gone fails the
+    // job. A user's own choice of interfaces, either way, wins.
+    if (hostFile == nullptr) {
+        for (const char* layer : {"btl_tcp", "oob_tcp"}) {
+            const std::string include = std::string("OMPI_MCA_") + layer + "_if_include";
+            const std::string exclude = std::string("OMPI_MCA_") + layer + "_if_exclude";
+            if (std::getenv(include.c_str()) == nullptr && std::getenv(exclude.c_str()) == nullptr)
+                mcaDefault((std::string(layer) + "_if_include").c_str(), "lo");
+        }
+    }
     mcaDefault("routed", "direct");
     mcaDefault("plm_rsh_no_tree_spawn", "1");
     // The daemons' keepalive gives up a lifeline only after a silence of
