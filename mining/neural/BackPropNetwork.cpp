@@ -8,6 +8,7 @@
 #include "mining/neural/KQRRandom.h"
 #include "mining/neural/KQRTaskExchange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -24,6 +25,18 @@ constexpr double kMomentumFloor = 0.00001;
 // the floor of the learning rate. The MPI build learns per record as the
 // serial build does, so both adapt alike.
 constexpr double kAdaptTheta = 0.001;
+
+// MPI build. A task steps by its own records at the rate times a factor of
+// up to the number of tasks, so that the tasks' mean network moves as far
+// in a pass as the serial network does. The factor stops where a task's
+// effective step (the rate over one less the momentum) would pass
+// kLargestTaskStep, beyond which a task's own network no longer learns; at
+// serial rates above that the tasks step at the serial rate. Between two
+// exchanges a task's effective steps add up to at most kLargestTaskTravel,
+// so that at high rates the tasks meet more often than every
+// RecsPerUpdate records.
+constexpr double kLargestTaskStep = 1.25;
+constexpr double kLargestTaskTravel = 1600;
 
 // Slots of an exchange ahead of the parameters: the end-of-epoch flag, the
 // two sync-check values and the task's records since the last exchange.
@@ -437,8 +450,7 @@ long BackPropNetwork::process() {
             // Each task steps after every record, as the serial build does;
             // the exchange brings the tasks' networks together again.
             adjustWeights();
-            if (EpochUpdates.value == 0 ||
-                (RecsPerUpdate.value > 0 && RecordIndex.value % RecsPerUpdate.value == 0)) {
+            if (EpochUpdates.value == 0 || ivUpdateRecords >= exchangeInterval()) {
                 exchangeNetwork(0);
             }
         } else if (EpochUpdates.value == 0) {
@@ -571,11 +583,7 @@ void BackPropNetwork::calcError() {
 }
 
 void BackPropNetwork::adjustWeights() {
-    // On MPI each task steps by its own records, and the exchange's mean of
-    // the tasks' networks moves only as far as one task's network: the rate
-    // times the number of tasks gives that mean the progress of a serial
-    // pass over all the tasks' records.
-    const double lr = LearnRate.value * static_cast<double>(KQRTaskExchange::numberOfTasks());
+    const double lr = LearnRate.value * taskRateFactor();
     const double momentum = Momentum.value;
     auto step = [&](double& p, double& g, double& d) {
         double change = lr * g;
@@ -598,6 +606,33 @@ void BackPropNetwork::adjustWeights() {
             step(Threshold.values[n], ThrDeriv1[k], ThrDeltas[k]);
         }
     }
+}
+
+double BackPropNetwork::effectiveStep() const {
+    const double momentum = std::clamp(Momentum.value, 0.0, 0.99);
+    return LearnRate.value / (1 - momentum);
+}
+
+double BackPropNetwork::taskRateFactor() const {
+    const int tasks = KQRTaskExchange::numberOfTasks();
+    if (tasks <= 1) {
+        return 1;
+    }
+    const double step = effectiveStep();
+    if (!(step > 0)) {
+        return tasks;
+    }
+    return std::clamp(kLargestTaskStep / step, 1.0, static_cast<double>(tasks));
+}
+
+long BackPropNetwork::exchangeInterval() const {
+    const long most = RecsPerUpdate.value > 0 ? RecsPerUpdate.value : 1;
+    const double step = effectiveStep() * taskRateFactor();
+    if (!(step > 0)) {
+        return most;
+    }
+    const double records = kLargestTaskTravel / step;
+    return records >= static_cast<double>(most) ? most : std::max(1L, static_cast<long>(records));
 }
 
 long BackPropNetwork::endEpoch() {

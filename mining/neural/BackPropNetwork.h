@@ -157,6 +157,12 @@ private:
     // the exchange's arrays must have one length on every task.
     bool ivLayoutAgreed = false;
     std::vector<double> ivExchangeBuffer;
+    // MPI build: the learning rate over one less the momentum; the factor
+    // of the rate a task steps by; the records a task learns from between
+    // two exchanges.
+    double effectiveStep() const;
+    double taskRateFactor() const;
+    long exchangeInterval() const;
 };
 
 // MPI build: 1 after checking that every task gives the same value; on a

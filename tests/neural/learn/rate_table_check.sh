@@ -1,0 +1,148 @@
+#!/bin/bash
+# Held-out figures of MPI training against the serial build's over a table
+# of learning rates and momenta and the adaptive rate, on 2 (uneven: one
+# task a quarter, the other three quarters), 4 and 8 tasks. Usage:
+#   rate_table_check.sh CASE ZYRR_GENDATA ZYRNCLASS ZYRNCLASSP ZYRNPRED ZYRNPREDP
+# Cases: gen-class and gen-pred (50,000 generated training records, seed
+# 11, and 10,000 held out, seed 12; 20 passes), diabetes and cpu (the
+# public sets beside this script, every fourth record held out; 200 and
+# 500 passes; cpu's 157 training records on 2 and 4 tasks only: 8 tasks of
+# 20 records each average networks that each fit their own few records). A cell whose serial run learns nothing (a held-out figure
+# below the case's floor) is shown and not compared. Every other cell's
+# MPI runs must come within the case's margin of the serial run: percent
+# correct for classification, R² for prediction.
+set -u
+case_name=$1
+gendata=$2
+nclass=$3
+nclassp=$4
+npred=$5
+npredp=$6
+src=$(cd "$(dirname "$0")" && pwd)
+gen=$src/../mpi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Every run is bounded, so that a hang fails.
+limit=(timeout 300)
+
+# par TEMPLATE OUT DATA MODE RESULT PASSES RATE MOMENTUM
+par() {
+    sed -e "s|@DATA@|$3|" -e "s|@MODE@|$4|" -e "s|@RESULT@|$5|" -e "s|@PASSES@|$6|" \
+        -e "s|@OPTIONS@||" -e "s|@RATE@|$7|" -e "s|^learn-rate .*|learn-rate $7|" \
+        -e "s|^momentum .*|momentum $8|" "$1" >"$2"
+}
+
+# split_file FILE NAME LINES...: NAME.I0, NAME.I1, ... of the given line counts.
+split_file() {
+    local file=$1 name=$2 from=1 k=0
+    shift 2
+    for n in "$@"; do
+        sed -n "${from},$((from + n - 1))p" "$file" >"$name.I$k"
+        from=$((from + n))
+        k=$((k + 1))
+    done
+}
+
+# even FILE NAME TASKS: TASKS slices of FILE, the last one taking the rest.
+even() {
+    local n per k counts=()
+    n=$(wc -l <"$1")
+    per=$(($n / $3))
+    for ((k = 1; k < $3; k++)); do counts+=("$per"); done
+    counts+=($((n - per * ($3 - 1))))
+    split_file "$1" "$2" "${counts[@]}"
+}
+
+accuracy() {
+    awk '{ n++; if ($1 == $2) c++ } END { if (n == 0) exit 1; printf "%.2f\n", 100 * c / n }' class.dat
+}
+r2() {
+    awk '{ y = substr($0, 1, 12) + 0; p = substr($0, 13, 12) + 0; n++; s += y; q += y * y; e += (y - p) ^ 2 }
+         END { if (n == 0) exit 1; printf "%.4f\n", 1 - (e / n) / (q / n - (s / n) ^ 2) }' pred.dat
+}
+
+# run DIR TASKS DATA RATE MOMENTUM: trains in DIR (serially for 0 tasks)
+# and prints the held-out figure.
+run() {
+    local dir=$1 tasks=$2 data=$3 rate=$4 momentum=$5
+    mkdir "$dir" && cd "$dir" || return 1
+    par "$template" train.par "$data" training "result-file model.res" "$passes" "$rate" "$momentum"
+    if [ "$tasks" -eq 0 ]; then
+        "${limit[@]}" "$prog" train.par >train.out 2>&1
+    else
+        "${limit[@]}" mpiexec -n "$tasks" "$progp" train.par >train.out 2>&1
+    fi || { echo "training exit $?: $(tail -3 train.out)" >&2; return 1; }
+    if [ "$kind" = class ]; then
+        par "$template" test.par "$work/held.dat" test 'input-result-file model.res\nresult-file test.res' 1 "$rate" "$momentum"
+        "${limit[@]}" "$nclass" test.par >test.out 2>&1
+    else
+        par "$template" test.par "$work/held.dat" test 'result-file test.res\ninput-result-file model.res' 1 "$rate" "$momentum"
+        "${limit[@]}" "$npred" test.par >test.out 2>&1
+    fi || { echo "test exit $?" >&2; return 1; }
+    $figure
+}
+
+case $case_name in
+gen-class | gen-pred)
+    kind=${case_name#gen-} passes=20
+    "$gendata" 11 50000 train.dat || fail "generator"
+    "$gendata" 12 10000 held.dat || fail "generator"
+    template=$gen/$kind-mpi.par
+    ;;
+diabetes | cpu)
+    kind=class passes=200
+    [ "$case_name" = cpu ] && kind=pred passes=500
+    template=$src/$case_name.par
+    awk 'NR % 4 != 0' "$src/$case_name.dat" >train.dat
+    awk 'NR % 4 == 0' "$src/$case_name.dat" >held.dat
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+if [ "$kind" = class ]; then
+    prog=$nclass progp=$nclassp figure=accuracy margin=${ZYR_RATE_MARGIN:-5}
+    floor=60
+    [ "$case_name" = diabetes ] && floor=70
+else
+    prog=$npred progp=$npredp figure=r2 margin=${ZYR_RATE_MARGIN:-0.07} floor=0.5
+fi
+n=$(wc -l <train.dat)
+split_file train.dat two $((n / 4)) $((n - n / 4))
+even train.dat four 4
+even train.dat eight 8
+
+# Rate:momentum; a rate of 0 is the adaptive rate.
+cells="0.1:0.2 0.1:0.5 0.1:0.9 0.5:0.2 0.5:0.5 0.5:0.9 1:0.2 1:0.5 1:0.9 2:0.2 2:0.5 2:0.9 0:0"
+failures=
+layouts="two:2 four:4 eight:8"
+[ "$case_name" = cpu ] && layouts="two:2 four:4"
+echo "$case_name held-out $figure, rate momentum: serial and $layouts tasks (margin $margin)"
+for cell in $cells; do
+    IFS=: read -r rate momentum <<<"$cell"
+    serial=$(cd "$work" && run "s-$cell" 0 "$work/train.dat" "$rate" "$momentum") ||
+        fail "$cell: serial run failed"
+    line="$rate $momentum: $serial"
+    learns=$(awk -v a="$serial" -v f="$floor" 'BEGIN { print (a >= f) ? 1 : 0 }')
+    for t in $layouts; do
+        IFS=: read -r name tasks <<<"$t"
+        s=$(cd "$work" && run "$name-$cell" "$tasks" "$work/$name" "$rate" "$momentum") ||
+            fail "$cell: $tasks tasks failed"
+        line="$line $s"
+        if [ "$learns" = 1 ] &&
+            ! awk -v a="$serial" -v b="$s" -v m="$margin" 'BEGIN { exit !(b >= a - m) }'; then
+            failures="$failures; $cell on $tasks tasks: $s against $serial"
+        fi
+    done
+    [ "$learns" = 1 ] || line="$line (the serial run learns nothing)"
+    echo "$line"
+done
+[ -z "$failures" ] || fail "not within $margin of the serial run${failures}"
+exit 0
