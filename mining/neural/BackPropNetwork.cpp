@@ -32,9 +32,12 @@ constexpr double kAdaptTheta = 0.001;
 // effective step (the rate over one less the momentum) would pass
 // kLargestTaskStep, beyond which a task's own network no longer learns; at
 // serial rates above that the tasks step at the serial rate. Between two
-// exchanges a task's effective steps add up to at most kLargestTaskTravel,
-// so that at high rates the tasks meet more often than every
-// RecsPerUpdate records.
+// exchanges a task's effective steps add up to at most kLargestTaskTravel:
+// the tasks' networks stay close enough for their mean to be a network
+// that learns as theirs do, and at the rates that need no cap the tasks
+// still meet every RecsPerUpdate records (a collective every few dozen
+// records would cost more than it gains where tasks share cores). A count
+// of records that the options give is kept as it is.
 constexpr double kLargestTaskStep = 1.25;
 constexpr double kLargestTaskTravel = 1600;
 
@@ -627,6 +630,9 @@ double BackPropNetwork::taskRateFactor() const {
 
 long BackPropNetwork::exchangeInterval() const {
     const long most = RecsPerUpdate.value > 0 ? RecsPerUpdate.value : 1;
+    if (RecsPerUpdateGiven) {
+        return most;
+    }
     const double step = effectiveStep() * taskRateFactor();
     if (!(step > 0)) {
         return most;

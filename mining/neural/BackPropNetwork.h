@@ -10,10 +10,10 @@
 // weight and threshold, and updates them after every record or in batches,
 // with learning rate, momentum and per-class factors. In the MPI build every
 // task starts from task 0's weights and learns from each of its records as
-// the serial build does, at the rate times the number of tasks; at every
-// exchange (each RecsPerUpdate records a task, and at the end of an epoch)
-// the tasks replace their weights, thresholds and last changes by the mean
-// over all tasks, so that they hold one network again.
+// the serial build does, at the rate times up to the number of tasks; at
+// every exchange (each RecsPerUpdate records a task or fewer at high rates,
+// and at the end of an epoch) the tasks replace their weights, thresholds and last changes by the
+// mean over all tasks, so that they hold one network again.
 #ifndef ZYR_MINING_NEURAL_BACKPROPNETWORK_H
 #define ZYR_MINING_NEURAL_BACKPROPNETWORK_H
 
@@ -91,6 +91,9 @@ public:
     KQRDiscreteParameter AdaptLearnRate;
     KQRContinuousParameter Confidence;
     KQRDiscreteParameter RecsPerUpdate;
+    // Whether RecsPerUpdate came from the run's options: then the tasks
+    // meet after that many records at every rate.
+    bool RecsPerUpdateGiven = false;
     KQRFloatBuffer Weights1;
     KQRFloatBuffer Weights2;
     KQRFloatBuffer Weights3;

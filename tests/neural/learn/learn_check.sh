@@ -30,31 +30,10 @@ gen=$src/../mpi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$src/learn_lib.sh"
 
 # Every run is bounded, so that a hang fails.
 limit=(timeout 300)
-
-# par TEMPLATE OUT DATA MODE RESULT PASSES [RATE OPTIONS]
-par() {
-    sed -e "s|@DATA@|$3|" -e "s|@MODE@|$4|" -e "s|@RESULT@|$5|" -e "s|@PASSES@|$6|" \
-        -e "s|@RATE@|${7:-0.1}|" -e "s|@OPTIONS@|${8:-}|" "$1" >"$2"
-}
-
-# split_file FILE NAME LINES...: NAME.I0, NAME.I1, ... of the given line counts.
-split_file() {
-    local file=$1 name=$2 from=1 k=0
-    shift 2
-    for n in "$@"; do
-        sed -n "${from},$((from + n - 1))p" "$file" >"$name.I$k"
-        from=$((from + n))
-        k=$((k + 1))
-    done
-}
 
 # train PROGRAM TEMPLATE TASKS DATA PASSES [RATE OPTIONS]: trains model.res
 # in the current directory; serially for 0 tasks.
@@ -80,20 +59,6 @@ predict() {
         par "$template" test.par "$data" test 'result-file test.res\ninput-result-file model.res' 1 0
         "${limit[@]}" "$npred" test.par >test.out 2>&1
     fi
-}
-
-# The held-out figures of the scored records: percent correct; R² and RMS
-# error of the predictions.
-accuracy() {
-    awk '{ n++; if ($1 == $2) c++ } END { if (n == 0) exit 1; printf "%.2f\n", 100 * c / n }' class.dat
-}
-r2() {
-    awk '{ y = substr($0, 1, 12) + 0; p = substr($0, 13, 12) + 0; n++; s += y; q += y * y; e += (y - p) ^ 2 }
-         END { if (n == 0) exit 1; printf "%.4f\n", 1 - (e / n) / (q / n - (s / n) ^ 2) }' pred.dat
-}
-rmse() {
-    awk '{ y = substr($0, 1, 12) + 0; p = substr($0, 13, 12) + 0; n++; e += (y - p) ^ 2 }
-         END { if (n == 0) exit 1; printf "%.4f\n", sqrt(e / n) }' pred.dat
 }
 
 no_dead_model() {

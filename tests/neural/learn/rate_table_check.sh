@@ -23,32 +23,10 @@ gen=$src/../mpi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$src/learn_lib.sh"
 
 # Every run is bounded, so that a hang fails.
 limit=(timeout 300)
-
-# par TEMPLATE OUT DATA MODE RESULT PASSES RATE MOMENTUM
-par() {
-    sed -e "s|@DATA@|$3|" -e "s|@MODE@|$4|" -e "s|@RESULT@|$5|" -e "s|@PASSES@|$6|" \
-        -e "s|@OPTIONS@||" -e "s|@RATE@|$7|" -e "s|^learn-rate .*|learn-rate $7|" \
-        -e "s|^momentum .*|momentum $8|" "$1" >"$2"
-}
-
-# split_file FILE NAME LINES...: NAME.I0, NAME.I1, ... of the given line counts.
-split_file() {
-    local file=$1 name=$2 from=1 k=0
-    shift 2
-    for n in "$@"; do
-        sed -n "${from},$((from + n - 1))p" "$file" >"$name.I$k"
-        from=$((from + n))
-        k=$((k + 1))
-    done
-}
 
 # even FILE NAME TASKS: TASKS slices of FILE, the last one taking the rest.
 even() {
@@ -60,30 +38,22 @@ even() {
     split_file "$1" "$2" "${counts[@]}"
 }
 
-accuracy() {
-    awk '{ n++; if ($1 == $2) c++ } END { if (n == 0) exit 1; printf "%.2f\n", 100 * c / n }' class.dat
-}
-r2() {
-    awk '{ y = substr($0, 1, 12) + 0; p = substr($0, 13, 12) + 0; n++; s += y; q += y * y; e += (y - p) ^ 2 }
-         END { if (n == 0) exit 1; printf "%.4f\n", 1 - (e / n) / (q / n - (s / n) ^ 2) }' pred.dat
-}
-
 # run DIR TASKS DATA RATE MOMENTUM: trains in DIR (serially for 0 tasks)
 # and prints the held-out figure.
 run() {
     local dir=$1 tasks=$2 data=$3 rate=$4 momentum=$5
     mkdir "$dir" && cd "$dir" || return 1
-    par "$template" train.par "$data" training "result-file model.res" "$passes" "$rate" "$momentum"
+    par "$template" train.par "$data" training "result-file model.res" "$passes" "$rate" "" "$momentum"
     if [ "$tasks" -eq 0 ]; then
         "${limit[@]}" "$prog" train.par >train.out 2>&1
     else
         "${limit[@]}" mpiexec -n "$tasks" "$progp" train.par >train.out 2>&1
     fi || { echo "training exit $?: $(tail -3 train.out)" >&2; return 1; }
     if [ "$kind" = class ]; then
-        par "$template" test.par "$work/held.dat" test 'input-result-file model.res\nresult-file test.res' 1 "$rate" "$momentum"
+        par "$template" test.par "$work/held.dat" test 'input-result-file model.res\nresult-file test.res' 1 "$rate" "" "$momentum"
         "${limit[@]}" "$nclass" test.par >test.out 2>&1
     else
-        par "$template" test.par "$work/held.dat" test 'result-file test.res\ninput-result-file model.res' 1 "$rate" "$momentum"
+        par "$template" test.par "$work/held.dat" test 'result-file test.res\ninput-result-file model.res' 1 "$rate" "" "$momentum"
         "${limit[@]}" "$npred" test.par >test.out 2>&1
     fi || { echo "test exit $?" >&2; return 1; }
     $figure

@@ -23,38 +23,17 @@ src=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# par TEMPLATE OUT DATA MODE RESULT PASSES RATE OPTIONS
-par() {
-    sed -e "s|@DATA@|$3|" -e "s|@MODE@|$4|" -e "s|@RESULT@|$5|" -e "s|@PASSES@|$6|" \
-        -e "s|@RATE@|$7|" -e "s|@OPTIONS@|$8|" "$src/$1" >"$2"
-}
+. "$src/../learn/learn_lib.sh"
 
 # Every run is bounded, so that a hang fails.
 limit=(timeout 600)
-
-# split FILE NAME LINES...: NAME.I0, NAME.I1, ... of the given line counts.
-split_file() {
-    local file=$1 name=$2 from=1 k=0
-    shift 2
-    for n in "$@"; do
-        sed -n "${from},$((from + n - 1))p" "$file" >"$name.I$k"
-        from=$((from + n))
-        k=$((k + 1))
-    done
-}
 
 # train KIND TASKS DATA PASSES RATE OPTIONS [LAUNCH...]: trains model.res in
 # the current directory, serially for 0 tasks.
 train() {
     local kind=$1 tasks=$2 data=$3 passes=$4 rate=$5 options=$6
     shift 6
-    par "$kind-mpi.par" train.par "$data" training "result-file model.res" "$passes" "$rate" "$options"
+    par "$src/$kind-mpi.par" train.par "$data" training "result-file model.res" "$passes" "$rate" "$options"
     if [ "$tasks" -eq 0 ]; then
         local prog=$nclass
         [ "$kind" = pred ] && prog=$npred
@@ -71,12 +50,12 @@ train() {
 score() {
     local kind=$1 data=$2
     if [ "$kind" = class ]; then
-        par class-mpi.par test.par "$data" test 'input-result-file model.res\nresult-file test.res' 1 0.1 ""
+        par "$src/class-mpi.par" test.par "$data" test 'input-result-file model.res\nresult-file test.res' 1 0.1 ""
         "${limit[@]}" "$nclass" test.par >test.out 2>&1 || return 1
         awk '{ a = substr($0, 1, 4); p = substr($0, 5, 4); gsub(/ /, "", a); gsub(/ /, "", p); n++; if (a == p) c++ }
              END { if (n != 20000) exit 1; printf "%.2f\n", 100 * c / n }' class.dat
     else
-        par pred-mpi.par test.par "$data" test 'result-file test.res\ninput-result-file model.res' 1 0 ""
+        par "$src/pred-mpi.par" test.par "$data" test 'result-file test.res\ninput-result-file model.res' 1 0 ""
         "${limit[@]}" "$npred" test.par >test.out 2>&1 || return 1
         awk '{ y = substr($0, 1, 12) + 0; p = substr($0, 13, 12) + 0; n++; s += y; q += y * y; e += (y - p) ^ 2 }
              END { if (n != 20000) exit 1; printf "%.4f\n", 1 - (e / n) / (q / n - (s / n) ^ 2) }' pred.dat
