@@ -36,8 +36,11 @@ constexpr double kAdaptTheta = 0.001;
 // the tasks' networks stay close enough for their mean to be a network
 // that learns as theirs do, and at the rates that need no cap the tasks
 // still meet every RecsPerUpdate records (a collective every few dozen
-// records would cost more than it gains where tasks share cores). A count
-// of records that the options give is kept as it is.
+// records would cost more than it gains where tasks share cores). The
+// count is fixed when a network is set up, from its first rate: the
+// networks of a shape search exchange in turn, so every network of every
+// task must meet after the same records, whatever its adaptive rate does
+// later. A count of records that the options give is kept as it is.
 constexpr double kLargestTaskStep = 1.25;
 constexpr double kLargestTaskTravel = 1600;
 
@@ -453,7 +456,8 @@ long BackPropNetwork::process() {
             // Each task steps after every record, as the serial build does;
             // the exchange brings the tasks' networks together again.
             adjustWeights();
-            if (EpochUpdates.value == 0 || ivUpdateRecords >= exchangeInterval()) {
+            if (EpochUpdates.value == 0 ||
+                (RecsPerUpdate.value > 0 && ivUpdateRecords >= RecsPerUpdate.value)) {
                 exchangeNetwork(0);
             }
         } else if (EpochUpdates.value == 0) {
@@ -630,9 +634,6 @@ double BackPropNetwork::taskRateFactor() const {
 
 long BackPropNetwork::exchangeInterval() const {
     const long most = RecsPerUpdate.value > 0 ? RecsPerUpdate.value : 1;
-    if (RecsPerUpdateGiven) {
-        return most;
-    }
     const double step = effectiveStep() * taskRateFactor();
     if (!(step > 0)) {
         return most;

@@ -91,9 +91,6 @@ public:
     KQRDiscreteParameter AdaptLearnRate;
     KQRContinuousParameter Confidence;
     KQRDiscreteParameter RecsPerUpdate;
-    // Whether RecsPerUpdate came from the run's options: then the tasks
-    // meet after that many records at every rate.
-    bool RecsPerUpdateGiven = false;
     KQRFloatBuffer Weights1;
     KQRFloatBuffer Weights2;
     KQRFloatBuffer Weights3;
@@ -165,6 +162,10 @@ private:
     // two exchanges.
     double effectiveStep() const;
     double taskRateFactor() const;
+
+public:
+    // MPI build: the records a task learns from between two exchanges at
+    // the present rate and momentum, at most RecsPerUpdate.
     long exchangeInterval() const;
 };
 

@@ -111,7 +111,8 @@ void ZYRRBackPropAgent::setUpNetwork(BackPropNetwork& net, int h1, int h2, int h
         if (ivRecsPerUpdate > 0) {
             net.RecsPerUpdate.value =
                 std::max(1L, ivRecsPerUpdate / static_cast<long>(ZYRDMPI::numberOfTasks()));
-            net.RecsPerUpdateGiven = true;
+        } else {
+            net.RecsPerUpdate.value = net.exchangeInterval();
         }
     } else {
         net.EpochUpdates.value = 0;

@@ -88,7 +88,6 @@ void trainedTogether(bool factors) {
     check(sameOnAllTasks(net), "initial weights differ");
     net.EpochUpdates.value = 1;
     net.RecsPerUpdate.value = 2000;
-    net.RecsPerUpdateGiven = true;
     if (factors) {
         // Output 0 starts on for every record, so every record of class 1
         // is taken for class 0 and learns with the factor 2, and the last
@@ -140,7 +139,6 @@ void meanOfTasks() {
     classFactors(net);
     net.EpochUpdates.value = 1;
     net.RecsPerUpdate.value = 1000;
-    net.RecsPerUpdateGiven = true;
     net.beginEpoch();
     for (long i = 0; i < records; ++i) {
         fillRecord(net, i);
@@ -179,7 +177,6 @@ void togetherAfterEveryExchange(const long (&counts)[3]) {
     classFactors(net);
     net.EpochUpdates.value = 1;
     net.RecsPerUpdate.value = 100;
-    net.RecsPerUpdateGiven = true;
     const std::string what = std::to_string(counts[0]) + ", " + std::to_string(counts[1]) +
                              " and " + std::to_string(counts[2]) + " records: ";
     for (int pass = 0; pass < 2; ++pass) {
