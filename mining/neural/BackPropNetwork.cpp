@@ -60,7 +60,6 @@ bool inRange(long v, long lo, long hi) {
 // sees the same sum, so every task stops here, before the collectives that
 // would no longer match.
 void stopOutOfStep(long total, long expected) {
-    std::cerr << total << "1=" << expected << std::endl;
     const std::string sum = std::to_string(total), want = std::to_string(expected);
     ZYRMsg::exception(-2, kKernel, 4452, sum.c_str(), want.c_str());
     // Every task has reported before any of them ends the run.
@@ -344,6 +343,7 @@ long BackPropNetwork::initialize() {
     ivNumCorrect = 0;
     ivNumIncorrect = 0;
     ivNumUnknown = 0;
+    ivNumBestRight = 0;
     PercentCorrect.value = 0;
     PercentIncorrect.value = 0;
     PercentUnknown.value = 0;
@@ -412,11 +412,13 @@ long BackPropNetwork::restore(std::istream& in) {
 }
 
 long BackPropNetwork::beginEpoch() {
+    ivOwnThisEpoch = false;
     ivSumRMSError = 0;
     ivMaxRMSError = 0;
     ivNumCorrect = 0;
     ivNumIncorrect = 0;
     ivNumUnknown = 0;
+    ivNumBestRight = 0;
     ivBestOutputActivation = 0;
     ivBestOutput = 0;
     ivBestTarget = 0;
@@ -542,6 +544,9 @@ void BackPropNetwork::calcError() {
     if (LastRMSError.value > ivMaxRMSError) {
         ivMaxRMSError = LastRMSError.value;
     }
+    if (ivBestOutput == ivBestTarget) {
+        ivNumBestRight += 1;
+    }
     Unknown.value = 0;
     if (on == 0) {
         ivNumUnknown += 1;
@@ -662,11 +667,13 @@ long BackPropNetwork::endEpoch() {
         PercentCorrect.value = ivNumCorrect / n * 100;
         PercentIncorrect.value = ivNumIncorrect / n * 100;
         PercentUnknown.value = ivNumUnknown / n * 100;
+        ivPercentBestRight = ivNumBestRight / n * 100;
     } else {
         AveRMSError.value = 1;
         PercentCorrect.value = 0;
         PercentIncorrect.value = 100;
         PercentUnknown.value = 0;
+        ivPercentBestRight = 0;
     }
     MaxRMSError.value = ivMaxRMSError;
     if (Mode.value != 0) {
@@ -775,6 +782,19 @@ int BackPropNetwork::exchangeNetwork(int flag) {
         gmSyncCheck(static_cast<int>(count));
         ivLayoutAgreed = true;
     }
+    if (flag == 1 && Mode.value == 0 && !ivOwnThisEpoch) {
+        // The first closing exchange of an epoch: the network this task
+        // learnt since the last mean, kept to be judged against the mean.
+        ivOwnNetwork.clear();
+        for (const Layer& layer : all) {
+            ivOwnNetwork.insert(ivOwnNetwork.end(), layer.weights->values,
+                                layer.weights->values + layer.weights->size);
+            ivOwnNetwork.insert(ivOwnNetwork.end(), Threshold.values + layer.d0,
+                                Threshold.values + layer.d1);
+        }
+        ivOwnThisEpoch = true;
+        ivOwnTaken = true;
+    }
     std::vector<double>& buffer = ivExchangeBuffer;
     buffer.resize(count);
     buffer[0] = flag;
@@ -823,14 +843,27 @@ int BackPropNetwork::exchangeNetwork(int flag) {
     return allDone;
 }
 
+void BackPropNetwork::swapOwnNetwork() {
+    size_t at = 0;
+    for (const Layer& layer : layers()) {
+        for (long w = 0; w < layer.weights->size && at < ivOwnNetwork.size(); ++w) {
+            std::swap(layer.weights->values[w], ivOwnNetwork[at++]);
+        }
+        for (long n = layer.d0; n < layer.d1 && at < ivOwnNetwork.size(); ++n) {
+            std::swap(Threshold.values[n], ivOwnNetwork[at++]);
+        }
+    }
+}
+
 void BackPropNetwork::processSyncWeights() {
     KQRTaskExchange::minimum(0);
     mpi_deriv_update();
 }
 
 void BackPropNetwork::mpi_cum_update() {
-    double counts[4] = {ivNumCorrect, ivNumIncorrect, ivNumUnknown, ivSumRMSError};
-    KQRTaskExchange::sum(counts, 4);
+    double counts[5] = {ivNumCorrect, ivNumIncorrect, ivNumUnknown, ivSumRMSError, ivNumBestRight};
+    KQRTaskExchange::sum(counts, 5);
+    ivNumBestRight = counts[4];
     ivNumCorrect = counts[0];
     ivNumIncorrect = counts[1];
     ivNumUnknown = counts[2];

@@ -119,6 +119,10 @@ public:
     double ivNumCorrect = 0;
     double ivNumIncorrect = 0;
     double ivNumUnknown = 0;
+    // Records whose highest output is their target's, and their percent
+    // of the last epoch's records.
+    double ivNumBestRight = 0;
+    double ivPercentBestRight = 0;
     int ivBestOutput = 0;
     double ivBestOutputActivation = 0;
     int ivBestTarget = 0;
@@ -167,6 +171,19 @@ public:
     // MPI build: the records a task learns from between two exchanges at
     // the present rate and momentum, at most RecsPerUpdate.
     long exchangeInterval() const;
+    // MPI build: whether this task kept its own network of the last
+    // training epoch, as it stood before that epoch's closing exchange.
+    bool hasOwnNetwork() const { return ivOwnTaken; }
+    // Swaps the weights and thresholds with that kept network; a second
+    // call puts them back.
+    void swapOwnNetwork();
+
+private:
+    // The task's own network taken at the first end-of-epoch exchange of
+    // a training epoch.
+    std::vector<double> ivOwnNetwork;
+    bool ivOwnTaken = false;
+    bool ivOwnThisEpoch = false;
 };
 
 // MPI build: 1 after checking that every task gives the same value; on a

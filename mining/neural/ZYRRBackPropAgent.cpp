@@ -168,6 +168,7 @@ short ZYRRBackPropAgent::splitAndTrain(std::int64_t R, std::int64_t V, long fewV
         pivNet = nullptr;
         return -2;
     }
+    judgeMeanNetwork();
     ivObjects.add(pivNet);
     return 0;
 }
@@ -297,10 +298,52 @@ void ZYRRBackPropAgent::trainCycle() {
         }
         processPass(1, nets);
     }
+    validationPass();
+}
+
+void ZYRRBackPropAgent::validationPass() {
+    BackPropNetwork* nets[1] = {pivNet};
+    ZYRInSampleFilter* sample = getSampleFilter();
     sample->rewind();
     sample->setComplementBehavior(1);
     pivNet->Mode.value = 1;
     processPass(1, nets);
+}
+
+void ZYRRBackPropAgent::judgeMeanNetwork() {
+    if (KQRTaskExchange::numberOfTasks() <= 1 ||
+        KQRTaskExchange::minimum(pivNet->hasOwnNetwork() ? 1 : 0) == 0) {
+        return;
+    }
+    BackPropNetwork& n = *pivNet;
+    // The extra pass leaves the model as it found it: its figures, the
+    // last record's values and the feedback units' state.
+    const double figures[] = {n.AveRMSError.value,    n.MaxRMSError.value,
+                              n.PercentCorrect.value, n.PercentIncorrect.value,
+                              n.PercentUnknown.value, n.LastRMSError.value,
+                              n.Confidence.value};
+    const auto unknown = n.Unknown.value;
+    const std::vector<double> activations(n.Activations.values,
+                                          n.Activations.values + n.Activations.size);
+    validationPass();
+    const PassFigures model{n.AveRMSError.value, n.ivPercentBestRight};
+    n.swapOwnNetwork();
+    validationPass();
+    const PassFigures own{n.AveRMSError.value, n.ivPercentBestRight};
+    n.swapOwnNetwork();
+    n.AveRMSError.value = figures[0];
+    n.MaxRMSError.value = figures[1];
+    n.PercentCorrect.value = figures[2];
+    n.PercentIncorrect.value = figures[3];
+    n.PercentUnknown.value = figures[4];
+    n.LastRMSError.value = figures[5];
+    n.Confidence.value = figures[6];
+    n.Unknown.value = unknown;
+    std::copy(activations.begin(), activations.end(), n.Activations.values);
+    trace("Validation of the tasks' own networks: error " + num(own.meanError) +
+          ", best output right " + num(own.percentCorrect) + " %; of their mean: error " +
+          num(model.meanError) + ", best output right " + num(model.percentCorrect) + " %");
+    reportTasksApart(model, own);
 }
 
 bool ZYRRBackPropAgent::restoreBest(double current, double previous, double best) {

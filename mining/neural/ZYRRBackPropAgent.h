@@ -136,6 +136,18 @@ protected:
     // Five training passes over the sample, then a test pass over its
     // complement.
     void trainCycle();
+    // A test pass of pivNet over the complement of the sample.
+    void validationPass();
+    // MPI build: the model is the mean of the tasks' networks. After
+    // training, the tasks' own networks of the last training epoch go
+    // over the validation records too; the agent says when they did
+    // clearly better than their mean.
+    void judgeMeanNetwork();
+    struct PassFigures {
+        double meanError, percentCorrect;
+    };
+    // Reports that the tasks learnt apart when own beats model clearly.
+    virtual void reportTasksApart(const PassFigures& model, const PassFigures& own) const = 0;
     // Takes the kept network back, with its epoch count: false on every
     // task when any task failed.
     bool restoreBest(double current, double previous, double best);

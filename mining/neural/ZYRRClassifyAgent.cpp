@@ -262,6 +262,17 @@ void ZYRRClassifyAgent::candidateChosen(double) {
                         pivNet->Architecture.value.c_str());
 }
 
+// The tasks learnt apart when their own networks classify the validation
+// records this many points better than their mean does.
+constexpr double kApartPoints = 2;
+
+void ZYRRClassifyAgent::reportTasksApart(const PassFigures& model, const PassFigures& own) const {
+    if (own.percentCorrect - model.percentCorrect > kApartPoints) {
+        ZYRMsg::exception(1, kKernel, 4464, num(own.percentCorrect).c_str(),
+                          num(model.percentCorrect).c_str());
+    }
+}
+
 int ZYRRClassifyAgent::fineTraining() {
     if (!openBestFile()) {
         return -1;

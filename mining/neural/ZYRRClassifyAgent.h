@@ -56,6 +56,7 @@ protected:
     double candidateQuality(BackPropNetwork* const* candidates, int n) const override;
     void traceCandidate(const BackPropNetwork& net) const override;
     void candidateChosen(double bestError) override;
+    void reportTasksApart(const PassFigures& model, const PassFigures& own) const override;
 };
 
 #endif

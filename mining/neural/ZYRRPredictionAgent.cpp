@@ -250,6 +250,18 @@ void ZYRRPredictionAgent::candidateChosen(double bestError) {
     ivNumberOfNetworks = 1;
 }
 
+// The tasks learnt apart when their mean network's error on the validation
+// records is this much above their own networks' (a tenth more error is
+// about 0.02 of R² where a model explains nine tenths).
+constexpr double kApartErrorRatio = 1.1;
+
+void ZYRRPredictionAgent::reportTasksApart(const PassFigures& model, const PassFigures& own) const {
+    if (model.meanError > kApartErrorRatio * own.meanError) {
+        ZYRMsg::exception(1, kKernel, 4465, num(own.meanError).c_str(),
+                          num(model.meanError).c_str());
+    }
+}
+
 int ZYRRPredictionAgent::fineTraining() {
     if (!openBestFile()) {
         return -1;

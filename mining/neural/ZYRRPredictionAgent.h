@@ -74,6 +74,7 @@ protected:
     double candidateQuality(BackPropNetwork* const* candidates, int n) const override;
     void traceCandidate(const BackPropNetwork& net) const override;
     void candidateChosen(double bestError) override;
+    void reportTasksApart(const PassFigures& model, const PassFigures& own) const override;
     KQRObject* middleStage() const override { return pivTimeSeries; }
 
 private:

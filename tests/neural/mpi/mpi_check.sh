@@ -41,7 +41,7 @@ train() {
     else
         local prog=$nclassp
         [ "$kind" = pred ] && prog=$npredp
-        "${limit[@]}" "$@" mpiexec -n "$tasks" "$prog" train.par >train.out 2>&1
+        "${limit[@]}" "$@" mpiexec -n "$tasks" "$prog" train.par </dev/null >train.out 2>&1
     fi
 }
 
