@@ -7,11 +7,7 @@
 # and a serial run, give no such warning. Usage:
 #   apart_check.sh ZYRR_GENDATA ZYRNCLASS ZYRNCLASSP ZYRNPRED ZYRNPREDP
 set -u
-gendata=$1
-nclassp=$3
-npred=$4
-npredp=$5
-nclass=$2
+gendata=$1 nclass=$2 nclassp=$3 npred=$4 npredp=$5
 src=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
