@@ -19,7 +19,10 @@
 # The data and the runs' files go to ${ZYR_BENCH_DIR:-/tmp/zyrtreep_scale};
 # ZYR_BENCH_OPTS adds options to every run (e.g. "-buf 1024": a memory budget
 # that keeps the attribute lists in memory; the default budget of 64 MiB
-# keeps those of 10^6 records on disk).
+# keeps those of 10^6 records on disk; 10^7 records need more than it for
+# the class list, e.g. "-buf 256"). ZYR_BENCH_TASKS lists the task counts of
+# the even runs (default "2 4 8"); ZYR_BENCH_UNEVEN=0 leaves the uneven run
+# out.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../../.." && pwd)
@@ -167,7 +170,7 @@ run() {
         line=$(timed_run "$rd" "$2" "$bin/zyrtreep" -par "$rd/run.par" -paraQuiet ${ZYR_BENCH_OPTS:-})
     fi || {
         echo "run $1 failed with status $?:" >&2
-        tail -5 "$rd/out" "$rd/run.err" >&2 || true
+        tail -n 5 "$rd/out" "$rd/run.err" >&2 || true
         exit 1
     }
     grep -v '^Command Line:' "$rd/run.res" >"$dir/$1.tree"
@@ -191,12 +194,18 @@ best() {
 
 echo "records $records, best of $reps, $(nproc) cores, options '${ZYR_BENCH_OPTS:-}', data $data"
 serial=$(best serial 0 even)
-np2=$(best np2 2 even)
-np4=$(best np4 4 even)
-np8=$(best np8 8 even)
-uneven=$(run uneven4 4 uneven)
+tasks=${ZYR_BENCH_TASKS:-2 4 8}
+runs=""
+for n in $tasks; do
+    eval "np$n=\$(best np$n $n even)"
+    runs="$runs np$n"
+done
+if [ "${ZYR_BENCH_UNEVEN:-1}" != 0 ]; then
+    uneven4=$(run uneven4 4 uneven)
+    runs="$runs uneven4"
+fi
 same=yes
-for r in np2 np4 np8 uneven4; do
+for r in $runs; do
     if ! cmp -s "$dir/serial.tree" "$dir/$r.tree"; then
         echo "DIFFERENT TREE: $r (see $dir/serial.tree and $dir/$r.tree)"
         same=no
@@ -204,11 +213,21 @@ for r in np2 np4 np8 uneven4; do
 done
 sw=$(echo "$serial" | cut -d' ' -f1)
 printf '%-22s %8s %8s %8s %6s  %s\n' run wall/s cpu/s ratio load "peak RSS per task/MiB"
-for r in "serial:$serial" "2 tasks:$np2" "4 tasks:$np4" "8 tasks:$np8" "4 uneven (once):$uneven"; do
-    name=${r%%:*}
-    set -- ${r#*:}
+# show LINE: the table row of one run, named $name.
+show() {
+    set -- $1
     printf '%-22s %8s %8s %8s %6s  %s\n' "$name" "$1" "$2" \
         "$(echo "$sw $1" | awk '{ printf "%.2fx", $1 / $2 }')" "$4" "$3"
+}
+name=serial
+show "$serial"
+for r in $runs; do
+    case $r in
+    uneven4) name="4 uneven (once)" ;;
+    *) name="${r#np} tasks" ;;
+    esac
+    eval "line=\$$r"
+    show "$line"
 done
 echo "trees identical to serial: $same"
 [ "$same" = yes ]
