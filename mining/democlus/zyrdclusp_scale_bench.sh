@@ -26,8 +26,9 @@
 #
 # Measured once at 10^6 records (one repetition, on a machine loaded by
 # other work at about its 15 cores' count, so the figures say little):
-# serial 56.3 s; 4 tasks 3.77 times as fast, 8 tasks 6.94 times. Not
-# measured at 10^7.
+# serial 56.3 s; 4 tasks 3.77 times as fast, 8 tasks 6.94 times. At 10^7
+# records (one repetition, load 1 to 4): serial 690.9 s; 4 tasks 3.17 times
+# as fast, 8 tasks 6.45 times, 4 tasks with one small partition 2.81 times.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -17,8 +17,9 @@
 #
 # Measured once at 10^6 records (best of 1, on a machine loaded by other
 # work at about its 15 cores' count, so the figures say little): serial
-# 3.9 s; 4 tasks 1.28 times as fast, 8 tasks 2.93 times. Not measured at
-# 10^7.
+# 3.9 s; 4 tasks 1.28 times as fast, 8 tasks 2.93 times. At 10^7 records
+# (best of 1, load 2 to 4 from one other single-threaded job): serial 45.3 s;
+# 4 tasks 3.37 times as fast, 8 tasks 5.74 times.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/../.."
