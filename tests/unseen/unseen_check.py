@@ -411,6 +411,11 @@ def killed_run(label, cmd, fifo, rows, resdir, resname, victim):
     good = earlier(res)
     e = dict(os.environ)
     e.pop("ZYR_DEBUG", None)
+    # A task killed with SIGKILL cannot remove its own temporaries (the
+    # tree's result text, the copy of a piped input): they go to a directory
+    # of the case's, not to the machine's.
+    e["TMPDIR"] = os.path.join(resdir, "tmpdir")
+    os.makedirs(e["TMPDIR"], exist_ok=True)
     proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=e,
                             start_new_session=True)
     prog = os.path.basename(cmd[3])
