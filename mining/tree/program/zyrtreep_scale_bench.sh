@@ -9,8 +9,10 @@
 # Run by hand; it is no test (times depend on the machine's load).
 # Measured once at 10^6 records (best of 1, on a machine loaded by other
 # work, load average 6 to 7 on 15 cores, so the figures say little): serial
-# 63.5 s; 4 tasks 3.21 times as fast, 8 tasks 4.63 times. Not measured at
-# 10^7.
+# 63.5 s; 4 tasks 3.21 times as fast, 8 tasks 4.63 times. At 10^7 records
+# with ZYR_BENCH_OPTS="-buf 2048" (best of 1, load average 5 from a build
+# beside it): serial 393.6 s; 4 tasks 2.04 times, 8 tasks 2.96 times; peak
+# memory 2.2 GiB serially, 1.0 to 1.4 GiB a task.
 #
 # Usage: mining/tree/zyrtreep_scale_bench.sh [BINDIR] [RECORDS] [REPS]
 #   BINDIR   where zyrtree and zyrtreep are (default build/bin)
