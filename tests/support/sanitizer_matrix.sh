@@ -39,6 +39,9 @@ export OMPI_MCA_rmaps_base_oversubscribe=1 OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_R
 # The MPI library keeps memory to the end on purpose: leaks are not looked at.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The families' checks read their fixtures relative to the source tree, as
+# under ctest.
+cd "$SRC" || exit 1
 fail=0
 for family in $FAMILIES; do
     clean=0
