@@ -18,13 +18,13 @@ shift $(($# < 4 ? $# : 4))
 FAMILIES=${*:-descstat assoc seq tree dclus nclass npred nclus rbf}
 PROGRAMS="zyrassocp zyrdescp zyrtreep zyrdclusp zyrnclassp zyrnpredp zyrnclusp zyrrbfp"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# shellcheck disable=SC2086,SC2015
 cmake -S "$SRC" -B "$SAN" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYR_WERROR=OFF \
     "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
     "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined" >"$SAN/configure.log" 2>&1 &&
-    # shellcheck disable=SC2086
     cmake --build "$SAN" -j"${JOBS:-6}" --target $PROGRAMS >"$SAN/build.log" 2>&1 ||
-    { tail -20 "$SAN/configure.log" "$SAN/build.log"; echo "FAILED: the sanitizer build"; exit 1; }
+    { tail -n 20 "$SAN/configure.log" "$SAN/build.log"; echo "FAILED: the sanitizer build"; exit 1; }
 # The ordinary programs beside the sanitizer build's MPI programs; the
 # matrix finds its fixture tools beside the programs' folder.
 MIX=$SAN/matrix
