@@ -680,75 +680,88 @@ namespace {
 
 void defaultTextsScenario() {
     ChildCheck check;
-    TempDir dir;
-    std::string m = dir.file("m"), l = dir.file("l"), t = dir.file("t");
-    check.equal("catalogue", ZYRMsg::pcvMessageCatalogue,
-                std::string(std::getenv("ZYR_BIN_DIR")) + "/zyr.cat");
-    check.equal("init", std::to_string(ZYRMsg::init(0, m.c_str(), l.c_str(), 3, t.c_str())), "0");
-    check.equal("l after init", readFile(l), std::string(512, ' '));
-    errno = ENOENT;
-    ZYRMsg::exception(0, 2, 1000);
-    ZYRMsg::exception(1, 0, 2187);
-    check.equal("l after 2187", readFile(l), "2187 1 0\n" + nineEmpty());
-    ZYRMsg::exception(-2, 0, 2097, "a b");
-    ZYRMsg::exception(1, 3, 2190, "x");
-    ZYRMsg::exception(-3, 10, 2188);
-    ZYRMsg::exception(-2, -1, 2098, "f");
-    ZYRMsg::trace(0, 5, 2100, "2000");
-    ZYRMsg::trace(0, 0, 2100, "4000");
-    std::string lines = "1000 (I) Kernel: An exception occurred.\n"
-                        "2187 (W) Data Access API: An exception occurred.\n"
-                        "2097 (E) Data Access API: An exception occurred.\n"
-                        "2190 (W) Statistics: An exception occurred.\n"
-                        "2188 (S) Unknown Component: An exception occurred.\n"
-                        "2098 (E) Unknown Component: An exception occurred.\n";
-    check.equal("m", readFile(m), lines);
-    std::string copies;
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);)
-        copies += "E" + line + "\n";
-    check.equal("t", readFile(t),
-                "OS 2 No such file or directory\n" + copies +
-                    "2100 (T) Data Access API: Trace information.\n");
-    check.equal("l", readFile(l), "2098 -2 -1\nf\n" + std::string(8, '\n'));
+    // The child ends in finish(): the directory goes before that.
+    {
+        TempDir dir;
+        std::string m = dir.file("m"), l = dir.file("l"), t = dir.file("t");
+        check.equal("catalogue", ZYRMsg::pcvMessageCatalogue,
+                    std::string(std::getenv("ZYR_BIN_DIR")) + "/zyr.cat");
+        check.equal("init", std::to_string(ZYRMsg::init(0, m.c_str(), l.c_str(), 3, t.c_str())),
+                    "0");
+        check.equal("l after init", readFile(l), std::string(512, ' '));
+        errno = ENOENT;
+        ZYRMsg::exception(0, 2, 1000);
+        ZYRMsg::exception(1, 0, 2187);
+        check.equal("l after 2187", readFile(l), "2187 1 0\n" + nineEmpty());
+        ZYRMsg::exception(-2, 0, 2097, "a b");
+        ZYRMsg::exception(1, 3, 2190, "x");
+        ZYRMsg::exception(-3, 10, 2188);
+        ZYRMsg::exception(-2, -1, 2098, "f");
+        ZYRMsg::trace(0, 5, 2100, "2000");
+        ZYRMsg::trace(0, 0, 2100, "4000");
+        std::string lines = "1000 (I) Kernel: An exception occurred.\n"
+                            "2187 (W) Data Access API: An exception occurred.\n"
+                            "2097 (E) Data Access API: An exception occurred.\n"
+                            "2190 (W) Statistics: An exception occurred.\n"
+                            "2188 (S) Unknown Component: An exception occurred.\n"
+                            "2098 (E) Unknown Component: An exception occurred.\n";
+        check.equal("m", readFile(m), lines);
+        std::string copies;
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);)
+            copies += "E" + line + "\n";
+        check.equal("t", readFile(t),
+                    "OS 2 No such file or directory\n" + copies +
+                        "2100 (T) Data Access API: Trace information.\n");
+        check.equal("l", readFile(l), "2098 -2 -1\nf\n" + std::string(8, '\n'));
+    }
     check.finish();
 }
 
 void beforeInitScenario() {
     ChildCheck check;
-    TempDir dir;
-    ZYR_Component component = 0;
-    long number = 0;
-    const char* last = "unchanged";
-    check.equal("no message yet", std::to_string(ZYRMsg::getLastException(component, number)), "0");
-    check.equal("number", std::to_string(number), "-1");
-    check.equal("component", std::to_string(component), "2");
-    check.equal("restore before save", std::to_string(ZYRMsg::restoreLcNumericLocale()), "1");
-    StderrToFile err(dir.file("err"));
-    errno = 0;
-    ZYRMsg::exception(1, 2, 2187, "i");
-    ZYRMsg::trace(2, 2099, "not written");
-    ZYRMsg::trace(2, 0, 2099, "not written");
-    check.equal("stderr", err.stop(), "2187 (W) Kernel: " + text(2187, "i") + "\n");
-    check.equal("now one", std::to_string(ZYRMsg::getLastException(component, number, last)), "1");
-    check.equal("number", std::to_string(number), "2187");
-    check.equal("text", last, text(2187, "i"));
-    check.truth("nothing else in the directory",
-                std::distance(std::filesystem::directory_iterator(dir.path()),
-                              std::filesystem::directory_iterator()) == 1);
+    // The child ends in finish(): the directory goes before that.
+    {
+        TempDir dir;
+        ZYR_Component component = 0;
+        long number = 0;
+        const char* last = "unchanged";
+        check.equal("no message yet", std::to_string(ZYRMsg::getLastException(component, number)),
+                    "0");
+        check.equal("number", std::to_string(number), "-1");
+        check.equal("component", std::to_string(component), "2");
+        check.equal("restore before save", std::to_string(ZYRMsg::restoreLcNumericLocale()), "1");
+        StderrToFile err(dir.file("err"));
+        errno = 0;
+        ZYRMsg::exception(1, 2, 2187, "i");
+        ZYRMsg::trace(2, 2099, "not written");
+        ZYRMsg::trace(2, 0, 2099, "not written");
+        check.equal("stderr", err.stop(), "2187 (W) Kernel: " + text(2187, "i") + "\n");
+        check.equal("now one", std::to_string(ZYRMsg::getLastException(component, number, last)),
+                    "1");
+        check.equal("number", std::to_string(number), "2187");
+        check.equal("text", last, text(2187, "i"));
+        check.truth("nothing else in the directory",
+                    std::distance(std::filesystem::directory_iterator(dir.path()),
+                                  std::filesystem::directory_iterator()) == 1);
+    }
     check.finish();
 }
 
 void noFilesScenario() {
     ChildCheck check;
-    TempDir dir;
-    StderrToFile err(dir.file("err"));
-    check.equal("init", std::to_string(ZYRMsg::init(nullptr, nullptr, nullptr, 1, "")), "0");
-    errno = 0;
-    ZYRMsg::exception(0, 2, 1000);
-    ZYRMsg::trace(5, 2099, "tr");
-    std::string line = "1000 (I) Kernel: " + text(1000);
-    check.equal("stderr", err.stop(), line + "\nE" + line + "\n2099 (T) Client/Server API: tr\n");
+    // The child ends in finish(): the directory goes before that.
+    {
+        TempDir dir;
+        StderrToFile err(dir.file("err"));
+        check.equal("init", std::to_string(ZYRMsg::init(nullptr, nullptr, nullptr, 1, "")), "0");
+        errno = 0;
+        ZYRMsg::exception(0, 2, 1000);
+        ZYRMsg::trace(5, 2099, "tr");
+        std::string line = "1000 (I) Kernel: " + text(1000);
+        check.equal("stderr", err.stop(),
+                    line + "\nE" + line + "\n2099 (T) Client/Server API: tr\n");
+    }
     check.finish();
 }
 
