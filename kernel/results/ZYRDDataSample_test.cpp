@@ -367,11 +367,16 @@ TEST(results_sample, RecordFilesGoWhenTheProcessEnds) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         setenv("TMPDIR", tmp.path().c_str(), 1);
-        MessageLog log;
-        short rc = writeSample(path, "s", {{"a", 1}});
-        // The records went to one file of the kernel's own, no per-task name.
-        bool one = tmp.entries().size() == 1;
-        std::exit(rc == 0 && one ? 0 : 1);
+        int code = 1;
+        {
+            // The log's directory goes before the child ends.
+            MessageLog log;
+            short rc = writeSample(path, "s", {{"a", 1}});
+            // The records went to one file of the kernel's own, no per-task name.
+            bool one = tmp.entries().size() == 1;
+            code = rc == 0 && one ? 0 : 1;
+        }
+        std::exit(code);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -6,6 +6,7 @@
 
 #include "kernel/base/ZYRMsg.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +34,14 @@ class ScratchDir {
 public:
     ScratchDir() {
         char pattern[] = "/tmp/zyrresultsXXXXXX";
+        // Without a directory of its own the test program ends here: the
+        // shared /tmp in its place would be emptied by the destructor.
         const char* made = mkdtemp(pattern);
-        ivPath = made != nullptr ? made : "/tmp";
+        if (made == nullptr) {
+            std::perror("mkdtemp /tmp/zyrresultsXXXXXX");
+            std::abort();
+        }
+        ivPath = made;
     }
     ~ScratchDir() {
         std::error_code ec;
