@@ -44,6 +44,23 @@ constexpr double kAdaptTheta = 0.001;
 constexpr double kLargestTaskStep = 1.25;
 constexpr double kLargestTaskTravel = 1600;
 
+// MPI build. The tasks' mean network moves less far than each task's own
+// network does between two exchanges, since the parts of their moves that
+// come from their own records partly cancel in the mean; averaged alone,
+// 8 tasks learn in 20 passes about what the serial build learns in 11. So
+// each exchange moves the network by the mean move since the last one plus
+// a share of the last exchange's move: a steady move grows to up to twice
+// the mean's, while a move that turns back is damped. The share is
+// kExchangeMomentum while a task's step stays at most kLargestTaskStep,
+// less in proportion beyond it (where the serial rate itself is past that
+// step, a carried move would overshoot), and at most one less the record
+// momentum, which already carries the tasks' last changes on. The closing
+// exchange of a pass adds no carried move: a pass ends with the tasks'
+// mean network, the model that is judged and kept, and its move is carried
+// on at the next exchange. Where the tasks meet only at the ends of passes
+// the networks are therefore plain means.
+constexpr double kExchangeMomentum = 0.5;
+
 // Slots of an exchange ahead of the parameters: the end-of-epoch flag, the
 // two sync-check values and the task's records since the last exchange.
 constexpr size_t kExchangeHeader = 4;
@@ -350,6 +367,9 @@ long BackPropNetwork::initialize() {
     RecordIndex.value = 0;
     Unknown.value = 0;
     ivUpdateRecords = 0;
+    // A network set up or restored anew carries no move of earlier exchanges.
+    ivExchangeBase.clear();
+    ivExchangeMove.clear();
     for (std::vector<double>* d : {&WgtDeriv1, &WgtDeriv2, &WgtDeriv3, &WgtDeriv4, &ThrDeriv1}) {
         std::fill(d->begin(), d->end(), 0.0);
     }
@@ -839,8 +859,47 @@ int BackPropNetwork::exchangeNetwork(int flag) {
                 ThrDeltas[static_cast<size_t>(n)] = buffer[at++] / expected;
             }
         }
+        carryExchangeMove(all, flag == 1);
     }
     return allDone;
+}
+
+void BackPropNetwork::carryExchangeMove(const std::vector<Layer>& all, bool closing) {
+    // Every task holds the same mean, base and move, so every task ends with
+    // the same network.
+    size_t size = 0;
+    for (const Layer& layer : all) {
+        size += static_cast<size_t>(layer.weights->size + (layer.d1 - layer.d0));
+    }
+    const bool first = ivExchangeBase.size() != size;
+    if (first) {
+        ivExchangeBase.resize(size);
+        ivExchangeMove.assign(size, 0.0);
+    }
+    double share = kExchangeMomentum;
+    const double taskStep = effectiveStep() * taskRateFactor();
+    if (taskStep > kLargestTaskStep) {
+        share *= kLargestTaskStep / taskStep;
+    }
+    share = std::clamp(std::min(share, 1 - Momentum.value), 0.0, kExchangeMomentum);
+    size_t k = 0;
+    auto carry = [&](double& p) {
+        if (!first) {
+            ivExchangeMove[k] = share * ivExchangeMove[k] + (p - ivExchangeBase[k]);
+            if (!closing) {
+                p = ivExchangeBase[k] + ivExchangeMove[k];
+            }
+        }
+        ivExchangeBase[k++] = p;
+    };
+    for (const Layer& layer : all) {
+        for (long w = 0; w < layer.weights->size; ++w) {
+            carry(layer.weights->values[w]);
+        }
+        for (long n = layer.d0; n < layer.d1; ++n) {
+            carry(Threshold.values[n]);
+        }
+    }
 }
 
 void BackPropNetwork::swapOwnNetwork() {

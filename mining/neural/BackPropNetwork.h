@@ -161,6 +161,13 @@ private:
     // the exchange's arrays must have one length on every task.
     bool ivLayoutAgreed = false;
     std::vector<double> ivExchangeBuffer;
+    // MPI build: after an exchange has taken the tasks' mean, adds the
+    // carried share of the last exchange's move (not at a pass's closing
+    // exchange). Base is the network the last exchange gave, move the step
+    // it made; both empty after a set-up or restore.
+    void carryExchangeMove(const std::vector<Layer>& all, bool closing);
+    std::vector<double> ivExchangeBase;
+    std::vector<double> ivExchangeMove;
     // MPI build: the learning rate over one less the momentum; the factor
     // of the rate a task steps by; the records a task learns from between
     // two exchanges.

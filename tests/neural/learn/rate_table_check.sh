@@ -7,10 +7,19 @@
 # 11, and 10,000 held out, seed 12; 20 passes), diabetes and cpu (the
 # public sets beside this script, every fourth record held out; 200 and
 # 500 passes; cpu's 157 training records on 2 and 4 tasks only: 8 tasks of
-# 20 records each average networks that each fit their own few records). A cell whose serial run learns nothing (a held-out figure
-# below the case's floor) is shown and not compared. Every other cell's
-# MPI runs must come within the case's margin of the serial run: percent
-# correct for classification, R² for prediction.
+# 20 records each average networks that each fit their own few records). A
+# cell whose serial run learns nothing (a held-out figure below the case's
+# floor) is shown and not compared. Every other cell's MPI runs must come
+# within the case's margin of the serial run: percent correct for
+# classification, R² for prediction.
+#
+# The serial run's own figure moves by 2 to 4 points (R² by up to 0.02 on
+# the generated records) with the order of the same records, and so does
+# each MPI run's with the order its tasks' records come in. A CASE-orders
+# case therefore trains every cell of a smaller table on three orders of
+# the case's records (the file's own and two fixed permutations of it),
+# serially and on each layout, and holds the mean of each layout's three
+# figures within 2 points (R² 0.02) of the mean of the serial runs'.
 set -u
 case_name=$1
 gendata=$2
@@ -59,6 +68,19 @@ run() {
     $figure
 }
 
+# Rate:momentum; a rate of 0 is the adaptive rate.
+cells="0.1:0.2 0.1:0.5 0.1:0.9 0.5:0.2 0.5:0.5 0.5:0.9 1:0.2 1:0.5 1:0.9 2:0.2 2:0.5 2:0.9 0:0"
+# Orders of the training records: 0 is the file's own, k > 0 puts line i
+# at (a_k * i) mod 50021, a prime above the record count.
+orders=0
+case $case_name in
+*-orders)
+    orders="0 1 2"
+    cells="0.1:0.2 0.5:0.5 0.5:0.9 2:0.5"
+    case_name=${case_name%-orders}
+    ZYR_RATE_MARGIN=${ZYR_RATE_MARGIN:-$(case $case_name in gen-pred | cpu) echo 0.02 ;; *) echo 2 ;; esac)}
+    ;;
+esac
 case $case_name in
 gen-class | gen-pred)
     kind=${case_name#gen-} passes=20
@@ -84,28 +106,53 @@ if [ "$kind" = class ]; then
 else
     prog=$npred progp=$npredp figure=r2 margin=${ZYR_RATE_MARGIN:-0.07} floor=0.5
 fi
-n=$(wc -l <train.dat)
-split_file train.dat two $((n / 4)) $((n - n / 4))
-even train.dat four 4
-even train.dat eight 8
+# order K: the training records in order K as train-K.dat, and its
+# slices for 2, 4 and 8 tasks.
+order() {
+    local multipliers=(1 7919 31337) n
+    awk -v a="${multipliers[$1]}" '{ printf "%d %s\n", (a == 1 ? NR : (a * NR) % 50021), $0 }' \
+        train.dat | sort -n -k1,1 | cut -d' ' -f2- >"train-$1.dat"
+    n=$(wc -l <"train-$1.dat")
+    split_file "train-$1.dat" "two-$1" $((n / 4)) $((n - n / 4))
+    even "train-$1.dat" "four-$1" 4
+    even "train-$1.dat" "eight-$1" 8
+}
+for o in $orders; do order "$o"; done
+cmp -s train.dat train-0.dat || fail "order 0 is not the file's own"
 
-# Rate:momentum; a rate of 0 is the adaptive rate.
-cells="0.1:0.2 0.1:0.5 0.1:0.9 0.5:0.2 0.5:0.5 0.5:0.9 1:0.2 1:0.5 1:0.9 2:0.2 2:0.5 2:0.9 0:0"
+# mean FIGURES...: their mean, to the figure's places.
+mean() {
+    awk -v k="$kind" 'BEGIN { for (i = 1; i < ARGC; i++) s += ARGV[i];
+        printf (k == "class" ? "%.2f\n" : "%.4f\n"), s / (ARGC - 1) }' "$@"
+}
+
 failures=
 layouts="two:2 four:4 eight:8"
 [ "$case_name" = cpu ] && layouts="two:2 four:4"
-echo "$case_name held-out $figure, rate momentum: serial and $layouts tasks (margin $margin)"
+echo "$case_name held-out $figure, rate momentum: serial and $layouts tasks (margin $margin; orders $orders)"
 for cell in $cells; do
     IFS=: read -r rate momentum <<<"$cell"
-    serial=$(cd "$work" && run "s-$cell" 0 "$work/train.dat" "$rate" "$momentum") ||
-        fail "$cell: serial run failed"
+    figures=()
+    for o in $orders; do
+        f=$(cd "$work" && run "s-$cell-$o" 0 "$work/train-$o.dat" "$rate" "$momentum") ||
+            fail "$cell: serial run failed"
+        figures+=("$f")
+    done
+    serial=$(mean "${figures[@]}")
     line="$rate $momentum: $serial"
+    each="serial ${figures[*]}"
     learns=$(awk -v a="$serial" -v f="$floor" 'BEGIN { print (a >= f) ? 1 : 0 }')
     for t in $layouts; do
         IFS=: read -r name tasks <<<"$t"
-        s=$(cd "$work" && run "$name-$cell" "$tasks" "$work/$name" "$rate" "$momentum") ||
-            fail "$cell: $tasks tasks failed"
+        figures=()
+        for o in $orders; do
+            f=$(cd "$work" && run "$name-$cell-$o" "$tasks" "$work/$name-$o" "$rate" "$momentum") ||
+                fail "$cell: $tasks tasks failed"
+            figures+=("$f")
+        done
+        s=$(mean "${figures[@]}")
         line="$line $s"
+        each="$each; $tasks tasks ${figures[*]}"
         if [ "$learns" = 1 ] &&
             ! awk -v a="$serial" -v b="$s" -v m="$margin" 'BEGIN { exit !(b >= a - m) }'; then
             failures="$failures; $cell on $tasks tasks: $s against $serial"
@@ -113,6 +160,7 @@ for cell in $cells; do
     done
     [ "$learns" = 1 ] || line="$line (the serial run learns nothing)"
     echo "$line"
+    [ "$orders" = 0 ] || echo "  each order: $each"
 done
 [ -z "$failures" ] || fail "not within $margin of the serial run${failures}"
 exit 0
