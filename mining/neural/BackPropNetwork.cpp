@@ -54,11 +54,13 @@ constexpr double kLargestTaskTravel = 1600;
 // kExchangeMomentum while a task's step stays at most kLargestTaskStep,
 // less in proportion beyond it (where the serial rate itself is past that
 // step, a carried move would overshoot), and at most one less the record
-// momentum, which already carries the tasks' last changes on. The closing
-// exchange of a pass adds no carried move: a pass ends with the tasks'
-// mean network, the model that is judged and kept, and its move is carried
-// on at the next exchange. Where the tasks meet only at the ends of passes
-// the networks are therefore plain means.
+// momentum, which already carries the tasks' last changes on. The exchange
+// that closes a pass on every task adds no carried move: a pass ends with
+// the tasks' mean network, the model that is judged and kept, and its move
+// is carried on at the next exchange. Where the tasks meet only at the
+// ends of passes the networks are therefore plain means. (Whether an
+// exchange closes the pass is the same on every task, so that every task
+// keeps one network.)
 constexpr double kExchangeMomentum = 0.5;
 
 // Slots of an exchange ahead of the parameters: the end-of-epoch flag, the
@@ -859,7 +861,7 @@ int BackPropNetwork::exchangeNetwork(int flag) {
                 ThrDeltas[static_cast<size_t>(n)] = buffer[at++] / expected;
             }
         }
-        carryExchangeMove(all, flag == 1);
+        carryExchangeMove(all, allDone == 1);
     }
     return allDone;
 }
