@@ -36,13 +36,22 @@ constexpr double kAdaptTheta = 0.001;
 // the tasks' networks stay close enough for their mean to be a network
 // that learns as theirs do, and at the rates that need no cap the tasks
 // still meet every RecsPerUpdate records (a collective every few dozen
-// records would cost more than it gains where tasks share cores). The
-// count is fixed when a network is set up, from its first rate: the
-// networks of a shape search exchange in turn, so every network of every
-// task must meet after the same records, whatever its adaptive rate does
-// later. A count of records that the options give is kept as it is.
+// records would cost more than it gains where tasks share cores). Past
+// kLargestTaskStep, where the serial rate itself steps further, the tasks'
+// networks part faster than their steps add up, so that travel shrinks
+// with the square of the excess, though to no fewer than
+// kFewestTaskRecords records. At the full travel, 8 tasks at rate 1 and
+// momentum 0.9 ended most orders of the records at R² 0.90 where the
+// serial build reaches 0.96, and 8 tasks of 72 records at rate 0.5 and
+// momentum 0.9, meeting only at the ends of passes, ended one order in
+// three at the majority class. The count is fixed when a network is set
+// up, from its first rate: the networks of a shape search exchange in
+// turn, so every network of every task must meet after the same records,
+// whatever its adaptive rate does later. A count of records that the
+// options give is kept as it is.
 constexpr double kLargestTaskStep = 1.25;
 constexpr double kLargestTaskTravel = 1600;
+constexpr double kFewestTaskRecords = 20;
 
 // MPI build. The tasks' mean network moves less far than each task's own
 // network does between two exchanges, since the parts of their moves that
@@ -53,8 +62,15 @@ constexpr double kLargestTaskTravel = 1600;
 // the mean's, while a move that turns back is damped. The share is
 // kExchangeMomentum while a task's step stays at most kLargestTaskStep,
 // less in proportion beyond it (where the serial rate itself is past that
-// step, a carried move would overshoot), and at most one less the record
-// momentum, which already carries the tasks' last changes on. The exchange
+// step, a carried move would overshoot). Where the tasks step at the full
+// factor of the rate, it is at most one less the record momentum, which
+// already carries the tasks' last changes on. Where that step caps the
+// factor below the number of tasks (a high momentum, or the adaptive rate
+// once it has grown), the mean falls short of the serial network's travel
+// by more than the record momentum carries, and the share is not limited
+// by it: with the adaptive rate, 8 tasks ended 2.5 to 3.4 points below
+// the serial build over many orders of the records with the share
+// limited, and 1.1 to 1.8 points below with it not. The exchange
 // that closes a pass on every task adds no carried move: a pass ends with
 // the tasks' mean network, the model that is judged and kept, and its move
 // is carried on at the next exchange. Where the tasks meet only at the
@@ -665,7 +681,11 @@ long BackPropNetwork::exchangeInterval() const {
     if (!(step > 0)) {
         return most;
     }
-    const double records = kLargestTaskTravel / step;
+    double records = kLargestTaskTravel / step;
+    if (step > kLargestTaskStep) {
+        const double shrink = kLargestTaskStep / step;
+        records = std::max(records * shrink * shrink, kFewestTaskRecords);
+    }
     return records >= static_cast<double>(most) ? most : std::max(1L, static_cast<long>(records));
 }
 
@@ -861,29 +881,29 @@ int BackPropNetwork::exchangeNetwork(int flag) {
                 ThrDeltas[static_cast<size_t>(n)] = buffer[at++] / expected;
             }
         }
-        carryExchangeMove(all, allDone == 1);
+        carryExchangeMove(all, (count - kExchangeHeader) / 2, allDone == 1);
     }
     return allDone;
 }
 
-void BackPropNetwork::carryExchangeMove(const std::vector<Layer>& all, bool closing) {
+void BackPropNetwork::carryExchangeMove(const std::vector<Layer>& all, size_t size, bool closing) {
     // Every task holds the same mean, base and move, so every task ends with
     // the same network.
-    size_t size = 0;
-    for (const Layer& layer : all) {
-        size += static_cast<size_t>(layer.weights->size + (layer.d1 - layer.d0));
-    }
     const bool first = ivExchangeBase.size() != size;
     if (first) {
         ivExchangeBase.resize(size);
         ivExchangeMove.assign(size, 0.0);
     }
     double share = kExchangeMomentum;
-    const double taskStep = effectiveStep() * taskRateFactor();
+    const double factor = taskRateFactor();
+    const double taskStep = effectiveStep() * factor;
     if (taskStep > kLargestTaskStep) {
         share *= kLargestTaskStep / taskStep;
     }
-    share = std::clamp(std::min(share, 1 - Momentum.value), 0.0, kExchangeMomentum);
+    if (factor >= KQRTaskExchange::numberOfTasks()) {
+        share = std::min(share, 1 - Momentum.value);
+    }
+    share = std::clamp(share, 0.0, kExchangeMomentum);
     size_t k = 0;
     auto carry = [&](double& p) {
         if (!first) {

@@ -164,8 +164,9 @@ private:
     // MPI build: after an exchange has taken the tasks' mean, adds the
     // carried share of the last exchange's move (not at a pass's closing
     // exchange). Base is the network the last exchange gave, move the step
-    // it made; both empty after a set-up or restore.
-    void carryExchangeMove(const std::vector<Layer>& all, bool closing);
+    // it made; both empty after a set-up or restore. Size is the count of
+    // weights and thresholds.
+    void carryExchangeMove(const std::vector<Layer>& all, size_t size, bool closing);
     std::vector<double> ivExchangeBase;
     std::vector<double> ivExchangeMove;
     // MPI build: the learning rate over one less the momentum; the factor

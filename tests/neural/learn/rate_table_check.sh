@@ -20,6 +20,10 @@
 # the case's records (the file's own and two fixed permutations of it),
 # serially and on each layout, and holds the mean of each layout's three
 # figures within 2 points (R² 0.02) of the mean of the serial runs'.
+# Prediction's -orders case also trains rate 1 / momentum 0.9, past the
+# largest step a task takes, where classification's serial run learns
+# nothing. The gen-class-adaptive case holds the adaptive rate so over
+# eight orders: its 8-task runs come closest to the margin.
 set -u
 case_name=$1
 gendata=$2
@@ -77,8 +81,15 @@ case $case_name in
 *-orders)
     orders="0 1 2"
     cells="0.1:0.2 0.5:0.5 0.5:0.9 2:0.5"
+    [ "$case_name" = gen-pred-orders ] && cells="$cells 1:0.9"
     case_name=${case_name%-orders}
     ZYR_RATE_MARGIN=${ZYR_RATE_MARGIN:-$(case $case_name in gen-pred | cpu) echo 0.02 ;; *) echo 2 ;; esac)}
+    ;;
+*-adaptive)
+    orders="0 1 2 3 4 5 6 7"
+    cells="0:0"
+    case_name=${case_name%-adaptive}
+    ZYR_RATE_MARGIN=${ZYR_RATE_MARGIN:-2}
     ;;
 esac
 case $case_name in
@@ -109,7 +120,7 @@ fi
 # order K: the training records in order K as train-K.dat, and its
 # slices for 2, 4 and 8 tasks.
 order() {
-    local multipliers=(1 7919 31337) n
+    local multipliers=(1 7919 31337 12007 17389 23557 27361 41687) n
     awk -v a="${multipliers[$1]}" '{ printf "%d %s\n", (a == 1 ? NR : (a * NR) % 50021), $0 }' \
         train.dat | sort -n -k1,1 | cut -d' ' -f2- >"train-$1.dat"
     n=$(wc -l <"train-$1.dat")
