@@ -65,12 +65,13 @@ constexpr double kFewestTaskRecords = 20;
 // step, a carried move would overshoot). Where the tasks step at the full
 // factor of the rate, it is at most one less the record momentum, which
 // already carries the tasks' last changes on. Where that step caps the
-// factor below the number of tasks (a high momentum, or the adaptive rate
-// once it has grown), the mean falls short of the serial network's travel
-// by more than the record momentum carries, and the share is not limited
-// by it: with the adaptive rate, 8 tasks ended 2.5 to 3.4 points below
-// the serial build over many orders of the records with the share
-// limited, and 1.1 to 1.8 points below with it not. The exchange
+// factor below the number of tasks (a high momentum, many tasks, or the
+// adaptive rate, whose 0.02 at momentum 0.9 is capped from 7 tasks on and
+// on fewer once it has grown), the mean falls short of the serial
+// network's travel by more than the record momentum carries, and the share
+// is not limited by it: with the adaptive rate, 8 tasks ended 2.5 to 3.4
+// points below the serial build over many orders of the records with the
+// share limited, and 1.1 to 1.8 points below with it not. The exchange
 // that closes a pass on every task adds no carried move: a pass ends with
 // the tasks' mean network, the model that is judged and kept, and its move
 // is carried on at the next exchange. Where the tasks meet only at the
