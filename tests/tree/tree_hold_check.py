@@ -8,6 +8,7 @@ Usage: tree_hold_check.py BINDIR MPIEXEC CASE. Every run is bounded: a run
 that passes its bound is a failure, never a wait.
 """
 import os
+import re
 import select
 import resource
 import signal
@@ -275,6 +276,13 @@ def limited(size):
     return pre
 
 
+# Sets the file-size limit in an MPI task, then runs the task's program.
+TASK_LIMIT = ("import os, resource, signal, sys\n"
+              "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
+              "resource.setrlimit(resource.RLIMIT_FSIZE, (%d, %d))\n"
+              "os.execv(sys.argv[1], sys.argv[1:])")
+
+
 def walks(d):
     """Random walks for the similar-sequences program; its parameter file."""
     import random
@@ -374,11 +382,26 @@ def case_kept(t):
                                              "killed" if killed else "had ended"))
                 check(open(res, "rb").read() == good,
                       "%s, %s %s: the earlier result byte-identical" % (prog, sig.name, when))
-        # A full result directory: the size limit stops the writes.
-        p = run(cmd, preexec_fn=limited(max(len(good) // 2, 1)))
+        # A full result directory: the size limit stops the writes. Under
+        # MPI it is set in each task, not on the launcher, and the tasks talk
+        # over TCP: a launcher under the limit fails (or hangs) in its own
+        # shared-memory files, and the tasks' shared-memory segments would
+        # meet the limit before the result does.
+        size = max(len(good) // 2, 1)
+        for f in os.listdir(d):
+            if ".err" in f:
+                os.remove(os.path.join(d, f))
+        if prog == "zyrtreep":
+            p = run(cmd[:3] + [sys.executable, "-c", TASK_LIMIT % (size, size)] + cmd[3:],
+                    env={"OMPI_MCA_btl": "self,tcp"})
+        else:
+            p = run(cmd, preexec_fn=limited(size))
         check(p.returncode not in (0, -999) and open(res, "rb").read() == good,
               "%s past a file-size limit: non-zero (%d), the earlier result kept"
               % (prog, p.returncode))
+        said = "".join(text(os.path.join(d, f)) for f in os.listdir(d) if ".err" in f)
+        check(re.search(r"^\d{4} \(E\) .*File too large", said, re.M) is not None,
+              "%s past a file-size limit: the numbered cause names the limit" % prog)
         p = run(cmd)
         check(p.returncode == 0 and strays(d, name) == [],
               "%s: a later run exits 0 and leaves no temporary (%s)" % (prog, strays(d, name)))
