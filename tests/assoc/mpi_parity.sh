@@ -25,7 +25,7 @@ trap 'cat "$WORK/crashes.txt" 2>/dev/null; rm -rf "$WORK"' EXIT
 mpi() {
     local rc
     # MPI_IO: a directory where the launcher writes each task's streams too.
-    timeout 120 "$MPIEXEC" ${MPI_IO:+--output-filename "$MPI_IO"} -n "$NP" "$PARALLEL" "$@"
+    timeout -k 10 120 "$MPIEXEC" ${MPI_IO:+--output-filename "$MPI_IO"} -n "$NP" "$PARALLEL" "$@"
     rc=$?
     if ((rc > 128 && rc != 137)); then
         { echo "the MPI run $* ended on a signal ($rc):" && crash_report "$WORK"; } \

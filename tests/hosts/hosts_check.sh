@@ -221,7 +221,7 @@ hold() {
     mkfifo "$T/${HOSTS[0]}/job.par"
 }
 opened() {
-    coproc WRITER { timeout 120 sh -c 'exec 3>"$1" && echo opened && read -r go && cat "$2" >&3' \
+    coproc WRITER { timeout -k 10 120 sh -c 'exec 3>"$1" && echo opened && read -r go && cat "$2" >&3' \
         sh "$T/${HOSTS[0]}/job.par" "$T/job.par"; }
     local line
     read -r -u "${WRITER[0]}" line && [ "$line" = opened ]
@@ -431,7 +431,7 @@ signals)
             # What the killed tmrun started ends by itself; the next tmrun
             # removes the session directory that it left.
             ended_all 60 $(pgrep -f "$BIN/${JOB[0]}") || fail "the job of the killed tmrun still runs"
-            (cd "$T/data" && ZYR_MPI_HOSTS= TMPDIR=$T/launch.tmp timeout 60 "$BIN/tmrun" -np 1 \
+            (cd "$T/data" && ZYR_MPI_HOSTS= TMPDIR=$T/launch.tmp timeout -k 10 60 "$BIN/tmrun" -np 1 \
                 /bin/true) >"$T/out" 2>&1 || { cat "$T/out"; fail "the next tmrun after SIGKILL"; }
         fi
         ip link set "v${HOSTS[1]}" up
@@ -450,7 +450,7 @@ bounce)
     # The link comes back once a frame for the second host has been lost
     # while it was down: a message of the job's tasks on the first host or
     # of the launcher, or tmrun's probe of the host, whichever comes first.
-    exec {frames}< <(timeout 120 python3 -c '
+    exec {frames}< <(timeout -k 10 120 python3 -c '
 import socket, sys
 # All protocols: only such a socket sees the frames that this host sends.
 s = socket.socket(socket.AF_PACKET, socket.SOCK_RAW, socket.htons(3))

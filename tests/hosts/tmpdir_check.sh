@@ -32,10 +32,10 @@ ended() {
     launched=$!
     WATCHED+=("$launched")
     # The pipe's writer returns once task 0 has opened it: the job runs.
-    timeout 120 sh -c 'exec 3>"$1"; echo opened; exec sleep 600' sh "$T/job/job.par" >"$T/opened" &
+    timeout -k 10 120 sh -c 'exec 3>"$1"; echo opened; exec sleep 600' sh "$T/job/job.par" >"$T/opened" &
     writer=$!
     WATCHED+=("$writer")
-    timeout 120 sh -c 'until [ -s "$1" ] || ! kill -0 "$2"; do sleep 0.2; done' sh "$T/opened" \
+    timeout -k 10 120 sh -c 'until [ -s "$1" ] || ! kill -0 "$2"; do sleep 0.2; done' sh "$T/opened" \
         "$launched" && [ -s "$T/opened" ] ||
         { cat "$T/out"; fail "the job's tasks did not start (SIG$sig)"; }
     [ -n "$(ls -A "$T/tmp")" ] || fail "no session directory of the job's own (SIG$sig)"
@@ -50,7 +50,7 @@ ended() {
         ended_all 60 $(pgrep -f "$BIN/zyrdescp $T/job/job.par") ||
             fail "the tasks of the killed tmrun still run"
         [ -n "$(ls -A "$T/tmp")" ] || fail "SIGKILL left nothing to find: the case proves nothing"
-        TMPDIR=$T/tmp timeout 60 "$BIN/tmrun" -np 1 /bin/true || fail "the next tmrun after SIGKILL"
+        TMPDIR=$T/tmp timeout -k 10 60 "$BIN/tmrun" -np 1 /bin/true || fail "the next tmrun after SIGKILL"
     fi
     [ -z "$(ls -A "$T/tmp")" ] || { ls -laR "$T/tmp" | head -20; fail "left in TMPDIR after SIG$sig"; }
     echo "SIG$sig to tmrun: exit $rc, nothing left in TMPDIR"
@@ -64,7 +64,7 @@ mkdir "$T/tmp/tmrun.Xabcde" "$T/tmp/tmrun.Yabcde"
 : >"$T/tmp/tmrun.Yabcde/pmix"
 exec {held}<"$T/tmp/tmrun.Yabcde"
 flock "$held"
-TMPDIR=$T/tmp timeout 60 "$BIN/tmrun" -np 1 /bin/true || fail "tmrun beside a running one"
+TMPDIR=$T/tmp timeout -k 10 60 "$BIN/tmrun" -np 1 /bin/true || fail "tmrun beside a running one"
 [ "$(ls -A "$T/tmp")" = tmrun.Yabcde ] && [ -e "$T/tmp/tmrun.Yabcde/pmix" ] ||
     { ls -la "$T/tmp"; fail "the stale directory stays or the running one's is gone"; }
 exec {held}<&-

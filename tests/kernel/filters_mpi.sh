@@ -11,7 +11,7 @@ rm -rf "$work"
 mkdir -p "$work/tests/kernel"
 cp -r "$fixtures" "$work/tests/kernel/filters"
 cd "$work" || exit 2
-timeout 60 "$mpiexec" -n 2 "$driver" --sample range:2:3 --lookaside --passes 2 --out listing \
+timeout -k 10 60 "$mpiexec" -n 2 "$driver" --sample range:2:3 --lookaside --passes 2 --out listing \
     tests/kernel/filters/tenp.par
 rc=$?
 # 1: the look-aside buffer warns that the size is known only once open.

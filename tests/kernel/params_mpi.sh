@@ -17,7 +17,7 @@ fail=0
 
 run() {
     rm -f exit.*
-    timeout 60 "$mpiexec" -n 3 sh -c '"$0" demo-clustering tests/kernel/params/mpi.par show.out
+    timeout -k 10 60 "$mpiexec" -n 3 sh -c '"$0" demo-clustering tests/kernel/params/mpi.par show.out
         echo $? > exit.$OMPI_COMM_WORLD_RANK' "$driver"
     for task in 0 1 2; do
         if [ "$(cat exit.$task 2>/dev/null)" != "$1" ]; then

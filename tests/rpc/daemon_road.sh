@@ -61,7 +61,7 @@ as() {
     chown "$1" "$pw"
     setpriv --reuid="$1" --regid="$1" --init-groups env -i -C "$2" HOME="$(home_of "$1")" \
         USER="$1" LC_ALL=C PATH=/usr/bin:/bin LD_LIBRARY_PATH="$copies/lib" PW="$pw" \
-        ZYR_SERVER_SOCKET="$(value ZYR_SERVER_SOCKET)" timeout 120 bash -c "$3" \
+        ZYR_SERVER_SOCKET="$(value ZYR_SERVER_SOCKET)" timeout -k 10 120 bash -c "$3" \
         >out.txt 2>err.txt </dev/null
     local status=$?
     grep -qF -- "$(password_of "$1")" out.txt err.txt && fail "$1: the output shows the password"

@@ -162,7 +162,7 @@ server)
             PATH="$copies:/usr/bin:/bin" LD_LIBRARY_PATH="$copies/lib" ZYR_BIN_DIR="$copies" \
             ZYR_SERVER_PROGRAM="$(value ZYR_SERVER_PROGRAM)" \
             ZYR_SERVER_SOCKET="$(value ZYR_SERVER_SOCKET)" ZYR_MNB_DIR="$T/client-mnb" \
-            ZYR_RES_DIR="$T/client-mnb" timeout 120 sh -c "$2"
+            ZYR_RES_DIR="$T/client-mnb" timeout -k 10 120 sh -c "$2"
         grep -qF -- "$password" out.txt err.txt && fail "$1 shows the password"
         [ "$fails" -eq 0 ] || cat out.txt err.txt
     }

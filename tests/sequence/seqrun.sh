@@ -47,7 +47,7 @@ element() {
 # run FILE: runs the runner, status in $status, error stream in err.txt.
 run() {
     rm -f "$T"/m.* "$T"/*.mark
-    timeout 60 "$BIN/zyrseqrun" "$1" >out.txt 2>err.txt
+    timeout -k 10 60 "$BIN/zyrseqrun" "$1" >out.txt 2>err.txt
     status=$?
 }
 has() { grep -q -- "$2" "$1" || fail "$3: $1 lacks '$2': $(cat "$1" 2>&1)"; }
@@ -152,7 +152,7 @@ case_parallel() {
     { header; printf 'stop-on-failure 1\nelement-count 1\nsettings-name\nP\nmining-class-type 34\n'
       printf 'kernel-call\n3 mpitask %s %s\nmessage-file %s\n0\n' "$T/e.err" "$T/m.lst" "$T/e.err"; } >p.par
     rm -f e.err* m.*
-    timeout 120 "$BIN/zyrseqrun" p.par >out.txt 2>err.txt
+    timeout -k 10 120 "$BIN/zyrseqrun" p.par >out.txt 2>err.txt
     status=$?
     ((status == 0)) || fail "parallel: status $status $(cat err.txt)"
     holds e.err '2190 text of task 0\n------ Task 1------\n2190 text of task 1\n------ Task 2------\n2190 text of task 2\n' "gathered messages"

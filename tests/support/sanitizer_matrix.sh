@@ -47,7 +47,7 @@ for family in $FAMILIES; do
     clean=0
     for ((i = 1; i <= RUNS; i++)); do
         log=$SAN/matrix-$family-$i.log
-        if timeout 1800 bash "$SRC/tests/hosts/tcp_matrix.sh" "$MIX/bin" "$SRC" "$family" \
+        if timeout -k 10 1800 bash "$SRC/tests/hosts/tcp_matrix.sh" "$MIX/bin" "$SRC" "$family" \
             >"$log" 2>&1; then
             clean=$((clean + 1))
             rm -f "$log"

@@ -9,7 +9,7 @@ GATHER="$ZYR_BIN_DIR/zyrerrgather"
 gather() {
     local np=$1
     shift
-    timeout 60 "$MPIEXEC" -n "$np" "$GATHER" "$@"
+    timeout -k 10 60 "$MPIEXEC" -n "$np" "$GATHER" "$@"
 }
 
 # lst NAME NUMBER SEVERITY: a last-message file as the kernel writes it.

@@ -12,7 +12,7 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 split_np() {
     local np=$1
     shift
-    timeout 60 "$MPIEXEC" -n "$np" "$SPLIT" "$@"
+    timeout -k 10 60 "$MPIEXEC" -n "$np" "$SPLIT" "$@"
 }
 
 # recs FILE: the line records of FILE on one line.
@@ -125,7 +125,7 @@ refused() {
     shift 3
     split_np "$np" "$@" >out.txt 2>err.txt
     local rc=$?
-    ((rc != 0 && rc != 124)) || fail "$label: exit $rc"
+    ((rc != 0 && rc != 124 && rc != 137)) || fail "$label: exit $rc"
     grep -qxF -- "$message" err.txt || fail "$label: message '$(head -3 err.txt)'"
     grep -qx 'Abend' err.txt || fail "$label: no Abend"
 }
@@ -145,7 +145,7 @@ case_errors() {
     ln -s /dev/full full.I1
     split_np 2 in.dat 4 full >out.txt 2>err.txt
     rc=$?
-    ((rc != 0 && rc != 124)) || fail "full partition: exit $rc"
+    ((rc != 0 && rc != 124 && rc != 137)) || fail "full partition: exit $rc"
     "$SPLIT" in.dat >out.txt 2>err.txt
     rc=$?
     ((rc == 1)) || fail "usage: exit $rc"
@@ -190,7 +190,7 @@ PAR
     # In place: the partitions go beside the whole file, which stays.
     split_np 2 b.flat 13 -id 1:2 || fail "split: exit $?"
     same b.flat "$HERE/baskets13.flat" "split in place"
-    timeout 120 "$MPIEXEC" -n 2 "$ZYR_BIN_DIR/zyrassocp" -paraQuiet -par b.par -sup 60 -conf 70 \
+    timeout -k 10 120 "$MPIEXEC" -n 2 "$ZYR_BIN_DIR/zyrassocp" -paraQuiet -par b.par -sup 60 -conf 70 \
         >p.stdout 2>p.stderr || fail "MPI: exit $?: $(head -3 p.stderr b.err)"
     mv b.res p.res
     head_lines() {

@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 . "$src/learn_lib.sh"
-limit=(timeout 300)
+limit=(timeout -k 10 300)
 
 "$gendata" 11 2000 all.dat || fail "generator"
 # Class in columns 101-104, target in 105-116.

@@ -33,7 +33,7 @@ cd "$work" || exit 1
 . "$src/learn_lib.sh"
 
 # Every run is bounded, so that a hang fails.
-limit=(timeout 300)
+limit=(timeout -k 10 300)
 
 # train PROGRAM TEMPLATE TASKS DATA PASSES [RATE OPTIONS]: trains model.res
 # in the current directory; serially for 0 tasks.

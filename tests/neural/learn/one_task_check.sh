@@ -22,7 +22,7 @@ fail() {
 }
 
 # Every run is bounded, so that a hang fails.
-limit=(timeout 600)
+limit=(timeout -k 10 600)
 
 # par TEMPLATE OUT DATA MODE RESULT PASSES: the adaptive rate (learning
 # rate 0) whatever rate the template gives.

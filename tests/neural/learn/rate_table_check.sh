@@ -39,7 +39,7 @@ cd "$work" || exit 1
 . "$src/learn_lib.sh"
 
 # Every run is bounded, so that a hang fails.
-limit=(timeout 300)
+limit=(timeout -k 10 300)
 
 # even FILE NAME TASKS: TASKS slices of FILE, the last one taking the rest.
 even() {

@@ -26,7 +26,7 @@ cd "$work" || exit 1
 . "$src/../learn/learn_lib.sh"
 
 # Every run is bounded, so that a hang fails.
-limit=(timeout 600)
+limit=(timeout -k 10 600)
 
 # train KIND TASKS DATA PASSES RATE OPTIONS [LAUNCH...]: trains model.res in
 # the current directory, serially for 0 tasks.

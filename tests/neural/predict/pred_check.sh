@@ -525,7 +525,7 @@ mpi-model-apart)
             rm -f apart/*.lst.I*
             env=()
             [ $transport = tcp ] && env=(OMPI_MCA_btl=self,tcp)
-            env "${env[@]}" timeout 60 mpiexec -n 2 -wdir "$work" "$1" "$work/$2" : \
+            env "${env[@]}" timeout -k 10 60 mpiexec -n 2 -wdir "$work" "$1" "$work/$2" : \
                 -n 2 -wdir "$work/apart" "$1" "$work/$2" >apart.out 2>&1
             rc=$?
             [ $rc = 2 ] || fail "$(basename "$1") ($transport), model on tasks 0 and 1 only: exit $rc (124: the bound)"
