@@ -17,9 +17,10 @@
 # the generated records) with the order of the same records, and so does
 # each MPI run's with the order its tasks' records come in. A CASE-orders
 # case therefore trains every cell of a smaller table on three orders of
-# the case's records (the file's own and two fixed permutations of it),
-# serially and on each layout, and holds the mean of each layout's three
-# figures within 2 points (R² 0.02) of the mean of the serial runs'.
+# the case's records (the file's own and two fixed permutations of it;
+# eight orders for diabetes and cpu), serially and on each layout, and
+# holds the mean of each layout's figures within 2 points (R² 0.02) of the
+# mean of the serial runs'.
 # Prediction's -orders case also trains rate 1 / momentum 0.9, past the
 # largest step a task takes, where classification's serial run learns
 # nothing. The gen-class-adaptive case holds the adaptive rate so over
@@ -80,6 +81,9 @@ orders=0
 case $case_name in
 *-orders)
     orders="0 1 2"
+    # The public sets' few records move the serial figure most with the
+    # order (cpu's R² from 0.35 to 0.80): eight orders there.
+    case $case_name in diabetes-* | cpu-*) orders="0 1 2 3 4 5 6 7" ;; esac
     cells="0.1:0.2 0.5:0.5 0.5:0.9 2:0.5"
     [ "$case_name" = gen-pred-orders ] && cells="$cells 1:0.9"
     case_name=${case_name%-orders}
