@@ -58,20 +58,21 @@ constexpr double kFewestTaskRecords = 20;
 // come from their own records partly cancel in the mean; averaged alone,
 // 8 tasks learn in 20 passes about what the serial build learns in 11. So
 // each exchange moves the network by the mean move since the last one plus
-// a share of the last exchange's move: a steady move grows to up to twice
-// the mean's, while a move that turns back is damped. The share is
-// kExchangeMomentum while a task's step stays at most kLargestTaskStep,
-// less in proportion beyond it (where the serial rate itself is past that
-// step, a carried move would overshoot). Where the tasks step at the full
-// factor of the rate, it is at most one less the record momentum, which
-// already carries the tasks' last changes on. Where that step caps the
-// factor below the number of tasks (a high momentum, many tasks, or the
-// adaptive rate, whose 0.02 at momentum 0.9 is capped from 7 tasks on and
-// on fewer once it has grown), the mean falls short of the serial
-// network's travel by more than the record momentum carries, and the share
-// is not limited by it: with the adaptive rate, 8 tasks ended 2.5 to 3.4
-// points below the serial build over many orders of the records with the
-// share limited, and 1.1 to 1.8 points below with it not. The exchange
+// a share of the last exchange's move: a steady move grows to a multiple
+// of the mean's, while a move that turns back is damped. Where the tasks
+// step at the full factor of the rate, the share is kExchangeMomentum, and
+// at most one less the record momentum, which already carries the tasks'
+// last changes on. Where the largest step caps the factor below the number
+// of tasks (a high momentum, many tasks, or the adaptive rate, whose 0.02
+// at momentum 0.9 is capped from 7 tasks on and on fewer once it has
+// grown), the mean falls short of the serial network's travel by more than
+// the record momentum carries: the share is kCappedExchangeMomentum, not
+// limited by the momentum. With the adaptive rate, 8 tasks ended 2.5 to
+// 3.4 points below the serial build over many orders of the records with
+// the share limited, 1.1 to 2.2 points below with a share of 0.5, and 0.5
+// to 1 point below with 0.7. Either share is less in proportion where a
+// task's step passes kLargestTaskStep (the serial rate itself is past that
+// step, and a carried move would overshoot). The exchange
 // that closes a pass on every task adds no carried move: a pass ends with
 // the tasks' mean network, the model that is judged and kept, and its move
 // is carried on at the next exchange. Where the tasks meet only at the
@@ -79,6 +80,7 @@ constexpr double kFewestTaskRecords = 20;
 // exchange closes the pass is the same on every task, so that every task
 // keeps one network.)
 constexpr double kExchangeMomentum = 0.5;
+constexpr double kCappedExchangeMomentum = 0.7;
 
 // Slots of an exchange ahead of the parameters: the end-of-epoch flag, the
 // two sync-check values and the task's records since the last exchange.
@@ -895,16 +897,18 @@ void BackPropNetwork::carryExchangeMove(const std::vector<Layer>& all, size_t si
         ivExchangeBase.resize(size);
         ivExchangeMove.assign(size, 0.0);
     }
-    double share = kExchangeMomentum;
     const double factor = taskRateFactor();
+    const bool fullFactor = factor >= KQRTaskExchange::numberOfTasks();
+    const double most = fullFactor ? kExchangeMomentum : kCappedExchangeMomentum;
+    double share = most;
     const double taskStep = effectiveStep() * factor;
     if (taskStep > kLargestTaskStep) {
         share *= kLargestTaskStep / taskStep;
     }
-    if (factor >= KQRTaskExchange::numberOfTasks()) {
+    if (fullFactor) {
         share = std::min(share, 1 - Momentum.value);
     }
-    share = std::clamp(share, 0.0, kExchangeMomentum);
+    share = std::clamp(share, 0.0, most);
     size_t k = 0;
     auto carry = [&](double& p) {
         if (!first) {

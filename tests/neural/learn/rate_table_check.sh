@@ -23,8 +23,10 @@
 # mean of the serial runs'.
 # Prediction's -orders case also trains rate 1 / momentum 0.9, past the
 # largest step a task takes, where classification's serial run learns
-# nothing. The gen-class-adaptive case holds the adaptive rate so over
-# eight orders: its 8-task runs come closest to the margin.
+# nothing; classification's also trains rate 0.1 / momentum 0.9, rate 1 /
+# momentum 0.2 and the adaptive rate, where that step caps the factor of
+# the tasks' rate on every layout (on 8 tasks for the adaptive rate). The
+# gen-class-adaptive case holds the adaptive rate so over eight orders.
 set -u
 case_name=$1
 gendata=$2
@@ -86,6 +88,7 @@ case $case_name in
     case $case_name in diabetes-* | cpu-*) orders="0 1 2 3 4 5 6 7" ;; esac
     cells="0.1:0.2 0.5:0.5 0.5:0.9 2:0.5"
     [ "$case_name" = gen-pred-orders ] && cells="$cells 1:0.9"
+    [ "$case_name" = gen-class-orders ] && cells="$cells 0.1:0.9 1:0.2 0:0"
     case_name=${case_name%-orders}
     ZYR_RATE_MARGIN=${ZYR_RATE_MARGIN:-$(case $case_name in gen-pred | cpu) echo 0.02 ;; *) echo 2 ;; esac)}
     ;;
