@@ -14,10 +14,11 @@
 #   mining/neural/zyrnclassp_scale_bench.sh [RECORDS] [PASSES] [REPEAT]
 #
 # At its defaults (1,000,000 records, 10 passes), best of 3 on a shared
-# 15-core machine at a load of 3 to 4: serial 31.49 s; 2 tasks 1.96 times
-# as fast, 4 tasks 2.87 times, 8 tasks 5.17 times (held-out 84.83 % serial,
-# 85.14 % on 4 tasks, 82.67 % on 8). Wall times move by a tenth or more
-# from run to run there: a best of 2 just before gave 4 tasks 2.43 times.
+# 15-core machine at a load of 4 to 6: serial 24.51 s; 2 tasks 1.92 times
+# as fast, 4 tasks 3.59 times, 8 tasks 6.40 times (held-out 84.83 % serial,
+# 83.44 % on 2 tasks, 85.14 % on 4, 83.36 % on 8). Wall times move by a
+# tenth or more from run to run there: on a busier machine, a best of 3
+# gave serial 31.49 s and 4 tasks 2.87 times, a best of 2 4 tasks 2.43.
 #
 # Environment: ZYR_BUILD_DIR (build), ZYR_BENCH_DIR (/tmp/zyrnclassp_bench),
 # ZYR_MPIEXEC (mpiexec), ZYR_BENCH_TASKS ("2 4 8"), ZYR_BENCH_KIND (class or
