@@ -7,6 +7,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 
 NOBODY = 65534
 
@@ -54,6 +55,18 @@ def bounded_run(cmd, timeout, env=None, unset=(), preexec=None, cwd=None):
         return subprocess.CompletedProcess(cmd, -999, out, err)
     signal_report(cmd, proc.returncode, err)
     return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
+
+
+def under_size_limit(task, size):
+    """An MPI task's command line that runs task with a file-size limit of
+    size bytes, SIGXFSZ ignored so that a write past it fails. The limit
+    goes into the task: a launcher under it fails, or hangs, in its own
+    shared-memory files."""
+    return [sys.executable, "-c",
+            "import os, resource, signal, sys\n"
+            "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
+            "resource.setrlimit(resource.RLIMIT_FSIZE, (%d, %d))\n"
+            "os.execv(sys.argv[1], sys.argv[1:])" % (size, size)] + list(task)
 
 
 def raw(path):

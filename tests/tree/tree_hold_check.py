@@ -20,7 +20,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from zyrprocs import signal_report  # noqa: E402
+from zyrprocs import signal_report, under_size_limit  # noqa: E402
 FAILED = []
 PASSED = []
 BOUND = 240
@@ -276,13 +276,6 @@ def limited(size):
     return pre
 
 
-# Sets the file-size limit in an MPI task, then runs the task's program.
-TASK_LIMIT = ("import os, resource, signal, sys\n"
-              "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
-              "resource.setrlimit(resource.RLIMIT_FSIZE, (%d, %d))\n"
-              "os.execv(sys.argv[1], sys.argv[1:])")
-
-
 def walks(d):
     """Random walks for the similar-sequences program; its parameter file."""
     import random
@@ -392,8 +385,7 @@ def case_kept(t):
             if ".err" in f:
                 os.remove(os.path.join(d, f))
         if prog == "zyrtreep":
-            p = run(cmd[:3] + [sys.executable, "-c", TASK_LIMIT % (size, size)] + cmd[3:],
-                    env={"OMPI_MCA_btl": "self,tcp"})
+            p = run(cmd[:3] + under_size_limit(cmd[3:], size), env={"OMPI_MCA_btl": "self,tcp"})
         else:
             p = run(cmd, preexec_fn=limited(size))
         check(p.returncode not in (0, -999) and open(res, "rb").read() == good,

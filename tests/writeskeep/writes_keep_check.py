@@ -37,7 +37,7 @@ sys.path.insert(0, os.path.join(SRC, "tests", "noloss"))
 sys.path.insert(0, os.path.join(SRC, "tests", "stats"))
 import full_disk_check as fdc  # noqa: E402
 from zyrcheck import Check  # noqa: E402
-from zyrprocs import SmallFs, raw, strays  # noqa: E402
+from zyrprocs import SmallFs, raw, strays, under_size_limit  # noqa: E402
 
 BIN = os.environ["ZYR_BIN_DIR"]
 BOUND = 120
@@ -83,11 +83,7 @@ def treep_train(mpiexec, case="iris", limit=None):
         fdc.edit_key(par, "result-file", result)
         task = [os.path.join(BIN, "zyrtreep"), "-par", par, "-paraQuiet"]
         if limit is not None:
-            task = [sys.executable, "-c",
-                    "import os, resource, signal, sys\n"
-                    "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
-                    "resource.setrlimit(resource.RLIMIT_FSIZE, (%d, %d))\n"
-                    "os.execv(sys.argv[1], sys.argv[1:])" % (limit, limit)] + task
+            task = under_size_limit(task, limit)
         return [mpiexec, "-n", "2"] + task, os.path.join(work, "t.err"), None
     return make
 
