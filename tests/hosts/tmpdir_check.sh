@@ -25,25 +25,26 @@ desc_params "$T/job.par" "$T/big.dat" "$T/job"
 # ended SIG: the job of 2 tasks, held at its start (its parameter file is
 # a pipe that task 0 opens once both tasks run), is ended by SIG to tmrun.
 ended() {
-    local sig=$1 launched rc=0 writer
+    local sig=$1 launched rc=0 writer writer_in opened
     rm -f "$T/job/job.par"
     mkfifo "$T/job/job.par"
     (TMPDIR=$T/tmp exec "$BIN/tmrun" -np 2 "$BIN/zyrdescp" "$T/job/job.par") >"$T/out" 2>&1 &
     launched=$!
     WATCHED+=("$launched")
-    # The pipe's writer returns once task 0 has opened it: the job runs.
-    timeout -k 10 120 sh -c 'exec 3>"$1"; echo opened; exec sleep 600' sh "$T/job/job.par" >"$T/opened" &
-    writer=$!
+    # The pipe's writer says "opened" once task 0 has opened it (the job
+    # runs), then holds the pipe open until its own input closes.
+    coproc WRITER { timeout -k 10 120 sh -c 'exec 3>"$1" && echo opened && read -r _' sh "$T/job/job.par"; }
+    writer=$WRITER_PID
+    writer_in=${WRITER[1]}
     WATCHED+=("$writer")
-    timeout -k 10 120 sh -c 'until [ -s "$1" ] || ! kill -0 "$2"; do sleep 0.2; done' sh "$T/opened" \
-        "$launched" && [ -s "$T/opened" ] ||
+    read -r -t 120 opened <&"${WRITER[0]}" && [ "$opened" = opened ] ||
         { cat "$T/out"; fail "the job's tasks did not start (SIG$sig)"; }
     [ -n "$(ls -A "$T/tmp")" ] || fail "no session directory of the job's own (SIG$sig)"
     kill -s "$sig" "$launched"
     # Bounded: a tmrun that still runs 120 s after the signal fails the case.
     ended_all 120 "$launched" || { kill -9 "$launched"; cat "$T/out"; fail "tmrun still ran 120 s after SIG$sig"; }
     wait "$launched" || rc=$?
-    kill "$writer" 2>/dev/null
+    exec {writer_in}>&-
     wait "$writer" 2>/dev/null
     if [ "$sig" = KILL ]; then
         # The tasks end by themselves once their launcher has gone.
