@@ -23,27 +23,20 @@ limit=(timeout -k 10 120)
 # tasks: the serial build; rate 0: the adaptive rate); prints every task's
 # warnings of this kind as FILE:NUMBER.
 train() {
-    local kind=$1 tasks=$2 rate=$3 momentum=$4 dir=$1-$2-$3-$4 prog k n
+    local kind=$1 tasks=$2 rate=$3 momentum=$4 dir=$1-$2-$3-$4 k data=$work/all.dat
     mkdir "$dir" && cd "$dir" || return 1
-    n=$(wc -l <"$work/all.dat")
-    for ((k = 0; k < (tasks > 0 ? tasks : 1); k++)); do
-        sed -n "$((k * n / (tasks > 0 ? tasks : 1) + 1)),$(((k + 1) * n / (tasks > 0 ? tasks : 1)))p" \
-            "$work/all.dat" >"all.I$k"
-    done
-    data=$PWD/all
-    [ "$tasks" -eq 0 ] && data=$work/all.dat
+    if [ "$tasks" -gt 0 ]; then
+        # Even slices of the records, one a task.
+        for ((k = 0; k < tasks; k++)); do
+            sed -n "$((k * 800 / tasks + 1)),$(((k + 1) * 800 / tasks))p" "$work/all.dat" >"all.I$k"
+        done
+        data=$PWD/all
+    fi
     par "$src/../mpi/$kind-mpi.par" train.par "$data" training "result-file model.res" 1 "$rate" "" \
         "$momentum"
-    if [ "$tasks" -eq 0 ]; then
-        prog=$nclass
-        [ "$kind" = pred ] && prog=$npred
-        "${limit[@]}" "$prog" train.par </dev/null >train.out 2>&1
-    else
-        prog=$nclassp
-        [ "$kind" = pred ] && prog=$npredp
-        "${limit[@]}" mpiexec -n "$tasks" "$prog" train.par </dev/null >train.out 2>&1
-    fi || { echo "$dir: training exit $?: $(tail -3 train.out)" >&2; return 1; }
-    grep -o '^446[67] (W).*' "$kind".err* 2>/dev/null | sed 's/ (W) Kernel: /:/'
+    train_run "$kind" "$tasks" train.par ||
+        { echo "$dir: training exit $?: $(tail -3 train.out)" >&2; return 1; }
+    grep -H -o '^446[67] (W).*' "$kind".err* 2>/dev/null | sed 's/ (W) Kernel: /:/'
 }
 
 failures= cases=0
