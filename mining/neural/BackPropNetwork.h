@@ -169,13 +169,13 @@ private:
     void carryExchangeMove(const std::vector<Layer>& all, size_t size, bool closing);
     std::vector<double> ivExchangeBase;
     std::vector<double> ivExchangeMove;
-    // MPI build: the learning rate over one less the momentum; the factor
-    // of the rate a task steps by; the records a task learns from between
-    // two exchanges.
+    // MPI build: the learning rate over one less the momentum.
     double effectiveStep() const;
-    double taskRateFactor() const;
 
 public:
+    // MPI build: the factor of the rate a task steps by, at the present
+    // rate and momentum (1 on one task).
+    double taskRateFactor() const;
     // MPI build: the records a task learns from between two exchanges at
     // the present rate and momentum, at most RecsPerUpdate.
     long exchangeInterval() const;

@@ -17,6 +17,7 @@
 #include "mining/neural/ZYRRNeuralText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -105,6 +106,7 @@ void ZYRRBackPropAgent::setUpNetwork(BackPropNetwork& net, int h1, int h2, int h
         net.Momentum.value = ivMomentum;
     }
     net.Tolerance.value = tolerance;
+    warnTaskRate(net);
     // One task learns as the serial build does, and its model says so.
     if (KQRTaskExchange::numberOfTasks() > 1) {
         net.EpochUpdates.value = 1;
@@ -118,6 +120,28 @@ void ZYRRBackPropAgent::setUpNetwork(BackPropNetwork& net, int h1, int h2, int h
         net.EpochUpdates.value = 0;
     }
     adjustNetwork(net);
+}
+
+void ZYRRBackPropAgent::warnTaskRate(const BackPropNetwork& net) {
+    // Where the tasks step at less than the number of tasks times the rate,
+    // their mean network falls short of the serial network's progress in a
+    // pass, and the run says so once, at the start, from task 0.
+    const int tasks = KQRTaskExchange::numberOfTasks();
+    if (tasks <= 1 || ivTaskRateWarned || ZYRDMPI::myTaskId() != 0) {
+        return;
+    }
+    const double factor = net.taskRateFactor();
+    const std::string n = std::to_string(tasks), f = num(factor),
+                      rate = num(net.LearnRate.value * factor);
+    if (net.AdaptLearnRate.value != 0) {
+        ZYRMsg::exception(1, kKernel, 4467, n.c_str(), f.c_str(), rate.c_str());
+        ivTaskRateWarned = true;
+    } else if (factor < static_cast<double>(tasks)) {
+        const long keep = std::max(1L, static_cast<long>(std::floor(factor)));
+        ZYRMsg::exception(1, kKernel, 4466, n.c_str(), f.c_str(), rate.c_str(),
+                          std::to_string(keep).c_str());
+        ivTaskRateWarned = true;
+    }
 }
 
 void ZYRRBackPropAgent::takeActiveFields(ZYRArray<char*>* names) {

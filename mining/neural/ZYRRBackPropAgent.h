@@ -111,6 +111,10 @@ protected:
     // Lays net out with the hidden sizes, links its input and sets its
     // learning; rc is the layout's result.
     void setUpNetwork(BackPropNetwork& net, int h1, int h2, int h3, double tolerance, long& rc);
+    // MPI build: warns once (4466, 4467) where the tasks step at less than
+    // the number of tasks times the rate.
+    void warnTaskRate(const BackPropNetwork& net);
+    bool ivTaskRateWarned = false;
 
     void takeActiveFields(ZYRArray<char*>* names);
     // The inputs of the import and the filters, with target last.

@@ -2,7 +2,7 @@
 """zyrdclusp trained from an input result, against its own members and
 against the serial program.
 
-    input_result_check.py ZYRDCLUSP ZYRDCLUS ZYRDCLUS_DUMP ZYRDCLUS_MEMBERS
+    input_result_check.py ZYRDCLUSP ZYRDCLUS ZYRDCLUS_DUMP ZYRDCLUS_MEMBERS [moving]
 
 Run from the repository root. The input result is trained on every second
 of the first 120 iris records, so the whole file holds values beyond its
@@ -13,7 +13,18 @@ values and the global value equal their recomputation from the members that
 the output assigns (zyrdclus_members) to 1e-9; where a run assigns every
 record as the serial run does, its clusters as trained equal the serial
 run's (populations, extremes, Condorcet values) and applying its result
-gives the serial result's output. Prints "N passed, N failed"; exit 0 when
+gives the serial result's output.
+
+With "moving", the input result is trained on every second record of the
+whole file and the training takes 2 passes, so that the final pass moves
+records that the last training pass left (the clusters as trained are not
+the final ones). On 2 and 4 even tasks, 4 tasks with an empty first one
+and 2 over TCP, besides the members: applying each run's result assigns
+every record as that run's own training output and as the application of
+the serial result do. (The tasks' training passes score each parallel read
+against the segments that the reads of every task left, not in the file's
+order, so their clusters as trained may hold records that the serial run
+moves only in its final pass.) Prints "N passed, N failed"; exit 0 when
 nothing failed."""
 import os
 import shutil
@@ -82,38 +93,69 @@ def clusters(dump_text, mode, extremes=False):
     return got, glob
 
 
+def check_moving(c, work, runs, prog_s, dump, whole):
+    """The fixture's own property, then each run's application."""
+    d = run(dump, os.path.join(work, "serial.res")).stdout
+    trained, final = clusters(d, 2)[0], clusters(d, 1)[0]
+    c("moving: the serial final pass moves records",
+      {k: v[0] for k, v in trained.items()} != {k: v[0] for k, v in final.items()},
+      (trained, final))
+    applied = {}
+    for name, n in runs.items():
+        tag = "apply-" + name
+        p = run(prog_s, make_par(work, tag, whole, mode="application",
+                                 input_result=os.path.join(work, name + ".res")))
+        if not c("%s: application of its result" % name, p.returncode == 0,
+                 p.stdout[-800:] + p.stderr):
+            continue
+        applied[name] = [line[15:20].strip() for line in outputs(work, tag, 0).splitlines()]
+        own = [line[15:20].strip() for line in outputs(work, name, n).splitlines()]
+        c("%s: its application assigns as its training output" % name,
+          len(own) == 150 and applied[name] == own)
+    for name in runs:
+        if name != "serial" and name in applied:
+            c("%s: its application assigns as the serial result's" % name,
+              applied[name] == applied.get("serial"))
+
+
 def main():
     prog_p, prog_s, dump, members = sys.argv[1:5]
+    moving = sys.argv[5:] == ["moving"]
     c = Check()
     os.makedirs("build/tests/democlus", exist_ok=True)
     work = tempfile.mkdtemp(prefix="inres.", dir=os.path.abspath("build/tests/democlus"))
     try:
         rows = open(HERE + "iris.dat").read().splitlines(True)
         sub = os.path.join(work, "sub.dat")
-        open(sub, "w").writelines(rows[1:120:2])
+        open(sub, "w").writelines(rows[0::2] if moving else rows[1:120:2])
+        passes = 2 if moving else 5
         p = run(prog_s, make_par(work, "base", sub))
         if not c("input result trained", p.returncode == 0, p.stdout + p.stderr):
             return 1
         base = os.path.join(work, "base.res")
         whole = os.path.abspath(HERE + "iris.dat")
-        check_par = make_par(work, "members", whole, input_result=base)
+        check_par = make_par(work, "members", whole, input_result=base, passes=passes)
         runs = {}
-        p = run(prog_s, make_par(work, "serial", whole, input_result=base))
+        p = run(prog_s, make_par(work, "serial", whole, input_result=base, passes=passes))
         if not c("serial training from the input result", p.returncode == 0, p.stdout + p.stderr):
             return 1
         runs["serial"] = 0
         # The TCP transport forced on one run: shared memory hides a message
         # that nobody receives.
         tcp = dict(os.environ, OMPI_MCA_btl="self,tcp")
-        for name, cuts, env in (("two", [0, 75, 150], None),
-                                ("four", [0, 30, 70, 115, 150], None),
-                                ("four-uneven-tcp", [0, 10, 100, 101, 150], tcp)):
+        layouts = (("two", [0, 75, 150], None), ("four", [0, 30, 70, 115, 150], None),
+                   ("four-uneven-tcp", [0, 10, 100, 101, 150], tcp))
+        if moving:
+            layouts = (("two", [0, 75, 150], None), ("four", [0, 38, 76, 114, 150], None),
+                       ("four-empty-first", [0, 0, 50, 100, 150], None),
+                       ("two-tcp", [0, 75, 150], tcp))
+        for name, cuts, env in layouts:
             n = len(cuts) - 1
             data = os.path.join(work, name + ".dat")
             for k in range(n):
                 open(data + ".I%d" % k, "w").writelines(rows[cuts[k]:cuts[k + 1]])
-            p = run(*LAUNCH, "-n", str(n), prog_p, make_par(work, name, data, input_result=base),
-                    env=env)
+            p = run(*LAUNCH, "-n", str(n), prog_p,
+                    make_par(work, name, data, input_result=base, passes=passes), env=env)
             if c("%s: training from the input result" % name, p.returncode == 0,
                  p.stdout[-800:] + p.stderr):
                 runs[name] = n
@@ -144,6 +186,9 @@ def main():
                   (cond, want[1]))
             c("%s: global Condorcet value" % name, glob is not None and abs(glob - model) <= 1e-9,
               (glob, model))
+        if moving:
+            check_moving(c, work, runs, prog_s, dump, whole)
+            return 0 if c.failed == 0 else 1
         serial_trained = run(dump, os.path.join(work, "serial.res"), "--extremes").stdout
         for name in runs:
             if name == "serial" or assigned[name] != assigned["serial"]:
@@ -170,7 +215,7 @@ def main():
             shutil.rmtree(work, ignore_errors=True)
         else:
             print("files kept in", work)
-    print("%d passed, %d failed" % (c.passed, c.failed))
+        print("%d passed, %d failed" % (c.passed, c.failed))
     return 0 if c.failed == 0 else 1
 
 

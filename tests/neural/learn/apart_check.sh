@@ -24,18 +24,11 @@ for f in all by-class by-target; do split_file $f.dat $f 1000 1000; done
 # train KIND DATA TASKS: trains in a directory of its own and prints the
 # warnings of the tasks learning apart that the run's message file holds.
 train() {
-    local kind=$1 data=$2 tasks=$3 dir=$1-$2-$3 prog
+    local kind=$1 data=$2 tasks=$3 dir=$1-$2-$3
     mkdir "$dir" && cd "$dir" || return 1
     par "$src/../mpi/$kind-mpi.par" train.par "$work/$data" training "result-file model.res" 5 0.1
-    if [ "$tasks" -eq 0 ]; then
-        prog=$nclass
-        [ "$kind" = pred ] && prog=$npred
-        "${limit[@]}" "$prog" train.par </dev/null >train.out 2>&1
-    else
-        prog=$nclassp
-        [ "$kind" = pred ] && prog=$npredp
-        "${limit[@]}" mpiexec -n "$tasks" "$prog" train.par </dev/null >train.out 2>&1
-    fi || { echo "$dir: training exit $?: $(tail -3 train.out)" >&2; return 1; }
+    train_run "$kind" "$tasks" train.par ||
+        { echo "$dir: training exit $?: $(tail -3 train.out)" >&2; return 1; }
     cat "$kind.err" 2>/dev/null | grep -o '^446[45] (W)' | sort -u | tr '\n' ' '
 }
 

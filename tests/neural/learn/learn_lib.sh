@@ -41,3 +41,19 @@ rmse() {
     awk '{ y = substr($0, 1, 12) + 0; p = substr($0, 13, 12) + 0; n++; e += (y - p) ^ 2 }
          END { if (n == 0) exit 1; printf "%.4f\n", sqrt(e / n) }' pred.dat
 }
+
+# train_run KIND TASKS PAR: trains with the program of KIND (class or pred)
+# serially for 0 tasks, else on TASKS MPI tasks, bounded by the caller's
+# limit; its output goes to train.out. Takes the programs from the caller's
+# nclass, nclassp, npred and npredp.
+train_run() {
+    local prog=$nclass
+    [ "$1" = pred ] && prog=$npred
+    if [ "$2" -eq 0 ]; then
+        "${limit[@]}" "$prog" "$3" </dev/null >train.out 2>&1
+    else
+        prog=$nclassp
+        [ "$1" = pred ] && prog=$npredp
+        "${limit[@]}" mpiexec -n "$2" "$prog" "$3" </dev/null >train.out 2>&1
+    fi
+}
