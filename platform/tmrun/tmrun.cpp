@@ -64,6 +64,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
+#include <iterator>
 #include <map>
 #include <netdb.h>
 #include <poll.h>
@@ -204,51 +205,87 @@ bool digitsOnly(const std::string& text) {
            text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The host names of a host file: one a line, the name first, then the
-// words the launcher takes ("slots=N", "max_slots=N"); '#' starts a
-// comment. A line the launcher would refuse or read otherwise (name:N, a
-// word without its name, a name with '=') is refused here with its number
-// and what is wrong, so that no job starts on a file the launcher reads
-// another way.
+// The host names of a host file: one a line, the name first (the host
+// part of user@host: the host that the launcher reaches), then the words
+// the launcher takes ("slots=N", "max_slots=N", each at most once, N from
+// 1, max_slots not below slots); '#' starts a comment. A line the launcher
+// would refuse or read otherwise (name:N, a word without its name, a name
+// with '=', a carriage return, a host named twice, which the launcher
+// would join into one) is refused here with its number and what is wrong,
+// so that no job starts on a file the launcher reads another way. The
+// file is read once, into text, which is what the launcher is given: a
+// pipe or a file that changes meanwhile passes on what was checked.
 enum class HostFile { cvRead, cvUnreadable, cvBadLine };
-HostFile readHosts(const char* file, std::vector<std::string>& hosts, int& badLine,
-                   std::string& why) {
-    std::ifstream in(file);
+HostFile readHosts(const char* file, std::string& text, std::vector<std::string>& hosts,
+                   int& badLine, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         return HostFile::cvUnreadable;
-    std::string line;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return HostFile::cvUnreadable;
+    std::map<std::string, int> named;
     int number = 0;
-    while (std::getline(in, line)) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t stop = text.find('\n', start);
+        if (stop == std::string::npos)
+            stop = text.size();
+        std::string line = text.substr(start, stop - start);
+        start = stop + 1;
         ++number;
         line = line.substr(0, line.find('#'));
+        if (line.find('\r') != std::string::npos)
+            why = "it holds a carriage return (write the file with line feeds only)";
         std::vector<std::string> words;
         size_t at = 0;
-        while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
-            const size_t end = line.find_first_of(" \t\r", at);
+        while (why.empty() && (at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+            const size_t end = line.find_first_of(" \t", at);
             words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
             at = end;
         }
-        if (words.empty())
+        if (why.empty() && words.empty())
             continue;
-        const std::string& name = words[0];
-        if (name.find('=') != std::string::npos)
+        const std::string name = why.empty() ? words[0] : std::string();
+        const size_t user = name.rfind('@');
+        const std::string host = user == std::string::npos ? name : name.substr(user + 1);
+        if (!why.empty())
+            ; // the carriage return above
+        else if (name.find('=') != std::string::npos)
             why = "the word " + name + " has no host name before it";
         else if (name.find(':') != std::string::npos)
             why = "the host name " + name + " holds a colon (write \"name slots=N\")";
+        else if (host.empty() || user == 0 || name.find('@') != user)
+            why = "the word " + name + " is not a host name or user@host";
+        else if (named.count(host) != 0)
+            why = "the host " + host + " is named on line " + std::to_string(named[host]) +
+                  " too (write one line a host)";
+        long slots = -1;
+        long maxSlots = -1;
         for (size_t k = 1; k < words.size() && why.empty(); ++k) {
             const size_t equal = words[k].find('=');
             const std::string key = words[k].substr(0, equal);
+            const std::string value = equal == std::string::npos ? "" : words[k].substr(equal + 1);
+            long& figure = key == "slots" ? slots : maxSlots;
             if (equal == std::string::npos || (key != "slots" && key != "max_slots") ||
-                !digitsOnly(words[k].substr(equal + 1)))
+                !digitsOnly(value))
                 why = "the word " + words[k] + " is not slots=N or max_slots=N";
+            else if (figure >= 0)
+                why = "the word " + key + "= comes twice";
+            else if ((figure = std::atol(value.c_str())) == 0)
+                why = "the word " + words[k] + " gives no slot (N from 1)";
         }
+        if (why.empty() && slots > 0 && maxSlots > 0 && maxSlots < slots)
+            why = "max_slots=" + std::to_string(maxSlots) +
+                  " is below slots=" + std::to_string(slots);
         if (!why.empty()) {
             badLine = number;
             return HostFile::cvBadLine;
         }
-        hosts.push_back(name);
+        named.emplace(host, number);
+        hosts.push_back(host);
     }
-    return in.bad() ? HostFile::cvUnreadable : HostFile::cvRead;
+    return HostFile::cvRead;
 }
 
 // Whether each host answers on the port within the probe wait: a connection
@@ -315,6 +352,26 @@ std::vector<bool> probeHosts(const std::vector<std::string>& hosts, int port) {
     return answered;
 }
 
+// The keepalive figures of a host timeout: at most cvMaxProbes probes of
+// at least a second apart whose span (probes * interval) exceeds the
+// timeout, the idle time one interval. For the largest timeout tmrun takes
+// the interval stays far below the system's bound (32,767 s).
+struct KeepAlive {
+    long idle;
+    long interval;
+    long probes;
+};
+constexpr long cvMaxProbes = 120;
+constexpr long cvMaxHostTimeout = 7 * 24 * 3600L;
+constexpr KeepAlive keepAliveFor(long timeout) {
+    const long interval = std::max(1L, (timeout + cvMaxProbes - 1) / cvMaxProbes);
+    const long probes = timeout / interval + 1;
+    return KeepAlive{interval, interval, probes};
+}
+static_assert(keepAliveFor(cvMaxHostTimeout).interval <= 32767 &&
+              keepAliveFor(cvMaxHostTimeout).probes <= 127 && keepAliveFor(1).probes <= 127 &&
+              keepAliveFor(cvMaxProbes).probes <= 127);
+
 // Sets an MCA parameter of the launcher and the tasks unless the user's
 // environment sets it already.
 void mcaDefault(const char* name, const std::string& value) {
@@ -352,6 +409,13 @@ void removeStaleSessions(const std::string& tmp) {
         close(fd);
     }
     closedir(dir);
+}
+
+void removeSessions(const std::string& sessions, int lock) {
+    if (!sessions.empty())
+        nftw(sessions.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (lock >= 0)
+        close(lock);
 }
 
 // A new session directory in tmp, locked; the lock's descriptor or -1. A
@@ -395,10 +459,11 @@ int main(int argc, char** argv) {
     if (hostFile != nullptr && *hostFile == '\0')
         hostFile = nullptr;
     std::vector<std::string> hosts;
+    std::string hostText;
     if (hostFile != nullptr) {
         int badLine = 0;
         std::string why;
-        const HostFile read = readHosts(hostFile, hosts, badLine, why);
+        const HostFile read = readHosts(hostFile, hostText, hosts, badLine, why);
         if (read == HostFile::cvUnreadable) {
             std::fprintf(stderr, "tmrun: %d The host file %s cannot be read.\n", cvHostFileMessage,
                          hostFile);
@@ -416,7 +481,7 @@ int main(int argc, char** argv) {
         return cvNotStarted;
     }
     const int hostTimeout =
-        numberSetting("ZYR_MPI_HOST_TIMEOUT", cvDefaultHostTimeout, 7 * 24 * 3600L);
+        numberSetting("ZYR_MPI_HOST_TIMEOUT", cvDefaultHostTimeout, cvMaxHostTimeout);
     const int probePort = numberSetting("ZYR_MPI_PROBE_PORT", 22, 65535);
     // A host's silence is counted from its first probe unanswered, so that
     // probes far apart would make a short silence look long: one a second,
@@ -451,30 +516,46 @@ int main(int argc, char** argv) {
     mcaDefault("routed", "direct");
     mcaDefault("plm_rsh_no_tree_spawn", "1");
     // The daemons' keepalive gives up a lifeline only after a silence of
-    // more than the timeout (idle, then three probes: timeout + interval),
-    // so that a host silent for less never loses its daemon.
-    const int keepEvery = hostTimeout >= 4 ? hostTimeout / 4 : 1;
-    const int keepIdle = hostTimeout > 2 * keepEvery ? hostTimeout - 2 * keepEvery : 1;
-    mcaDefault("oob_tcp_keepalive_time", std::to_string(keepIdle));
-    mcaDefault("oob_tcp_keepalive_intvl", std::to_string(keepEvery));
-    mcaDefault("oob_tcp_keepalive_probes", "3");
+    // more than the timeout, whatever the silence's phase against the
+    // probes: one that begins just before a probe is fatal after the
+    // probes alone (count times interval), one that begins just after an
+    // answer after the idle time more. So the probes alone span the
+    // timeout and a second: many probes a short interval apart, and the
+    // idle time one interval, which keeps every figure within what the
+    // system takes for any timeout that tmrun takes.
+    const KeepAlive keep = keepAliveFor(hostTimeout);
+    mcaDefault("oob_tcp_keepalive_time", std::to_string(keep.idle));
+    mcaDefault("oob_tcp_keepalive_intvl", std::to_string(keep.interval));
+    mcaDefault("oob_tcp_keepalive_probes", std::to_string(keep.probes));
     // The launcher's session directory (and, for a job of this host alone,
     // the tasks' shared-memory files) lie in a directory of tmrun's, removed
     // at the job's end, also when the launcher was killed before it could
     // clean up; one left by a tmrun that was killed is removed at the next
     // start. The daemons of the other hosts keep theirs in their own host's
-    // temporary directory and clean up themselves.
+    // temporary directory and clean up themselves. The host file that the
+    // launcher reads is the copy of what tmrun checked, kept there too.
     std::string sessions;
     int sessionsLock = -1;
     bool launcherTmp = false;
-    if (std::getenv("OMPI_MCA_orte_tmpdir_base") == nullptr &&
-        std::getenv("OMPI_MCA_orte_local_tmpdir_base") == nullptr &&
-        std::getenv("OMPI_MCA_orte_remote_tmpdir_base") == nullptr) {
+    {
         const char* base = std::getenv("TMPDIR");
         const std::string tmp = base != nullptr && *base != '\0' ? base : "/tmp";
         removeStaleSessions(tmp);
         sessionsLock = lockedSessions(tmp, sessions);
-        if (sessionsLock >= 0 && hostFile == nullptr) {
+    }
+    std::string checkedHosts = hostFile != nullptr ? hostFile : "";
+    if (hostFile != nullptr && sessionsLock >= 0) {
+        const std::string copy = sessions + "/hosts";
+        std::ofstream out(copy, std::ios::binary);
+        out << hostText;
+        out.close();
+        if (out)
+            checkedHosts = copy;
+    }
+    if (sessionsLock >= 0 && std::getenv("OMPI_MCA_orte_tmpdir_base") == nullptr &&
+        std::getenv("OMPI_MCA_orte_local_tmpdir_base") == nullptr &&
+        std::getenv("OMPI_MCA_orte_remote_tmpdir_base") == nullptr) {
+        if (hostFile == nullptr) {
             mcaDefault("orte_tmpdir_base", sessions);
             mcaDefault("btl_vader_backing_directory", sessions);
         }
@@ -483,7 +564,7 @@ int main(int argc, char** argv) {
         // a base of its own beside the one it passes on): the launcher gets
         // it as its temporary directory, and so do the tasks that it starts
         // on this host.
-        launcherTmp = hostFile != nullptr && sessionsLock >= 0;
+        launcherTmp = hostFile != nullptr;
     }
 
     // From here on a hangup is taken by sigtimedwait: one that comes while
@@ -497,17 +578,14 @@ int main(int argc, char** argv) {
     sigprocmask(SIG_BLOCK, &waited, &original);
     if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
         std::perror("tmrun: prctl");
-        if (!sessions.empty())
-            rmdir(sessions.c_str());
-        if (sessionsLock >= 0)
-            close(sessionsLock);
+        removeSessions(sessions, sessionsLock);
         return 1;
     }
 
     std::vector<char*> arguments{const_cast<char*>(launcher)};
     if (hostFile != nullptr) {
         arguments.push_back(const_cast<char*>("--hostfile"));
-        arguments.push_back(const_cast<char*>(hostFile));
+        arguments.push_back(checkedHosts.data());
     }
     arguments.push_back(const_cast<char*>("-x"));
     arguments.push_back(const_cast<char*>("ZYR_MPI_HOST_TIMEOUT"));
@@ -519,10 +597,7 @@ int main(int argc, char** argv) {
     const pid_t launcherPid = fork();
     if (launcherPid < 0) {
         std::perror("tmrun: fork");
-        if (!sessions.empty())
-            rmdir(sessions.c_str());
-        if (sessionsLock >= 0)
-            close(sessionsLock);
+        removeSessions(sessions, sessionsLock);
         return 1;
     }
     if (launcherPid == 0) {
@@ -654,10 +729,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!sessions.empty())
-        nftw(sessions.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-    if (sessionsLock >= 0)
-        close(sessionsLock);
+    removeSessions(sessions, sessionsLock);
     // The launcher ends a job itself when it loses a host's daemon, before
     // the host timeout: a host that does not answer now is named.
     const bool failed = !WIFEXITED(launcherStatus) || WEXITSTATUS(launcherStatus) != 0;
