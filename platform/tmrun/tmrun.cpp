@@ -352,10 +352,14 @@ std::vector<bool> probeHosts(const std::vector<std::string>& hosts, int port) {
     return answered;
 }
 
-// The keepalive figures of a host timeout: at most cvMaxProbes probes of
-// at least a second apart whose span (probes * interval) exceeds the
-// timeout, the idle time one interval. For the largest timeout tmrun takes
-// the interval stays far below the system's bound (32,767 s).
+// The keepalive figures of a host timeout. A lifeline whose link comes
+// back lives on only if a probe goes out after that: the last probe must
+// come later than the timeout after the first one lost, whatever the phase
+// of the silence's start (at the latest just before a probe). So the
+// probes after the first span more than the timeout: at most cvMaxProbes
+// of them at least a second apart, and the idle time one interval. For the
+// largest timeout tmrun takes the figures stay far within what the system
+// takes (interval at most 32,767 s, at most 127 probes).
 struct KeepAlive {
     long idle;
     long interval;
@@ -365,7 +369,7 @@ constexpr long cvMaxProbes = 120;
 constexpr long cvMaxHostTimeout = 7 * 24 * 3600L;
 constexpr KeepAlive keepAliveFor(long timeout) {
     const long interval = std::max(1L, (timeout + cvMaxProbes - 1) / cvMaxProbes);
-    const long probes = timeout / interval + 1;
+    const long probes = timeout / interval + 2;
     return KeepAlive{interval, interval, probes};
 }
 static_assert(keepAliveFor(cvMaxHostTimeout).interval <= 32767 &&
@@ -517,12 +521,7 @@ int main(int argc, char** argv) {
     mcaDefault("plm_rsh_no_tree_spawn", "1");
     // The daemons' keepalive gives up a lifeline only after a silence of
     // more than the timeout, whatever the silence's phase against the
-    // probes: one that begins just before a probe is fatal after the
-    // probes alone (count times interval), one that begins just after an
-    // answer after the idle time more. So the probes alone span the
-    // timeout and a second: many probes a short interval apart, and the
-    // idle time one interval, which keeps every figure within what the
-    // system takes for any timeout that tmrun takes.
+    // probes (keepAliveFor).
     const KeepAlive keep = keepAliveFor(hostTimeout);
     mcaDefault("oob_tcp_keepalive_time", std::to_string(keep.idle));
     mcaDefault("oob_tcp_keepalive_intvl", std::to_string(keep.interval));

@@ -30,6 +30,15 @@
 #                                               naming the host
 #   hosts_check.sh BIN_DIR SOURCE_DIR signals     SIGTERM, SIGHUP, SIGKILL to tmrun
 #                                               with a host cut off: nothing left
+#   hosts_check.sh BIN_DIR SOURCE_DIR phase S P   the link down for S seconds from
+#                                               phase P of the daemon's keepalive
+#                                               probes (before, after, between):
+#                                               below the host timeout of 10 s the
+#                                               serial result, above it a message
+#                                               naming the host
+# With ZYR_HOSTS_OWN_NET=1 the whole case runs in a network namespace of its
+# own (its bridge and addresses seen by nothing else), so that such cases
+# run beside each other.
 # Exit 77 (skipped) when namespaces cannot be made here.
 set -u
 BIN=$1
@@ -40,6 +49,11 @@ fail() { echo "FAILED: $*"; exit 1; }
 [ "$(id -u)" = 0 ] || skip "making network namespaces needs root"
 command -v ip >/dev/null || skip "the ip command is missing"
 command -v unshare >/dev/null || skip "unshare is missing"
+if [ "${ZYR_HOSTS_OWN_NET:-}" = 1 ]; then
+    unshare -n true 2>/dev/null || skip "no network namespace of its own can be made here"
+    exec env ZYR_HOSTS_OWN_NET=inside unshare -n bash "$0" "$@"
+fi
+[ "${ZYR_HOSTS_OWN_NET:-}" != inside ] || ip link set lo up
 
 ID=zh$$
 BR=${ID}b
@@ -188,23 +202,7 @@ gone() {
     local bound=$((SECONDS + $2)) pids
     while pids=$(left "$1") && [ -n "$pids" ]; do
         [ $SECONDS -lt $bound ] || break
-        python3 -c '
-import os, select, sys
-poll = select.poll()
-waiting = 0
-for pid in sys.argv[2:]:
-    try:
-        poll.register(os.pidfd_open(int(pid)), select.POLLIN)
-        waiting += 1
-    except ProcessLookupError:
-        pass
-while waiting:
-    ready = poll.poll(float(sys.argv[1]) * 1000)
-    if not ready:
-        break
-    for fd, _ in ready:
-        poll.unregister(fd)
-        waiting -= 1' $((bound - SECONDS)) $pids 2>/dev/null
+        awaited $((bound - SECONDS)) $pids >/dev/null 2>&1
     done
     [ -n "$(left "$1")" ] || return 0
     ps -o pid,comm,args -p "$(left "$1" | paste -sd,)" 2>/dev/null
@@ -430,7 +428,7 @@ signals)
         if [ "$sig" = KILL ]; then
             # What the killed tmrun started ends by itself; the next tmrun
             # removes the session directory that it left.
-            ended_all 60 $(pgrep -f "$BIN/${JOB[0]}") || fail "the job of the killed tmrun still runs"
+            ended_all 60 $(of_tmp "$T/launch.tmp") || fail "the job of the killed tmrun still runs"
             (cd "$T/data" && ZYR_MPI_HOSTS= TMPDIR=$T/launch.tmp timeout -k 10 60 "$BIN/tmrun" -np 1 \
                 /bin/true) >"$T/out" 2>&1 || { cat "$T/out"; fail "the next tmrun after SIGKILL"; }
         fi
@@ -438,6 +436,71 @@ signals)
         no_tmp
         echo "SIG$sig to tmrun with a host cut off: exit $rc, nothing left on any host"
     done
+    ;;
+phase)
+    # The link of the second host goes down at a chosen phase of its
+    # daemon's keepalive probes on its lifeline to the launch host: read
+    # from the lifeline's timer (the time to its next probe), then just
+    # before a probe, just after one or half-way between two. tmrun's probe
+    # interval for a host timeout of 10 s is a second.
+    DOWN=$4
+    WHERE=$5
+    case $WHERE in
+    before | after) AT="just $WHERE a probe" ;;
+    between) AT="half-way between two probes" ;;
+    *) fail "unknown phase $WHERE" ;;
+    esac
+    EVERY=1
+    export ZYR_MPI_HOST_TIMEOUT=10
+    big_statistics 4
+    hold
+    job 4 180 &
+    started=$!
+    opened || { cat "$T/out"; fail "the job's tasks did not start"; }
+    # The lifeline shows its keepalive timer whenever no other timer of it
+    # (a resend, a delayed answer) is due: read until it does, a bounded
+    # number of times.
+    timer=
+    for ((k = 0; k < 200 && ${#timer} == 0; k++)); do
+        timer=$(ip netns exec "${HOSTS[1]}" ss -tnoH state established \
+            '( dst 198.51.100.1 and not sport = :22 )' | grep -o 'timer:(keepalive,[^,]*' | head -1)
+    done
+    [ -n "$timer" ] || fail "no keepalive timer on the lifeline of ${HOSTS[1]}"
+    echo "the lifeline's next probe: ${timer#*,} away"
+    # The timer reads [Nmin][S.]MMMms, [Nmin]Ssec or MMMms.
+    wait_for=$(awk -v t="${timer#*,}" -v where="$WHERE" -v every=$EVERY 'BEGIN {
+        left = 0
+        if (i = index(t, "min")) { left = 60 * substr(t, 1, i - 1); t = substr(t, i + 3) }
+        if (t ~ /sec$/) left += t + 0
+        else if (i = index(t, ".")) left += substr(t, 1, i - 1) + substr(t, i + 1) / 1000
+        else left += t / 1000
+        if (where == "before") w = left > 0.2 ? left - 0.1 : left + every - 0.1
+        else if (where == "after") w = left + 0.1
+        else w = left + every / 2
+        printf "%.3f\n", w }')
+    sleep "$wait_for"
+    ip link set "v${HOSTS[1]}" down
+    release
+    sleep "$DOWN"
+    ip link set "v${HOSTS[1]}" up
+    rc=0
+    wait $started || rc=$?
+    unhold
+    if [ "$DOWN" -lt "$ZYR_MPI_HOST_TIMEOUT" ]; then
+        [ $rc = 0 ] || { cat "$T/out"; fail "the job with its link down for $DOWN s from $AT exits $rc"; }
+        same descstat 4
+        echo "link down for $DOWN s from $AT: the job ends with the serial result"
+    else
+        [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
+        [ $rc != 0 ] || { cat "$T/out"; fail "the job with its link down for $DOWN s from $AT exits 0"; }
+        grep -Eq "(^|: )22(24|28|30) The host ${ADDRS[1]} " "$T/out" ||
+            { cat "$T/out"; fail "no numbered message naming the host ${ADDRS[1]}"; }
+        echo "link down for $DOWN s from $AT: exit $rc, $(grep -Eo "22(24|28|30) The host [^ ]*" "$T/out" | head -1)"
+    fi
+    for ns in "${HOSTS[@]}"; do
+        gone "$ns" 60 || fail "processes of the job are left on host $ns"
+    done
+    no_tmp
     ;;
 bounce)
     big_statistics 4
