@@ -81,6 +81,9 @@
 #ifndef ZYR_MPIEXEC
 #error "ZYR_MPIEXEC names the MPI launcher"
 #endif
+#ifndef ZYR_ORTED
+#error "ZYR_ORTED names the launcher's daemon"
+#endif
 
 namespace {
 
@@ -448,9 +451,242 @@ int lockedSessions(const std::string& tmp, std::string& sessions) {
     return -1;
 }
 
+// The tasks' shared-memory files of a job across hosts lie in a directory
+// of one name on every host, /dev/shm/ with the launch host's session
+// directory's name, locked by whoever made it there (tmrun on the launch
+// host, the daemon's start on another), removed by it at the end; one whose
+// maker was killed is removed at that host's next start. The lock's
+// descriptor, -1 when the directory was there already (another's, on a
+// host that shares /dev/shm) or cannot be made.
+const char* const cvShmBase = "/dev/shm";
+bool isShmDirectory(const std::string& path) {
+    const std::string prefix = std::string(cvShmBase) + "/";
+    return path.compare(0, prefix.size(), prefix) == 0 &&
+           ownsTmrunName(path.c_str() + prefix.size());
+}
+int lockedShm(const std::string& path) {
+    if (!isShmDirectory(path) || mkdir(path.c_str(), 0700) != 0)
+        return -1;
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    rmdir(path.c_str());
+    return -1;
+}
+
+// tmrun --agent AGENT ARGS: how the launcher reaches another host (its
+// remote shell, ssh by default): the agent ends with the launcher, also
+// when the launcher is killed, instead of waiting for a host that is cut
+// off.
+int remoteAgent(int argc, char** argv) {
+    if (argc < 3)
+        return usage();
+    const pid_t launcher = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != launcher)
+        return 1;
+    execvp(argv[2], argv + 2);
+    std::fprintf(stderr, "tmrun: cannot run %s: %s\n", argv[2], std::strerror(errno));
+    return 1;
+}
+
+// The launcher's remote shell: the user's choice (alternatives apart by
+// ':') or ssh, else rsh; the first whose program is found, or empty.
+std::string remoteShell() {
+    const char* chosen = nullptr;
+    for (const char* name :
+         {"OMPI_MCA_plm_rsh_agent", "OMPI_MCA_orte_rsh_agent", "OMPI_MCA_pls_rsh_agent"})
+        if (chosen == nullptr && std::getenv(name) != nullptr && *std::getenv(name) != '\0')
+            chosen = std::getenv(name);
+    const std::string choices = chosen != nullptr ? chosen : "ssh : rsh";
+    size_t at = 0;
+    while (at <= choices.size()) {
+        size_t end = choices.find(':', at);
+        if (end == std::string::npos)
+            end = choices.size();
+        const std::string choice = choices.substr(at, end - at);
+        at = end + 1;
+        const size_t start = choice.find_first_not_of(" \t");
+        if (start == std::string::npos)
+            continue;
+        const size_t stop = choice.find_last_not_of(" \t");
+        const std::string words = choice.substr(start, stop - start + 1);
+        const std::string program = words.substr(0, words.find_first_of(" \t"));
+        if (program.find('/') != std::string::npos) {
+            if (access(program.c_str(), X_OK) == 0)
+                return words;
+            continue;
+        }
+        const char* path = std::getenv("PATH");
+        std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+        size_t from = 0;
+        while (from <= dirs.size()) {
+            size_t colon = dirs.find(':', from);
+            if (colon == std::string::npos)
+                colon = dirs.size();
+            const std::string dir = dirs.substr(from, colon - from);
+            from = colon + 1;
+            if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
+                return words;
+        }
+    }
+    return "";
+}
+
+// tmrun --host-daemon DAEMON ARGS: how the launcher starts its daemon on
+// every other host. Whatever a daemon killed on this host left (its
+// session directory, its tasks' shared-memory files) lies in a directory of
+// this host's TMPDIR that is no longer locked, and is removed first; then
+// the daemon runs with a locked directory of its own as its temporary
+// directory and its tasks' shared-memory store, removed once it has ended.
+// A daemon that still runs a host timeout after its last task has ended
+// (cut off from the launch host with something still to send, it waits
+// for TCP to give up) is ended. Signals to this process go on to the
+// daemon.
+constexpr int cvDaemonWatchSeconds = 1;
+int hostDaemon(int argc, char** argv) {
+    int first = 2;
+    std::string shm;
+    if (argc > 3 && std::strcmp(argv[2], "--shm") == 0) {
+        shm = argv[3];
+        first = 4;
+    }
+    if (argc <= first)
+        return usage();
+    // Asked to detach, this process does (the remote shell returns at
+    // once), and the daemon does not.
+    if (std::find_if(argv + first, argv + argc, [](const char* word) {
+            return std::strcmp(word, "--daemonize") == 0;
+        }) != argv + argc) {
+        const pid_t detached = fork();
+        if (detached < 0) {
+            std::perror("tmrun: fork");
+            return 1;
+        }
+        if (detached > 0)
+            _exit(0);
+        setsid();
+        const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null >= 0) {
+            for (int fd = 0; fd < 3; ++fd)
+                dup2(null, fd);
+            close(null);
+        }
+    }
+    const char* base = std::getenv("TMPDIR");
+    const std::string tmp = base != nullptr && *base != '\0' ? base : "/tmp";
+    removeStaleSessions(tmp);
+    removeStaleSessions(cvShmBase);
+    std::string sessions;
+    const int lock = lockedSessions(tmp, sessions);
+    if (lock >= 0)
+        setenv("TMPDIR", sessions.c_str(), 1);
+    const int shmLock = lockedShm(shm);
+    sigset_t waited;
+    sigemptyset(&waited);
+    for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGCHLD})
+        sigaddset(&waited, sig);
+    sigset_t original;
+    sigprocmask(SIG_BLOCK, &waited, &original);
+    // What the daemon leaves running when it ends comes to this process.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const pid_t daemon = fork();
+    if (daemon < 0) {
+        std::perror("tmrun: fork");
+        removeSessions(sessions, lock);
+        if (shmLock >= 0)
+            removeSessions(shm, shmLock);
+        return 1;
+    }
+    if (daemon == 0) {
+        // The daemon stays this process's child: the launcher's request
+        // that it detach is dropped, this process has detached for it.
+        std::vector<char*> arguments;
+        for (int i = first; i < argc; ++i)
+            if (std::strcmp(argv[i], "--daemonize") != 0)
+                arguments.push_back(argv[i]);
+        arguments.push_back(nullptr);
+        sigprocmask(SIG_SETMASK, &original, nullptr);
+        execv(arguments[0], arguments.data());
+        std::fprintf(stderr, "tmrun: cannot run %s: %s\n", argv[first], std::strerror(errno));
+        _exit(1);
+    }
+    const int hostTimeout =
+        numberSetting("ZYR_MPI_HOST_TIMEOUT", cvDefaultHostTimeout, cvMaxHostTimeout);
+    bool hadTasks = false;
+    bool armed = false;
+    bool ending = false;
+    timespec endAt{};
+    int status = 0;
+    for (;;) {
+        if (waitpid(daemon, &status, WNOHANG) == daemon)
+            break;
+        // The daemon's tasks are its children.
+        bool tasks = false;
+        if (DIR* proc = opendir("/proc")) {
+            while (const dirent* entry = readdir(proc))
+                if (entry->d_name[0] >= '1' && entry->d_name[0] <= '9' &&
+                    parentOf(entry->d_name) == daemon) {
+                    tasks = true;
+                    break;
+                }
+            closedir(proc);
+        }
+        if (tasks) {
+            hadTasks = true;
+            armed = false;
+        } else if (hadTasks && !armed) {
+            armed = true;
+            endAt = after(hostTimeout);
+        }
+        const timespec rest = left(endAt);
+        if (armed && rest.tv_sec == 0 && rest.tv_nsec == 0) {
+            kill(daemon, ending ? SIGKILL : SIGTERM);
+            endAt = after(ending ? 1 : cvGraceSeconds);
+            ending = true;
+        }
+        timespec wait{cvDaemonWatchSeconds, 0};
+        siginfo_t delivered{};
+        const int taken = sigtimedwait(&waited, &delivered, &wait);
+        if (taken == SIGHUP || taken == SIGTERM || taken == SIGINT)
+            kill(daemon, taken);
+    }
+    // The daemon's tasks may still be ending (and write into the directory
+    // while they do); what it left below it gets a grace, then SIGTERM,
+    // then SIGKILL each second until nothing is left.
+    timespec grace = after(cvGraceSeconds);
+    int sent = 0;
+    for (;;) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        if (descendants().empty())
+            break;
+        const timespec rest = left(grace);
+        if (rest.tv_sec == 0 && rest.tv_nsec == 0) {
+            signalDescendants(sent++ == 0 ? SIGTERM : SIGKILL);
+            grace = after(1);
+            continue;
+        }
+        siginfo_t delivered{};
+        sigtimedwait(&waited, &delivered, &rest);
+    }
+    removeSessions(sessions, lock);
+    if (shmLock >= 0)
+        removeSessions(shm, shmLock);
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--host-daemon") == 0)
+        return hostDaemon(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--agent") == 0)
+        return remoteAgent(argc, argv);
     if (argc < 4 || std::strcmp(argv[1], "-np") != 0 || !taskCount(argv[2]))
         return usage();
     const char* program = argv[3];
@@ -565,6 +801,39 @@ int main(int argc, char** argv) {
         // on this host.
         launcherTmp = hostFile != nullptr;
     }
+    // Across hosts every other host's daemon starts under this program
+    // (hostDaemon), which cleans what a killed daemon left there and keeps
+    // what this one leaves in directories of its own; the tasks' shared
+    // memory lies in the job's directory of /dev/shm on every host.
+    std::string shm;
+    int shmLock = -1;
+    if (hostFile != nullptr) {
+        removeStaleSessions(cvShmBase);
+        if (sessionsLock >= 0 && std::getenv("OMPI_MCA_btl_vader_backing_directory") == nullptr) {
+            shm = std::string(cvShmBase) + sessions.substr(sessions.rfind('/'));
+            shmLock = lockedShm(shm);
+            if (shmLock >= 0)
+                mcaDefault("btl_vader_backing_directory", shm);
+            else
+                shm.clear();
+        }
+        char self[4096];
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length > 0) {
+            self[length] = '\0';
+            const std::string shell = remoteShell();
+            if (!shell.empty()) {
+                unsetenv("OMPI_MCA_orte_rsh_agent");
+                unsetenv("OMPI_MCA_pls_rsh_agent");
+            }
+            if (!shell.empty())
+                setenv("OMPI_MCA_plm_rsh_agent", (std::string(self) + " --agent " + shell).c_str(),
+                       1);
+            mcaDefault("orte_launch_agent", std::string(self) + " --host-daemon " +
+                                                (shm.empty() ? "" : "--shm " + shm + " ") +
+                                                ZYR_ORTED);
+        }
+    }
 
     // From here on a hangup is taken by sigtimedwait: one that comes while
     // the launcher is being started waits until its pid is known.
@@ -578,6 +847,7 @@ int main(int argc, char** argv) {
     if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
         std::perror("tmrun: prctl");
         removeSessions(sessions, sessionsLock);
+        removeSessions(shm, shmLock);
         return 1;
     }
 
@@ -597,6 +867,7 @@ int main(int argc, char** argv) {
     if (launcherPid < 0) {
         std::perror("tmrun: fork");
         removeSessions(sessions, sessionsLock);
+        removeSessions(shm, shmLock);
         return 1;
     }
     if (launcherPid == 0) {
@@ -729,6 +1000,7 @@ int main(int argc, char** argv) {
     }
 
     removeSessions(sessions, sessionsLock);
+    removeSessions(shm, shmLock);
     // The launcher ends a job itself when it loses a host's daemon, before
     // the host timeout: a host that does not answer now is named.
     const bool failed = !WIFEXITED(launcherStatus) || WEXITSTATUS(launcherStatus) != 0;

@@ -170,7 +170,7 @@ no_tmp() {
     local d
     for d in "$T/launch.tmp" "${HOSTS[@]/#/$T/}"; do
         d=${d%.tmp}.tmp
-        [ -z "$(ls -A "$d")" ] || { ls -laR "$d" | head -20; fail "left in $d after the job's end"; }
+        [ -z "$(ls -A "$d")" ] || { cat "$T/out"; ls -laR "$d" | head -20; fail "left in $d after the job's end"; }
     done
 }
 
