@@ -214,13 +214,15 @@ gone() {
 # tasks have met (the task environment's start), so that opened, whose
 # writer waits for that open, returns when the whole job runs; release
 # then writes the file into the pipe.
+# Task 0's directory: the first host's, or HOLD_DIR.
 hold() {
-    mv "$T/${HOSTS[0]}/job.par" "$T/job.par"
-    mkfifo "$T/${HOSTS[0]}/job.par"
+    HELD=${HOLD_DIR:-$T/${HOSTS[0]}}
+    mv "$HELD/job.par" "$T/job.par"
+    mkfifo "$HELD/job.par"
 }
 opened() {
     coproc WRITER { timeout -k 10 120 sh -c 'exec 3>"$1" && echo opened && read -r go && cat "$2" >&3' \
-        sh "$T/${HOSTS[0]}/job.par" "$T/job.par"; }
+        sh "$HELD/job.par" "$T/job.par"; }
     local line
     read -r -u "${WRITER[0]}" line && [ "$line" = opened ]
 }
@@ -228,8 +230,8 @@ release() {
     echo go >&"${WRITER[1]}"
 }
 unhold() {
-    rm -f "$T/${HOSTS[0]}/job.par"
-    mv "$T/job.par" "$T/${HOSTS[0]}/job.par"
+    rm -f "$HELD/job.par"
+    mv "$T/job.par" "$HELD/job.par"
 }
 
 # A larger input for the statistics program keeps the run going.
@@ -501,6 +503,71 @@ phase)
         gone "$ns" 60 || fail "processes of the job are left on host $ns"
     done
     no_tmp
+    ;;
+kill)
+    # SIGKILL to tmrun across hosts, with the tasks' shared memory in use
+    # (two tasks a host), while every host is reached or while the second
+    # is cut off (cut), or SIGKILL to the first host's daemon (daemon): no
+    # process of the job is left on any host, and once the next tmrun
+    # across the hosts has started nothing of the job is left in any host's
+    # temporary directory or in /dev/shm.
+    # Tasks 0 and 1 on the launch host (its jobs' directory is $T/data
+    # itself), 2 and 3 on the second host.
+    WHAT=$4
+    export ZYR_MPI_HOST_TIMEOUT=$TIMEOUT
+    unset OMPI_MCA_btl
+    big_statistics 4
+    mv "$T/${HOSTS[0]}"/* "$T/data/"
+    printf '198.51.100.1 slots=2\n%s slots=2\n' "${ADDRS[1]}" >"$T/hosts"
+    HOLD_DIR=$T/data
+    hold
+    (cd "$T/data" && TMPDIR=$T/launch.tmp exec "$BIN/tmrun" -np 4 "$BIN/${JOB[0]}" \
+        "${JOB[@]:1}") >"$T/out" 2>&1 &
+    launched=$!
+    opened || { cat "$T/out"; fail "the job's tasks did not start"; }
+    session=$(ls "$T/launch.tmp")
+    # The shared-memory files that the job's tasks of the launch host have
+    # mapped, and those of the second host's tasks (named after the host).
+    segments=$(for pid in $(of_tmp "$T/launch.tmp"); do
+        grep -o ' /dev/shm/.*' "/proc/$pid/maps" 2>/dev/null
+    done | sort -u)
+    [ -n "$segments" ] && [ -n "$(find /dev/shm -name "*$ID*" 2>/dev/null)" ] ||
+        fail "no shared memory of the job's tasks in /dev/shm: the case proves nothing"
+    case $WHAT in
+    reached) kill -KILL "$launched" ;;
+    cut)
+        ip link set "v${HOSTS[1]}" down
+        kill -KILL "$launched"
+        ;;
+    daemon)
+        for pid in $(left "${HOSTS[1]}"); do kill -KILL "$pid"; done
+        ;;
+    *) fail "unknown case kill $WHAT" ;;
+    esac
+    rc=0
+    ended_all 120 "$launched" || { kill -9 "$launched"; cat "$T/out"; fail "tmrun still ran 120 s on"; }
+    wait "$launched" || rc=$?
+    kill "$WRITER_PID" 2>/dev/null
+    wait "$WRITER_PID" 2>/dev/null
+    unhold
+    ended_all 5 $(of_tmp "$T/launch.tmp") || fail "processes of the job are left on the launch host"
+    for ns in "${HOSTS[@]}"; do
+        bound=5
+        [ "$WHAT" != cut ] || [ "$ns" != "${HOSTS[1]}" ] || bound=$((2 * TIMEOUT + 20))
+        gone "$ns" $bound || fail "processes of the job are left on host $ns ($WHAT)"
+    done
+    ip link set "v${HOSTS[1]}" up
+    # The next tmrun across the same hosts.
+    (cd "$T/data" && TMPDIR=$T/launch.tmp timeout -k 10 60 "$BIN/tmrun" -np 4 /bin/true) \
+        >"$T/next.out" 2>&1 || { cat "$T/next.out"; fail "the next tmrun across the hosts"; }
+    for ns in "${HOSTS[@]}"; do
+        gone "$ns" 5 || fail "processes of the next job are left on host $ns"
+    done
+    no_tmp
+    left_shm=$(find /dev/shm -name "*$ID*" -o -name "$session" 2>/dev/null)
+    for f in $segments; do [ ! -e "$f" ] || left_shm+=" $f"; done
+    [ -z "$left_shm" ] || fail "left in /dev/shm: $left_shm"
+    echo "SIGKILL ($WHAT) across hosts: tmrun exit $rc; nothing left on any host, in TMPDIR or /dev/shm"
     ;;
 bounce)
     big_statistics 4
