@@ -15,10 +15,15 @@
 // after a grace of some seconds everything that still runs below tmrun gets
 // SIGKILL. tmrun ends only when no process below it is left. SIGTERM ends
 // the job the same way and tmrun with 128 + 15. A tmrun that is killed
-// takes the launcher with it (SIGKILL). The launcher's session directory
-// (and on one host the tasks' shared-memory files) lie in a directory of
-// tmrun's own, removed when the job has ended however it ended; one left by
-// a tmrun that was killed is removed at the next start.
+// takes the launcher with it (SIGKILL), and the launcher its remote shells
+// (tmrun --agent). The launcher's session directory (and on one host the
+// tasks' shared-memory files) lie in a directory of tmrun's own, removed
+// when the job has ended however it ended; one left by a tmrun that was
+// killed is removed at the next start. Across hosts the tasks'
+// shared-memory files lie in a directory of the job's in /dev/shm on every
+// host, and every other host's daemon starts under tmrun --host-daemon,
+// which keeps what the daemon leaves in directories of its own and removes
+// what a killed daemon of that host left.
 //
 // The transport: OpenMPI's ob1 layer over shared memory on one host and TCP
 // between hosts (self, vader, tcp; a job without a host file runs on this
@@ -27,19 +32,20 @@
 // refuse); a job of one host keeps its TCP links (forced by a user, or the
 // launcher's own) on loopback. The launcher reaches every host from the
 // launch host (no tree of daemons) and every daemon keeps its lifeline to
-// the launch host with TCP keepalive probes that give up after a silence of
-// a little more than the host timeout, so that the daemon of a host that is
-// cut off ends itself and its tasks, and a host silent for less keeps its
-// job. Each of these settings is a default: a user's own OMPI_MCA_*
-// variable of the same name wins.
+// the launch host with TCP keepalive probes that give up only after a
+// silence of more than the host timeout from any phase of the probes, so
+// that the daemon of a host that is cut off ends itself and its tasks, and
+// a host silent for less keeps its job. Each of these settings is a
+// default: a user's own OMPI_MCA_* variable of the same name wins.
 //
 // Settings (environment):
 //   ZYR_MPI_HOSTS         a host file for the launcher (--hostfile; one host
 //                         a line: "name slots=N", '#' starts a comment): the
 //                         tasks are spread over its hosts. Without it, one
 //                         host. A file that names no host is refused (2227),
-//                         and so is a line the launcher would not take
-//                         (2229: name:N, a word without a host name).
+//                         and so is a line the launcher would not take or
+//                         would read otherwise (2229, readHosts). It is read
+//                         once; the launcher gets a copy of what was read.
 //   ZYR_MPI_HOST_TIMEOUT  seconds that a host of the host file may stay
 //                         silent before the job is ended (default 180); the
 //                         tasks get it too: a task that hears nothing from
