@@ -214,6 +214,19 @@ bool digitsOnly(const std::string& text) {
            text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// The pieces of text between the separators.
+std::vector<std::string> pieces(const std::string& text, char separator) {
+    std::vector<std::string> found;
+    size_t at = 0;
+    for (;;) {
+        const size_t end = text.find(separator, at);
+        found.push_back(text.substr(at, end == std::string::npos ? end : end - at));
+        if (end == std::string::npos)
+            return found;
+        at = end + 1;
+    }
+}
+
 // The host names of a host file: one a line, the name first (the host
 // part of user@host: the host that the launcher reaches), then the words
 // the launcher takes ("slots=N", "max_slots=N", each at most once, N from
@@ -235,13 +248,7 @@ HostFile readHosts(const char* file, std::string& text, std::vector<std::string>
         return HostFile::cvUnreadable;
     std::map<std::string, int> named;
     int number = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t stop = text.find('\n', start);
-        if (stop == std::string::npos)
-            stop = text.size();
-        std::string line = text.substr(start, stop - start);
-        start = stop + 1;
+    for (std::string line : pieces(text, '\n')) {
         ++number;
         line = line.substr(0, line.find('#'));
         if (line.find('\r') != std::string::npos)
@@ -507,13 +514,9 @@ std::string remoteShell() {
         if (chosen == nullptr && std::getenv(name) != nullptr && *std::getenv(name) != '\0')
             chosen = std::getenv(name);
     const std::string choices = chosen != nullptr ? chosen : "ssh : rsh";
-    size_t at = 0;
-    while (at <= choices.size()) {
-        size_t end = choices.find(':', at);
-        if (end == std::string::npos)
-            end = choices.size();
-        const std::string choice = choices.substr(at, end - at);
-        at = end + 1;
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> dirs = pieces(path != nullptr ? path : "/usr/bin:/bin", ':');
+    for (const std::string& choice : pieces(choices, ':')) {
         const size_t start = choice.find_first_not_of(" \t");
         if (start == std::string::npos)
             continue;
@@ -525,18 +528,9 @@ std::string remoteShell() {
                 return words;
             continue;
         }
-        const char* path = std::getenv("PATH");
-        std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-        size_t from = 0;
-        while (from <= dirs.size()) {
-            size_t colon = dirs.find(':', from);
-            if (colon == std::string::npos)
-                colon = dirs.size();
-            const std::string dir = dirs.substr(from, colon - from);
-            from = colon + 1;
+        for (const std::string& dir : dirs)
             if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
                 return words;
-        }
     }
     return "";
 }
@@ -561,6 +555,10 @@ int hostDaemon(int argc, char** argv) {
     }
     if (argc <= first)
         return usage();
+    if (access(argv[first], X_OK) != 0) {
+        std::fprintf(stderr, "tmrun: cannot run %s: %s\n", argv[first], std::strerror(errno));
+        return 1;
+    }
     // Asked to detach, this process does (the remote shell returns at
     // once), and the daemon does not.
     if (std::find_if(argv + first, argv + argc, [](const char* word) {

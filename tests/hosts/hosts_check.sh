@@ -170,7 +170,7 @@ no_tmp() {
     local d
     for d in "$T/launch.tmp" "${HOSTS[@]/#/$T/}"; do
         d=${d%.tmp}.tmp
-        [ -z "$(ls -A "$d")" ] || { cat "$T/out"; ls -laR "$d" | head -20; fail "left in $d after the job's end"; }
+        [ -z "$(ls -A "$d")" ] || { ls -laR "$d" | head -20; fail "left in $d after the job's end"; }
     done
 }
 
@@ -281,6 +281,36 @@ cut_job() {
     echo "exit $rc: $(grep -Eo "222[468] [^:;]*" "$T/out" | head -1)"
 }
 
+# down_for SECONDS WHEN: the second host's link goes down while the held
+# job (started, its pid in started) is released, and comes back SECONDS
+# later. Under the host timeout the job ends with the serial result, past
+# it with a numbered message that names the host; then nothing of it is
+# left on any host. WHEN tells the phase in the case's lines.
+down_for() {
+    local down=$1 when=$2 rc=0 ns
+    ip link set "v${HOSTS[1]}" down
+    release
+    sleep "$down"
+    ip link set "v${HOSTS[1]}" up
+    wait $started || rc=$?
+    unhold
+    if [ "$down" -lt "$ZYR_MPI_HOST_TIMEOUT" ]; then
+        [ $rc = 0 ] || { cat "$T/out"; fail "the job with its link down for $down s$when exits $rc"; }
+        same descstat 4
+        echo "link down for $down s$when: the job ends with the serial result"
+    else
+        [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
+        [ $rc != 0 ] || { cat "$T/out"; fail "the job with its link down for $down s$when exits 0"; }
+        grep -Eq "(^|: )22(24|28|30) The host ${ADDRS[1]} " "$T/out" ||
+            { cat "$T/out"; fail "no numbered message naming the host ${ADDRS[1]}"; }
+        echo "link down for $down s$when: exit $rc, $(grep -Eo "22(24|28|30) The host [^ ]*" "$T/out" | head -1)"
+    fi
+    for ns in "${HOSTS[@]}"; do
+        gone "$ns" 60 || fail "processes of the job are left on host $ns"
+    done
+    no_tmp
+}
+
 case $CASE in
 run)
     FAMILY=$4
@@ -379,28 +409,7 @@ drops)
         opened || { cat "$T/out"; fail "the job's tasks did not start"; }
         # Down before the parameters go out, so that the job waits for the
         # link: task 0 reads them and sends them to the others.
-        ip link set "v${HOSTS[1]}" down
-        release
-        sleep "$down"
-        ip link set "v${HOSTS[1]}" up
-        rc=0
-        wait $started || rc=$?
-        unhold
-        if [ "$down" -lt 10 ]; then
-            [ $rc = 0 ] || { cat "$T/out"; fail "the job with its link down for $down s exits $rc"; }
-            same descstat 4
-            echo "link down for $down s: the job ends with the serial result"
-        else
-            [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
-            [ $rc != 0 ] || { cat "$T/out"; fail "the job with its link down for $down s exits 0"; }
-            grep -Eq "(^|: )22(24|28|30) The host ${ADDRS[1]} " "$T/out" ||
-                { cat "$T/out"; fail "no numbered message naming the host ${ADDRS[1]}"; }
-            echo "link down for $down s: exit $rc, $(grep -Eo "22(24|28|30) The host [^ ]*" "$T/out" | head -1)"
-        fi
-        for ns in "${HOSTS[@]}"; do
-            gone "$ns" 60 || fail "processes of the job are left on host $ns"
-        done
-        no_tmp
+        down_for "$down" ""
     done
     ;;
 signals)
@@ -481,28 +490,7 @@ phase)
         else w = left + every / 2
         printf "%.3f\n", w }')
     sleep "$wait_for"
-    ip link set "v${HOSTS[1]}" down
-    release
-    sleep "$DOWN"
-    ip link set "v${HOSTS[1]}" up
-    rc=0
-    wait $started || rc=$?
-    unhold
-    if [ "$DOWN" -lt "$ZYR_MPI_HOST_TIMEOUT" ]; then
-        [ $rc = 0 ] || { cat "$T/out"; fail "the job with its link down for $DOWN s from $AT exits $rc"; }
-        same descstat 4
-        echo "link down for $DOWN s from $AT: the job ends with the serial result"
-    else
-        [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
-        [ $rc != 0 ] || { cat "$T/out"; fail "the job with its link down for $DOWN s from $AT exits 0"; }
-        grep -Eq "(^|: )22(24|28|30) The host ${ADDRS[1]} " "$T/out" ||
-            { cat "$T/out"; fail "no numbered message naming the host ${ADDRS[1]}"; }
-        echo "link down for $DOWN s from $AT: exit $rc, $(grep -Eo "22(24|28|30) The host [^ ]*" "$T/out" | head -1)"
-    fi
-    for ns in "${HOSTS[@]}"; do
-        gone "$ns" 60 || fail "processes of the job are left on host $ns"
-    done
-    no_tmp
+    down_for "$DOWN" " from $AT"
     ;;
 kill)
     # SIGKILL to tmrun across hosts, with the tasks' shared memory in use
