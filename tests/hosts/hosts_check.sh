@@ -36,6 +36,11 @@
 #                                               below the host timeout of 10 s the
 #                                               serial result, above it a message
 #                                               naming the host
+#   hosts_check.sh BIN_DIR SOURCE_DIR kill W      SIGKILL to tmrun with every host
+#                                               reached (reached) or one cut off
+#                                               (cut), or to a host's daemon
+#                                               (daemon): nothing left on any host,
+#                                               in TMPDIR or /dev/shm
 # With ZYR_HOSTS_OWN_NET=1 the whole case runs in a network namespace of its
 # own (its bridge and addresses seen by nothing else), so that such cases
 # run beside each other.
