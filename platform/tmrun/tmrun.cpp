@@ -15,10 +15,15 @@
 // after a grace of some seconds everything that still runs below tmrun gets
 // SIGKILL. tmrun ends only when no process below it is left. SIGTERM ends
 // the job the same way and tmrun with 128 + 15. A tmrun that is killed
-// takes the launcher with it (SIGKILL). The launcher's session directory
-// (and on one host the tasks' shared-memory files) lie in a directory of
-// tmrun's own, removed when the job has ended however it ended; one left by
-// a tmrun that was killed is removed at the next start.
+// takes the launcher with it (SIGKILL), and the launcher its remote shells
+// (tmrun --agent). The launcher's session directory (and on one host the
+// tasks' shared-memory files) lie in a directory of tmrun's own, removed
+// when the job has ended however it ended; one left by a tmrun that was
+// killed is removed at the next start. Across hosts the tasks'
+// shared-memory files lie in a directory of the job's in /dev/shm on every
+// host, and every other host's daemon starts under tmrun --host-daemon,
+// which keeps what the daemon leaves in directories of its own and removes
+// what a killed daemon of that host left.
 //
 // The transport: OpenMPI's ob1 layer over shared memory on one host and TCP
 // between hosts (self, vader, tcp; a job without a host file runs on this
@@ -27,19 +32,20 @@
 // refuse); a job of one host keeps its TCP links (forced by a user, or the
 // launcher's own) on loopback. The launcher reaches every host from the
 // launch host (no tree of daemons) and every daemon keeps its lifeline to
-// the launch host with TCP keepalive probes that give up after a silence of
-// a little more than the host timeout, so that the daemon of a host that is
-// cut off ends itself and its tasks, and a host silent for less keeps its
-// job. Each of these settings is a default: a user's own OMPI_MCA_*
-// variable of the same name wins.
+// the launch host with TCP keepalive probes that give up only after a
+// silence of more than the host timeout from any phase of the probes, so
+// that the daemon of a host that is cut off ends itself and its tasks, and
+// a host silent for less keeps its job. Each of these settings is a
+// default: a user's own OMPI_MCA_* variable of the same name wins.
 //
 // Settings (environment):
 //   ZYR_MPI_HOSTS         a host file for the launcher (--hostfile; one host
 //                         a line: "name slots=N", '#' starts a comment): the
 //                         tasks are spread over its hosts. Without it, one
 //                         host. A file that names no host is refused (2227),
-//                         and so is a line the launcher would not take
-//                         (2229: name:N, a word without a host name).
+//                         and so is a line the launcher would not take or
+//                         would read otherwise (2229, readHosts). It is read
+//                         once; the launcher gets a copy of what was read.
 //   ZYR_MPI_HOST_TIMEOUT  seconds that a host of the host file may stay
 //                         silent before the job is ended (default 180); the
 //                         tasks get it too: a task that hears nothing from
@@ -64,6 +70,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
+#include <iterator>
 #include <map>
 #include <netdb.h>
 #include <poll.h>
@@ -79,6 +86,9 @@
 
 #ifndef ZYR_MPIEXEC
 #error "ZYR_MPIEXEC names the MPI launcher"
+#endif
+#ifndef ZYR_ORTED
+#error "ZYR_ORTED names the launcher's daemon"
 #endif
 
 namespace {
@@ -204,51 +214,94 @@ bool digitsOnly(const std::string& text) {
            text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The host names of a host file: one a line, the name first, then the
-// words the launcher takes ("slots=N", "max_slots=N"); '#' starts a
-// comment. A line the launcher would refuse or read otherwise (name:N, a
-// word without its name, a name with '=') is refused here with its number
-// and what is wrong, so that no job starts on a file the launcher reads
-// another way.
+// The pieces of text between the separators.
+std::vector<std::string> pieces(const std::string& text, char separator) {
+    std::vector<std::string> found;
+    size_t at = 0;
+    for (;;) {
+        const size_t end = text.find(separator, at);
+        found.push_back(text.substr(at, end == std::string::npos ? end : end - at));
+        if (end == std::string::npos)
+            return found;
+        at = end + 1;
+    }
+}
+
+// The host names of a host file: one a line, the name first (the host
+// part of user@host: the host that the launcher reaches), then the words
+// the launcher takes ("slots=N", "max_slots=N", each at most once, N from
+// 1, max_slots not below slots); '#' starts a comment. A line the launcher
+// would refuse or read otherwise (name:N, a word without its name, a name
+// with '=', a carriage return, a host named twice, which the launcher
+// would join into one) is refused here with its number and what is wrong,
+// so that no job starts on a file the launcher reads another way. The
+// file is read once, into text, which is what the launcher is given: a
+// pipe or a file that changes meanwhile passes on what was checked.
 enum class HostFile { cvRead, cvUnreadable, cvBadLine };
-HostFile readHosts(const char* file, std::vector<std::string>& hosts, int& badLine,
-                   std::string& why) {
-    std::ifstream in(file);
+HostFile readHosts(const char* file, std::string& text, std::vector<std::string>& hosts,
+                   int& badLine, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         return HostFile::cvUnreadable;
-    std::string line;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return HostFile::cvUnreadable;
+    std::map<std::string, int> named;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (std::string line : pieces(text, '\n')) {
         ++number;
         line = line.substr(0, line.find('#'));
+        if (line.find('\r') != std::string::npos)
+            why = "it holds a carriage return (write the file with line feeds only)";
         std::vector<std::string> words;
         size_t at = 0;
-        while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
-            const size_t end = line.find_first_of(" \t\r", at);
+        while (why.empty() && (at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+            const size_t end = line.find_first_of(" \t", at);
             words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
             at = end;
         }
-        if (words.empty())
+        if (why.empty() && words.empty())
             continue;
-        const std::string& name = words[0];
-        if (name.find('=') != std::string::npos)
+        const std::string name = why.empty() ? words[0] : std::string();
+        const size_t user = name.rfind('@');
+        const std::string host = user == std::string::npos ? name : name.substr(user + 1);
+        if (!why.empty())
+            ; // the carriage return above
+        else if (name.find('=') != std::string::npos)
             why = "the word " + name + " has no host name before it";
         else if (name.find(':') != std::string::npos)
             why = "the host name " + name + " holds a colon (write \"name slots=N\")";
+        else if (host.empty() || user == 0 || name.find('@') != user)
+            why = "the word " + name + " is not a host name or user@host";
+        else if (named.count(host) != 0)
+            why = "the host " + host + " is named on line " + std::to_string(named[host]) +
+                  " too (write one line a host)";
+        long slots = -1;
+        long maxSlots = -1;
         for (size_t k = 1; k < words.size() && why.empty(); ++k) {
             const size_t equal = words[k].find('=');
             const std::string key = words[k].substr(0, equal);
+            const std::string value = equal == std::string::npos ? "" : words[k].substr(equal + 1);
+            long& figure = key == "slots" ? slots : maxSlots;
             if (equal == std::string::npos || (key != "slots" && key != "max_slots") ||
-                !digitsOnly(words[k].substr(equal + 1)))
+                !digitsOnly(value))
                 why = "the word " + words[k] + " is not slots=N or max_slots=N";
+            else if (figure >= 0)
+                why = "the word " + key + "= comes twice";
+            else if ((figure = std::atol(value.c_str())) == 0)
+                why = "the word " + words[k] + " gives no slot (N from 1)";
         }
+        if (why.empty() && slots > 0 && maxSlots > 0 && maxSlots < slots)
+            why = "max_slots=" + std::to_string(maxSlots) +
+                  " is below slots=" + std::to_string(slots);
         if (!why.empty()) {
             badLine = number;
             return HostFile::cvBadLine;
         }
-        hosts.push_back(name);
+        named.emplace(host, number);
+        hosts.push_back(host);
     }
-    return in.bad() ? HostFile::cvUnreadable : HostFile::cvRead;
+    return HostFile::cvRead;
 }
 
 // Whether each host answers on the port within the probe wait: a connection
@@ -315,6 +368,30 @@ std::vector<bool> probeHosts(const std::vector<std::string>& hosts, int port) {
     return answered;
 }
 
+// The keepalive figures of a host timeout. A lifeline whose link comes
+// back lives on only if a probe goes out after that: the last probe must
+// come later than the timeout after the first one lost, whatever the phase
+// of the silence's start (at the latest just before a probe). So the
+// probes after the first span more than the timeout: at most cvMaxProbes
+// of them at least a second apart, and the idle time one interval. For the
+// largest timeout tmrun takes the figures stay far within what the system
+// takes (interval at most 32,767 s, at most 127 probes).
+struct KeepAlive {
+    long idle;
+    long interval;
+    long probes;
+};
+constexpr long cvMaxProbes = 120;
+constexpr long cvMaxHostTimeout = 7 * 24 * 3600L;
+constexpr KeepAlive keepAliveFor(long timeout) {
+    const long interval = std::max(1L, (timeout + cvMaxProbes - 1) / cvMaxProbes);
+    const long probes = timeout / interval + 2;
+    return KeepAlive{interval, interval, probes};
+}
+static_assert(keepAliveFor(cvMaxHostTimeout).interval <= 32767 &&
+              keepAliveFor(cvMaxHostTimeout).probes <= 127 && keepAliveFor(1).probes <= 127 &&
+              keepAliveFor(cvMaxProbes).probes <= 127);
+
 // Sets an MCA parameter of the launcher and the tasks unless the user's
 // environment sets it already.
 void mcaDefault(const char* name, const std::string& value) {
@@ -354,6 +431,13 @@ void removeStaleSessions(const std::string& tmp) {
     closedir(dir);
 }
 
+void removeSessions(const std::string& sessions, int lock) {
+    if (!sessions.empty())
+        nftw(sessions.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (lock >= 0)
+        close(lock);
+}
+
 // A new session directory in tmp, locked; the lock's descriptor or -1. A
 // directory that another tmrun's sweep removed before the lock was taken
 // is made anew.
@@ -380,9 +464,233 @@ int lockedSessions(const std::string& tmp, std::string& sessions) {
     return -1;
 }
 
+// The tasks' shared-memory files of a job across hosts lie in a directory
+// of one name on every host, /dev/shm/ with the launch host's session
+// directory's name, locked by whoever made it there (tmrun on the launch
+// host, the daemon's start on another), removed by it at the end; one whose
+// maker was killed is removed at that host's next start. The lock's
+// descriptor, -1 when the directory was there already (another's, on a
+// host that shares /dev/shm) or cannot be made.
+const char* const cvShmBase = "/dev/shm";
+bool isShmDirectory(const std::string& path) {
+    const std::string prefix = std::string(cvShmBase) + "/";
+    return path.compare(0, prefix.size(), prefix) == 0 &&
+           ownsTmrunName(path.c_str() + prefix.size());
+}
+int lockedShm(const std::string& path) {
+    if (!isShmDirectory(path) || mkdir(path.c_str(), 0700) != 0)
+        return -1;
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    rmdir(path.c_str());
+    return -1;
+}
+
+// tmrun --agent AGENT ARGS: how the launcher reaches another host (its
+// remote shell, ssh by default): the agent ends with the launcher, also
+// when the launcher is killed, instead of waiting for a host that is cut
+// off.
+int remoteAgent(int argc, char** argv) {
+    if (argc < 3)
+        return usage();
+    const pid_t launcher = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != launcher)
+        return 1;
+    execvp(argv[2], argv + 2);
+    std::fprintf(stderr, "tmrun: cannot run %s: %s\n", argv[2], std::strerror(errno));
+    return 1;
+}
+
+// The launcher's remote shell: the user's choice (alternatives apart by
+// ':') or ssh, else rsh; the first whose program is found, or empty.
+std::string remoteShell() {
+    const char* chosen = nullptr;
+    for (const char* name :
+         {"OMPI_MCA_plm_rsh_agent", "OMPI_MCA_orte_rsh_agent", "OMPI_MCA_pls_rsh_agent"})
+        if (chosen == nullptr && std::getenv(name) != nullptr && *std::getenv(name) != '\0')
+            chosen = std::getenv(name);
+    const std::string choices = chosen != nullptr ? chosen : "ssh : rsh";
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> dirs = pieces(path != nullptr ? path : "/usr/bin:/bin", ':');
+    for (const std::string& choice : pieces(choices, ':')) {
+        const size_t start = choice.find_first_not_of(" \t");
+        if (start == std::string::npos)
+            continue;
+        const size_t stop = choice.find_last_not_of(" \t");
+        const std::string words = choice.substr(start, stop - start + 1);
+        const std::string program = words.substr(0, words.find_first_of(" \t"));
+        if (program.find('/') != std::string::npos) {
+            if (access(program.c_str(), X_OK) == 0)
+                return words;
+            continue;
+        }
+        for (const std::string& dir : dirs)
+            if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
+                return words;
+    }
+    return "";
+}
+
+// tmrun --host-daemon DAEMON ARGS: how the launcher starts its daemon on
+// every other host. Whatever a daemon killed on this host left (its
+// session directory, its tasks' shared-memory files) lies in a directory of
+// this host's TMPDIR that is no longer locked, and is removed first; then
+// the daemon runs with a locked directory of its own as its temporary
+// directory and its tasks' shared-memory store, removed once it has ended.
+// A daemon that still runs a host timeout after its last task has ended
+// (cut off from the launch host with something still to send, it waits
+// for TCP to give up) is ended. Signals to this process go on to the
+// daemon.
+constexpr int cvDaemonWatchSeconds = 1;
+int hostDaemon(int argc, char** argv) {
+    int first = 2;
+    std::string shm;
+    if (argc > 3 && std::strcmp(argv[2], "--shm") == 0) {
+        shm = argv[3];
+        first = 4;
+    }
+    if (argc <= first)
+        return usage();
+    if (access(argv[first], X_OK) != 0) {
+        std::fprintf(stderr, "tmrun: cannot run %s: %s\n", argv[first], std::strerror(errno));
+        return 1;
+    }
+    // Asked to detach, this process does (the remote shell returns at
+    // once), and the daemon does not.
+    if (std::find_if(argv + first, argv + argc, [](const char* word) {
+            return std::strcmp(word, "--daemonize") == 0;
+        }) != argv + argc) {
+        const pid_t detached = fork();
+        if (detached < 0) {
+            std::perror("tmrun: fork");
+            return 1;
+        }
+        if (detached > 0)
+            _exit(0);
+        setsid();
+        const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null >= 0) {
+            for (int fd = 0; fd < 3; ++fd)
+                dup2(null, fd);
+            close(null);
+        }
+    }
+    const char* base = std::getenv("TMPDIR");
+    const std::string tmp = base != nullptr && *base != '\0' ? base : "/tmp";
+    removeStaleSessions(tmp);
+    removeStaleSessions(cvShmBase);
+    std::string sessions;
+    const int lock = lockedSessions(tmp, sessions);
+    if (lock >= 0)
+        setenv("TMPDIR", sessions.c_str(), 1);
+    const int shmLock = lockedShm(shm);
+    sigset_t waited;
+    sigemptyset(&waited);
+    for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGCHLD})
+        sigaddset(&waited, sig);
+    sigset_t original;
+    sigprocmask(SIG_BLOCK, &waited, &original);
+    // What the daemon leaves running when it ends comes to this process.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const pid_t daemon = fork();
+    if (daemon < 0) {
+        std::perror("tmrun: fork");
+        removeSessions(sessions, lock);
+        if (shmLock >= 0)
+            removeSessions(shm, shmLock);
+        return 1;
+    }
+    if (daemon == 0) {
+        // The daemon stays this process's child: the launcher's request
+        // that it detach is dropped, this process has detached for it.
+        std::vector<char*> arguments;
+        for (int i = first; i < argc; ++i)
+            if (std::strcmp(argv[i], "--daemonize") != 0)
+                arguments.push_back(argv[i]);
+        arguments.push_back(nullptr);
+        sigprocmask(SIG_SETMASK, &original, nullptr);
+        execv(arguments[0], arguments.data());
+        std::fprintf(stderr, "tmrun: cannot run %s: %s\n", argv[first], std::strerror(errno));
+        _exit(1);
+    }
+    const int hostTimeout =
+        numberSetting("ZYR_MPI_HOST_TIMEOUT", cvDefaultHostTimeout, cvMaxHostTimeout);
+    bool hadTasks = false;
+    bool armed = false;
+    bool ending = false;
+    timespec endAt{};
+    int status = 0;
+    for (;;) {
+        if (waitpid(daemon, &status, WNOHANG) == daemon)
+            break;
+        // The daemon's tasks are its children.
+        bool tasks = false;
+        if (DIR* proc = opendir("/proc")) {
+            while (const dirent* entry = readdir(proc))
+                if (entry->d_name[0] >= '1' && entry->d_name[0] <= '9' &&
+                    parentOf(entry->d_name) == daemon) {
+                    tasks = true;
+                    break;
+                }
+            closedir(proc);
+        }
+        if (tasks) {
+            hadTasks = true;
+            armed = false;
+        } else if (hadTasks && !armed) {
+            armed = true;
+            endAt = after(hostTimeout);
+        }
+        const timespec rest = left(endAt);
+        if (armed && rest.tv_sec == 0 && rest.tv_nsec == 0) {
+            kill(daemon, ending ? SIGKILL : SIGTERM);
+            endAt = after(ending ? 1 : cvGraceSeconds);
+            ending = true;
+        }
+        timespec wait{cvDaemonWatchSeconds, 0};
+        siginfo_t delivered{};
+        const int taken = sigtimedwait(&waited, &delivered, &wait);
+        if (taken == SIGHUP || taken == SIGTERM || taken == SIGINT)
+            kill(daemon, taken);
+    }
+    // The daemon's tasks may still be ending (and write into the directory
+    // while they do); what it left below it gets a grace, then SIGTERM,
+    // then SIGKILL each second until nothing is left.
+    timespec grace = after(cvGraceSeconds);
+    int sent = 0;
+    for (;;) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        if (descendants().empty())
+            break;
+        const timespec rest = left(grace);
+        if (rest.tv_sec == 0 && rest.tv_nsec == 0) {
+            signalDescendants(sent++ == 0 ? SIGTERM : SIGKILL);
+            grace = after(1);
+            continue;
+        }
+        siginfo_t delivered{};
+        sigtimedwait(&waited, &delivered, &rest);
+    }
+    removeSessions(sessions, lock);
+    if (shmLock >= 0)
+        removeSessions(shm, shmLock);
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--host-daemon") == 0)
+        return hostDaemon(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--agent") == 0)
+        return remoteAgent(argc, argv);
     if (argc < 4 || std::strcmp(argv[1], "-np") != 0 || !taskCount(argv[2]))
         return usage();
     const char* program = argv[3];
@@ -395,10 +703,11 @@ int main(int argc, char** argv) {
     if (hostFile != nullptr && *hostFile == '\0')
         hostFile = nullptr;
     std::vector<std::string> hosts;
+    std::string hostText;
     if (hostFile != nullptr) {
         int badLine = 0;
         std::string why;
-        const HostFile read = readHosts(hostFile, hosts, badLine, why);
+        const HostFile read = readHosts(hostFile, hostText, hosts, badLine, why);
         if (read == HostFile::cvUnreadable) {
             std::fprintf(stderr, "tmrun: %d The host file %s cannot be read.\n", cvHostFileMessage,
                          hostFile);
@@ -416,7 +725,7 @@ int main(int argc, char** argv) {
         return cvNotStarted;
     }
     const int hostTimeout =
-        numberSetting("ZYR_MPI_HOST_TIMEOUT", cvDefaultHostTimeout, 7 * 24 * 3600L);
+        numberSetting("ZYR_MPI_HOST_TIMEOUT", cvDefaultHostTimeout, cvMaxHostTimeout);
     const int probePort = numberSetting("ZYR_MPI_PROBE_PORT", 22, 65535);
     // A host's silence is counted from its first probe unanswered, so that
     // probes far apart would make a short silence look long: one a second,
@@ -451,30 +760,41 @@ int main(int argc, char** argv) {
     mcaDefault("routed", "direct");
     mcaDefault("plm_rsh_no_tree_spawn", "1");
     // The daemons' keepalive gives up a lifeline only after a silence of
-    // more than the timeout (idle, then three probes: timeout + interval),
-    // so that a host silent for less never loses its daemon.
-    const int keepEvery = hostTimeout >= 4 ? hostTimeout / 4 : 1;
-    const int keepIdle = hostTimeout > 2 * keepEvery ? hostTimeout - 2 * keepEvery : 1;
-    mcaDefault("oob_tcp_keepalive_time", std::to_string(keepIdle));
-    mcaDefault("oob_tcp_keepalive_intvl", std::to_string(keepEvery));
-    mcaDefault("oob_tcp_keepalive_probes", "3");
+    // more than the timeout, whatever the silence's phase against the
+    // probes (keepAliveFor).
+    const KeepAlive keep = keepAliveFor(hostTimeout);
+    mcaDefault("oob_tcp_keepalive_time", std::to_string(keep.idle));
+    mcaDefault("oob_tcp_keepalive_intvl", std::to_string(keep.interval));
+    mcaDefault("oob_tcp_keepalive_probes", std::to_string(keep.probes));
     // The launcher's session directory (and, for a job of this host alone,
     // the tasks' shared-memory files) lie in a directory of tmrun's, removed
     // at the job's end, also when the launcher was killed before it could
     // clean up; one left by a tmrun that was killed is removed at the next
     // start. The daemons of the other hosts keep theirs in their own host's
-    // temporary directory and clean up themselves.
+    // temporary directory and clean up themselves. The host file that the
+    // launcher reads is the copy of what tmrun checked, kept there too.
     std::string sessions;
     int sessionsLock = -1;
     bool launcherTmp = false;
-    if (std::getenv("OMPI_MCA_orte_tmpdir_base") == nullptr &&
-        std::getenv("OMPI_MCA_orte_local_tmpdir_base") == nullptr &&
-        std::getenv("OMPI_MCA_orte_remote_tmpdir_base") == nullptr) {
+    {
         const char* base = std::getenv("TMPDIR");
         const std::string tmp = base != nullptr && *base != '\0' ? base : "/tmp";
         removeStaleSessions(tmp);
         sessionsLock = lockedSessions(tmp, sessions);
-        if (sessionsLock >= 0 && hostFile == nullptr) {
+    }
+    std::string checkedHosts = hostFile != nullptr ? hostFile : "";
+    if (hostFile != nullptr && sessionsLock >= 0) {
+        const std::string copy = sessions + "/hosts";
+        std::ofstream out(copy, std::ios::binary);
+        out << hostText;
+        out.close();
+        if (out)
+            checkedHosts = copy;
+    }
+    if (sessionsLock >= 0 && std::getenv("OMPI_MCA_orte_tmpdir_base") == nullptr &&
+        std::getenv("OMPI_MCA_orte_local_tmpdir_base") == nullptr &&
+        std::getenv("OMPI_MCA_orte_remote_tmpdir_base") == nullptr) {
+        if (hostFile == nullptr) {
             mcaDefault("orte_tmpdir_base", sessions);
             mcaDefault("btl_vader_backing_directory", sessions);
         }
@@ -483,7 +803,40 @@ int main(int argc, char** argv) {
         // a base of its own beside the one it passes on): the launcher gets
         // it as its temporary directory, and so do the tasks that it starts
         // on this host.
-        launcherTmp = hostFile != nullptr && sessionsLock >= 0;
+        launcherTmp = hostFile != nullptr;
+    }
+    // Across hosts every other host's daemon starts under this program
+    // (hostDaemon), which cleans what a killed daemon left there and keeps
+    // what this one leaves in directories of its own; the tasks' shared
+    // memory lies in the job's directory of /dev/shm on every host.
+    std::string shm;
+    int shmLock = -1;
+    if (hostFile != nullptr) {
+        removeStaleSessions(cvShmBase);
+        if (sessionsLock >= 0 && std::getenv("OMPI_MCA_btl_vader_backing_directory") == nullptr) {
+            shm = std::string(cvShmBase) + sessions.substr(sessions.rfind('/'));
+            shmLock = lockedShm(shm);
+            if (shmLock >= 0)
+                mcaDefault("btl_vader_backing_directory", shm);
+            else
+                shm.clear();
+        }
+        char self[4096];
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length > 0) {
+            self[length] = '\0';
+            const std::string shell = remoteShell();
+            if (!shell.empty()) {
+                unsetenv("OMPI_MCA_orte_rsh_agent");
+                unsetenv("OMPI_MCA_pls_rsh_agent");
+            }
+            if (!shell.empty())
+                setenv("OMPI_MCA_plm_rsh_agent", (std::string(self) + " --agent " + shell).c_str(),
+                       1);
+            mcaDefault("orte_launch_agent", std::string(self) + " --host-daemon " +
+                                                (shm.empty() ? "" : "--shm " + shm + " ") +
+                                                ZYR_ORTED);
+        }
     }
 
     // From here on a hangup is taken by sigtimedwait: one that comes while
@@ -497,17 +850,15 @@ int main(int argc, char** argv) {
     sigprocmask(SIG_BLOCK, &waited, &original);
     if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
         std::perror("tmrun: prctl");
-        if (!sessions.empty())
-            rmdir(sessions.c_str());
-        if (sessionsLock >= 0)
-            close(sessionsLock);
+        removeSessions(sessions, sessionsLock);
+        removeSessions(shm, shmLock);
         return 1;
     }
 
     std::vector<char*> arguments{const_cast<char*>(launcher)};
     if (hostFile != nullptr) {
         arguments.push_back(const_cast<char*>("--hostfile"));
-        arguments.push_back(const_cast<char*>(hostFile));
+        arguments.push_back(checkedHosts.data());
     }
     arguments.push_back(const_cast<char*>("-x"));
     arguments.push_back(const_cast<char*>("ZYR_MPI_HOST_TIMEOUT"));
@@ -519,10 +870,8 @@ int main(int argc, char** argv) {
     const pid_t launcherPid = fork();
     if (launcherPid < 0) {
         std::perror("tmrun: fork");
-        if (!sessions.empty())
-            rmdir(sessions.c_str());
-        if (sessionsLock >= 0)
-            close(sessionsLock);
+        removeSessions(sessions, sessionsLock);
+        removeSessions(shm, shmLock);
         return 1;
     }
     if (launcherPid == 0) {
@@ -654,10 +1003,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!sessions.empty())
-        nftw(sessions.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-    if (sessionsLock >= 0)
-        close(sessionsLock);
+    removeSessions(sessions, sessionsLock);
+    removeSessions(shm, shmLock);
     // The launcher ends a job itself when it loses a host's daemon, before
     // the host timeout: a host that does not answer now is named.
     const bool failed = !WIFEXITED(launcherStatus) || WEXITSTATUS(launcherStatus) != 0;

@@ -25,8 +25,12 @@ from zyrprocs import signal_report  # noqa: E402
 
 HERE = "tests/democlus/"
 MPI = "build/tests/democlus/mpi/"
-LAUNCH = ["mpiexec.openmpi"]
-BOUND = 240
+# ZYR_CHECK_LAUNCHER and ZYR_CHECK_BOUND stand in another launcher and
+# bound, so that the tally's own check of a run past its bound can be run.
+LAUNCH = os.environ.get("ZYR_CHECK_LAUNCHER", "mpiexec.openmpi").split()
+BOUND = int(os.environ.get("ZYR_CHECK_BOUND", "240"))
+# The runs that passed the bound: each is a failure of the group.
+PAST_BOUND = []
 
 
 def run(*args, env=None):
@@ -39,7 +43,7 @@ def run(*args, env=None):
     except subprocess.TimeoutExpired:
         os.killpg(proc.pid, signal.SIGKILL)
         out, err = proc.communicate()
-        print("FAIL bounded run ends within %d s: %s" % (BOUND, " ".join(args)[:200]))
+        PAST_BOUND.append(" ".join(args)[:200])
         return subprocess.CompletedProcess(args, -999, out, err + "\n(past the bound)")
     signal_report(args, proc.returncode, err)
     return subprocess.CompletedProcess(args, proc.returncode, out, err)
@@ -481,6 +485,8 @@ def main():
     groups = {"apply": apply, "train1": train1, "refusals": refusals, "train": train,
               "chunks": chunks, "hidden": hidden}
     status = groups[group](c, prog, serial, tool)
+    for args in PAST_BOUND:
+        c("bounded run ends within %d s" % BOUND, False, args)
     print("%d passed, %d failed" % (c.passed, c.failed))
     if c.failed:
         sys.exit(1)

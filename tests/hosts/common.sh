@@ -273,20 +273,55 @@ rbf_same() {
     [ -s "$1/serial.dat" ] && joined "$2/app.dat" "$3" | cmp -s - "$1/serial.dat"
 }
 
-# ended_all SECONDS PID...: true once none of the processes runs (a zombie
-# whose parent has gone counts as ended), false if one still runs at the
-# bound.
+# awaited SECONDS PID...: waits until each of the processes has ended (a
+# pidfd is readable once its process has ended, a zombie too) or the bound
+# has passed; the processes that have not ended are printed.
+awaited() {
+    python3 -c '
+import os, select, sys, time
+end = time.monotonic() + float(sys.argv[1])
+poll = select.poll()
+fds = {}
+for pid in sys.argv[2:]:
+    try:
+        fd = os.pidfd_open(int(pid))
+    except ProcessLookupError:
+        continue
+    fds[fd] = pid
+    poll.register(fd, select.POLLIN)
+while fds:
+    rest = end - time.monotonic()
+    ready = poll.poll(max(0, rest) * 1000) if rest > 0 else []
+    if not ready:
+        break
+    for fd, _ in ready:
+        poll.unregister(fd)
+        del fds[fd]
+print(" ".join(fds.values()))' "$@"
+}
+
+# ended_all SECONDS PID...: true once none of the processes runs, false if
+# one still runs at the bound (it is shown).
 ended_all() {
-    local bound=$((SECONDS + $1)) pid state running
-    shift
-    while :; do
-        running=
-        for pid in "$@"; do
-            state=$(ps -o stat= -p "$pid" 2>/dev/null) || continue
-            [[ $state == Z* ]] || running+=" $pid"
-        done
-        [ -n "$running" ] || return 0
-        [ $SECONDS -lt $bound ] || { ps -o pid,stat,args -p "${running# }" 2>/dev/null; return 1; }
-        sleep 0.2
+    local running
+    running=$(awaited "$@")
+    [ -n "$running" ] || return 0
+    ps -o pid,stat,args -p "${running// /,}" 2>/dev/null
+    return 1
+}
+
+# of_tmp DIR: the processes of this host whose TMPDIR is DIR or lies in it:
+# a job's own, started by a tmrun given DIR (the launcher and the tasks of
+# this host get tmrun's session directory in DIR), whatever else of the
+# same programs runs beside it.
+of_tmp() {
+    local d pid
+    for d in /proc/[0-9]*; do
+        pid=${d#/proc/}
+        [ "$pid" != $$ ] && [ "$pid" != "$BASHPID" ] || continue
+        { tr '\0' '\n' <"$d/environ"; } 2>/dev/null | awk -v want="TMPDIR=$1" '
+            index($0, want) == 1 && (length($0) == length(want) ||
+                substr($0, length(want) + 1, 1) == "/") { found = 1 }
+            END { exit !found }' && echo "$pid"
     done
 }

@@ -44,6 +44,17 @@ lines=(
     "hostA slots=|the word slots= is not slots=N or max_slots=N"
     "hostA 4|the word 4 is not slots=N or max_slots=N"
     "hostA slots=99999999999|the word slots=99999999999 is not slots=N or max_slots=N"
+    $'hostA slots=2\r|it holds a carriage return (write the file with line feeds only)'
+    "hostB slots=1|the host hostB is named on line 2 too (write one line a host)"
+    "someone@hostB|the host hostB is named on line 2 too (write one line a host)"
+    "hostA slots=2 slots=3|the word slots= comes twice"
+    "hostA max_slots=4 max_slots=4|the word max_slots= comes twice"
+    "hostA slots=4 max_slots=2|max_slots=2 is below slots=4"
+    "hostA slots=0|the word slots=0 gives no slot (N from 1)"
+    "hostA max_slots=00|the word max_slots=00 gives no slot (N from 1)"
+    "@hostA|the word @hostA is not a host name or user@host"
+    "someone@|the word someone@ is not a host name or user@host"
+    "a@b@hostA|the word a@b@hostA is not a host name or user@host"
 )
 for row in "${lines[@]}"; do
     text=${row%%|*}
@@ -56,5 +67,44 @@ for row in "${lines[@]}"; do
         fail=1
     fi
 done
-[ $fail = 0 ] && echo "unusable host files: 2225, 2227 and 2229, exit 127, nothing started; bad timeouts named"
+# Lines the launcher reads as the user and the host it reaches, and a host
+# file that is a pipe: the job runs, and tmrun watches the host that the
+# launcher reaches. The task waits until the host has answered more probes
+# than the host timeout allows to go unanswered (each probe is a connection
+# to the probe port, counted by the listener), then ends: a watch of another
+# name would have ended the job with 2224 before.
+export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
+mkfifo "$T/go"
+for row in "file|someone@localhost slots=2" "file|localhost slots=1 max_slots=2" \
+    "pipe|localhost slots=2"; do
+    kind=${row%%|*}
+    printf '%s\n' "${row#*|}" >"$T/watched"
+    exec {probes}< <(exec timeout -k 5 60 python3 -c '
+import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(8)
+print(s.getsockname()[1], flush=True)
+for _ in range(4):
+    s.accept()[0].close()
+with open(sys.argv[1], "w") as go:
+    go.write("go\n")' "$T/go")
+    read -r port <&"$probes"
+    hosts=$T/watched
+    if [ "$kind" = pipe ]; then
+        # A second open of the pipe would wait for a writer for ever.
+        hosts=$T/pipe
+        rm -f "$hosts" && mkfifo "$hosts"
+        timeout -k 5 60 sh -c 'cat "$0" >"$1"' "$T/watched" "$hosts" &
+    fi
+    out=$(ZYR_MPI_HOSTS=$hosts ZYR_MPI_PROBE_PORT=$port ZYR_MPI_HOST_TIMEOUT=2 timeout -k 5 60 \
+        "$tmrun" -np 1 /bin/sh -c 'read -r line <"$0" && [ "$line" = go ]' "$T/go" 2>&1)
+    rc=$?
+    exec {probes}<&-
+    if [ "$rc" != 0 ] || [ -n "$out" ]; then
+        echo "FAIL: host file ($kind) [${row#*|}]: exit $rc, output [$out]"
+        fail=1
+    fi
+done
+[ $fail = 0 ] && echo "unusable host files: 2225, 2227 and 2229, exit 127, nothing started; bad timeouts named; user@host lines and a piped file run, watched"
 exit $fail

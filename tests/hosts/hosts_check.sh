@@ -30,6 +30,20 @@
 #                                               naming the host
 #   hosts_check.sh BIN_DIR SOURCE_DIR signals     SIGTERM, SIGHUP, SIGKILL to tmrun
 #                                               with a host cut off: nothing left
+#   hosts_check.sh BIN_DIR SOURCE_DIR phase S P   the link down for S seconds from
+#                                               phase P of the daemon's keepalive
+#                                               probes (before, after, between):
+#                                               below the host timeout of 10 s the
+#                                               serial result, above it a message
+#                                               naming the host
+#   hosts_check.sh BIN_DIR SOURCE_DIR kill W      SIGKILL to tmrun with every host
+#                                               reached (reached) or one cut off
+#                                               (cut), or to a host's daemon
+#                                               (daemon): nothing left on any host,
+#                                               in TMPDIR or /dev/shm
+# With ZYR_HOSTS_OWN_NET=1 the whole case runs in a network namespace of its
+# own (its bridge and addresses seen by nothing else), so that such cases
+# run beside each other.
 # Exit 77 (skipped) when namespaces cannot be made here.
 set -u
 BIN=$1
@@ -40,6 +54,11 @@ fail() { echo "FAILED: $*"; exit 1; }
 [ "$(id -u)" = 0 ] || skip "making network namespaces needs root"
 command -v ip >/dev/null || skip "the ip command is missing"
 command -v unshare >/dev/null || skip "unshare is missing"
+if [ "${ZYR_HOSTS_OWN_NET:-}" = 1 ]; then
+    unshare -n true 2>/dev/null || skip "no network namespace of its own can be made here"
+    exec env ZYR_HOSTS_OWN_NET=inside unshare -n bash "$0" "$@"
+fi
+[ "${ZYR_HOSTS_OWN_NET:-}" != inside ] || ip link set lo up
 
 ID=zh$$
 BR=${ID}b
@@ -188,23 +207,7 @@ gone() {
     local bound=$((SECONDS + $2)) pids
     while pids=$(left "$1") && [ -n "$pids" ]; do
         [ $SECONDS -lt $bound ] || break
-        python3 -c '
-import os, select, sys
-poll = select.poll()
-waiting = 0
-for pid in sys.argv[2:]:
-    try:
-        poll.register(os.pidfd_open(int(pid)), select.POLLIN)
-        waiting += 1
-    except ProcessLookupError:
-        pass
-while waiting:
-    ready = poll.poll(float(sys.argv[1]) * 1000)
-    if not ready:
-        break
-    for fd, _ in ready:
-        poll.unregister(fd)
-        waiting -= 1' $((bound - SECONDS)) $pids 2>/dev/null
+        awaited $((bound - SECONDS)) $pids >/dev/null 2>&1
     done
     [ -n "$(left "$1")" ] || return 0
     ps -o pid,comm,args -p "$(left "$1" | paste -sd,)" 2>/dev/null
@@ -216,13 +219,15 @@ while waiting:
 # tasks have met (the task environment's start), so that opened, whose
 # writer waits for that open, returns when the whole job runs; release
 # then writes the file into the pipe.
+# Task 0's directory: the first host's, or HOLD_DIR.
 hold() {
-    mv "$T/${HOSTS[0]}/job.par" "$T/job.par"
-    mkfifo "$T/${HOSTS[0]}/job.par"
+    HELD=${HOLD_DIR:-$T/${HOSTS[0]}}
+    mv "$HELD/job.par" "$T/job.par"
+    mkfifo "$HELD/job.par"
 }
 opened() {
     coproc WRITER { timeout -k 10 120 sh -c 'exec 3>"$1" && echo opened && read -r go && cat "$2" >&3' \
-        sh "$T/${HOSTS[0]}/job.par" "$T/job.par"; }
+        sh "$HELD/job.par" "$T/job.par"; }
     local line
     read -r -u "${WRITER[0]}" line && [ "$line" = opened ]
 }
@@ -230,8 +235,8 @@ release() {
     echo go >&"${WRITER[1]}"
 }
 unhold() {
-    rm -f "$T/${HOSTS[0]}/job.par"
-    mv "$T/job.par" "$T/${HOSTS[0]}/job.par"
+    rm -f "$HELD/job.par"
+    mv "$T/job.par" "$HELD/job.par"
 }
 
 # A larger input for the statistics program keeps the run going.
@@ -279,6 +284,36 @@ cut_job() {
     done
     no_tmp
     echo "exit $rc: $(grep -Eo "222[468] [^:;]*" "$T/out" | head -1)"
+}
+
+# down_for SECONDS WHEN: the second host's link goes down while the held
+# job (started, its pid in started) is released, and comes back SECONDS
+# later. Under the host timeout the job ends with the serial result, past
+# it with a numbered message that names the host; then nothing of it is
+# left on any host. WHEN tells the phase in the case's lines.
+down_for() {
+    local down=$1 when=$2 rc=0 ns
+    ip link set "v${HOSTS[1]}" down
+    release
+    sleep "$down"
+    ip link set "v${HOSTS[1]}" up
+    wait $started || rc=$?
+    unhold
+    if [ "$down" -lt "$ZYR_MPI_HOST_TIMEOUT" ]; then
+        [ $rc = 0 ] || { cat "$T/out"; fail "the job with its link down for $down s$when exits $rc"; }
+        same descstat 4
+        echo "link down for $down s$when: the job ends with the serial result"
+    else
+        [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
+        [ $rc != 0 ] || { cat "$T/out"; fail "the job with its link down for $down s$when exits 0"; }
+        grep -Eq "(^|: )22(24|28|30) The host ${ADDRS[1]} " "$T/out" ||
+            { cat "$T/out"; fail "no numbered message naming the host ${ADDRS[1]}"; }
+        echo "link down for $down s$when: exit $rc, $(grep -Eo "22(24|28|30) The host [^ ]*" "$T/out" | head -1)"
+    fi
+    for ns in "${HOSTS[@]}"; do
+        gone "$ns" 60 || fail "processes of the job are left on host $ns"
+    done
+    no_tmp
 }
 
 case $CASE in
@@ -379,28 +414,7 @@ drops)
         opened || { cat "$T/out"; fail "the job's tasks did not start"; }
         # Down before the parameters go out, so that the job waits for the
         # link: task 0 reads them and sends them to the others.
-        ip link set "v${HOSTS[1]}" down
-        release
-        sleep "$down"
-        ip link set "v${HOSTS[1]}" up
-        rc=0
-        wait $started || rc=$?
-        unhold
-        if [ "$down" -lt 10 ]; then
-            [ $rc = 0 ] || { cat "$T/out"; fail "the job with its link down for $down s exits $rc"; }
-            same descstat 4
-            echo "link down for $down s: the job ends with the serial result"
-        else
-            [ $rc != 124 ] && [ $rc != 137 ] || { cat "$T/out"; fail "the job still ran at its bound"; }
-            [ $rc != 0 ] || { cat "$T/out"; fail "the job with its link down for $down s exits 0"; }
-            grep -Eq "(^|: )22(24|28|30) The host ${ADDRS[1]} " "$T/out" ||
-                { cat "$T/out"; fail "no numbered message naming the host ${ADDRS[1]}"; }
-            echo "link down for $down s: exit $rc, $(grep -Eo "22(24|28|30) The host [^ ]*" "$T/out" | head -1)"
-        fi
-        for ns in "${HOSTS[@]}"; do
-            gone "$ns" 60 || fail "processes of the job are left on host $ns"
-        done
-        no_tmp
+        down_for "$down" ""
     done
     ;;
 signals)
@@ -430,7 +444,7 @@ signals)
         if [ "$sig" = KILL ]; then
             # What the killed tmrun started ends by itself; the next tmrun
             # removes the session directory that it left.
-            ended_all 60 $(pgrep -f "$BIN/${JOB[0]}") || fail "the job of the killed tmrun still runs"
+            ended_all 60 $(of_tmp "$T/launch.tmp") || fail "the job of the killed tmrun still runs"
             (cd "$T/data" && ZYR_MPI_HOSTS= TMPDIR=$T/launch.tmp timeout -k 10 60 "$BIN/tmrun" -np 1 \
                 /bin/true) >"$T/out" 2>&1 || { cat "$T/out"; fail "the next tmrun after SIGKILL"; }
         fi
@@ -438,6 +452,115 @@ signals)
         no_tmp
         echo "SIG$sig to tmrun with a host cut off: exit $rc, nothing left on any host"
     done
+    ;;
+phase)
+    # The link of the second host goes down at a chosen phase of its
+    # daemon's keepalive probes on its lifeline to the launch host: read
+    # from the lifeline's timer (the time to its next probe), then just
+    # before a probe, just after one or half-way between two. tmrun's probe
+    # interval for a host timeout of 10 s is a second.
+    DOWN=$4
+    WHERE=$5
+    case $WHERE in
+    before | after) AT="just $WHERE a probe" ;;
+    between) AT="half-way between two probes" ;;
+    *) fail "unknown phase $WHERE" ;;
+    esac
+    EVERY=1
+    export ZYR_MPI_HOST_TIMEOUT=10
+    big_statistics 4
+    hold
+    job 4 180 &
+    started=$!
+    opened || { cat "$T/out"; fail "the job's tasks did not start"; }
+    # The lifeline shows its keepalive timer whenever no other timer of it
+    # (a resend, a delayed answer) is due: read until it does, a bounded
+    # number of times.
+    timer=
+    for ((k = 0; k < 200 && ${#timer} == 0; k++)); do
+        timer=$(ip netns exec "${HOSTS[1]}" ss -tnoH state established \
+            '( dst 198.51.100.1 and not sport = :22 )' | grep -o 'timer:(keepalive,[^,]*' | head -1)
+    done
+    [ -n "$timer" ] || fail "no keepalive timer on the lifeline of ${HOSTS[1]}"
+    echo "the lifeline's next probe: ${timer#*,} away"
+    # The timer reads [Nmin][S.]MMMms, [Nmin]Ssec or MMMms.
+    wait_for=$(awk -v t="${timer#*,}" -v where="$WHERE" -v every=$EVERY 'BEGIN {
+        left = 0
+        if (i = index(t, "min")) { left = 60 * substr(t, 1, i - 1); t = substr(t, i + 3) }
+        if (t ~ /sec$/) left += t + 0
+        else if (i = index(t, ".")) left += substr(t, 1, i - 1) + substr(t, i + 1) / 1000
+        else left += t / 1000
+        if (where == "before") w = left > 0.2 ? left - 0.1 : left + every - 0.1
+        else if (where == "after") w = left + 0.1
+        else w = left + every / 2
+        printf "%.3f\n", w }')
+    sleep "$wait_for"
+    down_for "$DOWN" " from $AT"
+    ;;
+kill)
+    # SIGKILL to tmrun across hosts, with the tasks' shared memory in use
+    # (two tasks a host), while every host is reached or while the second
+    # is cut off (cut), or SIGKILL to the first host's daemon (daemon): no
+    # process of the job is left on any host, and once the next tmrun
+    # across the hosts has started nothing of the job is left in any host's
+    # temporary directory or in /dev/shm.
+    # Tasks 0 and 1 on the launch host (its jobs' directory is $T/data
+    # itself), 2 and 3 on the second host.
+    WHAT=$4
+    export ZYR_MPI_HOST_TIMEOUT=$TIMEOUT
+    unset OMPI_MCA_btl
+    big_statistics 4
+    mv "$T/${HOSTS[0]}"/* "$T/data/"
+    printf '198.51.100.1 slots=2\n%s slots=2\n' "${ADDRS[1]}" >"$T/hosts"
+    HOLD_DIR=$T/data
+    hold
+    (cd "$T/data" && TMPDIR=$T/launch.tmp exec "$BIN/tmrun" -np 4 "$BIN/${JOB[0]}" \
+        "${JOB[@]:1}") >"$T/out" 2>&1 &
+    launched=$!
+    opened || { cat "$T/out"; fail "the job's tasks did not start"; }
+    session=$(ls "$T/launch.tmp")
+    # The shared-memory files that the job's tasks of the launch host have
+    # mapped, and those of the second host's tasks (named after the host).
+    segments=$(for pid in $(of_tmp "$T/launch.tmp"); do
+        grep -o ' /dev/shm/.*' "/proc/$pid/maps" 2>/dev/null
+    done | sort -u)
+    [ -n "$segments" ] && [ -n "$(find /dev/shm -name "*$ID*" 2>/dev/null)" ] ||
+        fail "no shared memory of the job's tasks in /dev/shm: the case proves nothing"
+    case $WHAT in
+    reached) kill -KILL "$launched" ;;
+    cut)
+        ip link set "v${HOSTS[1]}" down
+        kill -KILL "$launched"
+        ;;
+    daemon)
+        for pid in $(left "${HOSTS[1]}"); do kill -KILL "$pid"; done
+        ;;
+    *) fail "unknown case kill $WHAT" ;;
+    esac
+    rc=0
+    ended_all 120 "$launched" || { kill -9 "$launched"; cat "$T/out"; fail "tmrun still ran 120 s on"; }
+    wait "$launched" || rc=$?
+    kill "$WRITER_PID" 2>/dev/null
+    wait "$WRITER_PID" 2>/dev/null
+    unhold
+    ended_all 5 $(of_tmp "$T/launch.tmp") || fail "processes of the job are left on the launch host"
+    for ns in "${HOSTS[@]}"; do
+        bound=5
+        [ "$WHAT" != cut ] || [ "$ns" != "${HOSTS[1]}" ] || bound=$((2 * TIMEOUT + 20))
+        gone "$ns" $bound || fail "processes of the job are left on host $ns ($WHAT)"
+    done
+    ip link set "v${HOSTS[1]}" up
+    # The next tmrun across the same hosts.
+    (cd "$T/data" && TMPDIR=$T/launch.tmp timeout -k 10 60 "$BIN/tmrun" -np 4 /bin/true) \
+        >"$T/next.out" 2>&1 || { cat "$T/next.out"; fail "the next tmrun across the hosts"; }
+    for ns in "${HOSTS[@]}"; do
+        gone "$ns" 5 || fail "processes of the next job are left on host $ns"
+    done
+    no_tmp
+    left_shm=$(find /dev/shm -name "*$ID*" -o -name "$session" 2>/dev/null)
+    for f in $segments; do [ ! -e "$f" ] || left_shm+=" $f"; done
+    [ -z "$left_shm" ] || fail "left in /dev/shm: $left_shm"
+    echo "SIGKILL ($WHAT) across hosts: tmrun exit $rc; nothing left on any host, in TMPDIR or /dev/shm"
     ;;
 bounce)
     big_statistics 4

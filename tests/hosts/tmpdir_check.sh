@@ -48,7 +48,7 @@ ended() {
     wait "$writer" 2>/dev/null
     if [ "$sig" = KILL ]; then
         # The tasks end by themselves once their launcher has gone.
-        ended_all 60 $(pgrep -f "$BIN/zyrdescp $T/job/job.par") ||
+        ended_all 60 $(of_tmp "$T/tmp") ||
             fail "the tasks of the killed tmrun still run"
         [ -n "$(ls -A "$T/tmp")" ] || fail "SIGKILL left nothing to find: the case proves nothing"
         TMPDIR=$T/tmp timeout -k 10 60 "$BIN/tmrun" -np 1 /bin/true || fail "the next tmrun after SIGKILL"
