@@ -58,6 +58,9 @@ void GlobalSortClassifier::readData(float fraction) {
         ZYRLAbort(-2);
     }
     NumPoints = static_cast<int>(lists[0]->count());
+    if (Regression != 0) {
+        frameTargets();
+    }
     if (Classification != 0) {
         auto* cls = dynamic_cast<CategFtr*>((*features)[numAtts]);
         if (cls == nullptr || cls->size() < 2) {
@@ -66,6 +69,17 @@ void GlobalSortClassifier::readData(float fraction) {
             ZYRLAbort(-2);
         }
     }
+}
+
+void GlobalSortClassifier::frameTargets() {
+    // The range of every task's targets: the tasks' sums share one frame.
+    Feature* target = (*features)[numAtts];
+    double mine[2] = {-target->minValue, target->maxValue};
+    double all[2] = {mine[0], mine[1]};
+    if (ZYRDMPI::isParallelBuild() && ZYRDMPI::allreduce(mine, all, 2, ZYRReduceOp::Max) != 0) {
+        ZYRLAbort(-2);
+    }
+    setTargetFrame(-all[0], all[1]);
 }
 
 void GlobalSortClassifier::distribute(float fraction) {

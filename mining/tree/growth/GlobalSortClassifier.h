@@ -19,6 +19,8 @@ public:
     ~GlobalSortClassifier() override;
 
     void readData(float fraction) override;
+    // Sets the frame of the regression sums from the targets read.
+    void frameTargets();
     void initializeRoot() override;
     virtual void prepareData();
     void distribute(float fraction);

@@ -31,8 +31,9 @@ void PSorter::take(const SprintAtt& r) {
     if (!counts_.empty()) {
         if (Regression != 0) {
             counts_[0] += 1;
-            sum_ += r.cls;
-            sumSq_ += static_cast<double>(r.cls) * static_cast<double>(r.cls);
+            double t = framedTarget(r.cls);
+            sum_ += t;
+            sumSq_ += t * t;
         } else {
             int c = static_cast<int>(r.cls);
             if (c >= 0 && c < static_cast<int>(counts_.size())) {

@@ -107,7 +107,7 @@ std::string labelText(const TreeNode& node, Array<Feature*>* features) {
         // stored tree predicts what the training run did; the rounding of
         // sums taken in another order (on MPI) stays below them.
         s.precision(DBL_DIG);
-        s << node.label;
+        s << heldFigure(node.label);
         return s.str();
     }
     CategFtr* cls = categOf((*features)[features->count() - 1]);
@@ -603,7 +603,31 @@ int TreeClassifier::readTree(const std::string& label, std::ifstream& in, int ap
     if (readNodes(in, mode, apply) != 0) {
         badTree("7");
     }
+    if (Regression != 0) {
+        framedSums(*root);
+    }
     return 0;
+}
+
+void TreeClassifier::framedSums(TreeNode& top) {
+    double lo = top.label;
+    double hi = top.label;
+    std::vector<TreeNode*> all{&top};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        lo = std::min(lo, all[i]->label);
+        hi = std::max(hi, all[i]->label);
+        for (auto& c : all[i]->children) {
+            all.push_back(c.get());
+        }
+    }
+    double spread = top.recordCount > 0 ? std::sqrt(top.sumSq / top.recordCount) : 0.0;
+    setTargetFrame(lo, hi, spread);
+    for (TreeNode* n : all) {
+        double s = framedTarget(n->label) * n->recordCount;
+        n->sum = s;
+        n->sumSq = n->sumSq * TargetScale * TargetScale +
+                   (n->recordCount > 0 ? s * s / n->recordCount : 0.0);
+    }
 }
 
 int TreeClassifier::readNodes(std::ifstream& in, int mode, int apply) {
@@ -642,12 +666,16 @@ int TreeClassifier::readNodes(std::ifstream& in, int mode, int apply) {
             badTree("8");
         }
         node->recordCount = apply != 0 ? 0 : static_cast<int>(points);
-        next("error");
+        std::string error = next("error");
         if (Regression != 0) {
-            double s = realOf(in, next("sum"), false);
-            double q = realOf(in, next("sqSum"), false);
-            node->sum = apply != 0 ? 0.0 : s;
-            node->sumSq = apply != 0 ? 0.0 : q;
+            // The sums are taken again from the label and the squared
+            // error about it, once the frame is known (framedSums): the
+            // stored sums keep too few digits at an offset.
+            double e = realOf(in, error, false);
+            realOf(in, next("sum"), false);
+            realOf(in, next("sqSum"), false);
+            node->sum = 0.0;
+            node->sumSq = apply != 0 ? 0.0 : e;
         } else if (mode != 2) {
             if (i >= w.size() || w[i] != "distribution") {
                 badTree("2");
@@ -829,7 +857,7 @@ void TreeClassifier::printClassificationTree(int argc, char** argv, const char* 
         out << f->name << '\n' << static_cast<int>(f->type) << ' ';
         if (f->type == FtrContinuous || f->type == FtrRegression) {
             out << f->maxValue << ' ' << f->minValue << ' '
-                << (f->count > 0 ? f->sum / f->count : 0.0) << '\n';
+                << heldFigure(f->count > 0 ? f->sum / f->count : 0.0) << '\n';
         } else {
             CategFtr* c = categOf(f);
             int k = c != nullptr ? c->size() : 0;
@@ -862,9 +890,7 @@ void printNode(const TreeNode& root, Array<Feature*>* features, std::ostream& ou
                 double a = std::fabs(x);
                 return a == 0.0 || (a >= FLT_MIN && a <= FLT_MAX) ? static_cast<float>(x) : x;
             };
-            double l = node.label;
-            double ll = single(l * single(l * node.recordCount));
-            error = single(node.sumSq + ll - 2.0 * l * node.sum);
+            error = heldFigure(single(unframedSquares(node.nodeMisses())));
         } else {
             int l = static_cast<int>(node.label);
             int hit =
@@ -873,7 +899,12 @@ void printNode(const TreeNode& root, Array<Feature*>* features, std::ostream& ou
         }
         out << "points " << node.recordCount << " error " << error;
         if (Regression != 0) {
-            out << " sum " << node.sum << " sqSum " << node.sumSq;
+            // In the target's own units, as a stored tree has them.
+            double n = node.recordCount;
+            double s = unframedDiff(node.sum);
+            double q =
+                unframedSquares(node.sumSq) + 2.0 * TargetShift * s + TargetShift * TargetShift * n;
+            out << " sum " << heldFigure(n * TargetShift + s) << " sqSum " << heldFigure(q);
         } else if (UseMode != 2) {
             out << " distribution ";
             for (int c : node.classCounts) {

@@ -233,7 +233,7 @@ int TreeNode::evaluateSubset(Feature* feature, Set* set, int* left, int* right, 
 
 double TreeNode::bestDec() const {
     if (Regression != 0) {
-        return recordCount == 0 ? 0.0 : sum / recordCount;
+        return recordCount == 0 ? 0.0 : unframedMean(sum / recordCount);
     }
     double best = 2147483647.0;
     int chosen = 0;
@@ -349,8 +349,9 @@ void TreeNode::addVector(double classValue) {
         }
         ++classCounts[0];
         ++storedClassCounts[0];
-        sum += classValue;
-        sumSq += classValue * classValue;
+        double t = framedTarget(classValue);
+        sum += t;
+        sumSq += t * t;
         return;
     }
     // A class value outside the classes (damaged input) is counted in the

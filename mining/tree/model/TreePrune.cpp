@@ -53,7 +53,7 @@ static double weightedError(const TreeNode& n, double lambda) {
         // In units of the root's variance, taken in double before the
         // rounding: the squares of a target at any scale give the same code
         // lengths.
-        double l = lambda;
+        double l = framedTarget(lambda);
         e = single((n.sumSq + l * l * n.recordCount - 2.0 * l * n.sum) / PruneErrorUnit);
     } else {
         double s = 0.0;
@@ -399,8 +399,14 @@ int TreeNode::countLeaves() const {
 
 double TreeNode::diff() const {
     if (!hasChildren(*this)) {
-        double nl = single(static_cast<double>(label) * recordCount);
-        return single(sum - nl);
+        // A difference within the rounding of its terms is no figure: a
+        // leaf's mean is its label, whatever order its sum was taken in.
+        double nl = framedTarget(label) * recordCount;
+        double d = sum - nl;
+        if (std::fabs(d) <= 8.0 * DBL_EPSILON * (std::fabs(sum) + std::fabs(nl))) {
+            return 0.0;
+        }
+        return single(d);
     }
     double s = 0.0;
     for (const auto& c : children) {
@@ -413,9 +419,10 @@ double TreeNode::diff() const {
 
 double TreeNode::diffSq() const {
     if (!hasChildren(*this)) {
-        double l = label;
-        double nl = single(l * recordCount);
-        return single(sumSq - single(nl * l));
+        // In double before the rounding: the terms are far larger than
+        // their difference where the leaf's mean lies away from the shift.
+        double l = framedTarget(label);
+        return single(sumSq + l * l * recordCount - 2.0 * l * sum);
     }
     double s = 0.0;
     for (const auto& c : children) {
@@ -428,8 +435,8 @@ double TreeNode::diffSq() const {
 
 double TreeNode::nodeMisses() const {
     if (Regression != 0) {
-        double l = label;
-        return sumSq + single(l * single(l * recordCount)) - 2.0 * l * sum;
+        double l = framedTarget(label);
+        return sumSq + l * l * recordCount - 2.0 * l * sum;
     }
     int l = static_cast<int>(label);
     int hit = (l >= 0 && l < numClasses) ? classCounts[static_cast<std::size_t>(l)] : 0;

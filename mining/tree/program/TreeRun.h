@@ -9,6 +9,7 @@
 #include "mining/tree/data/Array.h"
 #include "mining/tree/data/HashTable.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,6 +43,39 @@ extern double PruneFactor;
 // the variance of the root's targets, so that the pruned tree does not
 // depend on the scale of the target; 1 where the root has no spread.
 extern double PruneErrorUnit;
+// The frame of a regression's target sums: every sum and sum of squares of
+// targets is taken of (y - TargetShift) * TargetScale, a shift inside the
+// targets' range and a power of two that brings their spread near 1, so that
+// an offset of the target changes no split and loses no digit of a squared
+// error, and no square of a large or small target leaves the double range.
+extern double TargetShift;
+extern double TargetScale;
+// Sets the frame for targets between lo and hi that spread by about
+// spread about their mean; no finite range leaves the identity frame.
+void setTargetFrame(double lo, double hi, double spread = 0.0);
+// A target in the frame, and a mean, a difference and a squared sum of the
+// frame back in the target's own units.
+inline double framedTarget(double y) {
+    return y * TargetScale - TargetShift * TargetScale;
+}
+inline double unframedMean(double m) {
+    return TargetShift + m / TargetScale;
+}
+inline double unframedDiff(double d) {
+    return d / TargetScale;
+}
+inline double unframedSquares(double q) {
+    return q / TargetScale / TargetScale;
+}
+// 1 once a figure that leaves the program is not a finite number: the run
+// then keeps the earlier result and fails.
+extern int NonFiniteFigures;
+inline double heldFigure(double v) {
+    if (!std::isfinite(v)) {
+        NonFiniteFigures = 1;
+    }
+    return v;
+}
 extern double PruningWeighting;
 extern int Scaling;
 extern int FeatureSelection;
