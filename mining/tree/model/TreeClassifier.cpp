@@ -24,6 +24,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -103,12 +104,13 @@ CategFtr* categOf(Feature* f) {
 std::string labelText(const TreeNode& node, Array<Feature*>* features) {
     std::ostringstream s;
     if (Regression != 0) {
-        // The digits that a double keeps through decimal text, so that a
-        // stored tree predicts what the training run did; the rounding of
-        // sums taken in another order (on MPI) stays below them.
-        s.precision(DBL_DIG);
-        s << heldFigure(node.label);
-        return s.str();
+        // The shortest text that reads back to the same double, so that a
+        // stored tree predicts what the training run did also at an offset;
+        // the label lies on a grid of the frame that hides the rounding of
+        // sums taken in another order (on MPI).
+        char text[32];
+        auto end = std::to_chars(text, text + sizeof text, heldFigure(node.label)).ptr;
+        return std::string(text, end);
     }
     CategFtr* cls = categOf((*features)[features->count() - 1]);
     const char* v = cls != nullptr ? cls->values.lookup(static_cast<int>(node.label)) : nullptr;
@@ -354,7 +356,7 @@ int TreeClassifier::build(int argc, char** argv) {
     ZYRMsg::updateStatusPhase(8631, 0, 0.0);
     root = std::make_unique<TreeNode>(numClasses, numAtts);
     initializeRoot();
-    root->label = root->bestDec();
+    root->relabel();
     if (numAtts > 0) {
         growDecisionTree();
     }
@@ -623,7 +625,8 @@ void TreeClassifier::framedSums(TreeNode& top) {
     double spread = top.recordCount > 0 ? std::sqrt(top.sumSq / top.recordCount) : 0.0;
     setTargetFrame(lo, hi, spread);
     for (TreeNode* n : all) {
-        double s = framedTarget(n->label) * n->recordCount;
+        n->framedLabel = framedTarget(n->label);
+        double s = n->framedLabel * n->recordCount;
         n->sum = s;
         n->sumSq = n->sumSq * TargetScale * TargetScale +
                    (n->recordCount > 0 ? s * s / n->recordCount : 0.0);
@@ -890,7 +893,8 @@ void printNode(const TreeNode& root, Array<Feature*>* features, std::ostream& ou
                 double a = std::fabs(x);
                 return a == 0.0 || (a >= FLT_MIN && a <= FLT_MAX) ? static_cast<float>(x) : x;
             };
-            error = heldFigure(single(unframedSquares(node.nodeMisses())));
+            double framed = node.nodeMisses();
+            error = heldSquares(framed, single(unframedSquares(framed)));
         } else {
             int l = static_cast<int>(node.label);
             int hit =
@@ -904,7 +908,8 @@ void printNode(const TreeNode& root, Array<Feature*>* features, std::ostream& ou
             double s = unframedDiff(node.sum);
             double q =
                 unframedSquares(node.sumSq) + 2.0 * TargetShift * s + TargetShift * TargetShift * n;
-            out << " sum " << heldFigure(n * TargetShift + s) << " sqSum " << heldFigure(q);
+            out << " sum " << heldFigure(n * TargetShift + s) << " sqSum "
+                << heldSquares(node.sumSq, q);
         } else if (UseMode != 2) {
             out << " distribution ";
             for (int c : node.classCounts) {

@@ -541,9 +541,13 @@ int runTree(int argc, char** argv) {
     bool failed = !*output_stream;
     int writeError = failed ? errno : 0;
     // A figure that is not a finite number keeps the earlier result.
-    bool refused = !failed && NonFiniteFigures != 0;
+    bool refused = !failed && (NonFiniteFigures != 0 || VanishedFigures != 0);
     if (refused) {
-        ZYRMsg::exception(-2, 0, 2246, OutFileName.c_str());
+        if (NonFiniteFigures != 0) {
+            ZYRMsg::exception(-2, 0, 2246, OutFileName.c_str());
+        } else {
+            treeMessage(-2, 8459, OutFileName.c_str());
+        }
         failed = true;
     }
     for (std::fstream* f : {&outFile, &OutFile}) {

@@ -35,6 +35,7 @@ double PruneErrorUnit = 1.0;
 double TargetShift = 0.0;
 double TargetScale = 1.0;
 int NonFiniteFigures = 0;
+int VanishedFigures = 0;
 
 void setTargetFrame(double lo, double hi, double spread) {
     TargetShift = 0.0;

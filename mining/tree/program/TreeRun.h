@@ -9,6 +9,7 @@
 #include "mining/tree/data/Array.h"
 #include "mining/tree/data/HashTable.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,20 @@ inline double unframedDiff(double d) {
 inline double unframedSquares(double q) {
     return q / TargetScale / TargetScale;
 }
+// The residuals of n framed targets of sum s and squared sum q about a
+// framed label l. A figure within the rounding of its terms, or within the
+// label's grid (TreeNode::framedMean), is no figure and gives 0: a leaf's
+// mean is its label, whatever order its sum was taken in.
+inline double framedResidual(double s, double l, double n) {
+    double d = s - l * n;
+    return std::fabs(d) <= 8.0 * DBL_EPSILON * std::fabs(s) + n * 0x1p-40 ? 0.0 : d;
+}
+inline double framedSquares(double s, double q, double l, double n) {
+    // In double: the terms are far larger than their difference where the
+    // mean lies away from the shift.
+    double e = q + l * l * n - 2.0 * l * s;
+    return e <= 8.0 * DBL_EPSILON * (q + l * l * n) + n * 0x1p-80 ? 0.0 : e;
+}
 // 1 once a figure that leaves the program is not a finite number: the run
 // then keeps the earlier result and fails.
 extern int NonFiniteFigures;
@@ -75,6 +90,15 @@ inline double heldFigure(double v) {
         NonFiniteFigures = 1;
     }
     return v;
+}
+// 1 once a squared sum of the frame that is not 0 leaves the program as 0 or
+// a subnormal number: the target's squares are too small for a double.
+extern int VanishedFigures;
+inline double heldSquares(double framed, double v) {
+    if (framed > 0.0 && std::fabs(v) < DBL_MIN) {
+        VanishedFigures = 1;
+    }
+    return heldFigure(v);
 }
 extern double PruningWeighting;
 extern int Scaling;
