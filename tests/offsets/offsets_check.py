@@ -413,13 +413,104 @@ def case_stored(r, tmp):
             same_tree(tree_nodes(section(text, pruned)), want, "regression", t, 3, what)
 
 
+CLUS_FIELDS = [("sepallength", "cont"), ("sepalwidth", "cont"), ("petallength", "cont"),
+               ("petalwidth", "cont"), ("class", "cat")]
+
+
+def clus_records():
+    """The clustering sample's records, the values on a grid of 1/8: a shift
+    keeps them exactly."""
+    out = []
+    for l in open(os.path.join(HERE, "..", "democlus", "iris.dat")):
+        w = l.split()
+        if len(w) == 5:
+            out.append([round(float(v) * 8) / 8 for v in w[:4]] + [w[4]])
+    return out
+
+
+def clus_run(r, d, rows):
+    """A clustering run over rows in d: exit code, the output records'
+    (cluster, score), and the messages."""
+    par = open(os.path.join(HERE, "..", "democlus", "iris_model.par")).read()
+    head, tail = par.split("recllen 32\n", 1)
+    tail = tail.split("computed-fields 0\n", 1)[1]
+    # Numbers right-aligned in wide columns, the class (15 wide) last: the
+    # output record repeats it before the cluster.
+    desc = "recllen %d\ndatafields %d\n" % (WIDTH * (len(CLUS_FIELDS) - 1) + 16,
+                                              len(CLUS_FIELDS))
+    for k, (n, kind) in enumerate(CLUS_FIELDS):
+        last = (k + 1) * WIDTH - 1 if kind == "cont" else k * WIDTH + 15
+        desc += "%s\n%s single 1 %d %d\n" % (n, kind, k * WIDTH + 1, last)
+    par = head + desc + "computed-fields 0\n" + tail
+    par = par.replace("build/tests/democlus/iris_model", os.path.join(d, "c"))
+    par = par.replace("tests/democlus/iris.dat", os.path.join(d, "c.dat"))
+    par = par.replace("mining-class-type 11\n", "mining-class-type 11\nworking-directory %s/\n" % d)
+    par = par.replace("record-filter-disjunctions 0\n",
+                      "record-filter-disjunctions 0\noutput\nc output\ndatatype UVXFILE\n"
+                      "output-parameter-file %s/c.opar\n%s/c.out\n" % (d, d))
+    par = par.replace("output-fields 0\n", "output-fields 1\nclass\ncluster-output-field Cluster\n"
+                      "score-output-field Score\n")
+    with open(os.path.join(d, "c.par"), "w") as f:
+        f.write(par)
+    with open(os.path.join(d, "c.dat"), "w") as f:
+        for row in rows:
+            f.write("".join(repr(v).rjust(WIDTH - 1) + " " if isinstance(v, float) else
+                            v.ljust(15) for v in row) + "\n")
+    code = run([os.path.join(r.bindir, "zyrdclus"), os.path.join(d, "c.par")])
+    out = []
+    path = os.path.join(d, "c.out")
+    if code == 0 and os.path.exists(path):
+        # The class (15 wide), then the cluster and the score.
+        out = [(w[0], float(w[1])) for w in (l[15:].split() for l in open(path)) if len(w) == 2]
+    msgs = ""
+    for ext in ("msg", "lst"):
+        if os.path.exists(os.path.join(d, "c." + ext)):
+            msgs += open(os.path.join(d, "c." + ext), errors="replace").read()
+    return code, out, msgs
+
+
+def case_clustering(r, tmp):
+    rows = clus_records()
+    base = os.path.join(tmp, "unit")
+    os.makedirs(base)
+    code, unit, _ = clus_run(r, base, rows)
+    check(code == 0 and len(unit) == len(rows), "clustering unit run (%d, %d records)"
+          % (code, len(unit)))
+    cols = [k for k, (_, kind) in enumerate(CLUS_FIELDS) if kind == "cont"]
+    rows_t = []
+    for op, amounts in (("shift", SHIFTS), ("scale", SCALES)):
+        for amount in amounts:
+            for col in cols:
+                rows_t.append(("%s %s %g" % (CLUS_FIELDS[col][0], op, amount),
+                               {col: (op, amount)}))
+            rows_t.append(("all %s %g" % (op, amount), {c: (op, amount) for c in cols}))
+    for n, (name, t) in enumerate(rows_t):
+        d = os.path.join(tmp, "row%d" % n)
+        os.makedirs(d)
+        code, got, msgs = clus_run(r, d, apply(rows, t))
+        what = "clustering %s" % name
+        texts = "".join(open(os.path.join(d, f), errors="replace").read()
+                        for f in os.listdir(d) if not f.endswith((".dat", ".par")))
+        bad = re.findall(r"(?i)(?<![a-z])-?(?:inf|infinity|nan)(?![a-z])", texts)
+        check(code != 0 or not bad, "%s: no inf or nan with exit 0 (%s)" % (what, bad[:3]))
+        if code != 0:
+            check(re.search(r"\b\d{3,4}\b", msgs) is not None,
+                  "%s: refused with a numbered message (%d)" % (what, code))
+            continue
+        same = len(got) == len(unit) and all(
+            g[0] == u[0] and near(g[1], u[1], 5e-6) for g, u in zip(got, unit))
+        diff = [(i, g, u) for i, (g, u) in enumerate(zip(got, unit)) if g != u][:3]
+        check(same, "%s: the unit run's clusters and scores %s" % (what, diff))
+
+
 def main():
     bindir, mpiexec, case = sys.argv[1:4]
     tasks = 2 if case == "tree-mpi" else 1
     r = Runner(bindir, mpiexec, tasks)
     with tempfile.TemporaryDirectory() as tmp:
         kinds = {"tree-regression": ["regression"], "tree-classification": ["classification"],
-                 "tree-mpi": ["regression", "classification"], "tree-stored": []}
+                 "tree-mpi": ["regression", "classification"], "tree-stored": [],
+                 "clustering": []}
         if case not in kinds:
             print("unknown case " + case)
             return 2
@@ -427,6 +518,8 @@ def main():
             case_tree(r, os.path.join(tmp, kind), kind)
         if case == "tree-stored":
             case_stored(r, tmp)
+        if case == "clustering":
+            case_clustering(r, tmp)
     if FAILED:
         print("%d failed" % len(FAILED))
         return 1
