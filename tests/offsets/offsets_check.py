@@ -36,6 +36,7 @@ _growth = {"__file__": os.path.join(TREE, "tree_growth_check.py")}
 with open(os.path.join(TREE, "tree_growth_check.py")) as f:
     exec(compile(f.read().rsplit("\nmain()", 1)[0], "tree_growth_check.py", "exec"), _growth)
 par = _growth["par"]
+section = _growth["section"]
 
 SHIFTS = [1e6, 1e9, 1e12]
 SCALES = [2.0**40, 2.0**-40, 1e100, 1e-100, 1e200, 1e-200]
@@ -173,25 +174,13 @@ class Runner:
         return code, open(res).read()
 
 
-def section(text, label):
-    lines = text.split("\n")
-    if label not in lines:
-        return None
-    out = []
-    for l in lines[lines.index(label) + 1:]:
-        if l.startswith("ZYRSLIQLABEL___"):
-            break
-        out.append(l)
-    return out
-
-
 def tree_nodes(sec):
     """Preorder nodes: label, points, error, sum, sqSum or distribution,
     children, test attribute and threshold."""
     out = []
-    i = next(k for k, l in enumerate(sec) if l.startswith("classes "))
+    i = next((k for k, l in enumerate(sec) if l.startswith("classes ")), len(sec))
     i += 1
-    while sec[i].strip():
+    while i < len(sec) and sec[i].strip():
         i += 1
     i += 1
     while i < len(sec) and sec[i].strip():
