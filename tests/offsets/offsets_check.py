@@ -2,7 +2,8 @@
 """Shifts and scales of every numeric column against the unit run.
 
 Usage: offsets_check.py BIN_DIR MPIEXEC CASE, CASE one of tree-regression,
-tree-classification, tree-mpi (both on 2 tasks), tree-stored.
+tree-classification, tree-mpi (both on 2 tasks), tree-stored, clustering,
+rbf, neural.
 
 The fixture is written here from its description (FIELDS): every numeric
 column, the target included, is shifted by 1e6, 1e9 and 1e12 and scaled by
@@ -124,6 +125,18 @@ def transforms(kind, rows):
     return out
 
 
+def squares_hold(rows, t):
+    """Whether the squares of every transformed column, and of its spread,
+    stay inside the double range: then a refusal has no cause."""
+    for col in t:
+        vs = [r[col] for r in rows]
+        spread = max(vs) - min(vs)
+        for v in [max(abs(x) for x in vs), spread]:
+            if v != 0 and not sys.float_info.min <= v * v <= sys.float_info.max:
+                return False
+    return True
+
+
 def apply(rows, t):
     out = []
     for r in rows:
@@ -152,7 +165,7 @@ def run(cmd, env=None):
 
 class Runner:
     def __init__(self, bindir, mpiexec, tasks):
-        self.bindir, self.mpiexec, self.tasks = bindir, mpiexec, tasks
+        self.bindir, self.mpiexec, self.tasks = os.path.abspath(bindir), mpiexec, tasks
 
     def tree(self, d, name, case, **kw):
         """A run of the case's fixture in d: exit code and result text."""
@@ -483,13 +496,127 @@ def case_clustering(r, tmp):
         bad = re.findall(r"(?i)(?<![a-z])-?(?:inf|infinity|nan)(?![a-z])", texts)
         check(code != 0 or not bad, "%s: no inf or nan with exit 0 (%s)" % (what, bad[:3]))
         if code != 0:
-            check(re.search(r"\b\d{3,4}\b", msgs) is not None,
-                  "%s: refused with a numbered message (%d)" % (what, code))
+            check(re.search(r"\b\d{3,4}\b", msgs) is not None and
+                  not squares_hold(apply(rows, t), t),
+                  "%s: refused with a numbered message, where squares leave the double "
+                  "range (%d: %s)" % (what, code, msgs.strip()[:120]))
             continue
         same = len(got) == len(unit) and all(
             g[0] == u[0] and near(g[1], u[1], 5e-6) for g, u in zip(got, unit))
         diff = [(i, g, u) for i, (g, u) in enumerate(zip(got, unit)) if g != u][:3]
         check(same, "%s: the unit run's clusters and scores %s" % (what, diff))
+
+
+# Trained networks: (parameter file, data, records taken, program, output
+# block added where the file has none). Their rows keep the result's error
+# figures (in the target's units) within 2 % of the unit run's: R^2 within
+# about 0.02.
+NETS = {"rbf": ("rbf/fit/train.par", "rbf/fit/synth.dat", 300, "zyrrbf", None),
+        "neural": ("neural/predict/pred-train.par", "neural/predict/smooth.dat", 300,
+                   "zyrnpred", "record-filter-disjunctions 0\n")}
+NET_ERROR = 0.02
+
+
+def net_run(r, d, net, rows, desc):
+    """A training run of the network over rows in d: exit code and the
+    output records' (y, yhat)."""
+    tpl, _, _, prog, addout = NETS[net]
+    par = open(os.path.join(HERE, "..", tpl)).read()
+    head, rest = par.split("recllen ", 1)
+    rest = rest.split("computed-fields 0\n", 1)[1]
+    layout = "recllen %d\ndatafields %d\n" % (WIDTH * len(desc), len(desc))
+    for k, (n, kind) in enumerate(desc):
+        layout += "%s\n%s single 1 %d %d\n" % (n, kind, k * WIDTH + 1, (k + 1) * WIDTH - 1)
+    par = head.replace("@SRC@/" + os.path.basename(NETS[net][1]), os.path.join(d, "n.dat"))
+    par += layout + "computed-fields 0\n" + rest
+    if addout:
+        par = par.replace(addout, addout + "output\nScored\ndatatype UVXFILE\n"
+                          "output-parameter-file train.out\ntrain.dat\n", 1)
+    target = desc[-1][0]
+    par = re.sub(r"output-fields \d+\n(?:\w+\n)*?value-field",
+                 "output-fields 1\n%s\nvalue-field" % target, par)
+    with open(os.path.join(d, "n.par"), "w") as f:
+        f.write(par)
+    with open(os.path.join(d, "n.dat"), "w") as f:
+        for row in rows:
+            f.write("".join((repr(v) if isinstance(v, float) else v).rjust(WIDTH - 1) + " "
+                            for v in row) + "\n")
+    p = subprocess.Popen([os.path.join(r.bindir, prog), "n.par"], cwd=d,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+    try:
+        p.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, 9)
+        p.communicate()
+        check(False, "bounded run ends: " + net)
+        return -999, []
+    # The result's error figures, in full: the output table writes its
+    # predictions with five digits, too few at an offset.
+    out = []
+    res = os.path.join(d, re.search(r"^result-file (\S+)$", par, re.M).group(1))
+    if p.returncode == 0 and os.path.exists(res):
+        shown = subprocess.run([os.path.join(r.bindir, "zyrr_showpred"), res],
+                               capture_output=True, text=True, timeout=60).stdout
+        for l in shown.splitlines():
+            if l.startswith("figures "):
+                out = [float(v) for v in l.split()[1:]]
+    return p.returncode, out
+
+
+def case_net(r, tmp, net):
+    tpl, data, n, _, _ = NETS[net]
+    par = open(os.path.join(HERE, "..", tpl)).read()
+    # The data's description, from the parameter file: every field's name,
+    # kind and columns.
+    fields = re.findall(r"^(\S+)\n(cont|cat) single 1 (\d+) (\d+)$",
+                        par.split("datafields", 1)[1].split("computed-fields")[0], re.M)
+    desc = [(name, kind) for name, kind, _, _ in fields]
+    rows = []
+    for l in open(os.path.join(HERE, "..", data)).readlines()[:n]:
+        w = []
+        text = l.rstrip("\n")
+        for name, kind, a, b in fields:
+            v = text[int(a) - 1:int(b)].strip()
+            w.append(float(v) if kind == "cont" else v)
+        rows.append(w)
+    base = os.path.join(tmp, "unit")
+    os.makedirs(base)
+    code, unit = net_run(r, base, net, rows, desc)
+    check(code == 0 and len(unit) > 0 and all(math.isfinite(v) for v in unit),
+          "%s unit run (%d, error figures %s)" % (net, code, unit))
+    cols = [k for k, (_, kind) in enumerate(desc) if kind == "cont"]
+    target = len(desc) - 1
+    for op, amounts in (("shift", SHIFTS), ("scale", SCALES)):
+        for amount in amounts:
+            ts = [("%s %s %g" % (desc[c][0], op, amount), {c: (op, amount)}) for c in cols]
+            ts.append(("all %s %g" % (op, amount), {c: (op, amount) for c in cols}))
+            for name, t in ts:
+                d = os.path.join(tmp, ("%s %s" % (net, name)).replace(" ", "_"))
+                os.makedirs(d)
+                code, got = net_run(r, d, net, apply(rows, t), desc)
+                what = "%s %s" % (net, name)
+                texts = "".join(open(os.path.join(d, f), errors="replace").read()
+                                for f in os.listdir(d) if not f.endswith((".dat", ".par")))
+                bad = re.findall(r"(?i)(?<![a-z])-?(?:inf|infinity|nan)(?![a-z])", texts)
+                check(code != 0 or not bad, "%s: no inf or nan with exit 0 (%s)" % (what, bad[:3]))
+                if code != 0:
+                    msgs = "".join(open(os.path.join(d, f), errors="replace").read()
+                                   for f in ("train.err", "train.lst") if
+                                   os.path.exists(os.path.join(d, f)))
+                    check(re.search(r"\b\d{3,4}\b", msgs) is not None and
+                          not squares_hold(apply(rows, t), t),
+                          "%s: refused with a numbered message, where squares leave the "
+                          "double range (%d: %s)" % (what, code, msgs.strip()[:120]))
+                    continue
+                top, tk = t.get(target, ("shift", 1.0))
+                factor = tk if top == "scale" else 1.0
+                # A figure in the target's units scales with it, a relative
+                # one (in percent) stays.
+                check(len(got) == len(unit) and all(
+                    near(g, u * factor, NET_ERROR) or near(g, u, NET_ERROR)
+                    for g, u in zip(got, unit)),
+                    "%s: the error figures %s within %g of the unit run's %s"
+                    % (what, got, NET_ERROR, unit))
 
 
 def main():
@@ -499,7 +626,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         kinds = {"tree-regression": ["regression"], "tree-classification": ["classification"],
                  "tree-mpi": ["regression", "classification"], "tree-stored": [],
-                 "clustering": []}
+                 "clustering": [], "rbf": [], "neural": []}
         if case not in kinds:
             print("unknown case " + case)
             return 2
@@ -509,6 +636,8 @@ def main():
             case_stored(r, tmp)
         if case == "clustering":
             case_clustering(r, tmp)
+        if case in NETS:
+            case_net(r, tmp, case)
     if FAILED:
         print("%d failed" % len(FAILED))
         return 1
