@@ -96,7 +96,12 @@ void ZYRRRegion::combineSums() {
             pivCovarianceVector->replaceAtPosition(b + q, getDNNCovariance(c, q));
         }
     }
-    if (ivCount > 0) {
+    const long valid = pivYContStats != nullptr ? pivYContStats->getValidValues() : 0;
+    if (ivCount > 0 && valid == static_cast<long>(ivCount)) {
+        // From the target's statistics, whose moments do not cancel: the
+        // sums less the square of the mean lose every digit at an offset.
+        ivVarianceY = valid > 1 ? pivYContStats->getVariance() * (valid - 1) / valid : 0.0;
+    } else if (ivCount > 0) {
         ivVarianceY = ivSumY2 / ivCount - ivSumY * ivSumY / (ivCount * ivCount);
         // Rounding must not leave a region of equal targets with a negative
         // variance: it would count neither as constant nor as divisible.

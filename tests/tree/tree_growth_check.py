@@ -508,39 +508,75 @@ def case_rpart(tree, tmp):
             check(root[0][2] == ("wt", "< 2.25999999"), "mtcars: the root is wt < 2.26")
 
 
+# The converted C as strict C and as strict C++ (string literals of constant
+# type), every warning an error.
+STRICT = {"C": ["gcc", "-x", "c", "-std=c99", "-pedantic-errors", "-Wall", "-Wextra", "-Werror"],
+          "C++": ["g++", "-x", "c++", "-std=c++17", "-pedantic-errors", "-Wall", "-Wextra",
+                  "-Wwrite-strings", "-Werror"]}
+
+
 def case_tree2c(tree, tmp, conv):
-    # The diabetes tree as C classifies the 768 records as the program does.
-    p, text = train(tree, tmp, "dia", "diabetes")
-    res = os.path.join(tmp, "dia.res")
-    out = os.path.join(tmp, "dia_out.dat")
-    p2 = run([tree, "-par", par(tmp, "dia_apply", "diabetes", mode="application", inres=res,
-                                output=out)])
-    check(p.returncode == 0 and p2.returncode == 0, "diabetes: training and application exit 0 "
-          + p2.stderr.decode()[-300:])
-    program = [l.strip() for l in open(out).read().split("\n") if l.strip()]
-    c = os.path.join(tmp, "dia.c")
-    p3 = run([conv, res, c])
-    names = [f[0] for f in fields("diabetes", tmp)[0][:-1]]
-    driver = os.path.join(tmp, "drv.c")
-    with open(driver, "w") as f:
-        f.write('#include "%s"\nint main(void) {\n    struct ZYRModelTreeInput in;\n'
-                '    struct ZYRModelTreePredictedClass res;\n    char cls[64];\n'
-                '    while (scanf("%s %%63s", %s, cls) == %d) {\n'
-                '        zyrModelTreeClassify(&in, &res);\n'
-                '        printf("%%s\\n", res.classID);\n    }\n    return 0;\n}\n'
-                % (c, " ".join(["%lf"] * len(names)), ", ".join("&in." + n for n in names),
-                   len(names) + 1))
-    exe = os.path.join(tmp, "drv")
-    p4 = run(["gcc", "-std=c99", "-Wall", "-Werror", "-DZYR_INCLUDE_CODE", driver, "-o", exe])
-    check(p3.returncode == 0 and p4.returncode == 0, "diabetes: converted C compiles "
-          + p4.stderr.decode()[-500:])
-    if p4.returncode != 0:
-        return
-    got = run([exe], input=open(os.path.join(HERE, "diabetes.dat"), "rb").read())
-    generated = got.stdout.decode().split()
-    check(len(program) == 768 and generated == program,
-          "diabetes: the generated C classifies the 768 records as the program (%d, %d)"
-          % (len(program), len(generated)))
+    """A trained classification tree (diabetes) and regression tree (mtcars),
+    converted, compiled as strict C and C++ (as a header, with the code, with
+    the sample main) and run on the training records: the program's
+    answers."""
+    for case, regression in (("diabetes", False), ("mtcars", True)):
+        p, text = train(tree, tmp, case, case)
+        res = os.path.join(tmp, case + ".res")
+        out = os.path.join(tmp, case + "_out.dat")
+        p2 = run([tree, "-par", par(tmp, case + "_apply", case, mode="application", inres=res,
+                                    output=out)])
+        check(p.returncode == 0 and p2.returncode == 0, "%s: training and application exit 0 %s"
+              % (case, p2.stderr.decode()[-300:]))
+        program = [l.split()[-1] for l in open(out).read().split("\n") if l.strip()]
+        c = os.path.join(tmp, case + ".c")
+        p3 = run([conv, res, c])
+        check(p3.returncode == 0, "%s: converts" % case)
+        fl, _ = fields(case, tmp)
+        names = [f[0] for f in fl[:-1]]
+        # The class is the last field of the diabetes records, the first of mtcars.
+        read = ", ".join("&in." + n for n in names)
+        fmt = " ".join(["%lf"] * len(names))
+        if regression:
+            scan = 'double y;\n    while (scanf("%%lf %s", &y, %s) == %d) {' % (
+                fmt, read, len(names) + 1)
+            call = ("struct ZYRModelTreePredictedScore res;",
+                    "zyrModelTreeScore(&in, &res);", 'printf("%.17g\\n", res.predictedValue);')
+        else:
+            scan = 'char cls[64];\n    while (scanf("%s %%63s", %s, cls) == %d) {' % (
+                fmt, read, len(names) + 1)
+            call = ("struct ZYRModelTreePredictedClass res;",
+                    "zyrModelTreeClassify(&in, &res);", 'printf("%s\\n", res.classID);')
+        driver = os.path.join(tmp, case + "_drv.c")
+        with open(driver, "w") as f:
+            f.write('#include <stdio.h>\n#include "%s"\nint main(void) {\n'
+                    '    struct ZYRModelTreeInput in;\n    %s\n    %s\n        %s\n'
+                    '        %s\n    }\n    return 0;\n}\n' % (c, call[0], scan, call[1], call[2]))
+        records = open(os.path.join(HERE, case + ".dat"), "rb").read()
+        for lang, flags in STRICT.items():
+            what = "%s as strict %s" % (case, lang)
+            obj = os.path.join(tmp, case + ".o")
+            ph = run(flags + ["-c", c, "-o", obj])
+            check(ph.returncode == 0, "%s: compiles as a header %s" % (what, ph.stderr.decode()[-400:]))
+            exe = os.path.join(tmp, case + "_main")
+            pm = run(flags + ["-DZYR_INCLUDE_CODE", "-DZYR_INCLUDE_MAIN", c, "-o", exe])
+            check(pm.returncode == 0 and run([exe]).returncode == 0,
+                  "%s: the sample main compiles and runs %s" % (what, pm.stderr.decode()[-400:]))
+            exe = os.path.join(tmp, case + "_drv")
+            p4 = run(flags + ["-DZYR_INCLUDE_CODE", driver, "-o", exe])
+            check(p4.returncode == 0, "%s: the driver compiles %s" % (what, p4.stderr.decode()[-500:]))
+            if p4.returncode != 0:
+                continue
+            generated = run([exe], input=records).stdout.decode().split()
+            if regression:
+                same = len(generated) == len(program) and all(
+                    abs(float(g) - float(w)) <= 1e-6 * max(abs(float(w)), 1e-300)
+                    for g, w in zip(generated, program))
+            else:
+                same = generated == program
+            check(len(program) > 0 and same,
+                  "%s: the records get the program's answers (%d, %d)"
+                  % (what, len(program), len(generated)))
 
 
 def case_failures(tree, tmp):

@@ -461,6 +461,12 @@ int commitResult(bool written, int error) {
     return ZYRMsg::failedWrite(OutFileName.c_str(), error, 2245, 2023);
 }
 
+void discardResult() {
+    if (ResultReplace.temporaryName() != nullptr) {
+        ResultReplace.discard();
+    }
+}
+
 void checkReadEnd() {
     if (DataCursor == nullptr || DataCursor->getState() != 2) {
         return;
@@ -591,8 +597,10 @@ void TreeClassifier::printApplyResults(int argc, char** argv) {
     } else {
         double sum = ApplyTree != 0 ? DIFF : root->diff();
         double sumSq = ApplyTree != 0 ? DIFFSQ : root->diffSq();
-        double mean = n < 2 ? sum : sum / n;
-        double rms = n < 2 ? std::sqrt(sumSq) : std::sqrt(sumSq / (n - 1));
+        // The sums are taken in the target's frame.
+        double mean = heldFigure(unframedDiff(n < 2 ? sum : sum / n));
+        double rms =
+            heldFigure(unframedDiff(n < 2 ? std::sqrt(sumSq) : std::sqrt(sumSq / (n - 1))));
         OutFile.close();
         short rc = 0;
         ZYRDClassificationResult result(rc, ZYRMiningParameters::pcvSettingsName,

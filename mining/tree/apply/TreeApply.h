@@ -64,6 +64,8 @@ void checkPassCount();
 void openResultFile(std::fstream& file, std::ostream*& out);
 const char* resultPath();
 int commitResult(bool written, int error = 0);
+// Leaves the earlier result where the written one is refused.
+void discardResult();
 
 // Copies the file to out line by line; 0, or -2 after a read failure (8509).
 int ConcatFiles(std::ostream& out, const std::string& fileName);

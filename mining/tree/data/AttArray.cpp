@@ -28,6 +28,7 @@
 namespace zyr::tree {
 
 SprintAtt InitAtt;
+std::vector<double> Targets;
 
 namespace {
 
@@ -518,7 +519,7 @@ void AttArray::writeRecord(const SprintAtt& r) {
     toEnd();
     std::int32_t id = r.rid;
     if (std::fwrite(&r.value, 4, 1, file) != 1 || std::fwrite(&id, 4, 1, file) != 1 ||
-        std::fwrite(&r.cls, 8, 1, file) != 1) {
+        std::fwrite(&r.cls, sizeof r.cls, 1, file) != 1) {
         treeMessage(-2, 8503, fileName.c_str());
         ZYRLAbort(-2);
     }
@@ -659,7 +660,7 @@ void AttArray::write(std::FILE* f) {
     while (SprintAtt* r = it.getNext()) {
         std::int32_t id = hasRids != 0 ? r->rid : static_cast<std::int32_t>(position);
         if (std::fwrite(&r->value, 4, 1, f) != 1 || std::fwrite(&id, 4, 1, f) != 1 ||
-            std::fwrite(&r->cls, 8, 1, f) != 1) {
+            std::fwrite(&r->cls, sizeof r->cls, 1, f) != 1) {
             treeMessage(-2, 8508);
             ZYRLAbort(-2);
         }
@@ -817,7 +818,7 @@ SprintAtt* ArrayIter<SprintAtt>::getNext() {
             id = static_cast<std::int32_t>(pos_);
         }
         a.current.rid = id;
-        if (std::fread(&a.current.cls, 8, 1, a.file) != 1) {
+        if (std::fread(&a.current.cls, sizeof a.current.cls, 1, a.file) != 1) {
             treeMessage(-2, 8509, a.fileName.c_str(), "3");
             ZYRLAbort(-2);
         }

@@ -13,6 +13,8 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 
+#include <algorithm>
+
 namespace zyr::tree {
 
 int FirstRecordId = 0;
@@ -108,6 +110,10 @@ int DataArray::fill(int fieldCount, float fraction, Array<Feature*>* features, i
 
 void DataArray::distribute(int classIndex, Array<Feature*>* features, AttArray** lists,
                            ClassAttArray*) {
+    // A regression's targets go to the table by record id, the entries
+    // carry no class.
+    bool regression = (*features)[classIndex]->type == FtrRegression;
+    long first = lists[0] != nullptr ? lists[0]->count() + FirstRecordId : FirstRecordId;
     for (int i = 0; i <= classIndex; ++i) {
         Feature* f = (*features)[i];
         for (long k = 0; k < count_; ++k) {
@@ -117,7 +123,13 @@ void DataArray::distribute(int classIndex, Array<Feature*>* features, AttArray**
                 AttArray* list = lists[i];
                 list->insert(SprintAtt(static_cast<float>(row[i]),
                                        static_cast<std::int32_t>(list->count() + FirstRecordId),
-                                       row[classIndex]));
+                                       regression ? 0.0 : row[classIndex]));
+            } else if (i == classIndex && regression) {
+                auto id = static_cast<std::size_t>(first + k);
+                if (Targets.size() <= id) {
+                    Targets.resize(std::max(id + 1, 2 * Targets.size()), 0.0);
+                }
+                Targets[id] = row[i];
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "mining/tree/data/Distribution.h"
 
 #include "mining/tree/program/TreeMemory.h"
+#include "mining/tree/program/TreeRun.h"
 
 #include <cfloat>
 #include <cmath>
@@ -127,7 +128,7 @@ bool ContDistribution::read(std::istream& in) {
 }
 
 void ContDistribution::print(std::ostream& out) const {
-    out << maximum << ' ' << minimum << ' ' << avg() << ' ';
+    out << heldFigure(maximum) << ' ' << heldFigure(minimum) << ' ' << heldFigure(avg()) << ' ';
     Distribution::print(out);
 }
 

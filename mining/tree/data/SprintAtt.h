@@ -1,19 +1,21 @@
 // SprintAtt: one entry of an attribute list, the attribute's value (a
 // category code for a categorical attribute), the record's id and its class
-// (the class code, or the target value of a regression tree, in double
-// precision so that a target of any finite magnitude keeps its value). List
-// files and the messages between tasks hold it as 16 bytes in the machine's
-// byte order.
+// code. A regression tree's targets keep double precision in a table by
+// record id (Targets) instead, once a record rather than once an entry, so
+// that an entry of either kind of tree holds 12 bytes. List files and the
+// messages between tasks hold it as 12 bytes in the machine's byte order.
 #ifndef ZYR_MINING_TREE_SPRINTATT_H
 #define ZYR_MINING_TREE_SPRINTATT_H
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace zyr::tree {
 
 struct SprintAtt {
     SprintAtt() = default;
-    SprintAtt(float v, std::int32_t id, double c) : value(v), rid(id), cls(c) {}
+    SprintAtt(float v, std::int32_t id, double c) : value(v), rid(id), cls(static_cast<float>(c)) {}
 
     void copy(const SprintAtt* other) { *this = *other; }
     bool operator==(const SprintAtt& o) const {
@@ -23,14 +25,24 @@ struct SprintAtt {
 
     float value = 0.0f;
     std::int32_t rid = -1;
-    double cls = -1.0;
+    float cls = -1.0f;
 };
 
 // The initial value of every attribute list: {0.0, -1, -1.0}.
 extern SprintAtt InitAtt;
 
 // Bytes of one entry in a list file.
-inline constexpr long kSprintAttBytes = 16;
+inline constexpr long kSprintAttBytes = 12;
+
+// A regression tree's targets by record id, those of every task's records;
+// empty in a classification tree.
+extern std::vector<double> Targets;
+
+// The class code of an entry, or the target of its record.
+inline double classOf(const SprintAtt& r) {
+    auto i = static_cast<std::size_t>(r.rid);
+    return i < Targets.size() ? Targets[i] : static_cast<double>(r.cls);
+}
 
 } // namespace zyr::tree
 

@@ -94,8 +94,9 @@ int GSCore::evaluate(Feature* feature, float value, double classValue) {
         auto& row = categCounts[static_cast<std::size_t>(v)];
         if (Regression != 0) {
             row[0] += 1;
-            categSums[static_cast<std::size_t>(v)] += classValue;
-            categSumSqs[static_cast<std::size_t>(v)] += classValue * classValue;
+            double t = framedTarget(classValue);
+            categSums[static_cast<std::size_t>(v)] += t;
+            categSumSqs[static_cast<std::size_t>(v)] += t * t;
         } else if (c >= 0 && c < node->numClasses) {
             row[static_cast<std::size_t>(c)] += 1;
         }
@@ -117,9 +118,10 @@ int GSCore::evaluate(Feature* feature, float value, double classValue) {
     if (Regression != 0) {
         sideCounts[0][0] += 1;
         sideCounts[1][0] -= 1;
-        double sq = classValue * classValue;
-        sideSums[0] += classValue;
-        sideSums[1] -= classValue;
+        double t = framedTarget(classValue);
+        double sq = t * t;
+        sideSums[0] += t;
+        sideSums[1] -= t;
         sideSumSqs[0] += sq;
         sideSumSqs[1] -= sq;
     } else if (c >= 0 && c < node->numClasses) {

@@ -7,12 +7,15 @@
 #include "mining/tree/data/ClassAttArray.h"
 #include "mining/tree/data/DataArray.h"
 #include "mining/tree/growth/Sorter.h"
+#include "mining/tree/program/TreeMemory.h"
 #include "mining/tree/program/TreeRun.h"
 
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace zyr::tree {
 
@@ -23,6 +26,9 @@ GlobalSortClassifier::GlobalSortClassifier()
 
 GlobalSortClassifier::~GlobalSortClassifier() {
     releaseLists();
+    MemUsed -= static_cast<std::int64_t>(Targets.size() * sizeof(double));
+    Targets.clear();
+    Targets.shrink_to_fit();
 }
 
 void GlobalSortClassifier::releaseLists() {
@@ -45,7 +51,11 @@ void GlobalSortClassifier::readData(float fraction) {
     for (int i = 0; i < numAtts; ++i) {
         lists[static_cast<std::size_t>(i)] = new AttArray(NumPoints, i, DiskBased, 1);
     }
+    Targets.clear();
     distribute(fraction);
+    if (Regression != 0) {
+        shareTargets();
+    }
     // The records of all tasks: a task without any grows the tree with the
     // others.
     int64_t mine = lists[0]->count();
@@ -58,6 +68,9 @@ void GlobalSortClassifier::readData(float fraction) {
         ZYRLAbort(-2);
     }
     NumPoints = static_cast<int>(lists[0]->count());
+    if (Regression != 0) {
+        frameTargets();
+    }
     if (Classification != 0) {
         auto* cls = dynamic_cast<CategFtr*>((*features)[numAtts]);
         if (cls == nullptr || cls->size() < 2) {
@@ -66,6 +79,38 @@ void GlobalSortClassifier::readData(float fraction) {
             ZYRLAbort(-2);
         }
     }
+}
+
+void GlobalSortClassifier::shareTargets() {
+    // Every task holds every record's target: entries move between tasks
+    // without theirs. The others' places are 0 here, so a sum fills them.
+    std::int64_t mine = FirstRecordId + lists[0]->count();
+    std::int64_t all = mine;
+    if (ZYRDMPI::isParallelBuild() && ZYRDMPI::allreduce(&mine, &all, 1, ZYRReduceOp::Max) != 0) {
+        ZYRLAbort(-2);
+    }
+    Targets.resize(static_cast<std::size_t>(all), 0.0);
+    Targets.shrink_to_fit();
+    if (ZYRDMPI::isParallelBuild()) {
+        std::vector<double> sum(Targets.size(), 0.0);
+        if (ZYRDMPI::allreduce(Targets.data(), sum.data(), static_cast<long>(sum.size()),
+                               ZYRReduceOp::Sum) != 0) {
+            ZYRLAbort(-2);
+        }
+        Targets.swap(sum);
+    }
+    MemUsed += static_cast<std::int64_t>(Targets.size() * sizeof(double));
+}
+
+void GlobalSortClassifier::frameTargets() {
+    // The range of every task's targets: the tasks' sums share one frame.
+    Feature* target = (*features)[numAtts];
+    double mine[2] = {-target->minValue, target->maxValue};
+    double all[2] = {mine[0], mine[1]};
+    if (ZYRDMPI::isParallelBuild() && ZYRDMPI::allreduce(mine, all, 2, ZYRReduceOp::Max) != 0) {
+        ZYRLAbort(-2);
+    }
+    setTargetFrame(-all[0], all[1]);
 }
 
 void GlobalSortClassifier::distribute(float fraction) {

@@ -19,6 +19,10 @@ public:
     ~GlobalSortClassifier() override;
 
     void readData(float fraction) override;
+    // Gives every task the targets of every task's records.
+    void shareTargets();
+    // Sets the frame of the regression sums from the targets read.
+    void frameTargets();
     void initializeRoot() override;
     virtual void prepareData();
     void distribute(float fraction);

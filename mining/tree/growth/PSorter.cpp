@@ -31,8 +31,9 @@ void PSorter::take(const SprintAtt& r) {
     if (!counts_.empty()) {
         if (Regression != 0) {
             counts_[0] += 1;
-            sum_ += r.cls;
-            sumSq_ += static_cast<double>(r.cls) * static_cast<double>(r.cls);
+            double t = framedTarget(classOf(r));
+            sum_ += t;
+            sumSq_ += t * t;
         } else {
             int c = static_cast<int>(r.cls);
             if (c >= 0 && c < static_cast<int>(counts_.size())) {
@@ -78,7 +79,7 @@ long PSorter::createRuns() {
                 SprintAtt r;
                 std::memcpy(&r.value, b->data + pos, 4);
                 std::memcpy(&r.rid, b->data + pos + 4, 4);
-                std::memcpy(&r.cls, b->data + pos + 8, 8);
+                std::memcpy(&r.cls, b->data + pos + 8, sizeof r.cls);
                 take(r);
             }
             ex.recyc.append(*b);
@@ -103,7 +104,7 @@ long PSorter::createRuns() {
             char rec[kSprintAttBytes];
             std::memcpy(rec, &e->value, 4);
             std::memcpy(rec + 4, &e->rid, 4);
-            std::memcpy(rec + 8, &e->cls, 8);
+            std::memcpy(rec + 8, &e->cls, sizeof e->cls);
             if (ex.write(rec, kSprintAttBytes, dest) != kSprintAttBytes) {
                 treeMessage(-2, 8518, "list exchange");
                 ParAlg::abort(-2);

@@ -202,7 +202,7 @@ void SLIPClassifier::prepareData() {
     if ((*features)[0]->type != FtrContinuous) {
         ArrayIter<SprintAtt> it(*lists[0]);
         while (SprintAtt* r = it.getNext()) {
-            rc->addEntry(0, r->cls);
+            rc->addEntry(0, classOf(*r));
         }
     }
     for (int a = 0; a < numAtts; ++a) {
@@ -250,7 +250,7 @@ std::unique_ptr<SPRINTCore> SLIPClassifier::newCore(TreeNode* child, int side) {
 }
 
 void SLIPClassifier::countEntry(TreeNode*, SPRINTCore* core, int a, const SprintAtt& r, bool) {
-    static_cast<SLIPCore*>(core)->addEntry(a, r.cls);
+    static_cast<SLIPCore*>(core)->addEntry(a, classOf(r));
 }
 
 void SLIPClassifier::processAtt(int a, Array<TreeNode*>* nodes) {
@@ -297,7 +297,7 @@ int SLIPClassifier::_processAtt2(Feature* feature, Array<TreeNode*>* nodes) {
         }
         bool first = true;
         scan(node, a, [&](const SprintAtt& r) {
-            if (c->evaluate(feature, r.value, r.cls) == 1 && continuous) {
+            if (c->evaluate(feature, r.value, classOf(r)) == 1 && continuous) {
                 // A best split before this task's first entry lies between
                 // the lower ranks' largest value and this one: it is
                 // completed after the split, when that value is known.

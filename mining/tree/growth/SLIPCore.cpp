@@ -121,8 +121,9 @@ SLIPCore::~SLIPCore() {
 
 void SLIPCore::addTarget(int a, double target) {
     aboveCounts_[static_cast<std::size_t>(a) * static_cast<std::size_t>(classes_)] += 1;
-    aboveSums[static_cast<std::size_t>(a)] += target;
-    aboveSumSqs[static_cast<std::size_t>(a)] += target * target;
+    double t = framedTarget(target);
+    aboveSums[static_cast<std::size_t>(a)] += t;
+    aboveSumSqs[static_cast<std::size_t>(a)] += t * t;
 }
 
 void SLIPCore::synchronizeStats() {

@@ -55,7 +55,7 @@ std::unique_ptr<SPRINTCore> SPRINTClassifier::newCore(TreeNode* child, int side)
 void SPRINTClassifier::countEntry(TreeNode* child, SPRINTCore*, int, const SprintAtt& r,
                                   bool test) {
     if (test) {
-        child->addVector(r.cls);
+        child->addVector(classOf(r));
     }
 }
 
@@ -136,7 +136,7 @@ void SPRINTClassifier::prepareData() {
     {
         ArrayIter<SprintAtt> it(*lists[0]);
         while (SprintAtt* r = it.getNext()) {
-            root->addVector(r->cls);
+            root->addVector(classOf(*r));
         }
     }
     adjustCostMatrix();
@@ -198,7 +198,7 @@ int SPRINTClassifier::_processAtt2(Feature* feature, Array<TreeNode*>* nodes) {
             continue;
         }
         scan(core->node, a, [&](const SprintAtt& r) {
-            core->evaluate(feature, r.value, r.cls);
+            core->evaluate(feature, r.value, classOf(r));
             return true;
         });
     }
@@ -339,7 +339,7 @@ int SPRINTClassifier::_splitTestAttrib(TreeNode* node, Probe*& probe) {
         char noted = k == notedSide ? 1 : 0;
         if (SPRINTCore* cc = coreOf(child)) {
             if (unifiedPass != 0) {
-                cc->evaluate(feature, r.value, r.cls);
+                cc->evaluate(feature, r.value, classOf(r));
             } else {
                 countEntry(child, cc, a, r, true);
             }
@@ -398,7 +398,7 @@ void SPRINTClassifier::_splitRemainAttribs(TreeNode* node, Probe* probe) {
             TreeNode* child = node->children[static_cast<std::size_t>(k)].get();
             if (SPRINTCore* cc = coreOf(child)) {
                 if (unifiedPass != 0) {
-                    cc->evaluate(feature, r.value, r.cls);
+                    cc->evaluate(feature, r.value, classOf(r));
                 } else {
                     countEntry(child, cc, a, r, false);
                 }

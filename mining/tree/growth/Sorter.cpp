@@ -130,7 +130,7 @@ void Sorter::mergeRuns(std::FILE*& file, int) {
                 }
             }
             failed = std::fwrite(&r.value, 4, 1, out) != 1 || std::fwrite(&r.rid, 4, 1, out) != 1 ||
-                     std::fwrite(&r.cls, 8, 1, out) != 1;
+                     std::fwrite(&r.cls, sizeof r.cls, 1, out) != 1;
         }
         for (Source& s : src) {
             delete s.run;

@@ -24,6 +24,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -103,12 +104,13 @@ CategFtr* categOf(Feature* f) {
 std::string labelText(const TreeNode& node, Array<Feature*>* features) {
     std::ostringstream s;
     if (Regression != 0) {
-        // The digits that a double keeps through decimal text, so that a
-        // stored tree predicts what the training run did; the rounding of
-        // sums taken in another order (on MPI) stays below them.
-        s.precision(DBL_DIG);
-        s << node.label;
-        return s.str();
+        // The shortest text that reads back to the same double, so that a
+        // stored tree predicts what the training run did also at an offset;
+        // the label lies on a grid of the frame that hides the rounding of
+        // sums taken in another order (on MPI).
+        char text[32];
+        auto end = std::to_chars(text, text + sizeof text, heldFigure(node.label)).ptr;
+        return std::string(text, end);
     }
     CategFtr* cls = categOf((*features)[features->count() - 1]);
     const char* v = cls != nullptr ? cls->values.lookup(static_cast<int>(node.label)) : nullptr;
@@ -354,7 +356,7 @@ int TreeClassifier::build(int argc, char** argv) {
     ZYRMsg::updateStatusPhase(8631, 0, 0.0);
     root = std::make_unique<TreeNode>(numClasses, numAtts);
     initializeRoot();
-    root->label = root->bestDec();
+    root->relabel();
     if (numAtts > 0) {
         growDecisionTree();
     }
@@ -603,7 +605,32 @@ int TreeClassifier::readTree(const std::string& label, std::ifstream& in, int ap
     if (readNodes(in, mode, apply) != 0) {
         badTree("7");
     }
+    if (Regression != 0) {
+        framedSums(*root);
+    }
     return 0;
+}
+
+void TreeClassifier::framedSums(TreeNode& top) {
+    double lo = top.label;
+    double hi = top.label;
+    std::vector<TreeNode*> all{&top};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        lo = std::min(lo, all[i]->label);
+        hi = std::max(hi, all[i]->label);
+        for (auto& c : all[i]->children) {
+            all.push_back(c.get());
+        }
+    }
+    double spread = top.recordCount > 0 ? std::sqrt(top.sumSq / top.recordCount) : 0.0;
+    setTargetFrame(lo, hi, spread);
+    for (TreeNode* n : all) {
+        n->framedLabel = framedTarget(n->label);
+        double s = n->framedLabel * n->recordCount;
+        n->sum = s;
+        n->sumSq = n->sumSq * TargetScale * TargetScale +
+                   (n->recordCount > 0 ? s * s / n->recordCount : 0.0);
+    }
 }
 
 int TreeClassifier::readNodes(std::ifstream& in, int mode, int apply) {
@@ -642,12 +669,16 @@ int TreeClassifier::readNodes(std::ifstream& in, int mode, int apply) {
             badTree("8");
         }
         node->recordCount = apply != 0 ? 0 : static_cast<int>(points);
-        next("error");
+        std::string error = next("error");
         if (Regression != 0) {
-            double s = realOf(in, next("sum"), false);
-            double q = realOf(in, next("sqSum"), false);
-            node->sum = apply != 0 ? 0.0 : s;
-            node->sumSq = apply != 0 ? 0.0 : q;
+            // The sums are taken again from the label and the squared
+            // error about it, once the frame is known (framedSums): the
+            // stored sums keep too few digits at an offset.
+            double e = realOf(in, error, false);
+            realOf(in, next("sum"), false);
+            realOf(in, next("sqSum"), false);
+            node->sum = 0.0;
+            node->sumSq = apply != 0 ? 0.0 : e;
         } else if (mode != 2) {
             if (i >= w.size() || w[i] != "distribution") {
                 badTree("2");
@@ -829,7 +860,7 @@ void TreeClassifier::printClassificationTree(int argc, char** argv, const char* 
         out << f->name << '\n' << static_cast<int>(f->type) << ' ';
         if (f->type == FtrContinuous || f->type == FtrRegression) {
             out << f->maxValue << ' ' << f->minValue << ' '
-                << (f->count > 0 ? f->sum / f->count : 0.0) << '\n';
+                << heldFigure(f->count > 0 ? f->sum / f->count : 0.0) << '\n';
         } else {
             CategFtr* c = categOf(f);
             int k = c != nullptr ? c->size() : 0;
@@ -862,9 +893,8 @@ void printNode(const TreeNode& root, Array<Feature*>* features, std::ostream& ou
                 double a = std::fabs(x);
                 return a == 0.0 || (a >= FLT_MIN && a <= FLT_MAX) ? static_cast<float>(x) : x;
             };
-            double l = node.label;
-            double ll = single(l * single(l * node.recordCount));
-            error = single(node.sumSq + ll - 2.0 * l * node.sum);
+            double framed = node.nodeMisses();
+            error = heldSquares(framed, single(unframedSquares(framed)));
         } else {
             int l = static_cast<int>(node.label);
             int hit =
@@ -873,7 +903,13 @@ void printNode(const TreeNode& root, Array<Feature*>* features, std::ostream& ou
         }
         out << "points " << node.recordCount << " error " << error;
         if (Regression != 0) {
-            out << " sum " << node.sum << " sqSum " << node.sumSq;
+            // In the target's own units, as a stored tree has them.
+            double n = node.recordCount;
+            double s = unframedDiff(node.sum);
+            double q =
+                unframedSquares(node.sumSq) + 2.0 * TargetShift * s + TargetShift * TargetShift * n;
+            out << " sum " << heldFigure(n * TargetShift + s) << " sqSum "
+                << heldSquares(node.sumSq, q);
         } else if (UseMode != 2) {
             out << " distribution ";
             for (int c : node.classCounts) {

@@ -94,6 +94,9 @@ public:
 
 private:
     int readNodes(std::ifstream& in, int mode, int apply);
+    // A stored regression tree's node sums in the frame of its labels, from
+    // each node's label and squared error (held in the sums while read).
+    void framedSums(TreeNode& top);
 };
 
 // The run's classifier, or none.

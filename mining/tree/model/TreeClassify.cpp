@@ -172,7 +172,9 @@ double TreeNode::classify(int classIndex, const DataVector* record, Array<Featur
         return 0.0;
     }
     if (Regression != 0) {
-        double d = record->values[classIndex] - prediction;
+        // In the frame of the stored tree's labels: a difference of two
+        // large targets, and its square, stay finite.
+        double d = framedTarget(record->values[classIndex]) - framedTarget(prediction);
         DIFF += d;
         DIFFSQ += d * d;
         return d * d;

@@ -231,9 +231,24 @@ int TreeNode::evaluateSubset(Feature* feature, Set* set, int* left, int* right, 
     return 1;
 }
 
+double TreeNode::framedMean() const {
+    if (recordCount == 0) {
+        return 0.0;
+    }
+    // On a grid far finer than the spread and far coarser than the rounding
+    // of sums taken in another order: the tasks of a parallel run agree.
+    double m = sum / recordCount;
+    return std::fabs(m) < 0x1p12 ? std::nearbyint(m * 0x1p40) * 0x1p-40 : m;
+}
+
+void TreeNode::relabel() {
+    label = bestDec();
+    framedLabel = Regression != 0 ? framedMean() : 0.0;
+}
+
 double TreeNode::bestDec() const {
     if (Regression != 0) {
-        return recordCount == 0 ? 0.0 : sum / recordCount;
+        return unframedMean(framedMean());
     }
     double best = 2147483647.0;
     int chosen = 0;
@@ -253,7 +268,7 @@ double TreeNode::bestDec() const {
 }
 
 bool TreeNode::mustStop() {
-    label = bestDec();
+    relabel();
     if (recordCount < GrowthMinNodeSize || recordCount == 0) {
         return true;
     }
@@ -349,8 +364,9 @@ void TreeNode::addVector(double classValue) {
         }
         ++classCounts[0];
         ++storedClassCounts[0];
-        sum += classValue;
-        sumSq += classValue * classValue;
+        double t = framedTarget(classValue);
+        sum += t;
+        sumSq += t * t;
         return;
     }
     // A class value outside the classes (damaged input) is counted in the

@@ -61,6 +61,11 @@ public:
     static bool splitTies(double a, double b);
     // The label that the class counts call for.
     double bestDec() const;
+    // Labels the node by bestDec, in a regression also in the frame of the
+    // target sums.
+    void relabel();
+    // sum / record count on a fixed grid of the frame; 0 without records.
+    double framedMean() const;
     // Labels the node; non-zero when it may still be split, else 0 after
     // deleteSolution.
     int isImpure();
@@ -147,6 +152,9 @@ public:
     TreeNode* parent = nullptr;
     // The class code, or a regression leaf's mean target in double.
     double label = 0.0;
+    // A regression's label in the frame of the sums (TreeRun.h), exact where
+    // the label itself is rounded at the target's offset.
+    double framedLabel = 0.0;
     int depth = 0;
     int recordCount = 0;
     // Single-precision values, but finite past the float range.

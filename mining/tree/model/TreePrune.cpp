@@ -47,13 +47,13 @@ void TreeNode::collapse() {
 
 // The error of the node's records under the label, weighted by the prune
 // factor.
-static double weightedError(const TreeNode& n, double lambda) {
+static double weightedError(const TreeNode& n, double lambda, double framedLambda) {
     double e = 0.0;
     if (Regression != 0) {
         // In units of the root's variance, taken in double before the
         // rounding: the squares of a target at any scale give the same code
         // lengths.
-        double l = lambda;
+        double l = framedLambda;
         e = single((n.sumSq + l * l * n.recordCount - 2.0 * l * n.sum) / PruneErrorUnit);
     } else {
         double s = 0.0;
@@ -100,11 +100,11 @@ double TreeNode::nonLeafCost(int* subsetCounts) const {
 }
 
 double TreeNode::info() const {
-    return weightedError(*this, label);
+    return weightedError(*this, label, framedLabel);
 }
 
 double TreeNode::partialError() const {
-    return parent == nullptr ? 0.0 : weightedError(*this, parent->label);
+    return parent == nullptr ? 0.0 : weightedError(*this, parent->label, parent->framedLabel);
 }
 
 double TreeNode::leafLength() const {
@@ -230,6 +230,7 @@ void TreeNode::restoreChildren() {
         if (c->prunedMark != 0) {
             c->prunedMark = 0;
             c->label = label;
+            c->framedLabel = framedLabel;
             c->collapse();
         } else {
             c->restoreChildren();
@@ -283,7 +284,7 @@ void TreeNode::removeSame() {
     for (auto& c : children) {
         if (c && c->recordCount == recordCount) {
             collapse();
-            label = bestDec();
+            relabel();
             return;
         }
         if (c) {
@@ -399,8 +400,7 @@ int TreeNode::countLeaves() const {
 
 double TreeNode::diff() const {
     if (!hasChildren(*this)) {
-        double nl = single(static_cast<double>(label) * recordCount);
-        return single(sum - nl);
+        return single(framedResidual(sum, framedLabel, recordCount));
     }
     double s = 0.0;
     for (const auto& c : children) {
@@ -413,9 +413,7 @@ double TreeNode::diff() const {
 
 double TreeNode::diffSq() const {
     if (!hasChildren(*this)) {
-        double l = label;
-        double nl = single(l * recordCount);
-        return single(sumSq - single(nl * l));
+        return single(framedSquares(sum, sumSq, framedLabel, recordCount));
     }
     double s = 0.0;
     for (const auto& c : children) {
@@ -428,8 +426,7 @@ double TreeNode::diffSq() const {
 
 double TreeNode::nodeMisses() const {
     if (Regression != 0) {
-        double l = label;
-        return sumSq + single(l * single(l * recordCount)) - 2.0 * l * sum;
+        return framedSquares(sum, sumSq, framedLabel, recordCount);
     }
     int l = static_cast<int>(label);
     int hit = (l >= 0 && l < numClasses) ? classCounts[static_cast<std::size_t>(l)] : 0;

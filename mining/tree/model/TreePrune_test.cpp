@@ -186,7 +186,8 @@ TEST_F(TreePrune, Measures) {
     reg.recordCount = 4;
     reg.sum = 10.0;
     reg.sumSq = 30.0;
-    reg.label = 2.5f;
+    reg.relabel();
+    EXPECT_DOUBLE_EQ(reg.label, 2.5);
     EXPECT_DOUBLE_EQ(reg.diff(), 0.0);
     EXPECT_DOUBLE_EQ(reg.diffSq(), 5.0);
     Regression = 0;

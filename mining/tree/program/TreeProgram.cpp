@@ -540,6 +540,16 @@ int runTree(int argc, char** argv) {
     // The reason of the first failed write, while errno still holds it.
     bool failed = !*output_stream;
     int writeError = failed ? errno : 0;
+    // A figure that is not a finite number keeps the earlier result.
+    bool refused = !failed && (NonFiniteFigures != 0 || VanishedFigures != 0);
+    if (refused) {
+        if (NonFiniteFigures != 0) {
+            ZYRMsg::exception(-2, 0, 2246, OutFileName.c_str());
+        } else {
+            treeMessage(-2, 8459, OutFileName.c_str());
+        }
+        failed = true;
+    }
     for (std::fstream* f : {&outFile, &OutFile}) {
         if (f->is_open()) {
             errno = 0;
@@ -557,7 +567,9 @@ int runTree(int argc, char** argv) {
         status = classifier->printGainCharts();
     }
     // A chart that could not be written (2) leaves the earlier result.
-    if (commitResult(!failed && status != 2, writeError) != 0) {
+    if (refused) {
+        discardResult();
+    } else if (commitResult(!failed && status != 2, writeError) != 0) {
         failed = true;
     }
     classifier = nullptr;

@@ -5,6 +5,8 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "mining/parallel/ParAlg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -30,6 +32,28 @@ float GrowthMinPurity = 1.0f;
 float MaxNodeAccuracy = 1.0f;
 double PruneFactor = 1.0;
 double PruneErrorUnit = 1.0;
+double TargetShift = 0.0;
+double TargetScale = 1.0;
+int NonFiniteFigures = 0;
+int VanishedFigures = 0;
+
+void setTargetFrame(double lo, double hi, double spread) {
+    TargetShift = 0.0;
+    TargetScale = 1.0;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi) {
+        return;
+    }
+    // Halves first: the sum and the difference of the ends may overflow.
+    TargetShift = lo / 2 + hi / 2;
+    double half = std::max(hi / 2 - lo / 2, std::isfinite(spread) ? spread : 0.0);
+    if (half == 0.0) {
+        // One value: differences from it are taken at its magnitude.
+        half = std::fabs(TargetShift);
+    }
+    if (half > 0.0) {
+        TargetScale = std::ldexp(1.0, std::clamp(-std::ilogb(half), -1022, 1023));
+    }
+}
 double PruningWeighting = 1.0;
 int Scaling = 0;
 int FeatureSelection = 0;

@@ -9,6 +9,8 @@
 #include "mining/tree/data/Array.h"
 #include "mining/tree/data/HashTable.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,6 +44,62 @@ extern double PruneFactor;
 // the variance of the root's targets, so that the pruned tree does not
 // depend on the scale of the target; 1 where the root has no spread.
 extern double PruneErrorUnit;
+// The frame of a regression's target sums: every sum and sum of squares of
+// targets is taken of (y - TargetShift) * TargetScale, a shift inside the
+// targets' range and a power of two that brings their spread near 1, so that
+// an offset of the target changes no split and loses no digit of a squared
+// error, and no square of a large or small target leaves the double range.
+extern double TargetShift;
+extern double TargetScale;
+// Sets the frame for targets between lo and hi that spread by about
+// spread about their mean; no finite range leaves the identity frame.
+void setTargetFrame(double lo, double hi, double spread = 0.0);
+// A target in the frame, and a mean, a difference and a squared sum of the
+// frame back in the target's own units.
+inline double framedTarget(double y) {
+    return y * TargetScale - TargetShift * TargetScale;
+}
+inline double unframedMean(double m) {
+    return TargetShift + m / TargetScale;
+}
+inline double unframedDiff(double d) {
+    return d / TargetScale;
+}
+inline double unframedSquares(double q) {
+    return q / TargetScale / TargetScale;
+}
+// The residuals of n framed targets of sum s and squared sum q about a
+// framed label l. A figure within the rounding of its terms, or within the
+// label's grid (TreeNode::framedMean), is no figure and gives 0: a leaf's
+// mean is its label, whatever order its sum was taken in.
+inline double framedResidual(double s, double l, double n) {
+    double d = s - l * n;
+    return std::fabs(d) <= 8.0 * DBL_EPSILON * std::fabs(s) + n * 0x1p-40 ? 0.0 : d;
+}
+inline double framedSquares(double s, double q, double l, double n) {
+    // In double: the terms are far larger than their difference where the
+    // mean lies away from the shift.
+    double e = q + l * l * n - 2.0 * l * s;
+    return e <= 8.0 * DBL_EPSILON * (q + l * l * n) + n * 0x1p-80 ? 0.0 : e;
+}
+// 1 once a figure that leaves the program is not a finite number: the run
+// then keeps the earlier result and fails.
+extern int NonFiniteFigures;
+inline double heldFigure(double v) {
+    if (!std::isfinite(v)) {
+        NonFiniteFigures = 1;
+    }
+    return v;
+}
+// 1 once a squared sum of the frame that is not 0 leaves the program as 0 or
+// a subnormal number: the target's squares are too small for a double.
+extern int VanishedFigures;
+inline double heldSquares(double framed, double v) {
+    if (framed > 0.0 && std::fabs(v) < DBL_MIN) {
+        VanishedFigures = 1;
+    }
+    return heldFigure(v);
+}
 extern double PruningWeighting;
 extern int Scaling;
 extern int FeatureSelection;

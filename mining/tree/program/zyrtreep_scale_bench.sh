@@ -12,7 +12,10 @@
 # 63.5 s; 4 tasks 3.21 times as fast, 8 tasks 4.63 times. At 10^7 records
 # with ZYR_BENCH_OPTS="-buf 2048" (best of 1, load average 5 from a build
 # beside it): serial 393.6 s; 4 tasks 2.04 times, 8 tasks 2.96 times; peak
-# memory 2.2 GiB serially, 1.0 to 1.4 GiB a task.
+# memory 2.2 GiB serially, 1.0 to 1.4 GiB a task. Attribute-list entries
+# hold 12 bytes for both kinds of tree (a regression keeps its targets once a
+# record): serially at 10^6 records with "-buf 1024" the peak is 185 MiB,
+# where entries of 16 bytes for classification too took 225 MiB (best of 1).
 #
 # Usage: mining/tree/zyrtreep_scale_bench.sh [BINDIR] [RECORDS] [REPS]
 #   BINDIR   where zyrtree and zyrtreep are (default build/bin)

@@ -585,10 +585,12 @@ void Converter::writeProgram(const TREE& tree, std::ofstream& out) const {
     out << "#ifdef ZYR_INCLUDE_CODE\n#include <stdio.h>\n#include <string.h>\n\n";
 
     if (cls) {
+        // The result's classID is a ZYRCHAR*, which callers keep: the cast
+        // lets C++ take the file too, where a string literal is constant.
         out << "ZYRCHAR  * zyr_class_labels[] = {";
         for (size_t k = 0; k < tree.classLabels.size(); ++k) {
             out << (k > 0 ? "," : "") << "\n"
-                << ind(1) << "\"" << literalText(tree.classLabels[k]) << "\"";
+                << ind(1) << "(ZYRCHAR*)\"" << literalText(tree.classLabels[k]) << "\"";
         }
         out << " };\n\n";
         out << "/* define a local auxiliary function: */\nstatic ZYRINTEGER *\nvector(int i0";
@@ -660,7 +662,9 @@ void Converter::writeProgram(const TREE& tree, std::ofstream& out) const {
     out << ind(0)
         << (cls ? "struct ZYRModelTreePredictedClass treeClass;\n"
                 : "struct ZYRModelTreePredictedScore treeScore;\n");
-    out << ind(0) << "int rc;\n\n\n";
+    out << ind(0) << "int rc;\n\n";
+    // Unused, and so said: the file compiles with every warning an error.
+    out << ind(0) << "(void)argc;\n" << ind(0) << "(void)argv;\n\n";
     out << ind(0) << "/* The following code is typically part of a loop */\n";
     out << ind(0) << "/* Please replace missing values with actual values. */\n";
     out << ind(0) << "/* The tree program takes a missing categorical value */\n";
