@@ -232,8 +232,14 @@ TEST_F(DbTables, InputSectionAndWhereClause) {
     ASSERT_EQ(count.rows.size(), 1u);
     EXPECT_EQ(count.rows[0][0], expected);
 
-    // A value that is no number writes no condition and keeps the filter.
-    ZYRSelections bad{{ZYRAtomicSelection(s, 1, "=", "A", " num 1;DROP")}};
+    // A value that is no number cannot be made, but an older base may hold
+    // one: it writes no condition and keeps the filter, which refuses it.
+    EXPECT_EQ(ZYRAtomicSelection(s, 1, "=", "A", " num 1;DROP").getRc(), -2);
+    std::istringstream older("1 = 2\nA\n num 1;DROP\n");
+    ZYRAtomicSelection* loaded = nullptr;
+    ASSERT_EQ(ZYRAtomicSelection::load(older, loaded), 0);
+    ZYRSelections bad{{*loaded}};
+    delete loaded;
     std::ostringstream none;
     ASSERT_EQ(table.writeWhereClause(bad, none), 0);
     EXPECT_EQ(none.str(), "");
