@@ -465,7 +465,7 @@ TEST_F(DbTables, PseudoHandlesOfServerMode) {
     ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h1, "ARCHIVE", "", ""), 0);
     ASSERT_EQ(ZYRVantraTable::initializeVantra(&e, &h2), 0);
     EXPECT_EQ(h2, 2);
-    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "DB2", "", ""), 0);
+    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "REPORTS", "", ""), 0);
     ASSERT_EQ(ZYRVantraTable::disconnectVantraDatabase(h1), 0);
     ASSERT_EQ(ZYRVantraTable::initializeVantra(&e, &h3), 0);
     EXPECT_EQ(h3, 3);
@@ -476,7 +476,7 @@ TEST_F(DbTables, PseudoHandlesOfServerMode) {
     // Two initializes before their connects get their own positions.
     ASSERT_EQ(ZYRVantraTable::initializeVantra(&e, &h2), 0);
     EXPECT_EQ(h2, 2);
-    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "DB2", "", ""), 0);
+    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "REPORTS", "", ""), 0);
     ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h1, "ARCHIVE", "", ""), 0);
     EXPECT_EQ(ZYRVantraTable::disconnectVantraDatabase(99), -2);
     EXPECT_EQ(number(), 1281);
