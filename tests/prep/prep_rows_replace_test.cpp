@@ -25,6 +25,10 @@ protected:
             {"FilterRecords", std::to_string(condition.size()) + "\n" + condition + "\n"},
             {"DiscardRecordsWithMissingValues", "1\nv\n"},
             {"DiscretizationIntoQuantiles", "v\n4\nQ\n"},
+            {"EncodeMissingValues", "1\nv\n0\nv_E\n"},
+            {"PivotFieldsToRecords", "1\nid\n1\nv\nVALUE\n"},
+            {"GroupRecords", "1\nCOUNT(*)\nN\n1\nv\n"},
+            {"GetRandomSample", "5\n"},
         };
     }
     Job job(const Function& f, const std::string& input, const std::string& output, int option) {
@@ -73,6 +77,8 @@ protected:
 };
 
 TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
+    // A sample seeded alike in every run.
+    ZYRPGetRandomSample::setClock([]() -> long { return 1700000000; });
     numbered("RPIN", 50);
     for (const Function& f : functions()) {
         // What the function gives into a new table.
