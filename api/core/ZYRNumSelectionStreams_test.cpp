@@ -5,6 +5,7 @@
 
 #include "api/core/ZYRBase.h"
 #include "api/core/ZYRException.h"
+#include "tests/support/api/ZYRFilesTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-long lastNumber(std::string& reason) {
-    reason.clear();
-    if (ZYRBase::pcvException == nullptr)
-        return 0;
-    ZYR_ExceptionType type;
-    long number = 0;
-    ZYRBase::pcvException->get(type, number);
-    ZYRBase::pcvException->getInfo(reason);
-    return number;
-}
 
 TEST(NumSelectionStreams, AFailedStreamIsAFailureWithItsReason) {
     std::vector<std::unique_ptr<ZYRNumSelection>> selections;
@@ -47,8 +37,8 @@ TEST(NumSelectionStreams, AFailedStreamIsAFailureWithItsReason) {
             }
             ZYRException::clear(ZYRBase::pcvException);
             const short rc = selections[i]->writeParameters(out);
-            std::string reason;
-            const long number = lastNumber(reason);
+            const long number = zyrtest::numberOf(ZYRBase::pcvException);
+            const std::string reason = zyrtest::insertOf(ZYRBase::pcvException);
             if (base && !s.baseWrites) {
                 EXPECT_EQ(rc, 0) << s.what << " (nothing to write)";
                 continue;

@@ -14,6 +14,7 @@
 #include "api/data/ZYRVantraTable.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "api/rules/ZYRAssocSettings.h"
+#include "tests/support/api/ZYRFilesTestHelpers.h"
 #include "tests/support/api/ZYRMiningObjectsTestSupport.h"
 #include "tests/support/api/ZYRRulesTestSupport.h"
 #include "tests/vantra/VantraTestDb.h"
@@ -47,8 +48,8 @@ protected:
         ASSERT_TRUE(loadEnvironment()) << "the cluster is not running";
         // The relational twin of the flat file, one a test: the tests run
         // at once.
-        table_ = std::string("SEL_") +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        table_ =
+            std::string("SEL_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : table_)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         char pattern[] = "/tmp/zyrselroadXXXXXX";
@@ -127,15 +128,7 @@ protected:
         VantraResult r = db_.exec(sql);
         ASSERT_TRUE(r.ok()) << sql << ": " << r.message;
     }
-    static long number() {
-        const ZYRException* e = ZYRBase::pcvException;
-        if (e == nullptr)
-            return 0;
-        ZYR_ExceptionType type;
-        long n = 0;
-        e->get(type, n);
-        return n;
-    }
+    static long number() { return zyrtest::numberOf(ZYRBase::pcvException); }
     static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
