@@ -1,6 +1,6 @@
 // Replacing runs (output option 1) keep the earlier target table until its
-// successor is complete: a run refused because its target is also its
-// input, a run the database fails in the middle of the rows, and a run
+// successor is complete: a run refused because its target is also a table
+// it reads, a run the database fails in the middle of the rows, and a run
 // killed while it writes them each leave the earlier table's rows; a run
 // that ends well leaves the rows a run into a new table gives.
 #include "tests/prep/PrepRowsFixture.h"
@@ -29,6 +29,8 @@ protected:
             {"PivotFieldsToRecords", "1\nid\n1\nv\nVALUE\n"},
             {"GroupRecords", "1\nCOUNT(*)\nN\n1\nv\n"},
             {"GetRandomSample", "5\n"},
+            {"FilterFields", "1\n1\nv\n"},
+            {"FilterRecordsUsingAValueSet", "1\nv\nZYRTEST\nRPVS\nv\n"},
         };
     }
     Job job(const Function& f, const std::string& input, const std::string& output, int option) {
@@ -80,6 +82,7 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
     // A sample seeded alike in every run.
     ZYRPGetRandomSample::setClock([]() -> long { return 1700000000; });
     numbered("RPIN", 50);
+    numbered("RPVS", 5);
     for (const Function& f : functions()) {
         // What the function gives into a new table.
         drop("RPNEW");
@@ -133,7 +136,13 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
         EXPECT_EQ(replaced.rc, 0) << f.name << replaced.messages;
         EXPECT_EQ(rows("RPOLD"), want) << f.name;
     }
-    for (const char* t : {"RPIN", "RPNEW", "RPOLD"}) {
+    // A table the run reads besides its input is not replaced either.
+    const std::string valueSet = rows("RPVS");
+    Outcome lookup = run(job(functions().back(), "RPIN", "RPVS", 1));
+    EXPECT_LT(lookup.rc, 0);
+    EXPECT_NE(lookup.messages.find("4713"), std::string::npos) << lookup.messages;
+    EXPECT_EQ(rows("RPVS"), valueSet);
+    for (const char* t : {"RPIN", "RPVS", "RPNEW", "RPOLD"}) {
         drop(t);
     }
     superuser("DROP FUNCTION IF EXISTS public.zyrtest_hold_rows();");
