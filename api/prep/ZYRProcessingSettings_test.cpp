@@ -726,8 +726,8 @@ TEST_F(ProcessingSettings, FamilyOperations) {
     EXPECT_EQ(s->getServerName(), "ZYRDB");
     EXPECT_EQ(base_->queryChange(), 0);
     // A good one renames and marks the base.
-    EXPECT_EQ(s->update("Renamed", "ZYRDBOTHER", "", "", a.inputSchema, a.inputName, 0, a.outputSchema,
-                        a.outputName, 0, "", {"Wind"}),
+    EXPECT_EQ(s->update("Renamed", "ZYRDBOTHER", "", "", a.inputSchema, a.inputName, 0,
+                        a.outputSchema, a.outputName, 0, "", {"Wind"}),
               0);
     ASSERT_EQ(base_->getElement("Renamed", found), 0);
     EXPECT_EQ(found, s);
