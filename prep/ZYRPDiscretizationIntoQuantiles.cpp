@@ -13,6 +13,7 @@
 #include "prep/ZYRPEmbeddedSql.h"
 #include "prep/ZYRPRowSupport.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -41,12 +42,27 @@ bool isLob(int16_t type) {
     return t == ZYREMB_BLOB || t == ZYREMB_CLOB || t == ZYREMB_DBCLOB;
 }
 
-// Equal host forms: the runtime writes canonical forms and zeroes a NULL, so
-// equal values and two NULLs compare equal.
+// Floating-point values compare as the database compares them: 0 and -0
+// differ in their bytes but are one value, and NaN equals NaN.
+template <class T> bool sameFloat(const char* value, const char* saved) {
+    T a, b;
+    std::memcpy(&a, value, sizeof a);
+    std::memcpy(&b, saved, sizeof b);
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Equal values: the runtime writes canonical forms and zeroes a NULL, so
+// equal values of other types and two NULLs have equal bytes.
 bool sameValue(const sqlvar& v, const std::vector<char>& saved) {
     int16_t t = static_cast<int16_t>(v.sqltype & ~1);
     if (t == ZYREMB_NTS) {
         return std::strncmp(v.sqldata, saved.data(), saved.size()) == 0;
+    }
+    if (t == ZYREMB_FLOAT && v.sqllen == 4 && saved.size() >= sizeof(float)) {
+        return sameFloat<float>(v.sqldata, saved.data());
+    }
+    if (t == ZYREMB_FLOAT && v.sqllen == 8 && saved.size() >= sizeof(double)) {
+        return sameFloat<double>(v.sqldata, saved.data());
     }
     return std::memcmp(v.sqldata, saved.data(), saved.size()) == 0;
 }
@@ -203,7 +219,7 @@ short ZYRPDiscretizationIntoQuantiles::execute() {
     ZYRMiningParameters::writeStatus(4871, 1, -1.0, 0, -1.0, 4875, "Table", target().c_str(),
                                      server.c_str());
     if ((rc = zyrpCreateRowTarget(*ivConnection, ivTarget, columns, ivInputSchema, ivInputName,
-                                  ivOutputOption, ivRemark)) < 0) {
+                                  ivOutputOption, ivRemark, ivReplacesTable)) < 0) {
         return done(rc);
     }
     const std::string select = selectText(keyList, ivInputColumn, source());

@@ -264,7 +264,7 @@ short ZYRPDiscretizationUsingRanges::execute() {
     ZYRMiningParameters::writeStatus(4871, 1, -1.0, 0, -1.0, 4875, "Table", target().c_str(),
                                      server.c_str());
     if ((rc = zyrpCreateRowTarget(*ivConnection, ivTarget, columns, ivInputSchema, ivInputName,
-                                  ivOutputOption, ivRemark)) < 0) {
+                                  ivOutputOption, ivRemark, ivReplacesTable)) < 0) {
         return done(rc);
     }
     const std::string sourceSelect =

@@ -23,6 +23,9 @@ public:
 
 protected:
     const char* className() const override { return ClassName; }
+    std::vector<std::pair<std::string, std::string>> otherInputs() const override {
+        return {{ivMatchSchema, ivMatchTable}};
+    }
 
 private:
     int ivKeep = 1;

@@ -28,6 +28,9 @@ public:
 
 protected:
     const char* className() const override { return ClassName; }
+    std::vector<std::pair<std::string, std::string>> otherInputs() const override {
+        return {{ivSecondSchema, ivSecondName}};
+    }
 
 private:
     std::string ivSecondSchema;

@@ -27,6 +27,9 @@ public:
 
 protected:
     const char* className() const override { return ClassName; }
+    std::vector<std::pair<std::string, std::string>> otherInputs() const override {
+        return {{ivMapSchema, ivMapTable}};
+    }
 
 private:
     int ivType = 0; // 0 an unmatched row keeps its value, 1 it gets null

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -312,6 +313,29 @@ short ZYRPParameterSettings::load(std::istream& in, const char* functionName) {
 short ZYRPParameterSettings::execute() {
     ivQualifiedInput = zyrpQualifiedName(ivInputSchema, ivInputName);
     ivQualifiedOutput = zyrpQualifiedName(ivTarget.schema, ivTarget.name);
+    // Replacing a table the run reads would empty it before it is read.
+    if (ivOutputOption == 1 && !ivTarget.name.empty()) {
+        std::vector<std::pair<std::string, std::string>> read = otherInputs();
+        read.emplace_back(ivInputSchema, ivInputName);
+        for (const auto& [schema, name] : read) {
+            if (schema == ivTarget.schema && name == ivTarget.name) {
+                const short rc = ZYRMsg::exception(-2, component, 4713, ivTarget.schema.c_str(),
+                                                   ivTarget.name.c_str());
+                traceLine("execute", "Return code = " + std::to_string(rc));
+                return rc;
+            }
+        }
+        if (ivConnection && ivConnection->getManager() != nullptr) {
+            short rc = 0;
+            ZYRPTableInfo existing;
+            ivReplacesTable =
+                ivConnection->queryTable(rc, existing, ivTarget.name, ivTarget.schema, 0) != 0;
+            if (rc < 0) {
+                traceLine("execute", "Return code = " + std::to_string(rc));
+                return rc;
+            }
+        }
+    }
     traceLine("execute", "Return code = 0");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZYRPSqlConnection;
@@ -36,6 +37,12 @@ public:
     const ZYRPSqlConnection* connection() const { return ivConnection.get(); }
 
 protected:
+    // The tables besides the input that the run reads (a second input, a
+    // value set, a mapping table), as schema and name.
+    virtual std::vector<std::pair<std::string, std::string>> otherInputs() const { return {}; }
+    // Set by execute(): the run replaces a table or view that exists, which
+    // stays until its successor is complete.
+    bool ivReplacesTable = false;
     // Traces 4891 with this object's class name.
     void traceLine(const char* method, const std::string& text) const;
     virtual const char* className() const { return ClassName; }

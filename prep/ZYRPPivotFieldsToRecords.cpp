@@ -282,8 +282,10 @@ short ZYRPPivotFieldsToRecords::execute() {
         return finish(method, fillTable("INSERT INTO " + target() + " " + statement,
                                         noCommits ? 0 : 1, false));
     }
+    // A replaced table stays until all its successor's rows are in: one
+    // commit at the end, no batches.
     const std::vector<ZYRPPivotStep> plan =
-        zyrpPivotCommitPlan(statements.size(), ivStatementLimit, noCommits);
+        zyrpPivotCommitPlan(statements.size(), ivStatementLimit, noCommits || ivReplacesTable);
     for (size_t i = 0; i < statements.size(); ++i) {
         if (plan[i].batch >= 0) {
             ZYRMiningParameters::writeStatus(

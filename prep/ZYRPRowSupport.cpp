@@ -92,20 +92,24 @@ void ZYRPDescriptor::reset() {
 
 short zyrpCreateRowTarget(const ZYRPSqlConnection& connection, ZYRPTableInfo& target,
                           const std::vector<ZYRPColumnInfo>& columns,
-                          const std::string& inputSchema, const std::string& inputName,
-                          int32_t outputOption, const std::string& remark) {
+                          const std::string& basedOnSchema, const std::string& basedOnName,
+                          int32_t outputOption, const std::string& remark, bool replaces,
+                          ZYR_PARTITION_OPTION partitionOption) {
     const auto option = static_cast<ZYR_OutputOption>(outputOption);
     if (connection.supportsActivateNLI()) {
-        short rc = connection.createTable(target, columns, inputSchema, inputName, option,
-                                          ZYR_PARTITIONING_KEY, remark, 1);
+        short rc = connection.createTable(target, columns, basedOnSchema, basedOnName, option,
+                                          partitionOption, remark, replaces ? 0 : 1);
         if (rc < 0) {
             return rc;
         }
         return connection.activateNotLoggedInitially(target);
     }
-    int commit = std::getenv("ZYR_PROCFUNCS_NO_COMMIT") != nullptr ? 0 : 1;
-    return connection.createTable(target, columns, inputSchema, inputName, option,
-                                  ZYR_PARTITIONING_KEY, remark, commit);
+    // A replaced table stays until its successor is filled: the drop, the
+    // new table and its rows commit together. Set to any value, even an
+    // empty one, the variable leaves the commit to the caller.
+    const int commit = replaces || std::getenv("ZYR_PROCFUNCS_NO_COMMIT") != nullptr ? 0 : 1;
+    return connection.createTable(target, columns, basedOnSchema, basedOnName, option,
+                                  partitionOption, remark, commit);
 }
 
 void zyrpEndFailedRowPath(const ZYREmbPackage& pkg, bool committed, bool createdByRun,

@@ -59,11 +59,13 @@ private:
 
 // The connection's createTable with the frame's commit rules: NOT LOGGED
 // INITIALLY where the database can activate it, else a commit unless
-// ZYR_PROCFUNCS_NO_COMMIT is set.
+// ZYR_PROCFUNCS_NO_COMMIT is set or the run replaces an existing table
+// (which must stay until the new one is filled).
 short zyrpCreateRowTarget(const ZYRPSqlConnection& connection, ZYRPTableInfo& target,
                           const std::vector<ZYRPColumnInfo>& columns,
-                          const std::string& inputSchema, const std::string& inputName,
-                          int32_t outputOption, const std::string& remark);
+                          const std::string& basedOnSchema, const std::string& basedOnName,
+                          int32_t outputOption, const std::string& remark, bool replaces,
+                          ZYR_PARTITION_OPTION partitionOption = ZYR_PARTITIONING_KEY);
 
 // The end of a failed row path. Without a commit of this run the unit is
 // rolled back. After one, a table that this run created is dropped for good

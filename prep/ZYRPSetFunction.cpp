@@ -1,6 +1,8 @@
 // The shared steps of the set-oriented functions: construction, status
 // records, the fill of a table or view and the table creation.
 #include "prep/ZYRPSetFunction.h"
+
+#include "prep/ZYRPRowSupport.h"
 #include "prep/ZYRPSetStructs.h"
 
 #include "kernel/base/ZYRMsg.h"
@@ -106,15 +108,8 @@ short ZYRPSetFunction::createTableFrom(const std::vector<ZYRPColumnInfo>& column
                                        const std::string& basedOnSchema,
                                        const std::string& basedOnName,
                                        ZYR_PARTITION_OPTION partitionOption) {
-    const auto option = static_cast<ZYR_OutputOption>(ivOutputOption);
-    if (ivConnection->supportsActivateNLI()) {
-        short rc = ivConnection->createTable(ivTarget, columns, basedOnSchema, basedOnName, option,
-                                             partitionOption, ivRemark, 1);
-        return rc < 0 ? rc : ivConnection->activateNotLoggedInitially(ivTarget);
-    }
-    int commit = std::getenv("ZYR_PROCFUNCS_NO_COMMIT") != nullptr ? 0 : 1;
-    return ivConnection->createTable(ivTarget, columns, basedOnSchema, basedOnName, option,
-                                     partitionOption, ivRemark, commit);
+    return zyrpCreateRowTarget(*ivConnection, ivTarget, columns, basedOnSchema, basedOnName,
+                               ivOutputOption, ivRemark, ivReplacesTable, partitionOption);
 }
 
 short ZYRPSetFunction::finish(const char* method, short rc) const {

@@ -7,6 +7,7 @@
 #include "kernel/db/ZYRPSqlConnection.h"
 #include "kernel/params/ZYRMiningParameters.h"
 #include "prep/ZYRPParameterSettings.h"
+#include "prep/ZYRPRowSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,20 +43,8 @@ short ZYRPParameterSettings::done(const char* method, short rc) const {
 
 short ZYRPParameterSettings::createTable(const std::vector<ZYRPColumnInfo>& columns,
                                          ZYR_PARTITION_OPTION partitionOption) {
-    const auto option = static_cast<ZYR_OutputOption>(ivOutputOption);
-    if (ivConnection->supportsActivateNLI()) {
-        short rc = ivConnection->createTable(ivTarget, columns, ivInputSchema, ivInputName, option,
-                                             partitionOption, ivRemark, 1);
-        if (rc < 0) {
-            return rc;
-        }
-        return ivConnection->activateNotLoggedInitially(ivTarget);
-    }
-    // Set to any value, even an empty one, the variable leaves the commit
-    // to the caller.
-    int commit = std::getenv("ZYR_PROCFUNCS_NO_COMMIT") != nullptr ? 0 : 1;
-    return ivConnection->createTable(ivTarget, columns, ivInputSchema, ivInputName, option,
-                                     partitionOption, ivRemark, commit);
+    return zyrpCreateRowTarget(*ivConnection, ivTarget, columns, ivInputSchema, ivInputName,
+                               ivOutputOption, ivRemark, ivReplacesTable, partitionOption);
 }
 
 short ZYRPParameterSettings::createTargetTable(ZYR_PARTITION_OPTION partitionOption) {

@@ -3,6 +3,7 @@
 #include "api/core/ZYRAtomicSelection.h"
 
 #include "api/core/ZYRAssignException.h"
+#include "kernel/base/ZYRStringUtil.h"
 
 #include <charconv>
 #include <clocale>
@@ -17,6 +18,8 @@ std::set<std::string> ZYRAtomicSelection::cvPredicateNames;
 namespace {
 constexpr long cvLineBreakRefused = 1017;
 constexpr long cvSelectionNotValid = 1600;
+constexpr long cvUnknownPredicate = 1601;
+constexpr long cvNumberNotFinite = 1602;
 
 bool hasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
@@ -80,8 +83,10 @@ short ZYRAtomicSelection::update(int sign, const std::string& predicate,
     return 0;
 }
 
-// Any predicate is accepted; only what would break the one-line-per-value
-// files that hold selections is refused.
+// Only the six comparisons: each is one word that the mining-base file
+// reads back, and the only text that enters the table's SQL condition as it
+// stands. A numeric literal must be a finite decimal number, which both the
+// kernel's filter and SQL compare as the same value.
 short ZYRAtomicSelection::checkParameters(const std::string& predicate,
                                           const std::vector<std::string>& operands) {
     bool broken = hasLineBreak(predicate);
@@ -89,6 +94,26 @@ short ZYRAtomicSelection::checkParameters(const std::string& predicate,
         broken = broken || hasLineBreak(operand);
     if (broken)
         return assignException(pcvException, -1, cvLineBreakRefused);
+    if (getPredicateNames().count(predicate) == 0)
+        return assignException(pcvException, -1, cvUnknownPredicate, predicate);
+    for (const std::string& operand : operands) {
+        std::string text;
+        double value = 0;
+        if (literalText(operand, "num", text) && zyrParseReal(text, value) == 0)
+            return assignException(pcvException, -1, cvNumberNotFinite, text);
+    }
+    return 0;
+}
+
+short ZYRAtomicSelection::checkStorable() const {
+    if (ivRc < 0)
+        return assignException(pcvException, -2, cvSelectionNotValid);
+    // load reads the predicate as one word.
+    if (ivPredicate.empty() || ivPredicate.find_first_of(" \t\r\n\f\v") != std::string::npos)
+        return assignException(pcvException, -2, cvUnknownPredicate, ivPredicate);
+    for (const std::string& operand : ivOperands)
+        if (hasLineBreak(operand))
+            return assignException(pcvException, -2, cvLineBreakRefused);
     return 0;
 }
 
@@ -160,8 +185,11 @@ std::string ZYRAtomicSelection::daccArg(const std::string& operand) {
 }
 
 // The sign is written as 1 or 0: load reads any other word as 0, so a
-// non-zero sign must not come back negated.
+// non-zero sign must not come back negated. What load could not read back
+// is not written.
 short ZYRAtomicSelection::save(std::ostream& out) const {
+    if (const short rc = checkStorable(); rc != 0)
+        return rc;
     out << (ivSign != 0 ? 1 : 0) << ' ' << ivPredicate << ' ' << ivOperands.size() << '\n';
     for (const std::string& operand : ivOperands)
         out << operand << '\n';

@@ -1,6 +1,6 @@
 // ZYRAtomicSelection: one condition of a record selection.
 //
-// A predicate ("=", "<>", ">", "<", "<=", ">="), a sign that keeps
+// A predicate ("=", "<>", ">", "<", "<=", ">="; no other), a sign that keeps
 // (non-zero) or negates (0) it, and operands, each a field name or an
 // encoded literal: a blank, "num" or "cat", a blank, then the number or the
 // text. The leading blank tells literals from field names. Settings and
@@ -43,7 +43,9 @@ public:
     short update(int sign, const std::string& predicate, const std::vector<std::string>& operands);
     short getRc() const { return ivRc; }
 
-    // 0, or 1017 (-1) when the predicate or an operand holds a line break.
+    // 0; -1 with 1017 when the predicate or an operand holds a line break,
+    // with 1601 for a predicate that is not one of the six, with 1602 for a
+    // numeric literal that is not a finite decimal number (inf, nan, 1e400).
     static short checkParameters(const std::string& predicate,
                                  const std::vector<std::string>& operands);
     // The six predicate names.
@@ -66,7 +68,12 @@ public:
     // delimiters.
     static std::string daccArg(const std::string& operand);
 
-    // The mining-base form; 0.
+    // 0 when load reads back what save writes; -2 with 1600 for a selection
+    // that is not valid, 1601 for a predicate that is not one word, 1017
+    // for an operand with a line break.
+    short checkStorable() const;
+    // The mining-base form; 0, or the refusal of checkStorable with nothing
+    // written.
     short save(std::ostream& out) const;
     // Reads the mining-base form into a new selection. 0; -2 with 1600 and a
     // null selection when the stream ends early or the count is not a

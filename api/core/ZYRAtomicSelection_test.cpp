@@ -96,7 +96,9 @@ TEST_F(Selections, LineBreaksAreRefused) {
     EXPECT_EQ(valid.update(1, "=\r", Operands{"A"}), -1);
     EXPECT_EQ(valid.get(sign, predicate, operands), 0);
     EXPECT_EQ(predicate, "<>");
-    EXPECT_EQ(ZYRAtomicSelection::checkParameters("anything", Operands{"", " odd"}), 0);
+    EXPECT_EQ(ZYRAtomicSelection::checkParameters("=", Operands{"", " odd"}), 0);
+    EXPECT_EQ(ZYRAtomicSelection::checkParameters("anything", Operands{"A"}), -1);
+    EXPECT_EQ(numberOf(ZYRBase::pcvException), 1601);
 
     ZYRAtomicSelection fresh;
     EXPECT_EQ(fresh.getRc(), -2);

@@ -4,15 +4,36 @@
 #include "api/core/ZYRAssignException.h"
 #include "api/core/ZYRBase.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
+
+namespace {
+constexpr long cvLineNotWritten = 1603;
+} // namespace
 
 ZYRNumSelection::ZYRNumSelection(long first, long second, const std::string& text)
     : ivFirst(first), ivSecond(second), ivText(text) {}
 
 ZYRNumSelection::~ZYRNumSelection() = default;
 
-short ZYRNumSelection::writeParameters(std::ofstream&) const {
+short ZYRNumSelection::writeParameters(std::ofstream& out) const {
+    return written(out);
+}
+
+short ZYRNumSelection::written(std::ofstream& out) {
+    if (!out.is_open())
+        return assignException(ZYRBase::pcvException, -2, cvLineNotWritten,
+                               "the stream is not open");
+    // A full device fails only when the buffer goes out.
+    errno = 0;
+    out.flush();
+    if (!out.good()) {
+        const int error = errno;
+        return assignException(ZYRBase::pcvException, -2, cvLineNotWritten,
+                               error != 0 ? std::strerror(error) : "the stream failed");
+    }
     return 0;
 }
 
@@ -36,8 +57,10 @@ ZYREqualSelection::ZYREqualSelection(long first, long second, const std::string&
 short ZYREqualSelection::writeParameters(std::ofstream& out) const {
     if (breaksLine(getValue()))
         return -1;
+    if (!out.is_open())
+        return written(out);
     out << " Equal " << numbers() << ' ' << getValue() << '\n';
-    return 0;
+    return written(out);
 }
 
 ZYRRangeSelection::ZYRRangeSelection(long first, long second, const std::string& low,
@@ -47,6 +70,8 @@ ZYRRangeSelection::ZYRRangeSelection(long first, long second, const std::string&
 short ZYRRangeSelection::writeParameters(std::ofstream& out) const {
     if (breaksLine(getLow()) || breaksLine(getHigh()))
         return -1;
+    if (!out.is_open())
+        return written(out);
     out << " Range " << numbers() << ' ' << getLow() << ' ' << getHigh() << '\n';
-    return 0;
+    return written(out);
 }

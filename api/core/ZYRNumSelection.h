@@ -22,8 +22,9 @@ public:
     const std::string& getText() const { return ivText; }
 
     // Writes the selection's line: 0; -1 (1017) and nothing written when a
-    // text holds a line break, which would split the line. The base writes
-    // none.
+    // text holds a line break, which would split the line; -2 (1603, with
+    // the system's reason) when the stream is not open or the line does not
+    // reach the file. The base writes none but reports a failed stream.
     virtual short writeParameters(std::ofstream& out) const;
 
 protected:
@@ -31,6 +32,9 @@ protected:
     std::string numbers() const;
     // True, with 1017 in the session's last exception, for a line break.
     static bool breaksLine(const std::string& text);
+    // 0 when out is open and all written so far has gone out (it is
+    // flushed); else -2 with 1603.
+    static short written(std::ofstream& out);
 
 private:
     long ivFirst;

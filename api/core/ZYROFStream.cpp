@@ -176,5 +176,8 @@ short ZYRAtomicSelection::writeLiteral(ZYROFStream& out) const {
     out << (ivSign != 0 ? "+" : "-") << ' ' << ivPredicate << ' ' << ivOperands.size() << '\n';
     for (const std::string& operand : ivOperands)
         out << daccArg(operand) << '\n';
+    // The stream reports the file and the system's reason when it closes.
+    if (!out.good())
+        return assignException(pcvException, -2, 1603, "the stream failed");
     return 0;
 }

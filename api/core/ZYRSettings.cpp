@@ -202,6 +202,20 @@ short ZYRSettings::setSelection(const Selections& selections) {
     if (getInputData() == nullptr)
         return assignException(pcvException, -2, cvNoInputData, getName(),
                                classNameAsString(ivClassType));
+    // A selection the base could not store or the kernel could not read is
+    // refused here, not at the next load or run; the earlier one stays.
+    for (const auto& conjunction : selections) {
+        for (const ZYRAtomicSelection& selection : conjunction) {
+            int sign = 0;
+            std::string predicate;
+            std::vector<std::string> operands;
+            short rc = selection.get(sign, predicate, operands);
+            if (rc == 0)
+                rc = ZYRAtomicSelection::checkParameters(predicate, operands);
+            if (rc != 0)
+                return rc < 0 ? rc : -2;
+        }
+    }
     ivSelections = selections;
     return 0;
 }

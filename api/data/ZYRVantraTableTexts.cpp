@@ -10,6 +10,7 @@
 #include "api/data/ZYRVantraTableInternal.h"
 #include "api/minbase/ZYRMiningBase.h"
 #include "kernel/base/ZYRSqlText.h"
+#include "kernel/base/ZYRStringUtil.h"
 #include "kernel/base/ZYRUNLS.h"
 
 #include <cctype>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr long cvNoDescription = 1110;
 constexpr long cvMarker = 1111;
+constexpr long cvUnknownPredicate = 1601;
 const char* const cvDescriptionKey = "#zyr-vantra-table";
 const char* const cvTablespaceKey = "#zyr-vantra-tablespace";
 const char* const cvOrvanKey = "#zyr-vantra-orvan-database";
@@ -78,7 +80,9 @@ void writeDatabaseLines(std::ostream& os, const std::string& database) {
 // A decimal number: optional sign, digits, optional point and digits,
 // optional exponent.
 bool isNumber(const std::string& text) {
-    return !text.empty() && zyrIsSQLNumber(text) != 0 && text[0] != ' ';
+    double value = 0;
+    return !text.empty() && zyrIsSQLNumber(text) != 0 && text[0] != ' ' &&
+           zyrParseReal(text, value) != 0;
 }
 
 bool readInt(std::istream& is, int& value) {
@@ -323,6 +327,9 @@ short ZYRVantraTable::writeWhereClause(ZYRSelections& selections, std::ostream& 
             std::string predicate;
             std::vector<std::string> operands;
             selection.get(include, predicate, operands);
+            // Only a known comparison enters the condition as it stands.
+            if (ZYRAtomicSelection::getPredicateNames().count(predicate) == 0)
+                return assignException(pcvException, -2, cvUnknownPredicate, predicate);
             std::string left, right;
             if (operands.size() != 2 || !vantraArg(operands[0], left) ||
                 !vantraArg(operands[1], right))

@@ -542,7 +542,7 @@ TEST_F(ProcessingMembers, EncodeNonvalidValues) {
     ZYRDataTable fdt(rc, &ft, {});
     ZYRData* flat = nullptr;
     ASSERT_EQ(ZYRData::createObject("FLAT", base_, fdt, 0, flat), 0);
-    ZYRData* other = tableData(base_, "ODB", "ZYRDB2", "S", "T");
+    ZYRData* other = tableData(base_, "ODB", "ZYRDBOTHER", "S", "T");
     ZYRData* asOutput = tableData(base_, "ASOUT", "ZYRDB", "ZYRTEST", "OUT");
     ZYRData* good = tableData(base_, "GOOD", "ZYRDB", "S9", "EXP");
     EXPECT_EQ(env->setExpectedValuesData(*flat), -2);
@@ -628,7 +628,7 @@ TEST_F(ProcessingMembers, DiscretizationUsingRanges) {
               (Lines{"INCOME", "RANGES", "INCOME_RANGES", "LOW", "FLAG", "LEVEL", ""}));
     EXPECT_EQ(dur->getOutputType(), 0);
 
-    ZYRData* other = tableData(base_, "ODB", "ZYRDB2", "S", "T");
+    ZYRData* other = tableData(base_, "ODB", "ZYRDBOTHER", "S", "T");
     ZYRData* asOutput = tableData(base_, "ASOUT", "ZYRDB", "ZYRTEST", "OUT");
     ZYRData* good = tableData(base_, "GOOD", "ZYRDB", "S9", "RNG");
     EXPECT_EQ(dur->setRangeData(*other), -2);

@@ -475,7 +475,7 @@ TEST_F(ProcessingSettings, MiningBaseText) {
     // Saved, loaded and saved again, byte for byte.
     Args b;
     b.tableSpace = "TS";
-    b.database = "DB1";
+    b.database = "SAMPLES";
     GRS* g = grs(30, b);
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(base_->save(), 0);
@@ -498,7 +498,7 @@ TEST_F(ProcessingSettings, MiningBaseText) {
     EXPECT_EQ(
         g2->get(name, owner, server, database, ts, is, in, type, os, on, option, comment, size), 0);
     EXPECT_EQ((std::vector<std::string>{name, server, database, ts, is, in, os, on, comment}),
-              (std::vector<std::string>{"Sample", "ZYRDB", "DB1", "TS", "ZYRTEST", "AIRQ",
+              (std::vector<std::string>{"Sample", "ZYRDB", "SAMPLES", "TS", "ZYRTEST", "AIRQ",
                                         "ZYRTEST", "AIRQ_DRN", ""}));
     EXPECT_EQ(size, 30);
     EXPECT_EQ(owner, base_);
@@ -726,8 +726,8 @@ TEST_F(ProcessingSettings, FamilyOperations) {
     EXPECT_EQ(s->getServerName(), "ZYRDB");
     EXPECT_EQ(base_->queryChange(), 0);
     // A good one renames and marks the base.
-    EXPECT_EQ(s->update("Renamed", "ZYRDB2", "", "", a.inputSchema, a.inputName, 0, a.outputSchema,
-                        a.outputName, 0, "", {"Wind"}),
+    EXPECT_EQ(s->update("Renamed", "ZYRDBOTHER", "", "", a.inputSchema, a.inputName, 0,
+                        a.outputSchema, a.outputName, 0, "", {"Wind"}),
               0);
     ASSERT_EQ(base_->getElement("Renamed", found), 0);
     EXPECT_EQ(found, s);
@@ -776,8 +776,8 @@ TEST_F(ProcessingSettings, FamilyOperations) {
 
 TEST_F(ProcessingSettings, DataObjects) {
     ZYRData* input = tableData("IN", "ZYRDB", "ZYRTEST", "AIRQ");
-    ZYRData* output = tableData("OUT", "ZYRDB", "S3", "T3");
-    ZYRData* otherDb = tableData("ODB", "ZYRDB2", "S4", "T4");
+    ZYRData* output = tableData("OUT", "ZYRDB", "OUTPUTS", "RESULT_ROWS");
+    ZYRData* otherDb = tableData("ODB", "ZYRDBOTHER", "OTHER_SCHEMA", "OTHER_ROWS");
     ZYRData* flat = flatData();
     ASSERT_NE(input, nullptr);
     ASSERT_NE(flat, nullptr);
@@ -795,25 +795,25 @@ TEST_F(ProcessingSettings, DataObjects) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getServerName(), "ZYRDB");
     EXPECT_EQ(s->getInputSchema(), "ZYRTEST");
-    EXPECT_EQ(s->getOutputSchema(), "S3");
-    EXPECT_EQ(s->getOutputName(), "T3");
+    EXPECT_EQ(s->getOutputSchema(), "OUTPUTS");
+    EXPECT_EQ(s->getOutputName(), "RESULT_ROWS");
 
     for (ZYRData* refused : {flat, otherDb}) {
         EXPECT_EQ(s->setOutputData(*refused), -2);
         EXPECT_EQ(number(), refused == flat ? 4712 : 4718);
-        EXPECT_EQ(s->getOutputSchema(), "S3");
-        EXPECT_EQ(s->getOutputName(), "T3");
+        EXPECT_EQ(s->getOutputSchema(), "OUTPUTS");
+        EXPECT_EQ(s->getOutputName(), "RESULT_ROWS");
     }
-    ZYRData* inputOnly = tableData("INONLY", "ZYRDB", "S5", "T5", 1);
+    ZYRData* inputOnly = tableData("INONLY", "ZYRDB", "INPUT_ONLY", "READ_ROWS", 1);
     EXPECT_EQ(s->setOutputData(*inputOnly), -2);
     EXPECT_EQ(number(), 4712);
 
     base_->setChangeBit(0);
-    ZYRData* second = tableData("IN2", "ZYRDB", "S6", "T6");
+    ZYRData* second = tableData("IN2", "ZYRDB", "SECOND", "SECOND_ROWS");
     base_->setChangeBit(0);
     EXPECT_EQ(s->setInputData(*second), 0);
-    EXPECT_EQ(s->getInputSchema(), "S6");
-    EXPECT_EQ(s->getInputName(), "T6");
+    EXPECT_EQ(s->getInputSchema(), "SECOND");
+    EXPECT_EQ(s->getInputName(), "SECOND_ROWS");
     EXPECT_EQ(base_->queryChange(), 1);
 }
 

@@ -66,10 +66,18 @@ template <class F, class Find> ZYRArray<F*>* byNames(const ZYRArray<char*>& name
     return out;
 }
 
-// A numeric constant: leading blanks skipped, parsed in the C form up to
-// the first character that cannot continue the number; none gives 0.0.
-double constantNumber(const char* text) {
-    return zyrLeadingReal(text);
+// A numeric constant: the text between leading and trailing blanks as a
+// finite decimal number in the C form. Anything else (inf, nan, 1e400, a
+// number with text after it, nothing) is no constant: read as 0 it would
+// select records the condition does not name.
+bool constantNumber(const char* text, double& value) {
+    const char* begin = text;
+    while (*begin == ' ')
+        ++begin;
+    const char* end = begin + std::strlen(begin);
+    while (end > begin && end[-1] == ' ')
+        --end;
+    return zyrParseReal(begin, end, value) != 0;
 }
 
 // Resolves spec; kinds says which constant keywords are accepted, and
@@ -90,10 +98,15 @@ int resolveArgument(const ZYRDataInput* input, const char* spec, ZYRArray<ZYRFie
     }
     const char* rest = spec + 1;
     ZYRField* made = nullptr;
+    double number = 0;
     if (std::strncmp(rest, "cont", 4) == 0) {
-        made = new ZYRNumericField(constantNumber(rest + 4));
+        if (!constantNumber(rest + 4, number))
+            return 0;
+        made = new ZYRNumericField(number);
     } else if (!numericOnly && std::strncmp(rest, "num", 3) == 0) {
-        made = new ZYRNumericField(constantNumber(rest + 3));
+        if (!constantNumber(rest + 3, number))
+            return 0;
+        made = new ZYRNumericField(number);
     } else if (!numericOnly && std::strncmp(rest, "cat", 3) == 0) {
         // The value is the text after the one blank that follows the keyword.
         const char* value = rest + 3;

@@ -79,22 +79,15 @@ short ZYRFilePipeDataCursor::readCommonParameters(std::istream& par) {
         return -2;
     }
     ivLineRecords = static_cast<int>(lineRecords);
-    short rc = ZYRInputText::readLong(par, ivRecordLength, lengthWords[lineRecords ? 0 : 1]);
+    // A record is held whole in memory (and its fields' widths add up to
+    // at most its length): a length beyond any record, however many digits
+    // it has, is refused with the bound before a buffer is sized from it.
+    short rc = ZYRInputText::readLong(par, ivRecordLength, lengthWords[lineRecords ? 0 : 1], 1,
+                                      cvMaxRecordLength);
     if (rc != 0) {
         return rc;
     }
     char number[32];
-    if (ivRecordLength < 1) {
-        return ZYRMsg::exception(-2, 0, 2037, ZYRInputText::decimal(ivRecordLength, number));
-    }
-    // A record is held whole in memory (and its fields' widths add up to
-    // at most its length): a length beyond any record is refused before a
-    // buffer is sized from it.
-    if (ivRecordLength > cvMaxRecordLength) {
-        const std::string bound = "1 to " + std::to_string(cvMaxRecordLength);
-        return ZYRMsg::exception(-2, 0, 2244, lengthWords[lineRecords ? 0 : 1],
-                                 ZYRInputText::decimal(ivRecordLength, number), bound.c_str());
-    }
     long nbFields = 0;
     if ((rc = ZYRInputText::readKeywordLong(par, "datafields", nbFields)) != 0) {
         return rc;

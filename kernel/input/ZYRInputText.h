@@ -11,9 +11,12 @@ class ZYRInputText {
 public:
     ZYRInputText() = delete;
 
-    // The next token as a whole number. 0 on success; otherwise message 2231
-    // (the token found, what the number belongs to) and -2.
+    // The next token as a whole number. 0 on success; otherwise -2 with
+    // message 2231 (the token found, what the number belongs to), or 2244
+    // (what, the token, the range) for a whole number outside low to high
+    // or beyond a long; value is then unchanged.
     static short readLong(std::istream& in, long& value, const char* what);
+    static short readLong(std::istream& in, long& value, const char* what, long low, long high);
 
     // The token as a whole number (nothing may follow); 1 when it is one.
     static int parseLong(const char* text, long& value);

@@ -232,8 +232,14 @@ TEST_F(DbTables, InputSectionAndWhereClause) {
     ASSERT_EQ(count.rows.size(), 1u);
     EXPECT_EQ(count.rows[0][0], expected);
 
-    // A value that is no number writes no condition and keeps the filter.
-    ZYRSelections bad{{ZYRAtomicSelection(s, 1, "=", "A", " num 1;DROP")}};
+    // A value that is no number cannot be made, but an older base may hold
+    // one: it writes no condition and keeps the filter, which refuses it.
+    EXPECT_EQ(ZYRAtomicSelection(s, 1, "=", "A", " num 1;DROP").getRc(), -2);
+    std::istringstream older("1 = 2\nA\n num 1;DROP\n");
+    ZYRAtomicSelection* loaded = nullptr;
+    ASSERT_EQ(ZYRAtomicSelection::load(older, loaded), 0);
+    ZYRSelections bad{{*loaded}};
+    delete loaded;
     std::ostringstream none;
     ASSERT_EQ(table.writeWhereClause(bad, none), 0);
     EXPECT_EQ(none.str(), "");
@@ -459,7 +465,7 @@ TEST_F(DbTables, PseudoHandlesOfServerMode) {
     ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h1, "ARCHIVE", "", ""), 0);
     ASSERT_EQ(ZYRVantraTable::initializeVantra(&e, &h2), 0);
     EXPECT_EQ(h2, 2);
-    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "DB2", "", ""), 0);
+    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "REPORTS", "", ""), 0);
     ASSERT_EQ(ZYRVantraTable::disconnectVantraDatabase(h1), 0);
     ASSERT_EQ(ZYRVantraTable::initializeVantra(&e, &h3), 0);
     EXPECT_EQ(h3, 3);
@@ -470,7 +476,7 @@ TEST_F(DbTables, PseudoHandlesOfServerMode) {
     // Two initializes before their connects get their own positions.
     ASSERT_EQ(ZYRVantraTable::initializeVantra(&e, &h2), 0);
     EXPECT_EQ(h2, 2);
-    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "DB2", "", ""), 0);
+    ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h2, "REPORTS", "", ""), 0);
     ASSERT_EQ(ZYRVantraTable::connectVantraDatabase(e, h1, "ARCHIVE", "", ""), 0);
     EXPECT_EQ(ZYRVantraTable::disconnectVantraDatabase(99), -2);
     EXPECT_EQ(number(), 1281);

@@ -205,14 +205,10 @@ protected:
         return o;
     }
     static std::string code(const std::string& function) {
-        if (function == "GetRandomSample") {
-            return "GRS";
-        }
-        if (function == "DiscretizationIntoQuantiles") {
-            return "DIQ";
-        }
-        if (function == "DiscretizationUsingRanges") {
-            return "DUR";
+        for (const ZYRPDispatchEntry& e : zyrpDispatchTable) {
+            if (function == e.functionName) {
+                return e.code;
+            }
         }
         return "CLU";
     }
