@@ -13,30 +13,38 @@ trap 'rm -rf "$T"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
+# The dynamic sections of every ELF file, in one pass: "File: NAME" heads
+# each file's section; other files give no section.
 files=()
-for dir in "$@"; do
-    while IFS= read -r -d '' f; do
-        [[ $(head -c 4 "$f" 2>/dev/null | od -An -c | tr -d ' ') == 177ELF ]] && files+=("$f")
-    done < <(find "$dir" -maxdepth 1 -type f -print0)
-done
+while IFS= read -r -d '' f; do files+=("$f"); done < <(find "$@" -maxdepth 1 -type f -print0)
 ((${#files[@]} > 0)) || { echo "FAIL: no program in $*" >&2; exit 1; }
+readelf -d -W "${files[@]}" 2>/dev/null | awk '
+    /^File: / { name = substr($0, 7); next }
+    /\((NEEDED|RUNPATH|RPATH)\)/ {
+        value = $0; sub(/.*\[/, "", value); sub(/\][[:space:]]*$/, "", value)
+        tag = $2; gsub(/[()]/, "", tag)
+        kind[name] = kind[name] tag "=" value " "
+        if (tag != "NEEDED") print "path\t" name "\t" value
+        seen[name] = 1
+    }
+    END { for (n in seen) print "kind\t" n "\t" kind[n] }' >"$T/dynamic"
 
 # The run paths. The loader's search for a file depends only on its run
 # path and the names it needs: one file of each such kind is run below.
 declare -A kinds=()
-for f in "${files[@]}"; do
-    dynamic=$(readelf -d "$f" 2>/dev/null)
-    kind=$(sed -n 's/.*(\(NEEDED\|RUNPATH\|RPATH\)).*\[\(.*\)\]$/\1=\2/p' <<<"$dynamic" | tr '\n' ' ')
-    [[ -n ${kinds[$kind]:-} ]] || kinds[$kind]=$f
-    while IFS= read -r path; do
-        IFS=: read -r -a elements <<<"$path:"
-        [[ $path == *: || $path == :* || $path == *::* ]] && fail "$f: empty element in [$path]"
-        for e in "${elements[@]}"; do
-            [[ -z $e || $e == /* || $e == '$ORIGIN' || $e == '$ORIGIN/'* ]] ||
-                fail "$f: relative element $e in [$path]"
-        done
-    done < <(sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]$/\2/p' <<<"$dynamic")
-done
+while IFS=$'\t' read -r what f value; do
+    if [[ $what == kind ]]; then
+        [[ -n ${kinds[$value]:-} ]] || kinds[$value]=$f
+        continue
+    fi
+    [[ $value == *: || $value == :* || $value == *::* ]] && fail "$f: empty element in [$value]"
+    IFS=: read -r -a elements <<<"$value"
+    for e in "${elements[@]}"; do
+        [[ -z $e || $e == /* || $e == '$ORIGIN' || $e == '$ORIGIN/'* ]] ||
+            fail "$f: relative element $e in [$value]"
+    done
+done <"$T/dynamic"
+((${#kinds[@]} > 0)) || fail "no dynamic section in $*"
 
 # The planted directory: a copy of each library the programs load from
 # outside the directories given.
@@ -60,7 +68,7 @@ for f in "${kinds[@]}"; do
 done
 
 if ((failures > 0)); then
-    echo "$failures failure(s) in ${#files[@]} files"
+    echo "$failures failure(s)"
     exit 1
 fi
-echo "run paths: ${#files[@]} programs and libraries (${#kinds[@]} kinds) load nothing from their working directory"
+echo "run paths: ${#files[@]} files (${#kinds[@]} kinds of programs and libraries) load nothing from their working directory"

@@ -236,6 +236,43 @@ protected:
     std::vector<std::string> started_;
 };
 
+// A flood fixture with a directory of root's own under /tmp, for the
+// directories of the daemon's environment (the test directory is a test
+// user's).
+class RootDirectoryServer : public FloodServer {
+protected:
+    void SetUp() override {
+        FloodServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        char pattern[] = "/tmp/zyrrootdir_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        chmod(root_.c_str(), 0755);
+    }
+
+    void TearDown() override {
+        stopStarted();
+        if (!root_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(root_, ignored);
+        }
+        FloodServer::TearDown();
+    }
+
+    // A directory under root_ with the mode and owner (empty: root).
+    std::string directory(const std::string& name, mode_t mode, const std::string& owner = "") {
+        const std::string path = root_ + "/" + name;
+        fs::create_directories(path);
+        chmod(path.c_str(), mode);
+        if (!owner.empty())
+            chown(path.c_str(), uidOf(owner), uidOf(owner));
+        return path;
+    }
+
+    std::string root_;
+};
+
 } // namespace
 
 #endif

@@ -50,39 +50,8 @@ const Row cvRows[] = {
 // that the README states as one address's share.
 constexpr int cvShare = 16 + 16;
 
-class DaemonAdmission : public FloodServer {
+class DaemonAdmission : public RootDirectoryServer {
 protected:
-    void SetUp() override {
-        FloodServer::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        char pattern[] = "/tmp/zyradmit_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        chmod(root_.c_str(), 0755);
-    }
-
-    void TearDown() override {
-        stopStarted();
-        if (!root_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(root_, ignored);
-        }
-        FloodServer::TearDown();
-    }
-
-    static std::string row() { return environment("ZYR_TEST_ROW"); }
-
-    // A directory under root_ with the mode and owner (empty: root).
-    std::string directory(const std::string& name, mode_t mode, const std::string& owner = "") {
-        const std::string path = root_ + "/" + name;
-        fs::create_directories(path);
-        chmod(path.c_str(), mode);
-        if (!owner.empty())
-            chown(path.c_str(), uidOf(owner), uidOf(owner));
-        return path;
-    }
-
     // A start of the daemon in the directory here, with the settings given;
     // its output, and its status in status (124 when it did not end).
     std::string startIn(const std::string& here, const std::string& settings, int& status) {
@@ -121,16 +90,14 @@ protected:
                                       "/zyrcsv baskets.csv \"$PWD/baskets.txt\" baskets.desc 2>&1");
         ASSERT_TRUE(fs::exists(dir_ + "/baskets.desc")) << out;
     }
-
-    std::string root_;
 };
 
 TEST_F(DaemonAdmission, FloodRow) {
     const Row* row = nullptr;
     for (const Row& r : cvRows)
-        if (DaemonAdmission::row() == r.name)
+        if (environment("ZYR_TEST_ROW") == r.name)
             row = &r;
-    ASSERT_NE(row, nullptr) << "no flood row " << DaemonAdmission::row();
+    ASSERT_NE(row, nullptr) << "no flood row " << environment("ZYR_TEST_ROW");
     const std::string base = directory("base", 0755);
     const Instance flood =
         start(std::string("admit-") + row->name, "ZYR_MNB_DIR=" + base + " ZYR_RES_DIR=" + base);
@@ -145,10 +112,11 @@ TEST_F(DaemonAdmission, FloodRow) {
     for (int a = first; a < first + row->addresses; ++a)
         sources.insert(sources.end(), row->each, loopback(a));
     PasswordFlood attack(flood, wrong, sources);
-    // The flood is under way before the first try: each connection has
-    // been refused once.
-    const long connections = static_cast<long>(sources.size());
-    ASSERT_TRUE(attack.waitRefused(connections, std::chrono::seconds(120)))
+    // The flood is under way before the first try: its connections are
+    // open (each thread connects at once) and 64 logins, or one of each
+    // connection, have been refused.
+    const long underWay = std::min<long>(static_cast<long>(sources.size()), 64);
+    ASSERT_TRUE(attack.waitRefused(underWay, std::chrono::seconds(120)))
         << attack.refused() << " refusals";
     int other = 0;
     for (int i = 0; i < 20; ++i)
@@ -165,7 +133,7 @@ TEST_F(DaemonAdmission, FloodRow) {
     for (int i = 0; i < row->loads; ++i)
         EXPECT_EQ(load(flood, "DEMO" + std::to_string(i)), "") << row->name << " load " << i;
     // The flood went on all along.
-    EXPECT_GT(attack.refused(), connections) << row->name;
+    EXPECT_GT(attack.refused(), underWay) << row->name;
     EXPECT_EQ(kill(flood.pid, 0), 0);
 }
 
