@@ -38,6 +38,9 @@ done
 # Nothing installed loads code from the directory it runs in.
 bash "$ZYR_SOURCE_DIR/tests/client/runpaths.sh" "$P/bin" "$P/lib" >"$T/runpaths.log" 2>&1 ||
     { cat "$T/runpaths.log"; fail "run paths of the install"; }
+if readelf -d "$P"/bin/* "$P"/lib/*.so* 2>/dev/null | grep -F "$ZYR_BUILD_DIR" | grep -q PATH; then
+    fail "an installed program's run path leads into the build tree"
+fi
 
 # The project outside the tree.
 src="$T/client"

@@ -74,10 +74,6 @@ TEST(Launcher, AnAbortedParallelJobEndsEveryTask) {
     chmod(bin.c_str(), 0755);
     fs::copy_file(tmrun(), bin + "/tmrun");
     fs::copy_file(rankProgram(), bin + "/zyrjobrank");
-    // The copy finds the build's libraries beside its directory, as the
-    // build's own programs do.
-    fs::create_directory_symlink(fs::path(rankProgram()).parent_path().parent_path() / "lib",
-                                 scratch.path() + "/lib");
     setenv("ZYR_BIN_DIR", bin.c_str(), 1);
     const std::string out = scratch.path() + "/out";
     fs::create_directories(out);

@@ -241,8 +241,7 @@ TEST_F(RemoteJobs, TheLocalSocketStartsJobsAsItsCaller) {
     // Root is refused there unless the daemon allows it.
     EXPECT_EQ(shell(run + " 2>&1"), "0 1 -1\n");
     startDaemon("jobsroot", "ZYR_SERVER_ALLOW_ROOT=1");
-    const std::string rooted = "env LD_LIBRARY_PATH=" + (quoted)(daemon_.exec + "/lib") +
-                               " ZYR_SERVER_PROGRAM=" + daemon_.program +
+    const std::string rooted = "env ZYR_SERVER_PROGRAM=" + daemon_.program +
                                " ZYR_SERVER_SOCKET=" + (quoted)(daemon_.socket) + " " + client +
                                " start 127.0.0.1 exit 5";
     EXPECT_EQ(shell(rooted + " 2>&1"), "0 3 5\n");
