@@ -39,10 +39,12 @@ const Row cvRows[] = {
     {"wrong24", "zyrt2", 1, 24, 2},
     {"wrong32", "zyrt2", 1, 32, 0},
     {"wrong64", "zyrt2", 1, 64, 0},
+    {"unknown16", "zyrnone", 1, 16, 0},
     {"unknown24", "zyrnone", 1, 24, 0},
+    {"unknown32", "zyrnone", 1, 32, 0},
     {"unknown64", "zyrnone", 1, 64, 0},
     {"wrong32x10", "zyrt2", 32, 10, 2},
-    {"unknown32x10", "zyrnone", 32, 10, 0},
+    {"unknown32x10", "zyrnone", 32, 10, 1},
 };
 // clang-format on
 
@@ -135,6 +137,8 @@ TEST_F(DaemonAdmission, FloodRow) {
     // The flood went on all along.
     EXPECT_GT(attack.refused(), underWay) << row->name;
     EXPECT_EQ(kill(flood.pid, 0), 0);
+    // The daemon goes first: the flood's calls in flight end with it.
+    stopStarted();
 }
 
 TEST_F(DaemonAdmission, DescriptorsShortOnARunningDaemon) {
@@ -177,6 +181,7 @@ TEST_F(DaemonAdmission, OneAddressUnderALowDescriptorLimit) {
         served += servedFrom(low, "zyrt1", otherAddress()) == 0;
     EXPECT_GE(served, 19);
     EXPECT_EQ(kill(low.pid, 0), 0);
+    stopStarted();
 }
 
 // Starts that are refused, each with the number and the path it names, and
