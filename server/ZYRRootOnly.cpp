@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Empty when the status passes; sticky: a root-owned sticky directory passes
@@ -52,16 +53,30 @@ std::string checkAbove(const std::string& real) {
     }
 }
 
-// Every link on the given (absolute) path is root's: another user could put
-// a link of theirs elsewhere.
+// Every link on the given (absolute) path is root's and lies in a directory
+// that only root may change: another user could put a link of theirs
+// elsewhere. Each prefix is looked at as the kernel finds it, so that a ".."
+// after a link leads where the link does.
 std::string checkLinks(const std::string& given) {
     size_t at = 1;
     while (at <= given.size()) {
         const size_t next = given.find('/', at);
         const std::string prefix = given.substr(0, next);
         struct stat status {};
-        if (lstat(prefix.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && status.st_uid != 0)
-            return prefix + " is a link of uid " + std::to_string(status.st_uid);
+        if (lstat(prefix.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            if (status.st_uid != 0)
+                return prefix + " is a link of uid " + std::to_string(status.st_uid);
+            const size_t slash = prefix.find_last_of('/');
+            std::string reason;
+            int error = 0;
+            const std::string where =
+                resolved(slash == 0 ? "/" : prefix.substr(0, slash), reason, error);
+            if (where.empty())
+                return reason;
+            const std::string why = checkAbove((where == "/" ? "" : where) + prefix.substr(slash));
+            if (!why.empty())
+                return why;
+        }
         if (next == std::string::npos)
             break;
         at = next + 1;
@@ -69,29 +84,51 @@ std::string checkLinks(const std::string& given) {
     return "";
 }
 
-// The resolved path itself and every directory above it.
-std::string checkPath(const std::string& path, bool isDirectory) {
-    std::string reason;
-    int error = 0;
-    const std::string real = resolved(path, reason, error);
-    if (real.empty()) {
-        // What is not there yet is made by whoever may write where it goes.
-        const size_t slash = path.find_last_of('/');
-        if (error != ENOENT || slash == std::string::npos)
-            return reason;
-        return checkPath(slash == 0 ? "/" : path.substr(0, slash), true);
-    }
-    // A link on the way is changed by whoever may write where it lies.
+std::string absoluteText(const std::string& path) {
     std::error_code ignored;
-    std::string given = std::filesystem::absolute(path, ignored).lexically_normal().string();
+    std::string given = std::filesystem::absolute(path, ignored).string();
     while (given.size() > 1 && given.back() == '/')
         given.pop_back();
-    if (given != real && given.size() > 1) {
-        std::string above = checkAbove(given);
-        if (above.empty())
-            above = checkLinks(given);
+    return given;
+}
+
+// The resolved path itself and every directory above it; depth counts the
+// links followed to a missing target.
+std::string checkPath(const std::string& path, bool isDirectory, int depth = 0) {
+    const std::string given = absoluteText(path);
+    // A link on the way is changed by whoever may write where it lies.
+    if (given.size() > 1) {
+        const std::string above = checkLinks(given);
         if (!above.empty())
             return above;
+    }
+    std::string reason;
+    int error = 0;
+    const std::string real = resolved(given, reason, error);
+    if (real.empty()) {
+        if (error != ENOENT)
+            return reason;
+        // A link whose target is missing: the target is made later by
+        // whoever may write where it would be.
+        struct stat link {};
+        const size_t slash = given.find_last_of('/');
+        if (lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            if (depth >= 40)
+                return given + " cannot be resolved: too many links";
+            std::string target(static_cast<size_t>(link.st_size) + 1, '\0');
+            const ssize_t n = readlink(given.c_str(), target.data(), target.size());
+            if (n < 0 || static_cast<size_t>(n) >= target.size())
+                return given + " cannot be read as a link";
+            target.resize(static_cast<size_t>(n));
+            if (target.empty() || target[0] != '/')
+                target = (slash == 0 ? std::string() : given.substr(0, slash)) + "/" + target;
+            const std::string why = checkPath(target, isDirectory, depth + 1);
+            return why.empty() ? "" : given + " leads to the missing " + target + ", and " + why;
+        }
+        // What is not there yet is made by whoever may write where it goes.
+        if (slash == std::string::npos || given == "/")
+            return reason;
+        return checkPath(slash == 0 ? "/" : given.substr(0, slash), true, depth);
     }
     if (real != "/") {
         const std::string above = checkAbove(real);
@@ -128,8 +165,10 @@ std::string zyrOthersMayChangePrograms(const std::string& directory) {
             continue;
         const std::string path = directory + "/" + name;
         struct stat status {};
-        // A link that leads nowhere runs nothing.
-        if (stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+        // A link whose target is missing is judged by where that target
+        // would be made.
+        if (stat(path.c_str(), &status) == 0 ? S_ISDIR(status.st_mode)
+                                             : lstat(path.c_str(), &status) != 0)
             continue;
         reason = checkPath(path, false);
         if (!reason.empty())

@@ -5,7 +5,9 @@
 // others may write it. A directory above the checked one also passes when
 // root owns it and its sticky bit is set (as /tmp): others may add entries
 // there but not replace the root-owned one below it. Links are followed: the
-// path checked is the one they lead to.
+// path checked is the one they lead to (a ".." after a link leads where the
+// link does), and a link whose target is missing passes only when the
+// directory where that target would be made does.
 #ifndef ZYR_SERVER_ZYRROOTONLY_H
 #define ZYR_SERVER_ZYRROOTONLY_H
 

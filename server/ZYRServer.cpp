@@ -38,6 +38,7 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -63,6 +64,14 @@ constexpr long cvFixedDescriptors = 32;
 constexpr long cvLeastDescriptors = cvFixedDescriptors + 16;
 // Descriptors enough for every table at its largest.
 constexpr long cvMostDescriptors = 4096;
+// One peer's share of its kind's table, at most: a quarter of the places,
+// whatever the descriptor limit leaves.
+constexpr size_t cvPeerShareDivisor = 4;
+// A source whose logins were refused this many times, the last within the
+// penalty time, counts its places twice when a full table makes one give
+// way.
+constexpr unsigned long cvPenaltyRefusals = cvMostPerPeer;
+constexpr int cvPenaltyLoginTimes = 6;
 size_t gvMaxTcp = cvMostConnections;
 size_t gvMaxLocal = cvMostConnections;
 size_t gvMaxPerPeer = cvMostPerPeer;
@@ -96,6 +105,10 @@ constexpr int cvSocketServed = 261;
 constexpr int cvLooseInstallation = 262;
 constexpr int cvLooseBase = 263;
 constexpr int cvFewDescriptors = 264;
+// A setting of the daemon's environment that it cannot use; a working
+// directory (which its jobs inherit) that users other than root may write.
+constexpr int cvBadSetting = 265;
+constexpr int cvLooseWorkingDirectory = 266;
 
 std::string gvProgramName = "zyrsrvd";
 unsigned long gvProgram = 300361;
@@ -156,8 +169,8 @@ bool readSeconds(const char* name, std::chrono::seconds& value) {
     errno = 0;
     const long long seconds = std::strtoll(text, &end, 10);
     if (errno != 0 || end == text || *end != '\0' || seconds < 1 || seconds > 366LL * 86400) {
-        std::fprintf(stderr, "%s: %s %s is not a number of seconds from 1 to 31622400\n",
-                     gvProgramName.c_str(), name, text);
+        std::fprintf(stderr, "%s: %d %s %s is not a number of seconds from 1 to 31622400.\n",
+                     gvProgramName.c_str(), cvBadSetting, name, text);
         return false;
     }
     value = std::chrono::seconds(seconds);
@@ -172,16 +185,16 @@ int listenTcp() {
     sockaddr_in in{};
     in.sin_family = AF_INET;
     if (inet_aton(address, &in.sin_addr) == 0) {
-        std::fprintf(stderr, "%s: ZYR_SERVER_ADDRESS %s is not an IPv4 address\n",
-                     gvProgramName.c_str(), address);
+        std::fprintf(stderr, "%s: %d ZYR_SERVER_ADDRESS %s is not an IPv4 address.\n",
+                     gvProgramName.c_str(), cvBadSetting, address);
         errno = EINVAL;
         return -1;
     }
     unsigned short port = 0;
     if (const char* text = std::getenv("ZYR_SERVER_PORT")) {
         if (!parsePort(text, port)) {
-            std::fprintf(stderr, "%s: ZYR_SERVER_PORT %s is not a port number\n",
-                         gvProgramName.c_str(), text);
+            std::fprintf(stderr, "%s: %d ZYR_SERVER_PORT %s is not a port number.\n",
+                         gvProgramName.c_str(), cvBadSetting, text);
             errno = EINVAL;
             return -1;
         }
@@ -338,6 +351,20 @@ void refuseWhenServed() {
 // and a base directory that a user could write lets that user take another
 // user's place first: the daemon does not start with either.
 void refuseLooseDirectories() {
+    // Jobs start in the daemon's working directory: one that a user may
+    // write would let that user put programs and libraries in their way.
+    std::unique_ptr<char, decltype(&std::free)> here(getcwd(nullptr, 0), &std::free);
+    const std::string why = here == nullptr
+                                ? std::string("it cannot be named: ") + std::strerror(errno)
+                                : zyrOthersMayChangeDirectory(here.get());
+    if (!why.empty()) {
+        std::fprintf(stderr,
+                     "%s: %d The working directory %s is refused: %s. Start the daemon in a "
+                     "directory that only root may write, such as /.\n",
+                     gvProgramName.c_str(), cvLooseWorkingDirectory,
+                     here == nullptr ? "." : here.get(), why.c_str());
+        std::exit(1);
+    }
     const char* bin = std::getenv("ZYR_BIN_DIR");
     if (bin != nullptr && *bin != '\0') {
         const std::string why = zyrOthersMayChangePrograms(bin);
@@ -365,6 +392,30 @@ void refuseLooseDirectories() {
     }
 }
 
+// Sizes the connection tables for the descriptor limit usable. Shares of
+// the descriptors left: TCP connections 3/8, local ones 1/4, waiting ones
+// 1/16 (open files 1/4, two descriptors each: the file and its directory,
+// and database connections 1/16, are sized by sizeTables).
+void shareDescriptors(long usable) {
+    const size_t left =
+        static_cast<size_t>(std::max(usable, cvLeastDescriptors) - cvFixedDescriptors);
+    gvMaxTcp = std::min(cvMostConnections, left * 3 / 8);
+    gvMaxLocal = std::min(cvMostConnections, left / 4);
+    gvMaxParked = std::min(cvMostConnections / 4, left / 16);
+    gvMaxPerPeer = std::max<size_t>(
+        1, std::min(cvMostPerPeer, std::min(gvMaxTcp, gvMaxLocal) / cvPeerShareDivisor));
+}
+
+// The soft descriptor limit now (it may have been lowered under the
+// running daemon); cvMostDescriptors when there is none.
+long descriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= static_cast<rlim_t>(cvMostDescriptors))
+        return cvMostDescriptors;
+    return static_cast<long>(limit.rlim_cur);
+}
+
 // Raises the soft descriptor limit to the hard one and sizes the tables of
 // connections, open files and database connections to fit below it:
 // whatever they hold, the daemon still has descriptors for its own work and
@@ -389,14 +440,8 @@ void sizeTables() {
                      gvProgramName.c_str(), cvFewDescriptors, usable, cvLeastDescriptors);
         std::exit(1);
     }
-    // Shares of the descriptors left: TCP connections 3/8, local ones 1/4,
-    // waiting ones 1/16, open files 1/4 (two descriptors each: the file and
-    // its directory), database connections 1/16.
+    shareDescriptors(usable);
     const size_t left = static_cast<size_t>(usable - cvFixedDescriptors);
-    gvMaxTcp = std::min(cvMostConnections, left * 3 / 8);
-    gvMaxLocal = std::min(cvMostConnections, left / 4);
-    gvMaxParked = std::min(cvMostConnections / 4, left / 16);
-    gvMaxPerPeer = std::min(cvMostPerPeer, gvMaxTcp);
     const size_t files = std::min(cvMostFiles, left / 8);
     const size_t databases = std::min(cvMostFiles, left / 16);
     ZYRFileHandle.setLimit(static_cast<int>(files));
@@ -618,7 +663,18 @@ struct Served {
     // all be held by first logins under check); the order of arrival.
     bool parked = false;
     unsigned long long arrival = 0;
+    // The refusals of its record already counted against its source.
+    unsigned long refusalsCounted = 0;
 };
+
+// The refused logins of a TCP source, the last at last; a source whose
+// logins keep failing weighs more when a full table makes one give way.
+struct Penalty {
+    unsigned long refusals = 0;
+    Clock::time_point last;
+};
+
+std::map<std::string, Penalty> gvPenalties;
 
 unsigned long long gvArrivals = 0;
 
@@ -678,17 +734,90 @@ void shut(int fd, Served& served) {
         deferred->second.abandoned = true;
 }
 
+// True when a request of the connection waits unread in its socket (one
+// that was seated after waiting for a place, or whose first call came with
+// its connect).
+bool requestArrived(int fd) {
+    int pending = 0;
+    return ioctl(fd, FIONREAD, &pending) == 0 && pending > 0;
+}
+
 // A connection that may give its place to a new one: it has made no
-// authenticated call (on the local socket: no call), and no first login of
-// its is being checked; one that was refused before keeps no place for the
-// check of its next try.
+// authenticated call (on the local socket: no call), no first login of its
+// is being checked, and no request of its waits to be read; one that was
+// refused before keeps no place for the check of its next try.
 bool mayGiveWay(int fd, const Served& served) {
     if (served.shut || served.parked)
         return false;
     const ZYRConnection* record = recordOf(fd, served);
     if (served.local ? record != nullptr : record != nullptr && record->loggedIn)
         return false;
-    return gvDeferred.count(fd) == 0 || (record != nullptr && record->refusals > 0);
+    if (record != nullptr && record->refusals > 0)
+        return true;
+    return gvDeferred.count(fd) == 0 && !requestArrived(fd);
+}
+
+bool penalised(const std::string& source) {
+    const auto found = gvPenalties.find(source);
+    return found != gvPenalties.end() && found->second.refusals >= cvPenaltyRefusals;
+}
+
+// The places each TCP source holds without a login, twice for a source
+// whose logins keep failing; except is left out.
+std::map<std::string, size_t> weights(int except) {
+    std::map<std::string, size_t> held;
+    for (const auto& [fd, served] : gvServed)
+        if (fd != except && !served.local && !served.shut && !served.parked &&
+            !authenticated(fd, served))
+            ++held[served.cap];
+    for (auto& [source, n] : held)
+        if (penalised(source))
+            n *= 2;
+    return held;
+}
+
+// When a full TCP table holds no connection that gives way: the newest
+// connection without a login of the source that weighs most, when that
+// source weighs more than the new connection's own (so that a source that
+// holds no place always gets one); -1 for none.
+int fairShareOf(const Served& newcomer, int fd) {
+    const std::map<std::string, size_t> held = weights(fd);
+    const auto own = held.find(newcomer.cap);
+    size_t most = own != held.end() ? own->second : 0;
+    const std::string* heaviest = nullptr;
+    for (const auto& [source, weight] : held)
+        if (weight > most) {
+            most = weight;
+            heaviest = &source;
+        }
+    if (heaviest == nullptr)
+        return -1;
+    int chosen = -1;
+    for (const auto& [other, served] : gvServed)
+        if (other != fd && !served.local && !served.shut && !served.parked &&
+            served.cap == *heaviest && !authenticated(other, served) &&
+            (chosen < 0 || served.arrival > gvServed[chosen].arrival))
+            chosen = other;
+    return chosen;
+}
+
+// Counts the refused logins of the connections against their sources, and
+// forgets the sources whose penalty time is over.
+void notePenalties(const Clock::time_point now) {
+    for (auto& [fd, served] : gvServed) {
+        if (served.local)
+            continue;
+        const ZYRConnection* record = recordOf(fd, served);
+        if (record == nullptr || record->refusals <= served.refusalsCounted)
+            continue;
+        Penalty& penalty = gvPenalties[served.peer];
+        penalty.refusals += record->refusals - served.refusalsCounted;
+        penalty.last = now;
+        served.refusalsCounted = record->refusals;
+    }
+    for (auto it = gvPenalties.begin(); it != gvPenalties.end();)
+        it = now - it->second.last >= gvLoginTime * cvPenaltyLoginTimes ? gvPenalties.erase(it)
+                                                                        : std::next(it);
 }
 
 // The connection of the kind (and of the cap, when one is given) that gives
@@ -714,6 +843,14 @@ int givingWay(bool local, const std::string* cap, int except) {
     return chosen;
 }
 
+// Connections of the kind that hold a place, but for except.
+size_t openOfKind(bool local, int except) {
+    size_t open = 0;
+    for (const auto& [other, entry] : gvServed)
+        open += other != except && !entry.shut && !entry.parked && entry.local == local;
+    return open;
+}
+
 // Makes room for the new connection at fd within the limit of its kind and
 // within its cap; false when every place is held by a connection that keeps
 // it.
@@ -726,18 +863,36 @@ bool makeRoom(int fd, const Served& served) {
                   served.peer.c_str());
         shut(other, gvServed[other]);
     }
-    size_t open = 0;
-    for (const auto& [other, entry] : gvServed)
-        open += other != fd && !entry.shut && !entry.parked && entry.local == served.local;
-    if (open >= maxOfKind(served.local)) {
-        const int other = givingWay(served.local, nullptr, fd);
-        if (other < 0)
+    if (openOfKind(served.local, fd) >= maxOfKind(served.local)) {
+        int other = givingWay(served.local, nullptr, fd);
+        if (other >= 0) {
+            ZYR_TRACE("a new connection from %s takes the place of an unused one from %s\n",
+                      served.peer.c_str(), gvServed[other].peer.c_str());
+        } else if (!served.local && (other = fairShareOf(served, fd)) >= 0) {
+            ZYR_TRACE("a new connection from %s takes a place of %s, which holds more\n",
+                      served.peer.c_str(), gvServed[other].peer.c_str());
+        } else {
             return false;
-        ZYR_TRACE("a new connection from %s takes the place of an unused one from %s\n",
-                  served.peer.c_str(), gvServed[other].peer.c_str());
+        }
         shut(other, gvServed[other]);
     }
     return true;
+}
+
+// Sheds unused connections (the oldest first) until each kind fits its
+// table: the tables shrink when the descriptor limit drops under the
+// running daemon.
+void fitTables() {
+    for (const bool local : {false, true}) {
+        while (openOfKind(local, -1) > maxOfKind(local)) {
+            const int other = givingWay(local, nullptr, -1);
+            if (other < 0)
+                break;
+            ZYR_TRACE("descriptors short, closing an unused connection from %s\n",
+                      gvServed[other].peer.c_str());
+            shut(other, gvServed[other]);
+        }
+    }
 }
 
 // Gives the places that have come free to the connections waiting for
@@ -777,6 +932,8 @@ void watchConnections(const std::set<int>& active) {
         const bool same = current.count(it->first) != 0 && cookieOf(it->first) == it->second.cookie;
         it = same ? std::next(it) : gvServed.erase(it);
     }
+    notePenalties(now);
+    // Those that waited are seated before the new ones are placed.
     seatParked();
     for (const int fd : current) {
         auto found = gvServed.find(fd);
@@ -793,7 +950,22 @@ void watchConnections(const std::set<int>& active) {
         served.active = now;
         served.cap = served.peer;
         served.arrival = ++gvArrivals;
+        int givesWay = -1;
         if (gvDescriptorsShort) {
+            // The limit may have dropped: the tables shrink to it, and an
+            // unused connection gives its descriptor to the reserve.
+            shareDescriptors(descriptorLimit());
+            fitTables();
+            givesWay = givingWay(served.local, nullptr, fd);
+            if (givesWay >= 0) {
+                ZYR_TRACE("descriptors short, a new connection from %s takes the place of an "
+                          "unused one from %s\n",
+                          served.peer.c_str(), gvServed[givesWay].peer.c_str());
+                shut(givesWay, gvServed[givesWay]);
+                gvDescriptorsShort = false;
+            }
+        }
+        if (givesWay < 0 && gvDescriptorsShort) {
             // It holds the descriptor the reserve needs back.
             ZYR_TRACE("no descriptor left, refusing a connection from %s\n", served.peer.c_str());
             shut(fd, served);

@@ -22,20 +22,27 @@
 // all (fewer when the descriptor limit, raised to the hard limit at start,
 // is low: the tables of connections, open files and database connections
 // are sized to fit below it, and one descriptor is kept in reserve for the
-// accept of a connection to shed). A new connection past a cap takes the
-// place of the oldest one that has made no authenticated call (one already
-// refused first), unless its first login is being checked; when every
-// place is held by such checks it waits, unread, for the first place that
-// comes free, ahead of connections that come after it (16 of a cap, a
-// bound in all), so that logins that fail and reconnect at once keep
-// nobody out. One that has not authenticated within
-// ZYR_SERVER_LOGIN_TIMEOUT seconds (default 10) is closed, and so is one
-// without a request for ZYR_SERVER_IDLE_TIMEOUT seconds (default 300)
+// accept of a connection to shed; a limit lowered under the running daemon
+// shrinks the tables when an accept finds no descriptor for the reserve,
+// and one peer's cap stays a quarter of the smaller table). A new
+// connection past a cap takes the place of the oldest one that has made no
+// authenticated call (one already refused first), unless its first login
+// is being checked or its request waits unread; when every place is held
+// by such connections it waits, unread, for the first place that comes
+// free, ahead of connections that come after it (16 of a cap, a bound in
+// all), so that logins that fail and reconnect at once keep nobody out.
+// When the TCP table is full of such connections, the address that holds
+// most of them (twice for one whose logins keep failing) gives one up to a
+// newcomer of an address that holds fewer. One that has not authenticated
+// within ZYR_SERVER_LOGIN_TIMEOUT seconds (default 10) is closed, and so is
+// one without a request for ZYR_SERVER_IDLE_TIMEOUT seconds (default 300)
 // while no job it started runs.
 //
-// It does not start (262, 263) when a user other than root may change
-// ZYR_BIN_DIR, a directory above it (a root-owned sticky one aside) or a
-// file in it, or ZYR_MNB_DIR or ZYR_RES_DIR or a directory above them.
+// It does not start (262, 263, 266) when a user other than root may change
+// ZYR_BIN_DIR, a directory above it (a root-owned sticky one aside), a
+// file in it or where the missing target of a link in it would be made,
+// ZYR_MNB_DIR or ZYR_RES_DIR or a directory above them, or the working
+// directory, which its jobs inherit; nor (265) with a setting it cannot use.
 #ifndef ZYR_SERVER_ZYRSERVER_H
 #define ZYR_SERVER_ZYRSERVER_H
 

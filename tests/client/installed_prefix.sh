@@ -1,13 +1,31 @@
 #!/usr/bin/env bash
-# The client kit from an installed prefix: `cmake --install` into a prefix
-# whose path holds a blank, a client project outside the tree built with
-# find_package(zyr) and one client built with pkg-config, each run against
-# the installed programs; the runner runs what the clients defined.
+# The client kit from an installed prefix: prefixes with a comma and a
+# colon refused, `cmake --install` into a prefix whose path holds a blank
+# (whose programs load nothing from their working directory), a client
+# project outside the tree built with find_package(zyr) and one client
+# built with pkg-config, each run against the installed programs; the
+# runner runs what the clients defined.
 set -euo pipefail
 : "${ZYR_BUILD_DIR:?}" "${ZYR_SOURCE_DIR:?}"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Prefixes that a run path, the compiler driver's -Wl, options or the kit's
+# files cannot carry: refused with 1052 naming the character (its text as
+# the catalogue has it), nothing written.
+for character in ',' ':'; do
+    Q="$T/refused/a${character}b"
+    if cmake --install "$ZYR_BUILD_DIR" --prefix "$Q" >"$T/refused.log" 2>&1; then
+        fail "prefix with $character: installed"
+    fi
+    # CMake folds the message over indented lines.
+    folded=$(tr -s ' \n' '  ' <"$T/refused.log")
+    grep -qF "1052 The installation prefix $Q holds the character $character, which" <<<"$folded" &&
+        grep -qF "cannot carry; install under a prefix without it." <<<"$folded" ||
+        fail "prefix with $character: no 1052 naming it: $(grep -v '^--' "$T/refused.log" | head -3)"
+    [[ ! -e $Q ]] || fail "prefix with $character: files were written"
+done
 
 P="$T/pre fix"
 cmake --install "$ZYR_BUILD_DIR" --prefix "$P" >"$T/install.log" || { cat "$T/install.log"; fail "install"; }
@@ -16,6 +34,13 @@ cmake --install "$ZYR_BUILD_DIR" --prefix "$P" >"$T/install.log" || { cat "$T/in
 for f in zyrk_params zyrjobclient zyrdclus_dump; do
     [ ! -e "$P/bin/$f" ] || fail "test program $f installed"
 done
+
+# Nothing installed loads code from the directory it runs in.
+bash "$ZYR_SOURCE_DIR/tests/client/runpaths.sh" "$P/bin" "$P/lib" >"$T/runpaths.log" 2>&1 ||
+    { cat "$T/runpaths.log"; fail "run paths of the install"; }
+if readelf -d "$P"/bin/* "$P"/lib/*.so* 2>/dev/null | grep -F "$ZYR_BUILD_DIR" | grep -q PATH; then
+    fail "an installed program's run path leads into the build tree"
+fi
 
 # The project outside the tree.
 src="$T/client"

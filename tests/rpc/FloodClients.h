@@ -6,7 +6,9 @@
 #include "tests/rpc/RpcServerTest.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 
@@ -125,6 +127,12 @@ public:
     }
     long refused() const { return refused_.load(); }
     long reopened() const { return reopened_.load(); }
+    // Waits until n logins have been refused, at most the bound; false when
+    // they were not.
+    bool waitRefused(long n, std::chrono::seconds bound) {
+        std::unique_lock<std::mutex> hold(lock_);
+        return counted_.wait_for(hold, bound, [&] { return refused_.load() >= n; });
+    }
 
 private:
     void run(uint32_t source, zyr_envvar_name& argument) {
@@ -152,7 +160,11 @@ private:
                           reinterpret_cast<char*>(&argument),
                           reinterpret_cast<xdrproc_t>(xdr_zyr_envvar_contents),
                           reinterpret_cast<char*>(&reply), wait) == RPC_SUCCESS) {
-                refused_ += reply.rc == 7;
+                if (reply.rc == 7) {
+                    std::lock_guard<std::mutex> hold(lock_);
+                    ++refused_;
+                    counted_.notify_all();
+                }
                 clnt_freeres(client, reinterpret_cast<xdrproc_t>(xdr_zyr_envvar_contents),
                              reinterpret_cast<char*>(&reply));
             }
@@ -166,6 +178,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<long> refused_{0};
     std::atomic<long> reopened_{0};
+    std::mutex lock_;
+    std::condition_variable counted_;
     std::vector<std::thread> threads_;
 };
 
@@ -199,7 +213,64 @@ protected:
         return getenvRaw(client, "ZYR_BIN_DIR", user, pw(user)).first;
     }
 
+    // As servedOnce, from the loopback address source (network order).
+    int servedFrom(const Instance& instance, const std::string& user, uint32_t source) {
+        int fd = connectToFrom(instance.port, source);
+        if (fd < 0)
+            return -101;
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<unsigned short>(instance.port));
+        CLIENT* client =
+            clnttcp_create(&to, std::strtoul(instance.program.c_str(), nullptr, 10), 6, &fd, 0, 0);
+        if (client == nullptr) {
+            close(fd);
+            return -100;
+        }
+        clnt_control(client, CLSET_FD_CLOSE, nullptr);
+        ClientCloser closer{client};
+        return getenvRaw(client, "ZYR_BIN_DIR", user, pw(user)).first;
+    }
+
     std::vector<std::string> started_;
+};
+
+// A flood fixture with a directory of root's own under /tmp, for the
+// directories of the daemon's environment (the test directory is a test
+// user's).
+class RootDirectoryServer : public FloodServer {
+protected:
+    void SetUp() override {
+        FloodServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        char pattern[] = "/tmp/zyrrootdir_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        chmod(root_.c_str(), 0755);
+    }
+
+    void TearDown() override {
+        stopStarted();
+        if (!root_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(root_, ignored);
+        }
+        FloodServer::TearDown();
+    }
+
+    // A directory under root_ with the mode and owner (empty: root).
+    std::string directory(const std::string& name, mode_t mode, const std::string& owner = "") {
+        const std::string path = root_ + "/" + name;
+        fs::create_directories(path);
+        chmod(path.c_str(), mode);
+        if (!owner.empty())
+            chown(path.c_str(), uidOf(owner), uidOf(owner));
+        return path;
+    }
+
+    std::string root_;
 };
 
 } // namespace

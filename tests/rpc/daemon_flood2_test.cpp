@@ -13,39 +13,8 @@ namespace {
 // they look at theirs.
 const std::string cvRefusedProgram = "1517883520";
 
-class DaemonFlood2 : public FloodServer {
+class DaemonFlood2 : public RootDirectoryServer {
 protected:
-    void SetUp() override {
-        FloodServer::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // Root's own, under /tmp, for the directories of the daemon's
-        // environment (the test directory is a test user's).
-        char pattern[] = "/tmp/zyrflood2_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        chmod(root_.c_str(), 0755);
-    }
-
-    void TearDown() override {
-        stopStarted();
-        if (!root_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(root_, ignored);
-        }
-        FloodServer::TearDown();
-    }
-
-    // A directory under root_ with the mode and owner (empty: root).
-    std::string directory(const std::string& name, mode_t mode, const std::string& owner = "") {
-        const std::string path = root_ + "/" + name;
-        fs::create_directories(path);
-        chmod(path.c_str(), mode);
-        if (!owner.empty())
-            chown(path.c_str(), uidOf(owner), uidOf(owner));
-        return path;
-    }
-
     std::string program(const std::string& directory, mode_t mode, const std::string& owner = "") {
         const std::string path = directory + "/zyrassoc";
         writeFile(path, "#!/bin/sh\n");
@@ -72,8 +41,6 @@ protected:
                          settings + " " + buildDir() + "/bin/zyrsrvdnt 2>&1",
                      &status);
     }
-
-    std::string root_;
 };
 
 TEST_F(DaemonFlood2, WrongPasswordsThatReopenKeepNoUserOut) {
