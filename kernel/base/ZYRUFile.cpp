@@ -29,7 +29,9 @@
 #include <ostream>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -356,6 +358,30 @@ const char* ZYRUFile::registeredName(int i) {
 }
 
 // --- Temporary files ---------------------------------------------------------
+
+int ZYRUFile::reasonOfFailedWrite(const char* path) {
+    const int saved = errno;
+    int reason = 0;
+    struct statvfs fs;
+    struct stat st;
+    rlimit limit{};
+    // The file may be gone already (an end signal's hooks remove it): its
+    // directory tells of the room.
+    const std::string dir =
+        path != nullptr && std::strrchr(path, '/') != nullptr
+            ? std::string(path, static_cast<std::size_t>(std::strrchr(path, '/') - path) + 1)
+            : std::string(".");
+    if (path != nullptr && statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0) {
+        reason = ENOSPC;
+    } else if (ZYRUProcess::fileSizeLimitMet() != 0 ||
+               (path != nullptr && stat(path, &st) == 0 && getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                limit.rlim_cur != RLIM_INFINITY &&
+                static_cast<rlim_t>(st.st_size) >= limit.rlim_cur)) {
+        reason = EFBIG;
+    }
+    errno = saved;
+    return reason;
+}
 
 std::string ZYRUFile::temporarySuffix() {
     char suffix[16];

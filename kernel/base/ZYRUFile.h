@@ -58,6 +58,12 @@ public:
     // The path of entry i (registration order), or null.
     static const char* registeredName(int i);
 
+    // The system's reason why writing the file path failed when the error
+    // number was lost (a buffered stream fails long before its close): no
+    // room left on its file system (ENOSPC), the process's file-size limit
+    // reached (EFBIG: the file is at the limit, or a SIGXFSZ came), else 0.
+    static int reasonOfFailedWrite(const char* path);
+
     // --- Temporary files ---------------------------------------------------
     // Creates a new empty file (mode 0600) named <dir>/<prefix>p<pid>-XXXXXX.<hostid
     // hex> and returns its name (a long prefix is cut so that the name stays

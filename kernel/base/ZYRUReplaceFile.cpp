@@ -140,7 +140,9 @@ int ZYRUReplaceFile::begin(const char* path, ModeRule rule) {
     }
     ivTarget = finalTarget(path);
     ivInto = false;
+    ivRefusal = 0;
     if (refused(ivTarget.c_str(), path) != 0) {
+        ivRefusal = ZYRUError::cvErrorId;
         return -2;
     }
     struct stat st;

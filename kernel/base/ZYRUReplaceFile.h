@@ -100,6 +100,9 @@ public:
     // A new file gets newMode; a file replaced keeps its mode.
     static int writeWhole(const char* path, const std::string& data, mode_t newMode,
                           bool refuseLink);
+    // The numbered refusal of the last begin (2258, 2259), else 0: a caller
+    // that words a failed begin as its directory's shows this instead.
+    long refusal() const { return ivRefusal; }
     // Whether path (through links) names a FIFO or a device.
     static bool writesInPlace(const char* path);
     // Copies the whole file open on from (from its start) into the FIFO or
@@ -139,6 +142,7 @@ private:
     int ivLockFd = -1;
     int ivTempFd = -1;   // the nameless temporary, while it is open
     bool ivInto = false; // the target is a FIFO or a device
+    long ivRefusal = 0;
 };
 
 #endif

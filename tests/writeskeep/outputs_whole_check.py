@@ -272,6 +272,53 @@ def group_kinds_mpi(tmp, mpiexec):
     return 0
 
 
+# --- the true cause of a refusal ------------------------------------------------
+
+def group_careful(tmp, mpiexec):
+    """A result path that is a socket: the message names the path and what it
+    is, never its directory. The tree's unpruned-tree temporary under a
+    file-size limit: 8527 with the system's reason and the temporary's path."""
+    trained = fdc.train_all(tmp)
+    rows = [r for r in wk.result_rows() if r["program"] in ("zyrtree", "zyrassoc")]
+    for r in rows:
+        work = os.path.join(tmp, r["name"].replace(" ", "_"))
+        os.makedirs(work)
+        res = os.path.join(work, "r.sock")
+        keep = unix_socket(res)
+        cmd, msgs, _ = r["make"](r, work, res, work, trained)
+        p = wk.run(cmd, cwd=work)
+        keep.close()
+        lines = fdc.numbered_lines(said(p, msgs))
+        label = "%s, result a socket" % r["name"]
+        check("%s: non-zero (%d)" % (label, p.returncode), p.returncode not in (0, -999))
+        check("%s: 2258 names it, no directory blamed" % label,
+              [m for m in lines if m.startswith("2258 ") and res in m] != [] and
+              [m for m in lines if "refuses a new file" in m] == [], lines)
+    work = os.path.join(tmp, "tree_limit")
+    os.makedirs(work)
+    res = os.path.join(work, "r.res")
+    cmd, msgs, _ = wk.tree_train(None, work, res, work, {}, "credit_g")
+    p = wk.run(cmd, cwd=work)
+    text = (raw(res) or b"").decode(errors="replace")
+    start = text.find("ZYRSLIQLABEL___ unpruned.tree")
+    end = text.find("ZYRSLIQLABEL___  pruned.tree")
+    if not check("zyrtree: the reference run holds the unpruned tree (%d)" % p.returncode,
+                 p.returncode == 0 and 0 <= start < end):
+        return 0
+    scratch = os.path.join(tmp, "scratch")
+    os.makedirs(scratch)
+    p = wk.run(cmd, cwd=work, env=dict(os.environ, TMPDIR=scratch),
+               preexec=wk.limited(max((end - start) // 2, 1)))
+    lines = fdc.numbered_lines(said(p, msgs))
+    reason = [m for m in lines if m.startswith("8527 ") and "File too large" in m and
+              scratch in m]
+    check("zyrtree under a file-size limit: non-zero (%d)" % p.returncode,
+          p.returncode not in (0, -999))
+    check("zyrtree under a file-size limit: 8527 names the temporary and the reason",
+          reason != [], lines)
+    return 0
+
+
 # --- results with a data sample ------------------------------------------------
 
 def sample_rows():
