@@ -245,7 +245,50 @@ def run_kinds(cases, tmp):
                 kind_case(label, kind, make, work, names, which, goods[which], numbered, follows)
 
 
+def last_message_file(par):
+    for line in open(par).read().split("\n"):
+        if line.startswith("last-message-file "):
+            return line.split(" ", 1)[1]
+    return None
+
+
+def names_cases(tmp):
+    """Each result row with a result name of the longest lengths the system
+    takes, and its last-message file a symbolic link."""
+    trained = fdc.train_all(os.path.join(tmp, "names"))
+    for r in wk.result_rows():
+        work = os.path.join(tmp, "names", r["name"].replace(" ", "_"))
+        os.makedirs(work, exist_ok=True)
+        for length in (242, 255):
+            res = os.path.join(work, "r" * length)
+            cmd, msgs, _ = r["make"](r, work, res, work, trained)
+            p = wk.run(cmd, cwd=work)
+            left = strays(work, "r" * length)
+            check("%s, a result name of %d characters: written (%d), nothing beside it"
+                  % (r["name"], length, p.returncode),
+                  p.returncode == 0 and raw(res) and left == [], said(p, msgs)[-400:])
+            os.remove(res) if os.path.exists(res) else None
+        cmd, msgs, _ = r["make"](r, work, os.path.join(work, "r.res"), work, trained)
+        par = [a for a in cmd if a.endswith(".par")]
+        last = last_message_file(par[0]) if par else None
+        if last is None:
+            continue
+        last = os.path.join(work, last)
+        target = os.path.join(work, "last.target")
+        with open(target, "w") as f:
+            f.write("an earlier run's last message\n")
+        if os.path.lexists(last):
+            os.remove(last)
+        os.symlink("last.target", last)
+        p = wk.run(cmd, cwd=work)
+        check("%s, last-message file a link: the link kept, its target replaced (%d)"
+              % (r["name"], p.returncode),
+              os.path.islink(last) and raw(target) != b"an earlier run's last message\n",
+              said(p, msgs)[-400:])
+
+
 def group_kinds(tmp, mpiexec):
+    names_cases(tmp)
     cases = program_cases(tmp)
     covered = {c[1] for c in cases}
     mpi = {r["program"] if r["program"].endswith("p") else r["program"] + "p"
