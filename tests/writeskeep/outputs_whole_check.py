@@ -401,6 +401,7 @@ def group_sample(tmp, mpiexec):
                 check("%s: the earlier result byte for byte" % label, raw(target) == earlier,
                       (raw(target) or b"")[:80])
                 fs.empty()
+            killed_cases(r, work, trained, scratch, good)
             # The data sample's temporary of a killed run goes with the next run.
             cmd, msgs, out = r["make"](r, work, res, work, trained)
             stray = os.path.join(scratch, "ZYRdsp%d-aB3xYz%s" % (dead_pid(),
@@ -416,6 +417,88 @@ def group_sample(tmp, mpiexec):
     finally:
         fs.close()
     return 0
+
+
+def killed_cases(r, work, trained, scratch, good):
+    """SIGKILL while the run reads its data (its sample's records begun):
+    the earlier result byte for byte, and the next run in the same TMPDIR
+    removes what the killed one left there. SIGKILL once the run opens its
+    result, a FIFO, to write it: the reader gets nothing or the whole
+    result."""
+    import signal
+    import subprocess
+    import threading
+    env = dict(os.environ, TMPDIR=scratch)
+    env.pop("ZYR_DEBUG", None)
+    res = os.path.join(work, "k.res")
+    cmd, msgs, out = r["make"](r, work, res, work, trained)
+    par = [a for a in cmd if a.endswith(".par")][0]
+    fifo = os.path.join(work, "data.fifo")
+    if os.path.lexists(fifo):
+        os.remove(fifo)
+    os.mkfifo(fifo)
+    data = fdc.piped(par, fifo)
+    rows = data * (1 + (1 << 20) // len(data))
+    earlier = fdc.earlier(res)
+    before = set(os.listdir(scratch))
+    proc = subprocess.Popen(cmd, cwd=work, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    killed = False
+    try:
+        with fdc.Alarm():
+            fd = os.open(fifo, os.O_WRONLY)
+        # More than the pipe holds: once written, the run has read records.
+        os.write(fd, rows[:len(rows) // 2])
+        os.killpg(proc.pid, signal.SIGKILL)
+        killed = True
+        os.close(fd)
+    except (OSError, TimeoutError):
+        pass
+    proc.communicate(timeout=wk.BOUND)
+    label = "%s killed while reading its data" % r["name"]
+    check("%s: killed" % label, killed)
+    check("%s: the earlier result byte for byte" % label, raw(res) == earlier)
+    strays_left = sorted(set(os.listdir(scratch)) - before)
+    cmd, msgs, out = r["make"](r, work, res, work, trained)
+    p = wk.run(cmd, cwd=work, env=env)
+    left = sorted(set(os.listdir(scratch)) - before)
+    check("%s: the next run (%d) removes its temporaries %s" % (label, p.returncode,
+                                                               strays_left),
+          p.returncode == 0 and left == [], left)
+
+    os.remove(res)
+    os.mkfifo(res)
+    got = {}
+
+    def read():
+        fd = os.open(res, os.O_RDONLY)
+        got["opened"] = True
+        os.killpg(proc.pid, signal.SIGKILL)
+        chunks = []
+        while True:
+            b = os.read(fd, 1 << 16)
+            if not b:
+                break
+            chunks.append(b)
+        os.close(fd)
+        got["data"] = b"".join(chunks)
+
+    proc = subprocess.Popen(cmd, cwd=work, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    reader = threading.Thread(target=read, daemon=True)
+    reader.start()
+    proc.communicate(timeout=wk.BOUND)
+    if not got.get("opened"):
+        # The run ended without opening its result: the reader is freed.
+        try:
+            os.close(os.open(res, os.O_WRONLY | os.O_NONBLOCK))
+        except OSError:
+            pass
+    reader.join(wk.BOUND)
+    label = "%s killed as it opens its result, a FIFO" % r["name"]
+    check("%s: the reader got nothing or the whole result (%d bytes)"
+          % (label, len(got.get("data", b""))), got.get("data") in (b"", good))
+    os.remove(res)
 
 
 def dead_pid():
