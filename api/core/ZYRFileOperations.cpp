@@ -158,6 +158,10 @@ short transfer(bool put, const std::string& localFile, const std::string& remote
 } // namespace
 
 int ZYRFileExists(const std::string& name) {
+    // Opening a FIFO to learn of it would wait for a writer.
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return ::access(name.c_str(), R_OK) == 0 ? 1 : 0;
     std::ifstream in(name);
     return in ? 1 : 0;
 }
