@@ -63,15 +63,16 @@ std::string directoryOf(const std::string& path) {
 // True when an existing file can be opened for writing (it is not changed);
 // a missing file passes.
 bool existingFileWritable(const std::string& name) {
+    // A FIFO is never opened to probe it: its reader would take the probe's
+    // close for the end of the file.
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return ::access(name.c_str(), W_OK) == 0;
     int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
         return true;
     }
-    // A FIFO whose reader is yet to come is written when it comes.
-    struct stat st;
-    if (errno == ENXIO && ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
-        return ::access(name.c_str(), W_OK) == 0;
     return errno == ENOENT;
 }
 

@@ -286,7 +286,8 @@ outputs)
     mkfifo fifo
     cat fifo >got.txt &
     reader=$!
-    run 0 "FIFO" "$R" -result "$T/fifo" SHOP Rules
+    # Bounded: a run that waits for a reader that is gone fails.
+    run 0 "FIFO" timeout 60 "$R" -result "$T/fifo" SHOP Rules
     # A reader still waiting for a writer is freed (a run that never opened
     # the FIFO); the bound covers one that ends meanwhile.
     if kill -0 "$reader" 2>/dev/null; then timeout 30 sh -c ': >fifo'; fi

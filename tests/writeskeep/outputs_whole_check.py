@@ -146,6 +146,13 @@ def program_cases(tmp):
     return cases
 
 
+def stamped(data):
+    """The bytes without the generated code's time stamp."""
+    if data is None:
+        return None
+    return re.sub(rb"\*\* Generated at :[^\n]*", b"", data)
+
+
 def unix_socket(path):
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     s.bind(path)
@@ -194,7 +201,8 @@ def kind_case(label, kind, make, work, names, which, good, numbered, follows):
         check("%s: the reader ends, still a FIFO" % name, ended and stat.S_ISFIFO(st.st_mode))
         check("%s: the reader got the whole output (exit %d, %d of %d bytes)"
               % (name, p.returncode, len(reader.data), len(good)),
-              reader.data == good if p.returncode == 0 else reader.data in (b"", good),
+              stamped(reader.data) == stamped(good) if p.returncode == 0 else
+              stamped(reader.data) in (b"", stamped(good)),
               text[-400:])
     elif kind == "device":
         check("%s: still that device (exit %d)" % (name, p.returncode),
@@ -212,7 +220,8 @@ def kind_case(label, kind, make, work, names, which, good, numbered, follows):
         got = raw(aside)
         check("%s: the link kept, its target written (exit %d, %s of %d bytes)"
               % (name, p.returncode, got and len(got), len(good)),
-              p.returncode == 0 and stat.S_ISLNK(st.st_mode) and got == good, text[-400:])
+              p.returncode == 0 and stat.S_ISLNK(st.st_mode) and stamped(got) == stamped(good),
+              text[-400:])
     else:
         check("%s: refused, the link and its target as they were (exit %d)"
               % (name, p.returncode),
