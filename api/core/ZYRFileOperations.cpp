@@ -63,6 +63,11 @@ std::string directoryOf(const std::string& path) {
 // True when an existing file can be opened for writing (it is not changed);
 // a missing file passes.
 bool existingFileWritable(const std::string& name) {
+    // A FIFO is never opened to probe it: its reader would take the probe's
+    // close for the end of the file.
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return ::access(name.c_str(), W_OK) == 0;
     int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
@@ -154,6 +159,10 @@ short transfer(bool put, const std::string& localFile, const std::string& remote
 } // namespace
 
 int ZYRFileExists(const std::string& name) {
+    // Opening a FIFO to learn of it would wait for a writer.
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return ::access(name.c_str(), R_OK) == 0 ? 1 : 0;
     std::ifstream in(name);
     return in ? 1 : 0;
 }
@@ -479,11 +488,30 @@ void zyrRemoveTemporary(const std::string& temporary) {
 }
 
 std::string zyrReplacementDirectory(const std::string& target) {
+    // A FIFO's or a device's copy waits in the temporary directory.
+    if (ZYRUReplaceFile::writesInPlace(target.c_str()))
+        return std::string();
     return directoryOf(ZYRUReplaceFile::finalTarget(target));
 }
 
 int zyrMoveIntoPlace(const std::string& temporary, const std::string& target, bool ownerOnly) {
     const std::string final = ZYRUReplaceFile::finalTarget(target);
+    if (ZYRUReplaceFile::refused(final.c_str(), target.c_str()) != 0)
+        return -1;
+    if (ZYRUReplaceFile::writesInPlace(final.c_str())) {
+        // Written into, never replaced: the reader gets the whole file.
+        const int from = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        const int rc = from >= 0 ? ZYRUReplaceFile::copyInto(from, final.c_str()) : -2;
+        const int error = errno;
+        if (from >= 0)
+            ::close(from);
+        if (rc != 0) {
+            errno = error != 0 ? error : EIO;
+            return -1;
+        }
+        zyrRemoveTemporary(temporary);
+        return 0;
+    }
     struct stat present;
     const bool replaces = ::stat(final.c_str(), &present) == 0;
     const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);

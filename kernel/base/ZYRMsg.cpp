@@ -7,6 +7,9 @@
 // is built here as a string in the C locale and flushed at once.
 #include "kernel/base/ZYRMsg.h"
 
+#include "kernel/base/ZYRUFile.h"
+#include "kernel/base/ZYRUReplaceFile.h"
+
 #include "platform/msgcat/ZYRCatText.h"
 
 #include <array>
@@ -362,8 +365,15 @@ short ZYRMsg::init(const char*, const char* messageFile, const char* lastMessage
     s.lastMessageTemplate.clear();
     s.lastMessageTemp.clear();
     if (lastMessageFile != nullptr && *lastMessageFile != '\0') {
-        s.lastMessageFile = lastMessageFile;
-        s.lastMessageTemplate = s.lastMessageFile + ".XXXXXX";
+        // A link stays a link: the file it finally names is replaced.
+        s.lastMessageFile = ZYRUReplaceFile::finalTarget(lastMessageFile);
+        const std::string dir = ZYRUReplaceFile::directoryOf(s.lastMessageFile);
+        const std::string::size_type slash = s.lastMessageFile.rfind('/');
+        const std::string base =
+            slash == std::string::npos ? s.lastMessageFile : s.lastMessageFile.substr(slash + 1);
+        // The temporary's name stays within what the system takes.
+        s.lastMessageTemplate = (slash == std::string::npos ? std::string() : dir + "/") +
+                                ZYRUFile::temporaryPrefix(base + ".") + "XXXXXX";
         s.lastMessageTemp.assign(s.lastMessageTemplate.size() + 1, '\0');
         mode_t mask = umask(0);
         umask(mask);
@@ -372,10 +382,10 @@ short ZYRMsg::init(const char*, const char* messageFile, const char* lastMessage
         // Only a regular file (or a link) is replaced: a device, a FIFO or a
         // directory of that name is refused, never removed.
         struct stat existing;
-        bool ok = lstat(lastMessageFile, &existing) != 0 || S_ISREG(existing.st_mode) ||
+        bool ok = lstat(s.lastMessageFile.c_str(), &existing) != 0 || S_ISREG(existing.st_mode) ||
                   S_ISLNK(existing.st_mode);
         if (ok) {
-            unlink(lastMessageFile);
+            unlink(s.lastMessageFile.c_str());
             ok = replaceLastMessageFile(s, blanks.data(), blanks.size());
         } else {
             s.lastMessageFile.clear();

@@ -11,18 +11,29 @@
 #include "kernel/base/ZYRUError.h"
 #include "kernel/base/ZYRUProcess.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <istream>
 #include <limits>
 #include <new>
 #include <ostream>
 #include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -120,8 +131,57 @@ bool isDir(const char* path) {
     return path != nullptr && *path != '\0' && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// When this process began (near enough): a temporary made later may be a
+// live writer's that this process must not take for a stray.
+const timespec processStart = [] {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+}();
+
+bool madeBefore(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The process named in a temporary's name ("...p<pid>-XXXXXX<suffix>"), or 0
+// when the name is not of that form.
+pid_t ownerOf(const std::string& name, const std::string& prefix, const std::string& suffix) {
+    if (name.size() < prefix.size() + suffix.size() + 9 ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return 0;
+    }
+    const std::string::size_type dash = name.size() - suffix.size() - 7;
+    if (name[dash] != '-') {
+        return 0;
+    }
+    for (std::string::size_type k = dash + 1; k < dash + 7; ++k) {
+        if (std::isalnum(static_cast<unsigned char>(name[k])) == 0) {
+            return 0;
+        }
+    }
+    std::string::size_type p = dash;
+    long pid = 0;
+    long scale = 1;
+    while (p > prefix.size() && std::isdigit(static_cast<unsigned char>(name[p - 1])) != 0 &&
+           scale <= 1000000000L) {
+        --p;
+        pid += (name[p] - '0') * scale;
+        scale *= 10;
+    }
+    if (p == dash || p == prefix.size() || name[p - 1] != 'p' || pid <= 0) {
+        return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Directories swept already by this process.
+std::vector<std::string>& sweptDirectories() {
+    static std::vector<std::string> swept;
+    return swept;
+}
+
 char* makeTempFile(const char* dir, const char* prefix) {
-    unsigned int id = hostId();
     std::string d;
     if (dir != nullptr && *dir != '\0') {
         d = dir;
@@ -129,15 +189,13 @@ char* makeTempFile(const char* dir, const char* prefix) {
         const char* tmpdir = std::getenv("TMPDIR");
         d = isDir(tmpdir) ? tmpdir : P_tmpdir;
     }
-    char suffix[16];
-    std::snprintf(suffix, sizeof(suffix), ".%x", id);
+    ZYRUFile::removeStrayTemporaries(d.c_str());
     std::string name = d;
     if (name.empty() || name.back() != '/') {
         name += '/';
     }
-    name += prefix != nullptr ? prefix : "";
-    name += "XXXXXX";
-    name += suffix;
+    const std::string suffix = ZYRUFile::temporarySuffix();
+    name += ZYRUFile::temporaryStem(prefix != nullptr ? prefix : "") + "XXXXXX" + suffix;
 
     char* buf = new (std::nothrow) char[name.size() + 1];
     if (buf == nullptr) {
@@ -146,7 +204,7 @@ char* makeTempFile(const char* dir, const char* prefix) {
     }
     std::memcpy(buf, name.c_str(), name.size() + 1);
     errno = 0;
-    int fd = mkstemps(buf, static_cast<int>(std::strlen(suffix)));
+    int fd = mkstemps(buf, static_cast<int>(suffix.size()));
     if (fd < 0) {
         int e = errno;
         if (e != 0) {
@@ -300,6 +358,99 @@ const char* ZYRUFile::registeredName(int i) {
 }
 
 // --- Temporary files ---------------------------------------------------------
+
+int ZYRUFile::reasonOfFailedWrite(const char* path) {
+    const int saved = errno;
+    int reason = 0;
+    struct statvfs fs;
+    struct stat st;
+    rlimit limit{};
+    // The file may be gone already (an end signal's hooks remove it): its
+    // directory tells of the room.
+    const std::string dir =
+        path != nullptr && std::strrchr(path, '/') != nullptr
+            ? std::string(path, static_cast<std::size_t>(std::strrchr(path, '/') - path) + 1)
+            : std::string(".");
+    if (path != nullptr && statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0) {
+        reason = ENOSPC;
+    } else if (ZYRUProcess::fileSizeLimitMet() != 0 ||
+               (path != nullptr && stat(path, &st) == 0 && getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                limit.rlim_cur != RLIM_INFINITY &&
+                static_cast<rlim_t>(st.st_size) >= limit.rlim_cur)) {
+        reason = EFBIG;
+    }
+    errno = saved;
+    return reason;
+}
+
+std::string ZYRUFile::temporarySuffix() {
+    char suffix[16];
+    std::snprintf(suffix, sizeof(suffix), ".%x", hostId());
+    return suffix;
+}
+
+std::string ZYRUFile::temporaryPrefix(const std::string& prefix) {
+    // Room for the owner ("p", a pid of up to 7 digits, "-"), six random
+    // characters and the suffix within the longest name the system takes;
+    // the same cut for every process, so that another finds the strays.
+    const std::size_t room = NAME_MAX - 9 - 6 - temporarySuffix().size();
+    return prefix.substr(0, std::min(prefix.size(), room));
+}
+
+std::string ZYRUFile::temporaryStem(const std::string& prefix) {
+    return temporaryPrefix(prefix) + "p" + std::to_string(static_cast<long>(getpid())) + "-";
+}
+
+void ZYRUFile::removeStrayTemporaries(const char* dir, const char* prefix) {
+    if (dir == nullptr || *dir == '\0') {
+        return;
+    }
+    const std::string where = dir;
+    if (prefix == nullptr) {
+        // The whole directory once a process.
+        auto& swept = sweptDirectories();
+        if (std::find(swept.begin(), swept.end(), where) != swept.end()) {
+            return;
+        }
+        swept.push_back(where);
+    }
+    const int saved = errno;
+    DIR* d = opendir(dir);
+    if (d == nullptr) {
+        errno = saved;
+        return;
+    }
+    const std::string start = prefix != nullptr ? prefix : "";
+    const std::string suffix = temporarySuffix();
+    const std::string base = where.back() == '/' ? where : where + "/";
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        const pid_t owner = ownerOf(name, start, suffix);
+        // A writer that lives (or that this process cannot tell of) keeps
+        // its temporaries.
+        if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        const std::string path = base + name;
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat held;
+        struct stat named;
+        // Only this user's plain files, older than this run, that nobody
+        // holds locked; the name must still be the file looked at.
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+            madeBefore(held.st_mtim, processStart) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev) {
+            unlink(path.c_str());
+        }
+        close(fd);
+    }
+    closedir(d);
+    errno = saved;
+}
 
 char* ZYRUFile::newTempFileName(const char* prefix) {
     return makeTempFile(nullptr, prefix);

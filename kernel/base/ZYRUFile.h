@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <iosfwd>
+#include <string>
 
 extern "C" {
 // End hooks: remove every registered file / only those with a trigger.
@@ -57,14 +58,35 @@ public:
     // The path of entry i (registration order), or null.
     static const char* registeredName(int i);
 
+    // The system's reason why writing the file path failed when the error
+    // number was lost (a buffered stream fails long before its close): no
+    // room left on its file system (ENOSPC), the process's file-size limit
+    // reached (EFBIG: the file is at the limit, or a SIGXFSZ came), else 0.
+    static int reasonOfFailedWrite(const char* path);
+
     // --- Temporary files ---------------------------------------------------
-    // Creates a new empty file (mode 0600) named <dir>/<prefix>XXXXXX.<hostid
-    // hex> and returns its name. newTempFileName uses TMPDIR when it names a
+    // Creates a new empty file (mode 0600) named <dir>/<prefix>p<pid>-XXXXXX.<hostid
+    // hex> and returns its name (a long prefix is cut so that the name stays
+    // within what the system takes). The first temporary of a process in a
+    // directory removes there the strays of this user and host that killed
+    // runs left (their process is gone). newTempFileName uses TMPDIR when it names a
     // directory, else /tmp; newTempDirFileName uses dir when it is non-empty,
     // else as newTempFileName. Null on failure: 2202 (errno, its text) when the
     // system reports an error number, else 2203.
     static char* newTempFileName(const char* prefix);
     static char* newTempDirFileName(const char* dir, const char* prefix);
+    // The start of a temporary's name, "<prefix>p<pid>-" (the prefix cut to
+    // leave room for six characters and the suffix), and its end, ".<hostid
+    // hex>".
+    static std::string temporaryStem(const std::string& prefix);
+    // The prefix as a temporary's name holds it (cut alike for every process).
+    static std::string temporaryPrefix(const std::string& prefix);
+    static std::string temporarySuffix();
+    // Removes in dir the temporaries of this user and host whose process is
+    // gone, that are older than this process and that no one holds locked;
+    // with a prefix only those whose names start with it, without one the
+    // whole directory once a process.
+    static void removeStrayTemporaries(const char* dir, const char* prefix = nullptr);
 
     // --- Fixed-record files ------------------------------------------------
     // Opens path in the C-stream mode given. Null on failure: 2191 (path,

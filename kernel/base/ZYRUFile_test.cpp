@@ -8,15 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -249,6 +252,52 @@ TEST(TempName, CreatesAPrivateEmptyFile) {
     EXPECT_EQ(ZYRUError::cvErrorId, 2202);
     EXPECT_STREQ(ZYRUError::cvErrorArg1, "2");
     EXPECT_STREQ(ZYRUError::cvErrorArg2, std::strerror(ENOENT));
+}
+
+// The first temporary of a process in a directory removes what killed runs
+// of this user and host left there (their process is gone, the file older
+// than this run); a live process's, another host's or a foreign name stays.
+// Every name stays within the longest the system takes.
+TEST(TempName, RemovesStraysOfEndedProcesses) {
+    const std::string dir = testDir();
+    char host[16];
+    std::snprintf(host, sizeof(host), ".%x",
+                  static_cast<unsigned int>(static_cast<uint32_t>(gethostid())));
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string gone = "p" + std::to_string(child) + "-";
+    struct Case {
+        std::string name;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"ZYRds" + gone + "aB3xYz" + host, false},   {"zyrnet" + gone + "Q1w2E3" + host, false},
+        {"SLIQp1-aB3xYz" + std::string(host), true}, {"ZYRds" + gone + "aB3xYz.0", true},
+        {"ZYRdsaB3xYz" + std::string(host), true},   {"notes.txt", true}};
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        std::ofstream(path) << "part";
+        timespec t[2];
+        clock_gettime(CLOCK_REALTIME, &t[0]);
+        t[0].tv_sec -= 100;
+        t[1] = t[0];
+        utimensat(AT_FDCWD, path.c_str(), t, 0);
+    }
+    Text made(ZYRUFile::newTempDirFileName(dir.c_str(), std::string(300, 'x').c_str()));
+    ASSERT_TRUE(made);
+    const std::string leaf = std::string(made.get()).substr(dir.size() + 1);
+    EXPECT_LE(leaf.size(), static_cast<std::size_t>(NAME_MAX));
+    struct stat st;
+    for (const Case& c : cases) {
+        EXPECT_EQ(stat((dir + "/" + c.name).c_str(), &st) == 0, c.stays) << c.name;
+        std::remove((dir + "/" + c.name).c_str());
+    }
+    std::remove(made.get());
+    rmdir(dir.c_str());
 }
 
 // A stream that takes `limit` bytes and then refuses more, setting errno

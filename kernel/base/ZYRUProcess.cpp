@@ -31,6 +31,7 @@ struct SigEntry {
 SigEntry sigStacks[ZYRUProcess::nbSignals + 1];
 bool initialised = false;
 volatile sig_atomic_t handlerDepth = 0;
+volatile sig_atomic_t sizeLimitMet = 0;
 
 bool hasEntry(int sig) {
     return sig >= 1 && sig <= ZYRUProcess::nbSignals;
@@ -134,8 +135,15 @@ int ZYRUProcess::inSignalHandler() {
     return handlerDepth > 0 ? 1 : 0;
 }
 
+int ZYRUProcess::fileSizeLimitMet() {
+    return sizeLimitMet != 0 ? 1 : 0;
+}
+
 void ZYRUProcess::mySigHandler(int sig) {
     int savedErrno = errno;
+    if (sig == SIGXFSZ) {
+        sizeLimitMet = 1;
+    }
     if (!hasEntry(sig)) {
         errno = savedErrno;
         return;

@@ -57,6 +57,9 @@ public:
     // 1 while the process's handler runs hooks, else 0 (hooks that must not
     // call unsafe functions in a handler ask this).
     static int inSignalHandler();
+    // 1 once the process met its file-size limit (a SIGXFSZ came, which the
+    // process outlived: the failed write's reason), else 0.
+    static int fileSizeLimitMet();
 };
 
 #endif

@@ -1,6 +1,7 @@
 // ZYRUReplaceFile: the replace-on-success sequence of result files.
 #include "kernel/base/ZYRUReplaceFile.h"
 
+#include "kernel/base/ZYRUError.h"
 #include "kernel/base/ZYRUFile.h"
 
 #include <cerrno>
@@ -18,32 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// When this process began (near enough): a temporary made later is a live
-// writer's that may not hold its lock yet.
-const timespec kStarted = [] {
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    return t;
-}();
-
-bool before(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-// The ending of the kernel's temporary names: a dot and the host id in hex.
-std::string hostSuffix() {
-    const int saved = errno;
-    char suffix[16];
-    std::snprintf(suffix, sizeof(suffix), ".%x",
-                  static_cast<unsigned int>(static_cast<std::uint32_t>(gethostid())));
-    errno = saved;
-    return suffix;
-}
-
-} // namespace
-
 ZYRUReplaceFile::~ZYRUReplaceFile() {
     discard();
 }
@@ -53,6 +28,13 @@ std::string ZYRUReplaceFile::finalTarget(const std::string& path) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st;
         if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            break;
+        }
+        // A link to a FIFO or a device is written through the link itself:
+        // what it names need not be a path ("/dev/stdout" of a pipe).
+        struct stat named;
+        if (stat(current.c_str(), &named) == 0 && !S_ISREG(named.st_mode) &&
+            !S_ISDIR(named.st_mode)) {
             break;
         }
         char buf[PATH_MAX];
@@ -99,7 +81,8 @@ mode_t ZYRUReplaceFile::modeFor(const std::string& target) {
 
 std::string ZYRUReplaceFile::prefixOf(const std::string& target) {
     const std::string::size_type slash = target.rfind('/');
-    return (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+    return ZYRUFile::temporaryPrefix(
+        (slash == std::string::npos ? target : target.substr(slash + 1)) + ".");
 }
 
 bool ZYRUReplaceFile::beginUnnamed(const std::string& dir) {
@@ -124,8 +107,9 @@ bool ZYRUReplaceFile::beginUnnamed(const std::string& dir) {
 int ZYRUReplaceFile::linkUnnamed(std::string& named) const {
     // Given a temporary's name beside the result first, which then takes
     // the result's place: the name exists only between the two calls.
-    const std::string base = directoryOf(ivTarget) + "/" + prefixOf(ivTarget);
-    const std::string suffix = hostSuffix();
+    const std::string base =
+        directoryOf(ivTarget) + "/" + ZYRUFile::temporaryStem(prefixOf(ivTarget));
+    const std::string suffix = ZYRUFile::temporarySuffix();
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[6];
@@ -156,18 +140,19 @@ int ZYRUReplaceFile::begin(const char* path, ModeRule rule) {
     }
     ivTarget = finalTarget(path);
     ivInto = false;
+    ivRefusal = 0;
+    if (refused(ivTarget.c_str(), path) != 0) {
+        ivRefusal = ZYRUError::cvErrorId;
+        return -2;
+    }
     struct stat st;
-    if (stat(ivTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        if (S_ISSOCK(st.st_mode)) {
-            errno = ENXIO;
-            return -2;
-        }
+    if (stat(ivTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         return beginInto();
     }
     ivMode = rule == NewFileMode ? newFileMode() : modeFor(ivTarget);
     // Named after the file it replaces, so that a stray one is known.
     const std::string prefix = prefixOf(ivTarget);
-    removeStrays(directoryOf(ivTarget), prefix, hostSuffix());
+    ZYRUFile::removeStrayTemporaries(directoryOf(ivTarget).c_str(), prefix.c_str());
     errno = 0;
     if (beginUnnamed(directoryOf(ivTarget))) {
         return 0;
@@ -214,40 +199,22 @@ int ZYRUReplaceFile::holdNamed() {
     return 0;
 }
 
-void ZYRUReplaceFile::removeStrays(const std::string& dir, const std::string& prefix,
-                                   const std::string& suffix) {
-    DIR* d = opendir(dir.c_str());
-    if (d == nullptr) {
-        return;
+int ZYRUReplaceFile::refused(const char* target, const char* path) {
+    struct stat st;
+    if (stat(target, &st) != 0) {
+        return 0;
     }
-    const int saved = errno;
-    const std::string base = dir == "/" ? "/" : dir + "/";
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() != prefix.size() + 6 + suffix.size() ||
-            name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-            continue;
-        }
-        const std::string path = base + name;
-        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
-        struct stat held;
-        struct stat named;
-        // Only this user's plain files that nobody holds and that are older
-        // than this run; the name must still be the file locked.
-        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
-            before(held.st_mtim, kStarted) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-            named.st_dev == held.st_dev) {
-            unlink(path.c_str());
-        }
-        close(fd);
+    if (S_ISSOCK(st.st_mode)) {
+        ZYRUError::error(-2, 2258, path);
+        errno = ENXIO;
+        return -2;
     }
-    closedir(d);
-    errno = saved;
+    if (S_ISDIR(st.st_mode)) {
+        ZYRUError::error(-2, 2259, path);
+        errno = EISDIR;
+        return -2;
+    }
+    return 0;
 }
 
 void ZYRUReplaceFile::releaseLock() {
@@ -282,6 +249,9 @@ bool ZYRUReplaceFile::replaceable(const char* path) {
 int ZYRUReplaceFile::beginOrInPlace(const char* path, std::ofstream& out, ModeRule rule) {
     discard();
     errno = 0;
+    if (path != nullptr && refused(finalTarget(path).c_str(), path) != 0) {
+        return -2;
+    }
     if (replaceable(path)) {
         return begin(path, out, rule);
     }
@@ -355,13 +325,39 @@ int ZYRUReplaceFile::commitUnnamed(bool written, bool replaceExisting) {
     return 0;
 }
 
-int ZYRUReplaceFile::commitInto(bool written) {
-    bool good = written;
+int ZYRUReplaceFile::writeWhole(const char* path, const std::string& data, mode_t newMode,
+                                bool refuseLink) {
+    struct stat st;
+    const bool present = path != nullptr && lstat(path, &st) == 0;
+    if (refuseLink && present && S_ISLNK(st.st_mode)) {
+        errno = ELOOP;
+        return 1;
+    }
+    ZYRUReplaceFile replace;
+    errno = 0;
+    if (replace.begin(path, KeepPresentMode) != 0) {
+        return 1;
+    }
+    if (!present) {
+        replace.setMode(newMode);
+    }
+    std::ofstream out(replace.temporaryName(), std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    errno = 0;
+    return replace.commit(out) == 0 ? 0 : 2;
+}
+
+bool ZYRUReplaceFile::writesInPlace(const char* path) {
+    struct stat st;
+    return path != nullptr && stat(path, &st) == 0 &&
+           (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
+}
+
+int ZYRUReplaceFile::copyInto(int from, const char* target) {
+    bool good = from >= 0 && lseek(from, 0, SEEK_SET) == 0;
     int error = 0;
-    const int from = good ? open(pivTemp, O_RDONLY | O_CLOEXEC) : -1;
-    good = good && from >= 0;
     // A FIFO's open waits for its reader, as any writer of a pipe does.
-    const int to = good ? open(ivTarget.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+    const int to = good ? open(target, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
     good = good && to >= 0;
     char buffer[65536];
     while (good) {
@@ -392,12 +388,20 @@ int ZYRUReplaceFile::commitInto(bool written) {
         error = errno;
         good = false;
     }
+    errno = error;
+    return good ? 0 : -2;
+}
+
+int ZYRUReplaceFile::commitInto(bool written) {
+    const int from = written ? open(pivTemp, O_RDONLY | O_CLOEXEC) : -1;
+    int rc = from >= 0 ? copyInto(from, ivTarget.c_str()) : -2;
+    const int error = errno;
     if (from >= 0) {
         close(from);
     }
     discard();
     errno = error;
-    return good ? 0 : -2;
+    return rc;
 }
 
 int ZYRUReplaceFile::commitClosed(bool written, bool replaceExisting) {

@@ -16,15 +16,16 @@
 // replaced. On any failure, and when the object goes before commit, the
 // temporary is removed and the old file stays as it was; a kill that no
 // handler sees leaves the old file and, for a named temporary, a stray
-// one. The writer holds a lock on a named temporary while it lives, so
-// begin removes the strays of the same file that no live process holds
-// (those older than this process, of this user and host).
+// one. A temporary's name carries its writer's process id, and the writer
+// holds a lock on a named temporary while it lives, so begin removes the
+// strays of the same file whose writer is gone (those older than this
+// process, of this user and host).
 //
 // A path that names a FIFO or a device is never replaced: the contents go
 // into a temporary of the temporary directory as above, and at commit they
 // are copied into the path itself, so that a pipe's reader gets the whole
-// file and nothing of a failed write. A socket cannot be written: begin
-// refuses it (ENXIO).
+// file and nothing of a failed write. A socket or a directory cannot be
+// written: begin refuses it with a numbered reason naming the path.
 #ifndef ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
 #define ZYR_KERNEL_BASE_ZYRUREPLACEFILE_H
 
@@ -69,6 +70,9 @@ public:
 
     // Removes the temporary.
     void discard();
+    // The final mode the file gets at commit (after begin), in place of the
+    // mode rule's.
+    void setMode(mode_t mode) { ivMode = mode & 07777; }
 
     // Whether the temporary goes into the file that path names (a FIFO or
     // a device) rather than in its place.
@@ -86,7 +90,27 @@ public:
     // and errno stays as its failed write left it.
     int finish(std::ofstream& out);
 
-    // The file a path finally names, following symbolic links.
+    // -2 for a path that cannot be written, with errno set and the numbered
+    // reason recorded (ZYRUError): a socket (2258), a directory (2259);
+    // else 0. target is what path finally names.
+    static int refused(const char* target, const char* path);
+    // Writes data whole as the file path through a temporary: 0, 1 when the
+    // temporary cannot be begun (a symbolic link refused, ELOOP, when
+    // refuseLink), 2 when the write or the commit failed (errno tells why).
+    // A new file gets newMode; a file replaced keeps its mode.
+    static int writeWhole(const char* path, const std::string& data, mode_t newMode,
+                          bool refuseLink);
+    // The numbered refusal of the last begin (2258, 2259), else 0: a caller
+    // that words a failed begin as its directory's shows this instead.
+    long refusal() const { return ivRefusal; }
+    // Whether path (through links) names a FIFO or a device.
+    static bool writesInPlace(const char* path);
+    // Copies the whole file open on from (from its start) into the FIFO or
+    // device target; 0, or -2 with errno telling why.
+    static int copyInto(int from, const char* target);
+
+    // The file a path finally names, following symbolic links (up to a FIFO
+    // or a device, which is written through the link).
     static std::string finalTarget(const std::string& path);
     // Directory part of a path ("." when it has none).
     static std::string directoryOf(const std::string& path);
@@ -110,10 +134,6 @@ private:
     int commitUnnamed(bool written, bool replaceExisting);
     // Copies the complete temporary into the FIFO or device and removes it.
     int commitInto(bool written);
-    // Removes the unheld temporaries named prefix + six characters + suffix
-    // in dir.
-    static void removeStrays(const std::string& dir, const std::string& prefix,
-                             const std::string& suffix);
     void releaseLock();
 
     std::string ivTarget;
@@ -122,6 +142,7 @@ private:
     int ivLockFd = -1;
     int ivTempFd = -1;   // the nameless temporary, while it is open
     bool ivInto = false; // the target is a FIFO or a device
+    long ivRefusal = 0;
 };
 
 #endif

@@ -3,6 +3,8 @@
 // the paths that are no plain files, written into and never replaced.
 #include "kernel/base/ZYRUReplaceFile.h"
 
+#include "kernel/base/ZYRUError.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +54,17 @@ void make(const std::string& path, long age) {
     utimensat(AT_FDCWD, path.c_str(), t, 0);
 }
 
+// The id of a process that has ended.
+pid_t goneProcess() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
 } // namespace
 
 TEST(ZYRUReplaceFile, BeginRemovesOnlyUnheldStraysOfItsOwnFile) {
@@ -58,14 +72,17 @@ TEST(ZYRUReplaceFile, BeginRemovesOnlyUnheldStraysOfItsOwnFile) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string d = dir;
     const std::string host = hostSuffix();
+    const std::string gone = "p" + std::to_string(goneProcess()) + "-";
     make(d + "/R", 100);
-    make(d + "/R.aB3xYz" + host, 100);   // a killed run's: removed
-    make(d + "/R.held01" + host, 100);   // a live writer's: kept
-    make(d + "/R.young1" + host, -100);  // newer than this run: kept
-    make(d + "/R.other1.0", 100);        // another host's: kept
-    make(d + "/RX.aB3xYz" + host, 100);  // another file's: kept
-    make(d + "/R.toolong1" + host, 100); // not a temporary name: kept
-    const int held = open((d + "/R.held01" + host).c_str(), O_RDONLY);
+    make(d + "/R." + gone + "aB3xYz" + host, 100);   // a killed run's: removed
+    make(d + "/R." + gone + "held01" + host, 100);   // a live writer's: kept
+    make(d + "/R." + gone + "young1" + host, -100);  // newer than this run: kept
+    make(d + "/R." + gone + "other1.0", 100);        // another host's: kept
+    make(d + "/RX." + gone + "aB3xYz" + host, 100);  // another file's: kept
+    make(d + "/R." + gone + "toolong1" + host, 100); // not a temporary name: kept
+    make(d + "/R.p1-aB3xYz" + host, 100);            // a process that lives: kept
+    make(d + "/R.aB3xYz" + host, 100);               // its writer unknown: kept
+    const int held = open((d + "/R." + gone + "held01" + host).c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     {
@@ -73,10 +90,11 @@ TEST(ZYRUReplaceFile, BeginRemovesOnlyUnheldStraysOfItsOwnFile) {
         std::ofstream out;
         ASSERT_EQ(replace.begin((d + "/R").c_str(), out, ZYRUReplaceFile::KeepPresentMode), 0);
         std::set<std::string> now = names(d);
-        EXPECT_EQ(now.count("R.aB3xYz" + host), 0U);
+        EXPECT_EQ(now.count("R." + gone + "aB3xYz" + host), 0U);
         for (const std::string& n :
-             {"R.held01" + host, "R.young1" + host, std::string("R.other1.0"), "RX.aB3xYz" + host,
-              "R.toolong1" + host}) {
+             {"R." + gone + "held01" + host, "R." + gone + "young1" + host,
+              "R." + gone + "other1.0", "RX." + gone + "aB3xYz" + host,
+              "R." + gone + "toolong1" + host, "R.p1-aB3xYz" + host, "R.aB3xYz" + host}) {
             EXPECT_EQ(now.count(n), 1U) << n;
         }
         // The writer's own temporary is held: a second writer leaves it.
@@ -206,6 +224,8 @@ TEST(ZYRUReplaceFile, SpecialFilesAreWrittenIntoNeverReplaced) {
         errno = 0;
         EXPECT_EQ(replace.begin(sock.c_str()), -2);
         EXPECT_EQ(errno, ENXIO);
+        EXPECT_EQ(ZYRUError::cvErrorId, 2258);
+        EXPECT_STREQ(ZYRUError::cvErrorArg1, sock.c_str());
         EXPECT_EQ(replace.temporaryName(), nullptr);
     }
     struct stat st;
@@ -215,5 +235,70 @@ TEST(ZYRUReplaceFile, SpecialFilesAreWrittenIntoNeverReplaced) {
     for (const char* name : {"/P", "/L", "/S"}) {
         std::remove((d + name).c_str());
     }
+    rmdir(dir);
+}
+
+// Sockets and directories are refused with a numbered reason that names the
+// path; a pipe reached through the process's own link to it ("/dev/stdout")
+// is written into; names up to the longest the system takes are replaced
+// whole.
+TEST(ZYRUReplaceFile, RefusalsPipesThroughLinksAndLongNames) {
+    char dir[] = "/tmp/replaceXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    const std::string sub = d + "/D";
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    struct Refusal {
+        std::string path;
+        long number;
+        int error;
+    };
+    for (const Refusal& r : {Refusal{sub, 2259, EISDIR}}) {
+        ZYRUReplaceFile replace;
+        std::ofstream out;
+        errno = 0;
+        EXPECT_EQ(replace.begin(r.path.c_str()), -2) << r.path;
+        EXPECT_EQ(errno, r.error) << r.path;
+        EXPECT_EQ(ZYRUError::cvErrorId, r.number) << r.path;
+        EXPECT_STREQ(ZYRUError::cvErrorArg1, r.path.c_str());
+        EXPECT_EQ(replace.beginOrInPlace(r.path.c_str(), out, ZYRUReplaceFile::NewFileMode), -2);
+        EXPECT_EQ(ZYRUError::cvErrorId, r.number) << r.path;
+    }
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string self = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
+    const std::string alias = d + "/stdout";
+    ASSERT_EQ(symlink(self.c_str(), alias.c_str()), 0);
+    {
+        ZYRUReplaceFile replace;
+        std::ofstream out;
+        ASSERT_EQ(replace.begin(alias.c_str(), out, ZYRUReplaceFile::NewFileMode), 0);
+        EXPECT_TRUE(replace.writesInto());
+        out << "through the link";
+        EXPECT_EQ(replace.commit(out), 0);
+    }
+    close(pipeEnds[1]);
+    char got[64] = {};
+    EXPECT_EQ(read(pipeEnds[0], got, sizeof(got) - 1), 16);
+    EXPECT_STREQ(got, "through the link");
+    close(pipeEnds[0]);
+
+    for (std::size_t length : {241UL, 242UL, 250UL, 255UL}) {
+        const std::string name = d + "/" + std::string(length, 'r');
+        std::ofstream(name) << "old";
+        ZYRUReplaceFile replace;
+        std::ofstream out;
+        ASSERT_EQ(replace.begin(name.c_str(), out, ZYRUReplaceFile::KeepPresentMode), 0) << length;
+        out << "new";
+        EXPECT_EQ(replace.commit(out), 0) << length;
+        std::string now;
+        std::ifstream(name) >> now;
+        EXPECT_EQ(now, "new") << length;
+        std::remove(name.c_str());
+    }
+    EXPECT_EQ(names(d), (std::set<std::string>{"D", "stdout"}));
+    std::remove(alias.c_str());
+    rmdir(sub.c_str());
     rmdir(dir);
 }

@@ -318,8 +318,11 @@ short ZYRDDataSample::close() {
         return rc;
     }
     // No truncation: the samples already in the file stay. A file that does
-    // not exist is not created.
-    std::fstream fs(pivResultFile, std::ios::in | std::ios::out | std::ios::binary);
+    // not exist is not created. A result that waits for its samples takes
+    // them in its temporary.
+    const char* held = heldTemporary(pivResultFile);
+    const char* file = held != nullptr ? held : pivResultFile;
+    std::fstream fs(file, std::ios::in | std::ios::out | std::ios::binary);
     if (!fs) {
         return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
     }
@@ -410,11 +413,11 @@ short ZYRDDataSample::close() {
     if (rc < 0) {
         // Back to the file as it was: its old length and its old offsets.
         if (patchTried && !empty) {
-            std::fstream undo(pivResultFile, std::ios::in | std::ios::out | std::ios::binary);
+            std::fstream undo(file, std::ios::in | std::ios::out | std::ios::binary);
             undo.seekp(offsetsPosition);
             undo << offsetsLine;
         }
-        if (truncate(pivResultFile, static_cast<off_t>(oldLength)) != 0) {
+        if (truncate(file, static_cast<off_t>(oldLength)) != 0) {
             ZYRMsg::exception(-2, 0, 2023, pivResultFile);
         }
         return rc;

@@ -16,6 +16,7 @@
 #include <istream>
 #include <limits>
 #include <locale>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -494,17 +495,87 @@ short ZYRDResult::saveInPlace(std::fstream& fs, const std::function<short()>& ch
     return rc < 0 ? rc : static_cast<short>(0);
 }
 
+namespace {
+
+// The result whose data samples follow its save: its path and, once saved,
+// its complete temporary, which the samples join before it replaces the
+// earlier result.
+struct HeldSave {
+    std::string path;
+    std::unique_ptr<ZYRUReplaceFile> replace;
+};
+
+HeldSave& held() {
+    static HeldSave save;
+    return save;
+}
+
+short beginFailure(const char* path) {
+    if (ZYRUError::cvErrorId != 0) {
+        ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
+                          ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
+    }
+    return ZYRMsg::exception(-2, 0, 2023, path);
+}
+
+} // namespace
+
+void ZYRDResult::holdSave(const char* path) {
+    held().replace.reset();
+    held().path = path != nullptr ? path : "";
+}
+
+short ZYRDResult::holdEmptySave(const char* path) {
+    holdSave(path);
+    if (held().path.empty()) {
+        return ZYRMsg::exception(-2, 0, 2024);
+    }
+    auto replace = std::make_unique<ZYRUReplaceFile>();
+    ZYRUError::cvErrorId = 0;
+    if (replace->begin(path) != 0) {
+        return beginFailure(path);
+    }
+    held().replace = std::move(replace);
+    return 0;
+}
+
+const char* ZYRDResult::heldTemporary(const char* path) {
+    const HeldSave& h = held();
+    if (path == nullptr || h.replace == nullptr || h.path != path) {
+        return nullptr;
+    }
+    return h.replace->temporaryName();
+}
+
+short ZYRDResult::commitHeldSave() {
+    HeldSave& h = held();
+    std::unique_ptr<ZYRUReplaceFile> replace = std::move(h.replace);
+    const std::string path = h.path;
+    h.path.clear();
+    if (replace == nullptr) {
+        return 0;
+    }
+    errno = 0;
+    if (replace->commitClosed(true) != 0) {
+        return ZYRMsg::failedWrite(path.c_str(), errno, 2245, 2023);
+    }
+    return 0;
+}
+
+void ZYRDResult::dropHeldSave() {
+    held().replace.reset();
+    held().path.clear();
+}
+
 short ZYRDResult::saveResultFile(const std::function<short(std::fstream&)>& writeBody) {
     if (pivResultFile == nullptr || *pivResultFile == '\0') {
         return ZYRMsg::exception(-2, 0, 2024);
     }
-    ZYRUReplaceFile replace;
+    auto owned = std::make_unique<ZYRUReplaceFile>();
+    ZYRUReplaceFile& replace = *owned;
+    ZYRUError::cvErrorId = 0;
     if (replace.begin(pivResultFile) != 0) {
-        if (ZYRUError::cvErrorId != 0) {
-            ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
-                              ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
-        }
-        return ZYRMsg::exception(-2, 0, 2023, pivResultFile);
+        return beginFailure(pivResultFile);
     }
     std::fstream fs(replace.temporaryName(),
                     std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
@@ -531,6 +602,17 @@ short ZYRDResult::saveResultFile(const std::function<short(std::fstream&)>& writ
     }
     if (rc < 0) {
         return rc;
+    }
+    if (held().path == pivResultFile) {
+        // Complete but for the samples that follow: it waits for them.
+        errno = 0;
+        fs.flush();
+        fs.close();
+        if (fs.fail()) {
+            return writeFailure(pivResultFile);
+        }
+        held().replace = std::move(owned);
+        return 0;
     }
     if (replace.commit(fs) != 0) {
         return writeFailure(pivResultFile);

@@ -108,6 +108,20 @@ public:
     // negative code, which the save returns. Messages: 2024 no file name,
     // 2023 the file cannot be written.
     short saveResultFile(const std::function<short(std::fstream&)>& writeBody);
+
+    // A result that data samples follow is replaced once, whole: after
+    // holdSave(path) the next save of that path leaves its complete
+    // temporary uncommitted (holdEmptySave begins an empty one, for samples
+    // alone; 0, or -2 after 2024 or 2023), the samples' close writes into
+    // heldTemporary(path) (null while none is held for path), and
+    // commitHeldSave puts it in place of the result (0, or -2 after 2245 or
+    // 2023). A run that ends otherwise (dropHeldSave, or its exit) leaves the
+    // earlier result as it was.
+    static void holdSave(const char* path);
+    static short holdEmptySave(const char* path);
+    static const char* heldTemporary(const char* path);
+    static short commitHeldSave();
+    static void dropHeldSave();
     // The in-place form: check (0 or a negative code) runs before the named
     // file is emptied; then header and body go straight into it through fs.
     // 0, check's or writeBody's code, 2024 no file name, 2023 the file

@@ -184,16 +184,21 @@ short ZYRSSegmentationModel::copyRestInResult() {
     }
     // 7. - 8.
     pivResult->setGlobalCondorcetValue(ivModelCondorcet);
+    // The best records join the result before it replaces the earlier one.
+    ZYRDResult::holdSave(ivResultFile.c_str());
     rc = pivResult->save();
     if (rc < 0) {
+        ZYRDResult::dropHeldSave();
         return rc;
     }
     // 9.
     short brc = writeBestRecords();
     if (brc < 0) {
+        ZYRDResult::dropHeldSave();
         return ZYRMsg::exception(-2, 2, cvBestRecordsFailed);
     }
-    return rc;
+    brc = ZYRDResult::commitHeldSave();
+    return brc < 0 ? brc : rc;
 }
 
 short ZYRSSegmentationModel::readResultStatistics(ZYRDClusteringResult*& result, int) {

@@ -507,13 +507,13 @@ short ZYRBStatisticModel::doPassWithoutStats() {
     if (ivSampl) {
         // A run without statistics writes no statistics result; its sample
         // goes into a fresh result file, which the sample gives its header.
-        std::ofstream fresh(pivResultFileName != nullptr ? pivResultFileName : "",
-                            std::ios::out | std::ios::trunc);
-        if (!fresh) {
-            return ZYRMsg::exception(-2, 0, 2023, pivResultFileName);
+        rc = ZYRDResult::holdEmptySave(pivResultFileName);
+        rc = rc >= 0 ? pivSampleResult->close() : rc;
+        rc = rc >= 0 ? ZYRDResult::commitHeldSave() : rc;
+        if (rc < 0) {
+            ZYRDResult::dropHeldSave();
         }
-        fresh.close();
-        return pivSampleResult->close();
+        return rc;
     }
     return rc;
 }

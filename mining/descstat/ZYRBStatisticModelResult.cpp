@@ -273,13 +273,19 @@ short ZYRBStatisticModel::doPrepass() {
         }
         pivResult->completeStatistics();
         if (!ZYRDMPI::isParallelBuild()) {
-            // The save writes a fresh result file; the sample goes behind it.
-            rc = printResult();
-            if (rc < 0) {
-                return rc;
-            }
+            // The save writes a fresh result file; the sample goes behind it,
+            // before the file replaces the earlier result.
             if (ivSampl) {
+                ZYRDResult::holdSave(pivResultFileName);
+            }
+            rc = printResult();
+            if (rc >= 0 && ivSampl) {
                 rc = pivSampleResult->close();
+            }
+            rc = rc >= 0 ? ZYRDResult::commitHeldSave() : rc;
+            if (rc < 0) {
+                ZYRDResult::dropHeldSave();
+                return rc;
             }
         }
     }

@@ -277,6 +277,45 @@ save)
     expect "saved" "ZYR-RESULT-TYPE 1
 hello" "$(cat saved.txt)"
     ;;
+outputs)
+    # The exported result as every kind of path: a FIFO's reader gets it
+    # whole, a device stays a device, a link keeps its link and its target
+    # takes the result, a socket and a directory are refused and stay.
+    client SHOP "8:Rules:-text hello:R1"
+    run 0 "plain" "$R" -savemnb -result "$T/plain.txt" SHOP Rules
+    mkfifo fifo
+    cat fifo >got.txt &
+    reader=$!
+    # Bounded: a run that waits for a reader that is gone fails.
+    run 0 "FIFO" timeout 60 "$R" -result "$T/fifo" SHOP Rules
+    # A reader still waiting for a writer is freed (a run that never opened
+    # the FIFO); the bound covers one that ends meanwhile.
+    if kill -0 "$reader" 2>/dev/null; then timeout 30 sh -c ': >fifo'; fi
+    wait "$reader"
+    cmp -s plain.txt got.txt || fail "FIFO: the reader got [$(cat got.txt)]"
+    [ -p fifo ] || fail "FIFO: no longer a FIFO"
+    mknod null c 1 3
+    run 0 "device" "$R" -result "$T/null" SHOP Rules
+    [ -c null ] || fail "device: no longer a device"
+    for kind in link dangling; do
+        rm -f aside "$kind"
+        [ "$kind" = link ] && echo earlier >aside
+        ln -s aside "$kind"
+        run 0 "$kind" "$R" -result "$T/$kind" SHOP Rules
+        [ -L "$kind" ] || fail "$kind: the link was replaced"
+        cmp -s plain.txt aside || fail "$kind: the target holds [$(cat aside)]"
+    done
+    python3 -c "import socket; socket.socket(socket.AF_UNIX).bind('sock')"
+    mkdir dir
+    for kind in sock dir; do
+        "$R" -result "$T/$kind" SHOP Rules >out.txt 2>err.txt </dev/null
+        [ $? -ne 0 ] || fail "$kind: exit 0"
+        grep -qF "$T/$kind" out.txt err.txt || fail "$kind: no message names it [$(cat out.txt err.txt)]"
+    done
+    [ -S sock ] || fail "socket: no longer a socket"
+    [ -d dir ] && [ -z "$(ls -A dir)" ] || fail "directory: changed"
+    [ -z "$(ls -A tmp)" ] || fail "temporaries left: $(ls -A tmp)"
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

@@ -1,8 +1,13 @@
 // The CSV converter. The input is read three times: to guess the separator,
 // to learn the columns (names, types, widths), and to write the fixed-width
-// records. The outputs are written beside their targets and renamed only
-// when everything went well, so a failed run leaves no partial file.
+// records. The outputs are written through temporaries that take their
+// targets' places only when everything went well, so a failed run leaves
+// the earlier files as they were.
 #include "tools/zyrcsv/ZYRCsvConverter.h"
+
+#include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRUError.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,24 +46,31 @@ long wholeNumber(const char* text) {
     return value;
 }
 
+// An output written through the kernel's replacing writer: complete in its
+// temporary before it takes the target's place (a FIFO or a device is
+// written into at commit; a socket or a directory is refused).
 struct TempFile {
+    ZYRUReplaceFile replace;
     std::string name;
     std::FILE* file = nullptr;
-    bool kept = false;
     ~TempFile() {
         if (file != nullptr) {
             std::fclose(file);
         }
-        if (!kept && !name.empty()) {
-            std::remove(name.c_str());
-        }
     }
     bool open(const std::string& target) {
-        name = target + "." + std::to_string(getpid()) + ".tmp";
-        std::remove(name.c_str());
-        file = std::fopen(name.c_str(), "wx");
+        ZYRUError::cvErrorId = 0;
+        if (replace.begin(target.c_str(), ZYRUReplaceFile::NewFileMode) != 0) {
+            if (ZYRUError::cvErrorId != 0) {
+                ZYRMsg::exception(-2, 0, ZYRUError::cvErrorId, ZYRUError::cvErrorArg1,
+                                  ZYRUError::cvErrorArg2, ZYRUError::cvErrorArg3);
+            }
+            return false;
+        }
+        name = replace.temporaryName();
+        file = std::fopen(name.c_str(), "w");
         if (file == nullptr) {
-            name.clear();
+            replace.discard();
         }
         return file != nullptr;
     }
@@ -67,6 +79,7 @@ struct TempFile {
         file = nullptr;
         return std::fclose(f) == 0;
     }
+    bool commit() { return replace.commitClosed(true) == 0; }
 };
 
 } // namespace
@@ -493,17 +506,14 @@ int ZYRCsvConverter::work(const std::string& outFile, const std::string* descFil
         }
     }
 
-    if (std::rename(out.name.c_str(), outFile.c_str()) != 0) {
+    // Both outputs are complete: the records first, then their description.
+    if (!out.commit()) {
         std::fprintf(stderr, "Error while writing output file (program abended)\n");
         return cvDataError;
     }
-    out.kept = true;
-    if (descFile != nullptr) {
-        if (std::rename(desc.name.c_str(), descFile->c_str()) != 0) {
-            std::fprintf(stderr, "Error while writing second output file (program abended)\n");
-            return cvDataError;
-        }
-        desc.kept = true;
+    if (descFile != nullptr && !desc.commit()) {
+        std::fprintf(stderr, "Error while writing second output file (program abended)\n");
+        return cvDataError;
     }
     return cvOk;
 }

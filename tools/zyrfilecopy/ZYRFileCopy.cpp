@@ -1,12 +1,13 @@
 // Copying one file whole into place.
 #include "tools/zyrfilecopy/ZYRFileCopy.h"
 
+#include "kernel/base/ZYRUReplaceFile.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,24 +55,22 @@ int zyrCopyFileWhole(const std::string& source, const std::string& target, std::
         return 1;
     }
 
-    const size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    std::random_device random;
-    std::string temporary;
-    Descriptor out;
-    for (int attempt = 0; attempt < 100 && out.fd < 0; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".zyrfilecopy.%08x%08x", random(), random());
-        const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
-        temporary = (slash == std::string::npos ? "" : directory) + "." + name + suffix;
-        out.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out.fd < 0 && errno != EEXIST) {
-            error = failure("cannot create a file beside", target);
-            return 1;
-        }
+    // Through the kernel's replacing writer: a link keeps its link, a FIFO
+    // or a device is written into, a socket or a directory is refused.
+    ZYRUReplaceFile replace;
+    errno = 0;
+    if (replace.begin(target.c_str(), ZYRUReplaceFile::NewFileMode) != 0) {
+        if (errno == 0)
+            errno = EIO;
+        error = failure("cannot create a file for", target);
+        return 1;
     }
+    replace.setMode(status.st_mode);
+    const std::string temporary = replace.temporaryName();
+    Descriptor out;
+    out.fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (out.fd < 0) {
-        error = failure("cannot create a file beside", target);
+        error = failure("cannot create a file for", target);
         return 1;
     }
 
@@ -94,26 +93,20 @@ int zyrCopyFileWhole(const std::string& source, const std::string& target, std::
             break;
         }
     }
-    if (good && ::fchmod(out.fd, status.st_mode & 07777) != 0) {
-        error = failure("cannot set the mode of", temporary);
-        good = false;
-    }
-    if (good && ::fsync(out.fd) != 0) {
-        error = failure("cannot sync", temporary);
-        good = false;
-    }
     const int closed = ::close(out.fd);
     out.fd = -1;
     if (good && closed != 0) {
         error = failure("cannot close", temporary);
         good = false;
     }
-    if (good && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = failure("cannot rename into", target);
-        good = false;
-    }
     if (!good) {
-        ::unlink(temporary.c_str());
+        return 1;
+    }
+    errno = 0;
+    if (replace.commitClosed(true) != 0) {
+        if (errno == 0)
+            errno = EIO;
+        error = failure("cannot write", target);
         return 1;
     }
     return 0;

@@ -5,6 +5,8 @@
 // file cannot be written.
 #include "server/ZYRFilePartitions.h"
 
+#include "kernel/base/ZYRUReplaceFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,15 +20,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string line = std::to_string(zyrCountFilePartitions(argv[1])) + "\n";
-    // A symbolic link planted in the result file's place is not followed.
-    const int fd = ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::fprintf(stderr, "%s: cannot open %s: %s\n", argv[0], argv[2], std::strerror(errno));
-        return 1;
-    }
-    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    if (::close(fd) != 0 || !written) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+    // Whole or not at all; a symbolic link planted in the result file's
+    // place is not followed.
+    const int rc = ZYRUReplaceFile::writeWhole(argv[2], line, 0600, true);
+    if (rc != 0) {
+        std::fprintf(stderr, "%s: cannot %s %s: %s\n", argv[0], rc == 1 ? "open" : "write", argv[2],
+                     std::strerror(errno != 0 ? errno : EIO));
         return 1;
     }
     return 0;

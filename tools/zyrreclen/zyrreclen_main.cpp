@@ -7,6 +7,8 @@
 // the error stream when a file cannot be opened or an argument is no number.
 #include "api/core/ZYRRecordLength.h"
 
+#include "kernel/base/ZYRUReplaceFile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -45,17 +47,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot open %s: %s\n", argv[0], argv[1], std::strerror(errno));
         return 1;
     }
-    // The result file is normally made empty by the caller beforehand; a
-    // symbolic link planted in its place is not followed.
-    const int fd = ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::fprintf(stderr, "%s: cannot open %s: %s\n", argv[0], argv[2], std::strerror(errno));
-        return 1;
-    }
+    // The result file is normally made empty by the caller beforehand; it is
+    // replaced whole, and a symbolic link planted in its place is not followed.
     const std::string text = std::to_string(length) + "\n" + sample;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (::close(fd) != 0 || !written) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+    const int rc = ZYRUReplaceFile::writeWhole(argv[2], text, 0600, true);
+    if (rc != 0) {
+        std::fprintf(stderr, "%s: cannot %s %s: %s\n", argv[0], rc == 1 ? "open" : "write", argv[2],
+                     std::strerror(errno != 0 ? errno : EIO));
         return 1;
     }
     return 0;

@@ -219,6 +219,14 @@ int ZYRSortFile(std::istream& control, std::string& sortedName) {
         sortedName.clear();
         return 120;
     }
+    struct stat st;
+    if (!sortedName.empty() && stat(sortedName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A scratch copy that the clean-up removes: it cannot be a FIFO, a
+        // device, a socket or a directory.
+        std::cerr << "zyrsort: the sorted copy " << sortedName << " is not a plain file\n";
+        sortedName.clear();
+        return 120;
+    }
     int keys = toNumber(countToken);
     if (keys < 0) {
         std::cerr << "zyrsort: the key count " << countToken << " of " << input
@@ -261,7 +269,12 @@ int ZYRSortFile(std::istream& control, std::string& sortedName) {
 void ZYRRemoveSortedFiles() {
     for (const std::string& name : sortedFiles) {
         std::cout << "removing " << name << "\n";
-        std::remove(name.c_str());
+        // Only the plain file the sort wrote; whatever took its name since
+        // (a device, a link) stays.
+        struct stat st;
+        if (lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            std::remove(name.c_str());
+        }
     }
     std::cout.flush();
 }

@@ -1,9 +1,16 @@
-// The sort driver's argument vector and its check of kernel names.
+// The sort driver's argument vector, its check of kernel names and of its
+// sorted copies.
 #include "tools/zyrsort/ZYRSortDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 TEST(ZYRSortDriver, SortArgumentsKeyColumnsOfTheWholeRecord) {
@@ -30,4 +37,30 @@ TEST(ZYRSortDriver, OnlyPlainProgramNamesRun) {
     for (const auto& [name, ok] : cases) {
         EXPECT_EQ(ZYRSortPlainProgramName(name), ok) << name;
     }
+}
+
+// A sorted copy that is no plain file (a FIFO, a device, a directory) is
+// refused before the sort runs, and stays as it was.
+TEST(ZYRSortDriver, SortedCopiesThatAreNoPlainFilesAreRefused) {
+    char dir[] = "/tmp/zyrsortXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    std::ofstream(d + "/in.dat") << "b\na\n";
+    const std::string fifo = d + "/fifo";
+    const std::string sub = d + "/sub";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    for (const std::string& sorted : {fifo, sub, std::string("/dev/null")}) {
+        std::istringstream control(d + "/in.dat " + sorted + " 0\n");
+        std::string name = "unset";
+        EXPECT_EQ(ZYRSortFile(control, name), 120) << sorted;
+        EXPECT_EQ(name, "") << sorted;
+        struct stat st;
+        ASSERT_EQ(stat(sorted.c_str(), &st), 0) << sorted;
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << sorted;
+    }
+    std::remove((d + "/in.dat").c_str());
+    std::remove(fifo.c_str());
+    rmdir(sub.c_str());
+    rmdir(dir);
 }

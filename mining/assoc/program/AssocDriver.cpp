@@ -166,7 +166,12 @@ int zyrassocMain(int argc, const char* const* argv) {
             const int error = errno != 0 ? errno : EIO;
             const std::string dir =
                 ZYRUReplaceFile::directoryOf(ZYRUReplaceFile::finalTarget(*cp.outFile));
-            assocError(8050, cp.outFile->c_str(), dir.c_str(), std::strerror(error));
+            if (replace.refusal() != 0) {
+                // The path itself cannot be written (a socket, a directory).
+                ZYRMsg::exception(-2, 0, replace.refusal(), cp.outFile->c_str());
+            } else {
+                assocError(8050, cp.outFile->c_str(), dir.c_str(), std::strerror(error));
+            }
             assocFatal(-2, 8040, cp.outFile->c_str());
         }
         resultFile.imbue(std::locale::classic());

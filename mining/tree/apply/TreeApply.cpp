@@ -435,8 +435,13 @@ void openResultFile(std::fstream& file, std::ostream*& out) {
         const int error = errno;
         const std::string dir =
             ZYRUReplaceFile::directoryOf(ZYRUReplaceFile::finalTarget(OutFileName));
-        ZYRMsg::exception(-2, 2, 8526, OutFileName.c_str(), dir.c_str(),
-                          std::strerror(error != 0 ? error : EIO));
+        if (ResultReplace.refusal() != 0) {
+            // The path itself cannot be written (a socket, a directory).
+            ZYRMsg::exception(-2, 0, ResultReplace.refusal(), OutFileName.c_str());
+        } else {
+            ZYRMsg::exception(-2, 2, 8526, OutFileName.c_str(), dir.c_str(),
+                              std::strerror(error != 0 ? error : EIO));
+        }
         ZYRLAbort(-2);
     }
     openOutFile(ResultReplace.temporaryName(), file, out);

@@ -20,6 +20,7 @@
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRStringUtil.h"
+#include "kernel/base/ZYRUFile.h"
 #include "mining/parallel/ParAlg.h"
 
 #include <cerrno>
@@ -171,7 +172,11 @@ void closeTemporary(bool keepOpen) {
     }
     if (!good) {
         // The result would lack what the temporary lost: the run ends, and
-        // the earlier result stays.
+        // the earlier result stays. A write that failed long before this
+        // flush has left no error number.
+        if (error == 0) {
+            error = ZYRUFile::reasonOfFailedWrite(TmpOutFileName.c_str());
+        }
         ZYRMsg::failedWrite(TmpOutFileName.c_str(), error, 8527, 8528);
         ZYRLAbort(-2);
     }
