@@ -215,7 +215,11 @@ short ZYRSPAlgorithmn::calculateRegression(ZYRDataSourceInput* input, ZYRArray<c
     }
     ZYRMsg::incrementStatusProgress(0.1);
     trace("Caluclate regression");
-    return static_cast<short>(model.calculateRegression(type, inLevel, outLevel));
+    rc = static_cast<short>(model.calculateRegression(type, inLevel, outLevel));
+    if (rc == 0 && model.getLostFigure() != nullptr) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvOutOfRange, model.getLostFigure());
+    }
+    return rc;
 }
 
 short ZYRSPAlgorithmn::predictValues(ZYRDataSourceInput* input, ZYRArray<char*>* selected,
@@ -256,17 +260,14 @@ short ZYRSPAlgorithmn::predictValues(ZYRDataSourceInput* input, ZYRArray<char*>*
             return rc;
         }
         double observed = row.data[0];
-        double predicted =
-            missing > 0 && missing >= m - 1
-                ? DBL_MAX
-                : predict(row.data, columns, constantFlag, coefficients, model.getMeans());
+        // The figures of the fit are formed about the dependent variable's
+        // reference value: an offset of the data would otherwise round the
+        // predictions by more than their spread.
+        double f = model.predictAboutReference(row.data, constantFlag, coefficients);
+        double predicted = missing > 0 && missing >= m - 1 ? DBL_MAX : model.getReference() + f;
         fitting.add(observed, predicted, fields.get());
         if (observed != DBL_MAX && predicted != DBL_MAX) {
-            // The figures of the fit are formed about the dependent
-            // variable's reference value: an offset of the data would
-            // otherwise round the predictions by more than their spread.
             double y = observed - model.getReference();
-            double f = model.predictAboutReference(row.data, constantFlag, coefficients);
             rSquare.add(y, f);
             double e = y - f;
             durbinWatson.appendResidual(e);
@@ -363,9 +364,8 @@ short ZYRSPAlgorithmn::writePrediction(
             return rc;
         }
         double observed = row.data[0];
-        double predicted = missing > 0 && missing >= m ? DBL_MAX
-                                                       : predict(row.data, columns, constantFlag,
-                                                                 coefficients, model.getMeans());
+        double f = model.predictAboutReference(row.data, constantFlag, coefficients);
+        double predicted = missing > 0 && missing >= m ? DBL_MAX : model.getReference() + f;
         created[1]->setValue(predicted, predicted != DBL_MAX);
         if (observed == DBL_MAX) {
             for (size_t i = 0; i < created.size(); ++i) {
@@ -385,7 +385,7 @@ short ZYRSPAlgorithmn::writePrediction(
                         created[i]->setValue(DBL_MAX, 0);
                     }
                 } else {
-                    double e = observed - predicted;
+                    double e = (observed - model.getReference()) - f;
                     created[2]->setValue(e, 1);
                     if (standardError == 0.0) {
                         created[3]->setValue(DBL_MAX, 0);

@@ -238,6 +238,10 @@ short ZYRStFactorAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutputC
     if (rc < 0) {
         return rc;
     }
+    // The result holds the covariances.
+    if (ZYRStInput::lostFigure() != nullptr) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvOutOfRange, ZYRStInput::lostFigure());
+    }
     ZYRStMatrix r0(r);
 
     if (diagonal == ZYR_ST_DIAGONAL_SMC) {
@@ -336,7 +340,7 @@ short ZYRStFactorAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutputC
 
     ZYRStatTrace::trace(Source, "Run statistic - write factor scores");
     rc = ZYRFAAlgorithmn::writeScores(input, selected, additional, prefix, b, c, means, n, k,
-                                      output);
+                                      output, 1);
     endTrace("End of run: rc =", rc);
     return rc;
 }

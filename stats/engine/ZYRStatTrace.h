@@ -29,7 +29,8 @@ public:
         cvConstantsAndMissing = 7227,
         cvMissingValues = 7228,
         cvMissingRemoved = 7230,
-        cvConstantsRemoved = 7231
+        cvConstantsRemoved = 7231,
+        cvOutOfRange = 7302
     };
 
     // One trace line "<source>: <text>" while tracing.
