@@ -10,6 +10,7 @@
 #include "stats/engine/ZYRSPModelFitting.h"
 #include "stats/engine/ZYRSPRegression.h"
 #include "stats/engine/ZYRStInput.h"
+#include "stats/engine/ZYRStOutputs.h"
 #include "stats/engine/ZYRStRVector.h"
 #include "stats/engine/ZYRStatConfidenceInterval.h"
 #include "stats/engine/ZYRStatDurbinWatson.h"
@@ -350,7 +351,7 @@ short ZYRSPAlgorithmn::writePrediction(
     long m = counts.ivNumericCount;
     Row row(columns);
     if (row.data == nullptr) {
-        output->close();
+        ZYRStOutputs::abandon(output);
         input->close();
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
     }
@@ -359,7 +360,7 @@ short ZYRSPAlgorithmn::writePrediction(
         long missing = 0;
         rc = fillRow(fields.get(), m, 1, degree, categorical, counts, row.data, missing);
         if (rc != 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return rc;
         }
@@ -402,14 +403,13 @@ short ZYRSPAlgorithmn::writePrediction(
             }
         }
         if (output->putRecord2() < 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return -2;
         }
     }
-    rc = output->close();
     input->close();
-    return rc;
+    return ZYRStOutputs::close(output);
 }
 
 short ZYRSPAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*>* termNames,
@@ -442,7 +442,7 @@ short ZYRSPAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
     long columns = counts.ivColumnCount;
     Row row(columns);
     if (row.data == nullptr) {
-        output->close();
+        ZYRStOutputs::abandon(output);
         input->close();
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
     }
@@ -452,7 +452,7 @@ short ZYRSPAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
         rc = fillRow(fields.get(), counts.ivNumericCount, 0, degree, categorical, counts, row.data,
                      missing);
         if (rc != 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return rc;
         }
@@ -461,12 +461,11 @@ short ZYRSPAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
                                : predict(row.data, columns, 1, coefficients, means);
         fittedField->setValue(predicted, predicted != DBL_MAX);
         if (output->putRecord2() < 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return -2;
         }
     }
-    rc = output->close();
     input->close();
-    return rc;
+    return ZYRStOutputs::close(output);
 }

@@ -6,6 +6,7 @@
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/input/ZYROutputCursor.h"
 #include "stats/engine/ZYRStInput.h"
+#include "stats/engine/ZYRStOutputs.h"
 #include "stats/engine/ZYRStatTrace.h"
 
 #include <cstdio>
@@ -74,7 +75,7 @@ short ZYRStScores::write(const char* source, ZYRDataSourceInput* input, ZYRArray
         for (long i = 0; i < n; ++i) {
             ZYRField* field = (*fields)[i];
             if (!ZYRStInput::isNumeric(field)) {
-                output->close();
+                ZYRStOutputs::abandon(output);
                 input->close();
                 return ZYRStatTrace::message(-2, ZYRStatTrace::cvFieldNotUsable);
             }
@@ -102,12 +103,11 @@ short ZYRStScores::write(const char* source, ZYRDataSourceInput* input, ZYRArray
             }
         }
         if (output->putRecord2() < 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return -2;
         }
     }
-    rc = output->close();
     input->close();
-    return rc;
+    return ZYRStOutputs::close(output);
 }

@@ -6,6 +6,7 @@
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/input/ZYROutputCursor.h"
+#include "stats/engine/ZYRStOutputs.h"
 #include "stats/engine/ZYRStatTrace.h"
 #include "stats/engine/ZYRUNModelFitting.h"
 #include "stats/engine/ZYRUNRegression.h"
@@ -526,7 +527,7 @@ short ZYRUNAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
     }
     auto fail = [&](const char* text) {
         ZYRStatTrace::trace(Source, text);
-        output->close();
+        ZYRStOutputs::abandon(output);
         input->close();
         return static_cast<short>(-2);
     };
@@ -570,7 +571,6 @@ short ZYRUNAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
             }
         }
     }
-    rc = output->close();
     input->close();
-    return rc;
+    return ZYRStOutputs::close(output);
 }
