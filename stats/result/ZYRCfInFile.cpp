@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <locale.h>
+#include <type_traits>
 
 namespace {
 
@@ -290,12 +291,20 @@ template <class T> void ZYRCfInFile::readArray(ZYRArray<T>*& a, T initial) {
         return;
     }
     std::string token;
+    bool whole = true;
     for (long k = 0; k < n; ++k) {
         T v = initial;
         if (getNextLineToken(token)) {
             parse(token, v);
+        } else {
+            whole = false;
         }
         a->addAsLast(v);
+    }
+    // A row of numbers with more or fewer values than its header gives is
+    // damaged (a text may be empty, also the last).
+    if (!std::is_same_v<T, std::string> && (!whole || ivPosition < ivEnd)) {
+        setstate(std::ios_base::failbit);
     }
 }
 
@@ -323,12 +332,18 @@ template <class T> void ZYRCfInFile::readMatrix(ZYRMatrix0<T>*& m, T initial) {
         if (!takeLine()) {
             return;
         }
+        bool whole = true;
         for (long c = 0; c < columns; ++c) {
             T v = initial;
             if (getNextLineToken(token)) {
                 parse(token, v);
+            } else {
+                whole = false;
             }
             m->setValue(r, c, v);
+        }
+        if (!std::is_same_v<T, std::string> && (!whole || ivPosition < ivEnd)) {
+            setstate(std::ios_base::failbit);
         }
     }
 }
