@@ -521,6 +521,49 @@ def output_slack(unit, run, item, r, scale, shift=0.0):
     return slack
 
 
+def peer_figures():
+    values = {}
+    with open(os.path.join(base.PEER, "offsets_scales.expected")) as f:
+        for line in f:
+            parts = line.split()
+            values[parts[0]] = [float(v) for v in parts[1:]]
+    return values
+
+
+def peer_check(directory):
+    """The regression's unit run and the runs whose fields sit at opposite
+    ends of the range against R's lm on the same data."""
+    R = peer_figures()
+    method = Method(directory, METHODS[0])
+    unit = unit_rows()
+    for label, s in (("unit", 1.0), ("opposite1e80", 1e80)):
+        transform = {c: (Fraction(s), 0.0) for c in COLUMNS[:-1]}
+        transform["Y"] = (Fraction(1 / s), 0.0)
+        run = method.run("peer_" + label, transformed(unit, transform))
+        if not check(run.rc == 0, "%s against R: exit %d, last message %s"
+                     % (label, run.rc, run.last_message())):
+            continue
+        res = run.result
+        got = {"coef": [row[0] for row in res["LINR matrix"]],
+               "se": [row[1] for row in res["LINR matrix"]],
+               "constant": res["LINR regression constant"][0]}
+        for key, values in got.items():
+            if label != "unit" and key == "se":
+                # lm's standard errors of the slopes underflow there (see
+                # the R script); the table holds them to the unit run.
+                continue
+            want = R["%s.%s" % (label, key)]
+            check(len(values) == len(want) and
+                  all(abs(g - w) <= 1e-9 * abs(w) for g, w in zip(values, want)),
+                  "%s %s against R: %r, not %r" % (label, key, values, want))
+        # R squared and the standard error are written with six digits.
+        for key, item in (("rsquared", "LINR r squared"), ("sigma", "LINR standard error")):
+            want = R["%s.%s" % (label, key)][0]
+            got_value = res[item][0][0]
+            check(abs(got_value - want) <= 5e-6 * abs(want),
+                  "%s %s against R: %r, not %r" % (label, key, got_value, want))
+
+
 def main(directory, wanted):
     rows = unit_rows()
     count = 0
@@ -536,11 +579,19 @@ def main(directory, wanted):
             continue
         for label, transform in transforms():
             count += check_row(method, unit, label, transform)
+    if not wanted or "regression" in wanted:
+        peer_check(directory)
     print("%d rows" % count)
     return 0
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--rows"]:
+        # The unit data for tests/stats/peer/offsets_scales.R.
+        print(",".join(COLUMNS))
+        for row in unit_rows():
+            print(",".join(repr(v) for v in row))
+        sys.exit(0)
     base.ZYRSTATS = os.path.abspath(sys.argv[1])
     work = tempfile.mkdtemp(prefix="offsets_scales_", dir=os.getcwd())
     status_code = main(work, sys.argv[2:])
