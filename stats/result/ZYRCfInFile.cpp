@@ -291,19 +291,16 @@ template <class T> void ZYRCfInFile::readArray(ZYRArray<T>*& a, T initial) {
         return;
     }
     std::string token;
-    bool whole = true;
     for (long k = 0; k < n; ++k) {
         T v = initial;
         if (getNextLineToken(token)) {
             parse(token, v);
-        } else {
-            whole = false;
         }
         a->addAsLast(v);
     }
-    // A row of numbers with more or fewer values than its header gives is
-    // damaged (a text may be empty, also the last).
-    if (!std::is_same_v<T, std::string> && (!whole || ivPosition < ivEnd)) {
+    // A row of numbers with more values than its header gives is damaged:
+    // its figures would be taken for others.
+    if (!std::is_same_v<T, std::string> && ivPosition < ivEnd) {
         setstate(std::ios_base::failbit);
     }
 }
@@ -332,17 +329,14 @@ template <class T> void ZYRCfInFile::readMatrix(ZYRMatrix0<T>*& m, T initial) {
         if (!takeLine()) {
             return;
         }
-        bool whole = true;
         for (long c = 0; c < columns; ++c) {
             T v = initial;
             if (getNextLineToken(token)) {
                 parse(token, v);
-            } else {
-                whole = false;
             }
             m->setValue(r, c, v);
         }
-        if (!std::is_same_v<T, std::string> && (!whole || ivPosition < ivEnd)) {
+        if (!std::is_same_v<T, std::string> && ivPosition < ivEnd) {
             setstate(std::ios_base::failbit);
         }
     }

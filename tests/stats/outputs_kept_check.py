@@ -15,8 +15,9 @@ Groups:
   late    refusals that come after the figures: a confidence level without a
           t quantile (7273), figures out of the double range (7302);
   guard   a stored figure that makes the output inf (2263), a stored row with
-          one value more or fewer than its header gives (7304), and choices
-          outside their lists (2241, 7285, 7364).
+          one value more than its header gives, or one fewer of a figure the
+          application uses (7304, 2038), and choices outside their lists
+          (2241, 7285, 7364).
 Exit 0 when every check holds, 1 otherwise.
 """
 import os
@@ -157,9 +158,17 @@ def group_late(directory):
              "%s scaled by 1e200" % column, [table.OUT_OF_RANGE])
 
 
+# The figures an application builds its scores or predictions from: a row
+# of them with a value fewer is refused as well.
+APPLIED = {"LINR matrix", "LINR regression constant", "LINR regression variable means",
+           "LINR exponent of variable", "FAC_FREG regression matrix",
+           "FAC_IA means of input variables", "FAC_IA covariances of variables"}
+
+
 def damaged_copies(path):
-    """(what, text) of copies of a result file: each row of numbers of each
-    numeric item with one value more, and one fewer."""
+    """(what, text) of copies of a result file: the first row of numbers of
+    each numeric item with one value more, and of each applied figure with
+    one fewer."""
     with open(path) as f:
         lines = f.read().splitlines()
     for k, line in enumerate(lines):
@@ -171,7 +180,7 @@ def damaged_copies(path):
         longer = lines[:k + 1] + [lines[k + 1] + ",1"] + lines[k + 2:]
         yield "%s with a value more" % parts[0], "\n".join(longer) + "\n"
         values = lines[k + 1].split(",")
-        if len(values) > 1:
+        if parts[0] in APPLIED and len(values) > 1:
             shorter = lines[:k + 1] + [",".join(values[:-1])] + lines[k + 2:]
             yield "%s with a value fewer" % parts[0], "\n".join(shorter) + "\n"
 
