@@ -352,7 +352,7 @@ class Method:
         self.name, self.number, self.part, self.rules, self.application = spec
 
     def run(self, label, rows):
-        name = "%s_%s" % (self.name.replace(" ", "_"), label.replace(",", "_"))
+        name = "%s_%s" % (self.name.replace(" ", "_"), label.replace(",", "_").replace("-", "m"))
         source = write_source(self.directory, name, rows)
         par = base.parameter_file(self.directory, self.part(name), source, name=name)
         run = base.zyrstats(self.directory, par, self.number, name)
@@ -564,6 +564,26 @@ def peer_check(directory):
                   "%s %s against R: %r, not %r" % (label, key, got_value, want))
 
 
+def constant_check(directory):
+    """Constancy is judged at any size: a dependent field with one value
+    everywhere is refused (7280), a constant field of the factors is left
+    out (7231), whatever the value; the rows above vary and are not."""
+    unit = unit_rows()
+    for value in (0.0, 1e-200, 1e12, 1e200, -1.7e308):
+        rows = [row[:-1] + [value] for row in unit]
+        for spec, number in ((METHODS[0], 7280), (METHODS[1], 7231)):
+            method = Method(directory, spec)
+            run = method.run("constant_%g" % value, rows)
+            if number == 7280:
+                check(run.rc != 0 and run.last_message() == 7280,
+                      "%s with Y = %g everywhere: exit %d, last message %s"
+                      % (spec[0], value, run.rc, run.last_message()))
+            else:
+                check(run.rc == 0 and 7231 in run.numbers(),
+                      "%s with Y = %g everywhere: exit %d, messages %s"
+                      % (spec[0], value, run.rc, run.numbers()))
+
+
 def main(directory, wanted):
     rows = unit_rows()
     count = 0
@@ -581,6 +601,7 @@ def main(directory, wanted):
             count += check_row(method, unit, label, transform)
     if not wanted or "regression" in wanted:
         peer_check(directory)
+        constant_check(directory)
     print("%d rows" % count)
     return 0
 
