@@ -12,17 +12,6 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-} // namespace
-
 // A record with a number that is not finite is refused (2263), and the
 // close then keeps the earlier table and its description; the ends of the
 // finite range are written.
@@ -58,7 +47,7 @@ TEST(FlatFileOutputCursor, NonFiniteNumbersKeepTheEarlierTable) {
         EXPECT_EQ(zyrTestLastMessage(), 2263) << bad;
         EXPECT_EQ(c->getState(), 2);
         EXPECT_EQ(c->close(), -2);
-        EXPECT_EQ(contents(dir.path("out.dat")), "earlier\n") << bad;
-        EXPECT_EQ(contents(dir.path("out.par")), "earlier description\n") << bad;
+        EXPECT_EQ(zyrTestContents(dir.path("out.dat")), "earlier\n") << bad;
+        EXPECT_EQ(zyrTestContents(dir.path("out.par")), "earlier description\n") << bad;
     }
 }

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // Saves a small result into path while saves are held.
 void saveHeld(const std::string& path) {
     short rc = 0;
@@ -44,13 +37,13 @@ TEST(StatOutputs, HeldResultsTakeTheirPlaceOnlyAtAGoodEnd) {
     ZYRStOutputs::begin();
 
     saveHeld(path);
-    EXPECT_EQ(contents(path), "earlier\n") << "a held save leaves the earlier file";
+    EXPECT_EQ(zyrTestContents(path), "earlier\n") << "a held save leaves the earlier file";
     EXPECT_EQ(ZYRStOutputs::finish(-2), -2);
-    EXPECT_EQ(contents(path), "earlier\n") << "a failed run drops what it held";
+    EXPECT_EQ(zyrTestContents(path), "earlier\n") << "a failed run drops what it held";
 
     saveHeld(path);
     EXPECT_EQ(ZYRStOutputs::finish(0), 0);
-    std::string written = contents(path);
+    std::string written = zyrTestContents(path);
     EXPECT_NE(written, "earlier\n") << "a good end puts the held result in place";
 
     std::ofstream(path) << "earlier\n";
@@ -59,5 +52,5 @@ TEST(StatOutputs, HeldResultsTakeTheirPlaceOnlyAtAGoodEnd) {
     zyrTestLastMessage();
     EXPECT_EQ(ZYRStOutputs::finish(0), -2);
     EXPECT_EQ(zyrTestLastMessage(), ZYRStatTrace::cvNonFinite);
-    EXPECT_EQ(contents(path), "earlier\n") << "a run that traced nan keeps the earlier file";
+    EXPECT_EQ(zyrTestContents(path), "earlier\n") << "a run that traced nan keeps the earlier file";
 }

@@ -111,7 +111,8 @@ def read_result(path):
             if parts[2] != "string" and int(parts[3]) > 0:
                 values, halves = numbers(lines[k])
                 items[name], units[name] = [values], [halves]
-            k += 1 if int(parts[3 if parts[2] != "string" else 3]) >= 0 else 0
+            # The values' line follows also when there are none.
+            k += 1
         elif kind == "matrix":
             rows = int(parts[3])
             read = [numbers(lines[k + r]) for r in range(rows)]
@@ -386,19 +387,8 @@ class Method:
 
     @staticmethod
     def output_texts(run, names):
-        par = run.text(".out.par").splitlines()
-        positions = {}
-        for k, line in enumerate(par):
-            if line in names and line not in positions:
-                start, end = (int(v) for v in par[k + 5].split()[1:3])
-                positions[line] = (start, end)
-        columns = {n: [] for n in names}
-        for record in run.text(".out.dat").splitlines():
-            for n in names:
-                start, end = positions[n]
-                columns[n].append(record[start - 1:end].strip())
-        run.output_text = columns
-        return columns
+        run.output_text = base.score_texts(run, names)
+        return run.output_text
 
 
 def non_finite(run):
@@ -521,19 +511,10 @@ def output_slack(unit, run, item, r, scale, shift=0.0):
     return slack
 
 
-def peer_figures():
-    values = {}
-    with open(os.path.join(base.PEER, "offsets_scales.expected")) as f:
-        for line in f:
-            parts = line.split()
-            values[parts[0]] = [float(v) for v in parts[1:]]
-    return values
-
-
 def peer_check(directory):
     """The regression's unit run and the runs whose fields sit at opposite
     ends of the range against R's lm on the same data."""
-    R = peer_figures()
+    R = base.peer_values("offsets_scales.expected")
     method = Method(directory, METHODS[0])
     unit = unit_rows()
     for label, s in (("unit", 1.0), ("opposite1e80", 1e80)):
