@@ -254,8 +254,9 @@ def curve_rules(curve_type):
     return rules_of
 
 
-def lr_part(name, mode="training", training=None):
-    lines = ["LinearRegression", mode, "0", "4", "Y", "X1", "X2", "X3", "0 0.95 1", name + ".cf"]
+def lr_part(name, mode="training", training=None, origin=0):
+    lines = ["LinearRegression", mode, "0", "4", "Y", "X1", "X2", "X3", "%d 0.95 1" % origin,
+             name + ".cf"]
     if training is not None:
         lines.append(training)
     return lines + ["FITTED", "RESID", "STDRES", "LMEAN", "UMEAN", "LIND", "UIND", "1", "Name"]
@@ -288,6 +289,11 @@ METHODS = [("regression", 5, lr_part, regression_rules,
            ("components", 2, pca_part(0), components_rules(0), None),
            ("covariance components", 2, pca_part(1), components_rules(1), None)]
 METHODS += [("curve %d" % t, 6, curve_part(t), curve_rules(t), None) for t in range(6)]
+# Through the origin a constant added to a field changes the model; scales
+# move it as they move the model with a constant.
+METHODS.append(("origin regression", 5, lambda name: lr_part(name, origin=1),
+                lambda transform: None if shifted(transform, COLUMNS) else
+                regression_rules(transform), None))
 
 
 # --- comparing --------------------------------------------------------------
