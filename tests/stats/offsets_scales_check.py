@@ -233,7 +233,7 @@ def components_rules(matrix):
 # The curve types whose coefficients a constant added to the series moves
 # simply (the others take logarithms or reciprocals of the values), and how
 # a scale moves a and b.
-CURVE_SCALES = {0: (1, 1), 1: (1, 0), 2: (1, 0), 3: (1, 1), 4: (-1, -1), 5: (-1, -1)}
+CURVE_SCALES = {0: (1, 1), 1: (1, 0), 2: (1, 0), 3: (1, 1), 4: (-1, -1), 5: (-1, -1), 6: (1, 1)}
 
 
 def curve_rules(curve_type):
@@ -241,12 +241,17 @@ def curve_rules(curve_type):
         if any(c != "Y" for c in transform):
             return None
         s, c = st(transform, "Y")
-        if c != 0.0 and curve_type not in (0, 3):
+        if c != 0.0 and curve_type not in (0, 3, 6):
             return None
         pa, pb = CURVE_SCALES[curve_type]
+        # The best fit must stay the same curve (for this series the
+        # hyperbola); its coefficients move as the line's, the cubic's c and
+        # d with the scale.
+        pc = 1 if curve_type == 6 else 0
         rules = {"UNIC correlation": SAME, "UNIC standard deviation": (s, 0.0),
+                 "UNIC curve type": SAME,
                  "UNIC equation coefficients":
-                     lambda r, k: [(s ** pa, c), (s ** pb, 0.0), SAME, SAME][k],
+                     lambda r, k: [(s ** pa, c), (s ** pb, 0.0), (s ** pc, 0.0), (s ** pc, 0.0)][k],
                  "UNIC curve fitting:PERIOD": SAME, "UNIC curve fitting:Y": (s, c),
                  "UNIC curve fitting:FITTED": (s, c), "UNIC auto correlation": SAME}
         outputs = {"PERIOD": SAME, "Y": (s, c), "FITTED": (s, c), "RESIDUAL": (s, 0.0)}
@@ -288,7 +293,7 @@ METHODS = [("regression", 5, lr_part, regression_rules,
             lambda name, training: fa_part(name, "application", training)),
            ("components", 2, pca_part(0), components_rules(0), None),
            ("covariance components", 2, pca_part(1), components_rules(1), None)]
-METHODS += [("curve %d" % t, 6, curve_part(t), curve_rules(t), None) for t in range(6)]
+METHODS += [("curve %d" % t, 6, curve_part(t), curve_rules(t), None) for t in range(7)]
 # Through the origin a constant added to a field changes the model; scales
 # move it as they move the model with a constant.
 METHODS.append(("origin regression", 5, lambda name: lr_part(name, origin=1),
