@@ -18,6 +18,7 @@ multiples of 1/64, so every shifted value is exact.
 Exit 0 when every row holds, 1 otherwise.
 """
 import math
+import re
 from fractions import Fraction
 import os
 import shutil
@@ -36,6 +37,7 @@ SHIFTS = [1e6, 1e9, 1e12]
 SCALES = [2.0 ** 40, 2.0 ** -40, 1e100, 1e-100, 1e200, 1e-200]
 OPPOSITE = [1e80, 1e154]
 OUT_OF_RANGE = 7302
+TRACE_LEVEL = 10
 # Figures whose transformed value leaves this range may be refused.
 LARGEST = 1e300
 SMALLEST = 1e-300
@@ -366,7 +368,9 @@ class Method:
     def run(self, label, rows):
         name = "%s_%s" % (self.name.replace(" ", "_"), label.replace(",", "_").replace("-", "m"))
         source = write_source(self.directory, name, rows)
-        par = base.parameter_file(self.directory, self.part(name), source, name=name)
+        # The deepest trace, so that every traced figure is looked at too.
+        par = base.parameter_file(self.directory, self.part(name), source, name=name,
+                                  trace=TRACE_LEVEL)
         run = base.zyrstats(self.directory, par, self.number, name)
         result = os.path.join(self.directory, name + ".cf")
         run.result, run.units = ({}, {}) if run.rc != 0 or not os.path.exists(result) else \
@@ -380,7 +384,7 @@ class Method:
         if self.application is not None and run.rc == 0:
             applied = name + "_app"
             par = base.parameter_file(self.directory, self.application(applied, result), source,
-                                      name=applied)
+                                      name=applied, trace=TRACE_LEVEL)
             run.applied = base.zyrstats(self.directory, par, self.number, applied)
             run.applied.outputs = self.outputs(run.applied)
         return run
@@ -409,10 +413,13 @@ def non_finite(run):
     places = []
     for what, text in (("result", run.texts.get("result", "")), ("output", run.text(".out.dat")),
                        ("trace", run.text(".trc"))):
-        lowered = text.lower()
-        if "inf" in lowered.replace("information", "") or "nan" in lowered:
+        if NON_FINITE.search(text):
             places.append(what)
     return places
+
+
+# inf, -inf, infinity or nan as a word of its own (not inside a name).
+NON_FINITE = re.compile(r"(?<![A-Za-z0-9_])[-+]?(inf(inity)?|nan)(?![A-Za-z0-9_])", re.IGNORECASE)
 
 
 # Items whose columns are differences of the others (a communality less the
