@@ -138,15 +138,15 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
     ivConstant = c;
     ivDegree = d;
     long n = ivNbVar;
-    if (traceAbove(10)) {
-        traceMatrix("Count matrix: ", n, n, pdvCount);
-        traceMatrix("Covar matrix: ", n, n, pdvCross);
-    }
     for (long i = 0; i < n; ++i) {
         pdvSums[i] = ivSums.sum(i);
         for (long j = i; j < n; ++j) {
             pdvCross[i][j] = ivSums.cross(i, j);
         }
+    }
+    if (traceAbove(10)) {
+        traceMatrix("Count matrix: ", n, n, pdvCount);
+        traceMatrix("Covar matrix: ", n, n, pdvCross);
     }
     for (long i = 1; i < n; ++i) {
         double cross = pdvCross[i][i];
