@@ -13,6 +13,7 @@
 #include "stats/engine/ZYRStMatrixOp.h"
 #include "stats/engine/ZYRStatTrace.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -136,6 +137,31 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
     // near the double range nor lose their digits in subnormals near 0.
     std::vector<int> exponent(static_cast<size_t>(n), 0);
     std::vector<char> unitSet(static_cast<size_t>(n), 0);
+    // Field f's sums move to a unit 2^delta larger: its means and products
+    // by 2^-delta, its squares by 2^-2delta (exact, powers of two).
+    const int Headroom = 64;
+    auto rescale = [&](long f, int delta) {
+        size_t k = static_cast<size_t>(f);
+        exponent[k] += delta;
+        reference[k] = std::ldexp(reference[k], -delta);
+        r(f, f) = std::ldexp(r(f, f), -delta);
+        c(f, f) = std::ldexp(c(f, f), -2 * delta);
+        for (long g = 0; g < n; ++g) {
+            if (g == f) {
+                continue;
+            }
+            long a = std::min(f, g);
+            long b = std::max(f, g);
+            if (f == a) {
+                r(b, a) = std::ldexp(r(b, a), -delta);
+                w(b, a) = std::ldexp(w(b, a), -2 * delta);
+            } else {
+                r(a, b) = std::ldexp(r(a, b), -delta);
+                c(a, b) = std::ldexp(c(a, b), -2 * delta);
+            }
+            c(b, a) = std::ldexp(c(b, a), -delta);
+        }
+    };
     while (input->getNextRecord()) {
         for (long j = 0; j < n; ++j) {
             ZYRField* field = (*fields)[j];
@@ -171,6 +197,16 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
                 // value: what it gathered so far is 0 in any unit.
                 unitSet[j] = 1;
                 exponent[j] = std::ilogb(x[j]);
+            } else {
+                // A value far above the unit (after a first value near 0)
+                // moves the field to a larger one, so that no product of
+                // the pass leaves the double range.
+                double first = std::ldexp(reference[j], exponent[j]);
+                double half = 0.5 * x[j] - 0.5 * first;
+                if (half != 0.0 && std::isfinite(half) &&
+                    std::ilogb(half) + 1 - exponent[j] > Headroom) {
+                    rescale(j, std::ilogb(half) + 1 - exponent[j]);
+                }
             }
             x[j] = std::ldexp(x[j], -exponent[j]) - reference[j];
         }

@@ -583,6 +583,31 @@ def constant_check(directory):
                       % (spec[0], value, run.rc, run.numbers()))
 
 
+def tiny_first_check(directory):
+    """A field whose first value is near 0 (1e-300, the smallest subnormal)
+    and whose others are not gives the figures of the same data with an
+    exact 0 there: the field's unit must follow its larger values."""
+    for spec in METHODS[:4]:
+        method = Method(directory, spec)
+        rules, outputs = spec[3]({})
+        runs = []
+        for first in (0.0, 1e-300, 5e-324):
+            rows = [list(row) for row in unit_rows()]
+            rows[0][0] = first
+            runs.append(method.run("first_%g" % first, rows))
+        zero = runs[0]
+        for run in runs[1:]:
+            where = "%s with a first value near 0 (%s)" % (spec[0], run.name)
+            if not check(run.rc == 0 and zero.rc == 0, "%s: exit %d" % (where, run.rc)):
+                continue
+            failures = compare("result", zero.result, run.result, rules, lambda *a: 0.0)[0]
+            failures += compare("output", zero.outputs, run.outputs, outputs,
+                                lambda item, r, c, scale: output_slack(zero, run, item, r,
+                                                                       scale))[0]
+            check(not failures, "%s: %d figures differ, first %s"
+                  % (where, len(failures), failures[:1]))
+
+
 def main(directory, wanted):
     rows = unit_rows()
     count = 0
@@ -601,6 +626,7 @@ def main(directory, wanted):
     if not wanted or "regression" in wanted:
         peer_check(directory)
         constant_check(directory)
+        tiny_first_check(directory)
     print("%d rows" % count)
     return 0
 
