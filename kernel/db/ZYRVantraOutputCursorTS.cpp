@@ -229,7 +229,7 @@ short ZYRVantraOutputCursorTS::open2(long) {
 }
 
 short ZYRVantraOutputCursorTS::putRecord2() {
-    if (ivState != 0)
+    if (ivState != 0 || refuseNonFinite() != 0)
         return -2;
     if (ivHstmt == 0) {
         ivState = 2;

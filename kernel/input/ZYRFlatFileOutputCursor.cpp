@@ -204,7 +204,7 @@ short ZYRFlatFileOutputCursor::open2(long expected) {
 }
 
 short ZYRFlatFileOutputCursor::putRecord2() {
-    if (ivState != 0) {
+    if (ivState != 0 || refuseNonFinite() != 0) {
         return -2;
     }
     int misfit = 0;

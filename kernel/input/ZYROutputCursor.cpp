@@ -3,6 +3,10 @@
 
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/base/ZYRStringUtil.h"
+#include "kernel/fields/ZYRField.h"
+#include "kernel/input/ZYRInputText.h"
+
+#include <cmath>
 
 ZYROutputCursor::ZYROutputCursor(const char* name, const char* outParFile)
     : pivName(zyrNewStr(name)), pivOutParFileName(zyrNewStr(outParFile)) {}
@@ -29,6 +33,7 @@ short ZYROutputCursor::initRecord(ZYRArray<ZYRField*>* fields) {
 
 short ZYROutputCursor::open(long expected) {
     if (ivState == 3) {
+        ivRecordsOffered = 0;
         return open2(expected);
     }
     return ZYRMsg::exception(1, 0, 2105, pivName);
@@ -39,4 +44,21 @@ short ZYROutputCursor::close() {
         return close2();
     }
     return ZYRMsg::exception(1, 0, 2106, pivName);
+}
+
+short ZYROutputCursor::refuseNonFinite() {
+    ++ivRecordsOffered;
+    for (long i = 0; i < ivNbFields; ++i) {
+        const ZYRField* f = pivFieldView[i];
+        double value = 0.0;
+        if (f == nullptr || f->isCategorical() || !f->hasValidValue() || !f->getRealValue(value) ||
+            std::isfinite(value)) {
+            continue;
+        }
+        ivState = 2;
+        char record[32];
+        return ZYRMsg::exception(-2, 0, 2263, pivName, f->getName(),
+                                 ZYRInputText::decimal(ivRecordsOffered, record));
+    }
+    return 0;
 }

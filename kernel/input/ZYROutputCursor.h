@@ -35,17 +35,30 @@ public:
     // close2 in any state but 3; in state 3 warning 2106.
     short close();
 
+    // Drops what this run wrote: the records are refused from now on and the
+    // close keeps the output that was there before (a written pipe or
+    // device keeps what it got).
+    void discard() { ivState = 2; }
+
     const char* getName() const { return pivName; }
     const char* getOutParFileName() const { return pivOutParFileName; }
     long getNbFields() const { return ivNbFields; }
 
 protected:
+    // The one check of every record before it leaves the program: 0, or -2
+    // after 2263 (naming the field and the record) when a numeric field
+    // holds a value that is not a finite number; the output is then
+    // refused like a failed write, so that no table holds inf or nan.
+    short refuseNonFinite();
+
     char* pivName = nullptr;
     char* pivOutParFileName = nullptr;
     ZYRArray<ZYRField*>* pivFields = nullptr;
     ZYRField** pivFieldView = nullptr;
     long ivNbFields = 0;
     long ivState = 3;
+    // Records offered since the open.
+    long ivRecordsOffered = 0;
 };
 
 #endif

@@ -125,9 +125,10 @@ void ZYRCAVarList::getNextMappingName(long& index, const char*& name, const char
 
 void ZYRCAVarList::addDependent(double y) {
     ++ivValid;
-    double delta = y - rvRunningMean;
-    rvRunningMean += delta / static_cast<double>(ivValid);
-    rvSquaredDeviations += delta * (y - rvRunningMean);
+    if (ivValid == 1) {
+        ivDependent.reset(1);
+    }
+    ivDependent.add(&y);
     if (ivValid == 1) {
         rvSmallest = y;
         rvLargest = y;
@@ -161,16 +162,21 @@ short ZYRCAVarList::finishDependent(long selectedCount) {
         return ZYRStatTrace::message(-2, TooFewValues);
     }
     // Mean of squares minus squared mean cancels to nothing for values such
-    // as 1e8 + 0.1 i; the running sum of squared deviations does not.
+    // as 1e8 + 0.1 i; sums about the first value do not, and their unit
+    // keeps values near 1e200 or 1e-200 in range.
     // Judged against the values' own size: data around 1e-10 vary although
     // their variance is far below any fixed threshold, and a spread of a few
     // units in the last place of the mean is rounding, not variation.
-    double variance = rvSquaredDeviations / static_cast<double>(ivValid);
-    if (!(variance > 1e-30 * rvRunningMean * rvRunningMean)) {
+    double n = static_cast<double>(ivValid);
+    double sum = ivDependent.sum(0);
+    double variance = std::fmax(ivDependent.cross(0, 0) - sum * sum / n, 0.0) / n;
+    int e = ivDependent.exponent(0);
+    double mean = std::ldexp(ivDependent.shift(0), -e) + sum / n;
+    if (!(variance > 1e-30 * mean * mean)) {
         return ZYRStatTrace::message(-2, NoVariation);
     }
-    rvMean = rvRunningMean;
-    rvStdDev = std::sqrt(variance);
+    rvMean = ivDependent.mean(0);
+    rvStdDev = std::ldexp(std::sqrt(variance), e);
     double pMin = static_cast<double>(ivSmallestCount) / static_cast<double>(ivValid);
     double pMax = static_cast<double>(ivLargestCount) / static_cast<double>(ivValid);
     ZYRStatTrace::trace(Source, " percent mincount=" + ZYRStatTrace::number(pMin));

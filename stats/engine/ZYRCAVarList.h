@@ -10,6 +10,8 @@
 #include "kernel/base/ZYRArray.h"
 #include "stats/engine/ZYRCAVariable.h"
 
+#include "stats/engine/ZYRStCrossSums.h"
+
 #include <memory>
 #include <vector>
 
@@ -63,8 +65,9 @@ private:
     std::vector<std::unique_ptr<ZYRCAVariable>> ivVariables;
 
     long ivValid = 0;
-    double rvRunningMean = 0.0;
-    double rvSquaredDeviations = 0.0;
+    // The dependent values' sums, about the first value and in a unit that
+    // follows their size.
+    ZYRStCrossSums ivDependent;
     double rvSmallest = 0.0;
     double rvLargest = 0.0;
     long ivSmallestCount = 0;

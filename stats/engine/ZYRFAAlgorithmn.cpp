@@ -4,6 +4,7 @@
 #include "stats/engine/ZYRFAAlgorithmn.h"
 
 #include "stats/engine/ZYRFAFunction.h"
+#include "stats/engine/ZYRStInput.h"
 #include "stats/engine/ZYRStMatrixOp.h"
 #include "stats/engine/ZYRStScores.h"
 #include "stats/engine/ZYRStatTrace.h"
@@ -277,19 +278,25 @@ void ZYRFAAlgorithmn::getFactorName(int number, char* prefix, std::string& name)
 short ZYRFAAlgorithmn::writeScores(ZYRDataSourceInput* input, ZYRArray<char*>* variables,
                                    ZYRArray<char*>* additional, char* prefix, ZYRStMatrix& b,
                                    ZYRStMatrix& c, ZYRStRVector& means, long n, long k,
-                                   ZYROutputCursor* output) {
+                                   ZYROutputCursor* output, int fromPass) {
     if (output == nullptr) {
         return 0;
     }
     ZYRStRVector sigma(n);
     for (long i = 0; i < n; ++i) {
-        sigma[i] = std::sqrt(c(i, i));
+        sigma[i] =
+            fromPass != 0 ? ZYRStInput::deviations()[static_cast<size_t>(i)] : std::sqrt(c(i, i));
     }
     std::vector<std::string> names(static_cast<size_t>(k));
     ZYRArray<char*> scoreNames(nullptr, k);
     for (long j = 0; j < k; ++j) {
         getFactorName(static_cast<int>(j + 1), prefix, names[j]);
         scoreNames.addAsLast(names[j].data());
+    }
+    if (fromPass != 0) {
+        return ZYRStScores::write("zyrssfaa", input, variables, additional, scoreNames, b, sigma,
+                                  means, n, k, output, &ZYRStInput::references(),
+                                  &ZYRStInput::centredMeans());
     }
     return ZYRStScores::write("zyrssfaa", input, variables, additional, scoreNames, b, sigma, means,
                               n, k, output);

@@ -46,10 +46,12 @@ public:
     // cannot be inverted.
     static short regression(ZYRArray<char*>* names, char* prefix, ZYRStMatrix& l, ZYRStMatrix& r0,
                             long n, long k, ZYRStMatrix& b, ZYRStatFactorAnalysisResult& result);
+    // fromPass: c and the means come from the run's own correlation pass,
+    // whose first values and deviations then serve the scores.
     static short writeScores(ZYRDataSourceInput* input, ZYRArray<char*>* variables,
                              ZYRArray<char*>* additional, char* prefix, ZYRStMatrix& b,
                              ZYRStMatrix& c, ZYRStRVector& means, long n, long k,
-                             ZYROutputCursor* output);
+                             ZYROutputCursor* output, int fromPass = 0);
     // The prefix and the number with at least three digits (FACT_001).
     static void getFactorName(int number, char* prefix, std::string& name);
 };

@@ -3,6 +3,7 @@
 // sum of squares equal to the component's eigenvalue.
 #include "stats/engine/ZYRPRAlgorithmn.h"
 
+#include "stats/engine/ZYRStInput.h"
 #include "stats/engine/ZYRStScores.h"
 
 #include <cmath>
@@ -20,11 +21,16 @@ short ZYRPRAlgorithmn::writeScores(ZYRDataSourceInput* input, ZYRArray<char*>* v
     if (output == nullptr) {
         return 0;
     }
+    // The pass's deviations are held also where c is too large or too
+    // small to hold the variances.
+    const std::vector<double>& deviations = ZYRStInput::deviations();
     ZYRStRVector scale(n);
     for (long i = 0; i < n; ++i) {
         scale[i] = std::sqrt(w(i, i) - 1.0);
         if (from == ZYR_ST_PRINCOM_CORRELATION) {
-            scale[i] *= std::sqrt(c(i, i));
+            scale[i] *= static_cast<long>(deviations.size()) > i
+                            ? deviations[static_cast<size_t>(i)]
+                            : std::sqrt(c(i, i));
         }
     }
     std::vector<std::string> names(static_cast<size_t>(m));
@@ -34,5 +40,6 @@ short ZYRPRAlgorithmn::writeScores(ZYRDataSourceInput* input, ZYRArray<char*>* v
         scoreNames.addAsLast(names[j].data());
     }
     return ZYRStScores::write("zyrsspra", input, variables, additional, scoreNames, vectors, scale,
-                              means, n, m, output);
+                              means, n, m, output, &ZYRStInput::references(),
+                              &ZYRStInput::centredMeans());
 }

@@ -10,6 +10,7 @@
 #include "stats/engine/ZYRSPModelFitting.h"
 #include "stats/engine/ZYRSPRegression.h"
 #include "stats/engine/ZYRStInput.h"
+#include "stats/engine/ZYRStOutputs.h"
 #include "stats/engine/ZYRStRVector.h"
 #include "stats/engine/ZYRStatConfidenceInterval.h"
 #include "stats/engine/ZYRStatDurbinWatson.h"
@@ -215,7 +216,11 @@ short ZYRSPAlgorithmn::calculateRegression(ZYRDataSourceInput* input, ZYRArray<c
     }
     ZYRMsg::incrementStatusProgress(0.1);
     trace("Caluclate regression");
-    return static_cast<short>(model.calculateRegression(type, inLevel, outLevel));
+    rc = static_cast<short>(model.calculateRegression(type, inLevel, outLevel));
+    if (rc == 0 && model.getLostFigure() != nullptr) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvOutOfRange, model.getLostFigure());
+    }
+    return rc;
 }
 
 short ZYRSPAlgorithmn::predictValues(ZYRDataSourceInput* input, ZYRArray<char*>* selected,
@@ -256,17 +261,14 @@ short ZYRSPAlgorithmn::predictValues(ZYRDataSourceInput* input, ZYRArray<char*>*
             return rc;
         }
         double observed = row.data[0];
-        double predicted =
-            missing > 0 && missing >= m - 1
-                ? DBL_MAX
-                : predict(row.data, columns, constantFlag, coefficients, model.getMeans());
+        // The figures of the fit are formed about the dependent variable's
+        // reference value: an offset of the data would otherwise round the
+        // predictions by more than their spread.
+        double f = model.predictAboutReference(row.data, constantFlag, coefficients);
+        double predicted = missing > 0 && missing >= m - 1 ? DBL_MAX : model.getReference() + f;
         fitting.add(observed, predicted, fields.get());
         if (observed != DBL_MAX && predicted != DBL_MAX) {
-            // The figures of the fit are formed about the dependent
-            // variable's reference value: an offset of the data would
-            // otherwise round the predictions by more than their spread.
             double y = observed - model.getReference();
-            double f = model.predictAboutReference(row.data, constantFlag, coefficients);
             rSquare.add(y, f);
             double e = y - f;
             durbinWatson.appendResidual(e);
@@ -349,7 +351,7 @@ short ZYRSPAlgorithmn::writePrediction(
     long m = counts.ivNumericCount;
     Row row(columns);
     if (row.data == nullptr) {
-        output->close();
+        ZYRStOutputs::abandon(output);
         input->close();
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
     }
@@ -358,14 +360,13 @@ short ZYRSPAlgorithmn::writePrediction(
         long missing = 0;
         rc = fillRow(fields.get(), m, 1, degree, categorical, counts, row.data, missing);
         if (rc != 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return rc;
         }
         double observed = row.data[0];
-        double predicted = missing > 0 && missing >= m ? DBL_MAX
-                                                       : predict(row.data, columns, constantFlag,
-                                                                 coefficients, model.getMeans());
+        double f = model.predictAboutReference(row.data, constantFlag, coefficients);
+        double predicted = missing > 0 && missing >= m ? DBL_MAX : model.getReference() + f;
         created[1]->setValue(predicted, predicted != DBL_MAX);
         if (observed == DBL_MAX) {
             for (size_t i = 0; i < created.size(); ++i) {
@@ -385,7 +386,7 @@ short ZYRSPAlgorithmn::writePrediction(
                         created[i]->setValue(DBL_MAX, 0);
                     }
                 } else {
-                    double e = observed - predicted;
+                    double e = (observed - model.getReference()) - f;
                     created[2]->setValue(e, 1);
                     if (standardError == 0.0) {
                         created[3]->setValue(DBL_MAX, 0);
@@ -402,14 +403,13 @@ short ZYRSPAlgorithmn::writePrediction(
             }
         }
         if (output->putRecord2() < 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return -2;
         }
     }
-    rc = output->close();
     input->close();
-    return rc;
+    return ZYRStOutputs::close(output);
 }
 
 short ZYRSPAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*>* termNames,
@@ -442,7 +442,7 @@ short ZYRSPAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
     long columns = counts.ivColumnCount;
     Row row(columns);
     if (row.data == nullptr) {
-        output->close();
+        ZYRStOutputs::abandon(output);
         input->close();
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
     }
@@ -452,7 +452,7 @@ short ZYRSPAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
         rc = fillRow(fields.get(), counts.ivNumericCount, 0, degree, categorical, counts, row.data,
                      missing);
         if (rc != 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return rc;
         }
@@ -461,12 +461,11 @@ short ZYRSPAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
                                : predict(row.data, columns, 1, coefficients, means);
         fittedField->setValue(predicted, predicted != DBL_MAX);
         if (output->putRecord2() < 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return -2;
         }
     }
-    rc = output->close();
     input->close();
-    return rc;
+    return ZYRStOutputs::close(output);
 }

@@ -4,6 +4,7 @@
 // equation, the analysis of variance, and the four term selections.
 #include "stats/engine/ZYRSPRegression.h"
 
+#include "stats/engine/ZYRStCrossSums.h"
 #include "stats/engine/ZYRStMatrixOp.h"
 #include "stats/engine/ZYRStatTrace.h"
 #include "stats/engine/zyrsscmf.h"
@@ -82,7 +83,8 @@ int ZYRSPRegression::createCorrelation(long n) {
     pivGroupEnd = static_cast<int*>(grabvec(n, sizeof(int)));
     ivNbVar = n;
     ivShift.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
-    ivRow.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
+    ivExponent.assign(static_cast<size_t>(n > 0 ? n : 0), 0);
+    ivSums.reset(n);
     ivCentredMeans.assign(static_cast<size_t>(n > 0 ? n : 0), 0.0);
     if (pdvSaved == nullptr || pdvCorrelation == nullptr || pdvCross == nullptr ||
         pdvCount == nullptr || pdvSums == nullptr || pdvVariances == nullptr ||
@@ -99,28 +101,13 @@ int ZYRSPRegression::createCorrelation(long n) {
 }
 
 void ZYRSPRegression::addToCorrelation(double* x) {
-    long count = ivRecords;
     // A missing value takes the column's running mean, before any pair of
     // the row uses it.
+    ivSums.add(x);
     for (long i = 0; i < ivNbVar; ++i) {
-        if (x[i] == DBL_MAX) {
-            x[i] = count > 0 ? ivShift[i] + pdvSums[i] / static_cast<double>(count) : 0.0;
-        }
-        if (count == 0) {
-            ivShift[i] = x[i];
-        }
-        ivRow[i] = x[i] - ivShift[i];
-    }
-    const double* d = ivRow.data();
-    for (long i = 0; i < ivNbVar; ++i) {
-        pdvSums[i] += d[i];
         pdvCount[i][i] += 1.0;
-        pdvCross[i][i] += d[i] * d[i];
         for (long j = i + 1; j < ivNbVar; ++j) {
             pdvCount[i][j] += 1.0;
-            if (d[j] != 0.0) {
-                pdvCross[i][j] += d[i] * d[j];
-            }
         }
     }
     ++ivRecords;
@@ -151,30 +138,51 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
     ivConstant = c;
     ivDegree = d;
     long n = ivNbVar;
+    for (long i = 0; i < n; ++i) {
+        pdvSums[i] = ivSums.sum(i);
+        for (long j = i; j < n; ++j) {
+            pdvCross[i][j] = ivSums.cross(i, j);
+        }
+    }
     if (traceAbove(10)) {
         traceMatrix("Count matrix: ", n, n, pdvCount);
         traceMatrix("Covar matrix: ", n, n, pdvCross);
     }
-    const std::vector<double>& shift = ivShift;
     for (long i = 1; i < n; ++i) {
         double cross = pdvCross[i][i];
         double count = pdvCount[i][i];
         double centred = cross - pdvSums[i] * pdvSums[i] / count;
         // The raw sums of the values, for the indicator and overflow tests.
-        double s = shift[i];
-        double rawCross = cross + s * (2.0 * pdvSums[i] + count * s);
-        double rawSum = pdvSums[i] + count * s;
+        double s = ivSums.shift(i);
+        double sum = std::ldexp(pdvSums[i], ivSums.exponent(i));
+        double rawCross = std::ldexp(cross, 2 * ivSums.exponent(i)) + s * (2.0 * sum + count * s);
+        double rawSum = sum + count * s;
         // A relative test: rounding of the distances can leave a trace of
         // variation where the values are all equal.
         if (rawCross == 1.0 || centred <= 1e-12 * cross || std::fabs(rawSum) == DBL_MAX) {
             pivValid[i] = 0;
             for (long j = 1; j < n; ++j) {
-                pdvCross[i][j] = 0.0;
-                pdvCross[j][i] = 0.0;
+                pdvCross[std::min(i, j)][std::max(i, j)] = 0.0;
                 pdvCount[i][j] = 2.0;
                 pdvCount[j][i] = 2.0;
             }
         }
+    }
+    if (c == 0) {
+        // Through the origin the products are taken about 0.
+        ivSums.centreAtZero();
+        for (long i = 0; i < n; ++i) {
+            pdvSums[i] = ivSums.sum(i);
+            for (long j = i; j < n; ++j) {
+                if (pivValid[i] && pivValid[j]) {
+                    pdvCross[i][j] = ivSums.cross(i, j);
+                }
+            }
+        }
+    }
+    for (long i = 0; i < n; ++i) {
+        ivShift[static_cast<size_t>(i)] = ivSums.shift(i);
+        ivExponent[static_cast<size_t>(i)] = ivSums.exponent(i);
     }
     auto valid = [&](long i) { return i == 0 || pivValid[i] != 0; };
     for (long i = 0; i < n; ++i) {
@@ -186,9 +194,6 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
             double v = pdvCross[i][j];
             if (c != 0) {
                 v -= pdvSums[i] * pdvSums[j] / count;
-            } else {
-                // Through the origin the products are taken about 0.
-                v += shift[i] * pdvSums[j] + shift[j] * pdvSums[i] + count * shift[i] * shift[j];
             }
             v /= count - 1.0;
             pdvCross[i][j] = v;
@@ -198,8 +203,8 @@ int ZYRSPRegression::calculateCorrelation(long c, long d) {
     }
     for (long i = 0; i < n; ++i) {
         pdvVariances[i] = pdvCross[i][i];
-        ivCentredMeans[static_cast<size_t>(i)] = pdvSums[i] / pdvCount[i][i];
-        pdvSums[i] = shift[i] + ivCentredMeans[static_cast<size_t>(i)];
+        ivCentredMeans[static_cast<size_t>(i)] = ivSums.centredMean(i);
+        pdvSums[i] = ivSums.mean(i);
         for (long j = 0; j <= i; ++j) {
             // The product of two variances of values near 1e80 passes the
             // double range.
@@ -426,14 +431,25 @@ void ZYRSPRegression::clearAnova() {
 }
 
 bool ZYRSPRegression::negligible(long k) const {
-    // Against the column's own size (its mean): values around 1e-20 vary with
-    // a variance far below any fixed threshold.
-    double mean = pdvSums[k];
+    // Against the column's own size (its mean, in the units of its
+    // variance): values around 1e-20 vary with a variance far below any
+    // fixed threshold.
+    double mean = std::ldexp(pdvSums[k], -ivExponent[static_cast<size_t>(k)]);
     return !(pdvVariances[k] > 1e-30 * mean * mean);
+}
+
+double ZYRSPRegression::held(double scaled, int exponent, const char* figure) {
+    bool lost = false;
+    double v = ZYRStCrossSums::trueSize(scaled, exponent, lost);
+    if (lost && ivLostFigure == nullptr) {
+        ivLostFigure = figure;
+    }
+    return v;
 }
 
 int ZYRSPRegression::calcAnova(int* active) {
     ZYRLIEquation& e = *pivEquation;
+    ivLostFigure = nullptr;
     for (long k = 0; k < ivNbVar; ++k) {
         e.ivCoefficient[k] = 0.0;
         e.ivStdError[k] = 0.0;
@@ -449,12 +465,16 @@ int ZYRSPRegression::calcAnova(int* active) {
     for (long k = 1; k < ivNbVar; ++k) {
         p += active[k] ? 1 : 0;
     }
+    // Sums of squares are formed in the dependent column's units and only
+    // the figures are brought to their true size.
+    const int e0 = ivExponent[0];
+    const char* const SumsOfSquares = "sums of squares";
     double sst = (n - 1.0) * pdvCross[0][0];
     long dft = ivRecords - ivConstant;
     long dfe = ivRecords - ivConstant - p;
     ivAnova.ivRegression.ivDegreesOfFreedom = p;
     ivAnova.ivTotal.ivDegreesOfFreedom = dft;
-    ivAnova.ivTotal.rvSumOfSquares = sst;
+    ivAnova.ivTotal.rvSumOfSquares = held(sst, 2 * e0, SumsOfSquares);
     ivAnova.ivResidual.ivDegreesOfFreedom = dfe;
     if (dfe < 1) {
         trace("ivAnova.residual.dOF < 1 ");
@@ -466,11 +486,14 @@ int ZYRSPRegression::calcAnova(int* active) {
     ivAnova.ivRegression.rvSumOfSquares = 0.0;
     ivAnova.ivRegression.rvMeanSquare = 0.0;
     if (p > 0) {
-        ivAnova.ivRegression.rvSumOfSquares = rSquared * sst;
-        ivAnova.ivRegression.rvMeanSquare = rSquared * sst / static_cast<double>(p);
+        ivAnova.ivRegression.rvSumOfSquares = held(rSquared * sst, 2 * e0, SumsOfSquares);
+        ivAnova.ivRegression.rvMeanSquare =
+            held(rSquared * sst / static_cast<double>(p), 2 * e0, SumsOfSquares);
     }
-    ivAnova.ivResidual.rvSumOfSquares = std::fabs(q * sst);
-    ivAnova.ivResidual.rvMeanSquare = ivAnova.ivResidual.rvSumOfSquares / static_cast<double>(dfe);
+    double residual = std::fabs(q * sst);
+    double meanSquare = residual / static_cast<double>(dfe);
+    ivAnova.ivResidual.rvSumOfSquares = held(residual, 2 * e0, SumsOfSquares);
+    ivAnova.ivResidual.rvMeanSquare = held(meanSquare, 2 * e0, SumsOfSquares);
     double u = q / static_cast<double>(dfe);
     ivAnova.rvAdjusted = 1.0 - u * static_cast<double>(dft);
     // The sweep keeps 1e-18 in place of an exact 0, so a residual share at
@@ -480,8 +503,8 @@ int ZYRSPRegression::calcAnova(int* active) {
         trace("temp to small");
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvSingularMatrix);
     }
-    double se = std::sqrt(ivAnova.ivResidual.rvMeanSquare);
-    ivAnova.rvStandardError = se;
+    double se = std::sqrt(meanSquare);
+    ivAnova.rvStandardError = held(se, e0, "standard error");
     ivAnova.ivRegression.rvFValue = 0.0;
     ivAnova.ivRegression.rvFProbability = 0.0;
     if (p > 0) {
@@ -509,9 +532,12 @@ int ZYRSPRegression::calcAnova(int* active) {
             trace("tempcovi to small ");
             return ZYRStatTrace::message(-2, ZYRStatTrace::cvSingularMatrix);
         }
+        const int ek = ivExponent[static_cast<size_t>(k)];
         double sk = (n - 1.0) * vk;
-        double b = r[k][0] * std::sqrt(sst / sk);
-        double seb = std::sqrt(std::fabs(r[k][k]) / sk) * se;
+        double bScaled = r[k][0] * std::sqrt(sst / sk);
+        double sebScaled = std::sqrt(std::fabs(r[k][k]) / sk) * se;
+        double b = held(bScaled, e0 - ek, "coefficients");
+        double seb = held(sebScaled, e0 - ek, "coefficients");
         if (ivConstant != 0) {
             e.ivCoefficient[0] -= b * pdvSums[k];
             double sum = 0.0;
@@ -525,11 +551,12 @@ int ZYRSPRegression::calcAnova(int* active) {
                     return ZYRStatTrace::message(-2, ZYRStatTrace::cvSingularMatrix);
                 }
                 double sj = (n - 1.0) * pdvVariances[j];
-                sum += pdvSums[j] * r[k][j] / std::sqrt(sj);
+                sum += std::ldexp(pdvSums[j], -ivExponent[static_cast<size_t>(j)]) * r[k][j] /
+                       std::sqrt(sj);
             }
-            running += pdvSums[k] / std::sqrt(sk) * sum;
+            running += std::ldexp(pdvSums[k], -ek) / std::sqrt(sk) * sum;
         }
-        double t = b / seb;
+        double t = bScaled / sebScaled;
         e.ivCoefficient[k] = b;
         e.ivStdError[k] = seb;
         e.ivTValue[k] = t;
@@ -539,7 +566,12 @@ int ZYRSPRegression::calcAnova(int* active) {
         e.ivTProbability[k] = e.ivFProbability[k];
     }
     if (ivConstant != 0) {
-        e.ivStdError[0] = std::sqrt(std::fabs(running)) * se;
+        e.ivStdError[0] = std::sqrt(std::fabs(running)) * ivAnova.rvStandardError;
+        if (!std::isfinite(e.ivCoefficient[0]) || !std::isfinite(e.ivStdError[0])) {
+            if (ivLostFigure == nullptr) {
+                ivLostFigure = "regression constant";
+            }
+        }
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #define ZYR_STATS_ENGINE_ZYRSPREGRESSION_H
 
 #include "stats/engine/ZYRLIEquation.h"
+#include "stats/engine/ZYRStCrossSums.h"
 
 #include <memory>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     long getNumberOfRecords() const { return ivRecords; }
     int isValidVariable(long k) const { return pivValid[k]; }
     int isIncludedVariable(long k) const { return pivIncluded[k]; }
+    // The figure of the model that its data put out of the double range
+    // (too large or too small to be held), or null.
+    const char* getLostFigure() const { return ivLostFigure; }
     // Selections run at most this many iterations of the stepwise loop.
     long getStepLimit() const { return 2 * ivNbVar + 10; }
 
@@ -65,6 +69,9 @@ private:
     void saveCorMatrix();
     void restoreCorMatrix();
     int calcAnova(int* active);
+    // The true size of a figure given in the units of the sums; notes the
+    // first figure that cannot be held.
+    double held(double scaled, int exponent, const char* figure);
     // The column's variance is nothing against the size of its values.
     bool negligible(long k) const;
     void clearAnova();
@@ -96,11 +103,16 @@ private:
     double** pdvCross = nullptr;
     double** pdvCount = nullptr;
     // Sums and cross products are taken of each column's distance from its
-    // value in the first record, so that a large common offset of a column
-    // does not cancel the digits of its spread; the sums become the means.
+    // value in the first record, in units of a power of two of its own, so
+    // that neither a large common offset nor the size of the values costs
+    // digits or range; after calculateCorrelation the variances and
+    // covariances stay in those units (2^(2 e_i), 2^(e_i + e_j)) and the
+    // sums become the true means.
+    ZYRStCrossSums ivSums;
     double* pdvSums = nullptr;
     std::vector<double> ivShift;
-    std::vector<double> ivRow;
+    std::vector<int> ivExponent;
+    const char* ivLostFigure = nullptr;
     // The means less the shifts, after calculateCorrelation.
     std::vector<double> ivCentredMeans;
     double* pdvVariances = nullptr;

@@ -169,19 +169,31 @@ short ZYRStDriver::checkFigures(const char* file, std::initializer_list<Figures>
             // type,rows,columns with a line a row.
             std::vector<std::string> h = split(lines[k]);
             long rows = 0;
+            long columns = 0;
             std::string type = h.size() > 2 ? h[2] : "";
             if (h.size() > 3 && h[1] == "array") {
-                long count = 0;
-                rows = zyrParseInteger(h[3], count) != 0 && count > 0 ? 1 : 0;
-            } else if (h.size() > 3 && h[1] == "matrix") {
+                rows = zyrParseInteger(h[3], columns) != 0 && columns > 0 ? 1 : 0;
+            } else if (h.size() > 4 && h[1] == "matrix") {
                 zyrParseInteger(h[3], rows);
+                zyrParseInteger(h[4], columns);
             }
             if (type != "real" && type != "int") {
                 break;
             }
-            for (long r = 0; r < rows && k + 1 + static_cast<std::size_t>(r) < lines.size(); ++r) {
+            for (long r = 0; r < rows; ++r) {
                 std::size_t at = k + 1 + static_cast<std::size_t>(r);
-                for (const std::string& token : split(lines[at])) {
+                // A row must hold the values its header gives: one more or
+                // one less would shift every figure read after it.
+                std::vector<std::string> tokens =
+                    at < lines.size() ? split(lines[at]) : std::vector<std::string>();
+                if (static_cast<long>(tokens.size()) != columns) {
+                    std::string line = std::to_string(at + 1);
+                    std::string got = std::to_string(at < lines.size() ? tokens.size() : 0);
+                    std::string want = std::to_string(columns);
+                    return ZYRMsg::exception(-2, ZYRStatTrace::cvComponent, 7304, file,
+                                             line.c_str(), f.item, got.c_str(), want.c_str());
+                }
+                for (const std::string& token : tokens) {
                     double v = 0.0;
                     long whole = 0;
                     bool ok = type == "int" ? zyrParseInteger(token, whole) != 0

@@ -52,9 +52,10 @@ public:
         double high;
     };
     // Every figure of the items, as the file holds it: a finite decimal
-    // number within its range. 0, or -2 after message 7301, which names the
-    // file, the line and the figure. An item that is not there is left to
-    // the result's own reader.
+    // number within its range, as many a row as the item's header gives.
+    // 0, or -2 after message 7301 (naming the file, the line and the
+    // figure) or 7304 (a row that holds more or fewer values). An item that
+    // is not there is left to the result's own reader.
     static short checkFigures(const char* file, std::initializer_list<Figures> items);
     // One line, blanks trimmed; skipEmpty passes over empty lines. 0, or 1 at
     // the end of the input. text is replaced.

@@ -113,12 +113,12 @@ short ZYRStFactorAnalysis::readParameterFile(long argc, char** argv) {
     long rule = 0;
     long rotation = 0;
     long structure = 0;
-    // The choices are ints: a value past their range must not wrap into one.
-    if (ZYRStDriver::readNumber(*in, diagonal, "the diagonal change", INT_MIN, INT_MAX) != 0 ||
-        ZYRStDriver::readNumber(*in, rule, "the rule for the number of factors", INT_MIN,
-                                INT_MAX) != 0 ||
+    // The three choices have their lists (0 to 2): another value names no
+    // method and is refused, never stored. The structure is a flag.
+    if (ZYRStDriver::readNumber(*in, diagonal, "the diagonal change", 0, 2) != 0 ||
+        ZYRStDriver::readNumber(*in, rule, "the rule for the number of factors", 0, 2) != 0 ||
         ZYRStDriver::readNumber(*in, rvPEV) != 0 || ZYRStDriver::readNumber(*in, ivRetain) != 0 ||
-        ZYRStDriver::readNumber(*in, rotation, "the factor rotation", INT_MIN, INT_MAX) != 0 ||
+        ZYRStDriver::readNumber(*in, rotation, "the factor rotation", 0, 2) != 0 ||
         ZYRStDriver::readNumber(*in, structure, "the factor structure", INT_MIN, INT_MAX) != 0) {
         return invalid(InvalidFile, badFile);
     }
@@ -238,6 +238,10 @@ short ZYRStFactorAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutputC
     if (rc < 0) {
         return rc;
     }
+    // The result holds the covariances.
+    if (ZYRStInput::lostFigure() != nullptr) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvOutOfRange, ZYRStInput::lostFigure());
+    }
     ZYRStMatrix r0(r);
 
     if (diagonal == ZYR_ST_DIAGONAL_SMC) {
@@ -336,7 +340,7 @@ short ZYRStFactorAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutputC
 
     ZYRStatTrace::trace(Source, "Run statistic - write factor scores");
     rc = ZYRFAAlgorithmn::writeScores(input, selected, additional, prefix, b, c, means, n, k,
-                                      output);
+                                      output, 1);
     endTrace("End of run: rc =", rc);
     return rc;
 }

@@ -9,9 +9,11 @@
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/fields/ZYRField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
+#include "stats/engine/ZYRStCrossSums.h"
 #include "stats/engine/ZYRStMatrixOp.h"
 #include "stats/engine/ZYRStatTrace.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -32,6 +34,10 @@ short openInput(ZYRDataSourceInput* input) {
 } // namespace
 
 const double ZYRStInput::cvMissing = DBL_MAX;
+std::vector<double> ZYRStInput::cvDeviations;
+std::vector<double> ZYRStInput::cvReferences;
+std::vector<double> ZYRStInput::cvCentredMeans;
+const char* ZYRStInput::cvLostFigure = nullptr;
 
 short ZYRStInput::readsWhole() {
     return ZYRDataSourceInput::readErrors() > 0 ? static_cast<short>(-2) : static_cast<short>(0);
@@ -130,6 +136,32 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
     // value near 1, so that the sums of products neither overflow for values
     // near the double range nor lose their digits in subnormals near 0.
     std::vector<int> exponent(static_cast<size_t>(n), 0);
+    std::vector<char> unitSet(static_cast<size_t>(n), 0);
+    // Field f's sums move to a unit 2^delta larger: its means and products
+    // by 2^-delta, its squares by 2^-2delta (exact, powers of two).
+    const int Headroom = 64;
+    auto rescale = [&](long f, int delta) {
+        size_t k = static_cast<size_t>(f);
+        exponent[k] += delta;
+        reference[k] = std::ldexp(reference[k], -delta);
+        r(f, f) = std::ldexp(r(f, f), -delta);
+        c(f, f) = std::ldexp(c(f, f), -2 * delta);
+        for (long g = 0; g < n; ++g) {
+            if (g == f) {
+                continue;
+            }
+            long a = std::min(f, g);
+            long b = std::max(f, g);
+            if (f == a) {
+                r(b, a) = std::ldexp(r(b, a), -delta);
+                w(b, a) = std::ldexp(w(b, a), -2 * delta);
+            } else {
+                r(a, b) = std::ldexp(r(a, b), -delta);
+                c(a, b) = std::ldexp(c(a, b), -2 * delta);
+            }
+            c(b, a) = std::ldexp(c(b, a), -delta);
+        }
+    };
     while (input->getNextRecord()) {
         for (long j = 0; j < n; ++j) {
             ZYRField* field = (*fields)[j];
@@ -157,8 +189,24 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
             }
             if (!referenced[j]) {
                 referenced[j] = 1;
-                exponent[j] = x[j] != 0.0 && std::isfinite(x[j]) ? std::ilogb(x[j]) : 0;
+                unitSet[j] = x[j] != 0.0 && std::isfinite(x[j]) ? 1 : 0;
+                exponent[j] = unitSet[j] ? std::ilogb(x[j]) : 0;
                 reference[j] = std::ldexp(x[j], -exponent[j]);
+            } else if (!unitSet[j] && x[j] != 0.0 && std::isfinite(x[j])) {
+                // A field that began at 0 takes the unit of its first other
+                // value: what it gathered so far is 0 in any unit.
+                unitSet[j] = 1;
+                exponent[j] = std::ilogb(x[j]);
+            } else {
+                // A value far above the unit (after a first value near 0)
+                // moves the field to a larger one, so that no product of
+                // the pass leaves the double range.
+                double first = std::ldexp(reference[j], exponent[j]);
+                double half = 0.5 * x[j] - 0.5 * first;
+                if (half != 0.0 && std::isfinite(half) &&
+                    std::ilogb(half) + 1 - exponent[j] > Headroom) {
+                    rescale(j, std::ilogb(half) + 1 - exponent[j]);
+                }
             }
             x[j] = std::ldexp(x[j], -exponent[j]) - reference[j];
         }
@@ -202,22 +250,35 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
     if (records < 2) {
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvTooFewRecords);
     }
+    // The covariances are formed in the fields' units and only then brought
+    // to their true size, which values near 1e200 or 1e-200 cannot hold;
+    // constancy and the correlations are judged in the units.
+    cvDeviations.assign(static_cast<size_t>(n), 0.0);
+    cvReferences.assign(static_cast<size_t>(n), 0.0);
+    cvCentredMeans.assign(static_cast<size_t>(n), 0.0);
+    cvLostFigure = nullptr;
+    bool lost = false;
     for (long i = 0; i < n; ++i) {
-        int ei = exponent[static_cast<size_t>(i)];
+        size_t k = static_cast<size_t>(i);
+        int ei = exponent[k];
         means[i] = std::ldexp(reference[i] + r(i, i), ei);
+        cvReferences[k] = std::ldexp(reference[i], ei);
+        cvCentredMeans[k] = std::ldexp(r(i, i), ei);
         if (c(i, i) < 0.0 || w(i, i) - 1.0 < 0.5) {
             c(i, i) = 0.0;
             r(i, i) = 0.0;
         } else {
-            c(i, i) = std::ldexp(c(i, i) / (w(i, i) - 1.0), 2 * ei);
+            double scaled = c(i, i) / (w(i, i) - 1.0);
+            cvDeviations[k] = std::ldexp(std::sqrt(scaled), ei);
+            c(i, i) = ZYRStCrossSums::trueSize(scaled, 2 * ei, lost);
             r(i, i) = 1.0;
         }
         for (long j = i + 1; j < n; ++j) {
             // The two sums of squares apart: their product may pass the range.
             if (c(i, j) > 0.0 && w(j, i) > 0.0 && w(i, j) >= 1.5) {
                 r(j, i) = ZYRStMatrixOp::correlation(c(j, i), c(i, j), w(j, i));
-                c(j, i) =
-                    std::ldexp(c(j, i) / (w(i, j) - 1.0), ei + exponent[static_cast<size_t>(j)]);
+                c(j, i) = ZYRStCrossSums::trueSize(c(j, i) / (w(i, j) - 1.0),
+                                                   ei + exponent[static_cast<size_t>(j)], lost);
             } else {
                 r(j, i) = 0.0;
                 c(j, i) = 0.0;
@@ -226,6 +287,9 @@ short ZYRStInput::getCorrelation(ZYRDataSourceInput* input, ZYRArray<char*>* nam
             c(i, j) = c(j, i);
             w(j, i) = w(i, j);
         }
+    }
+    if (lost) {
+        cvLostFigure = "covariances";
     }
     std::string list;
     for (long i = 0; i < n; ++i) {
@@ -257,7 +321,7 @@ short ZYRStInput::getCorrelationWithoutConstants(ZYRDataSourceInput* input, ZYRA
         if (w(i, i) < static_cast<double>(records)) {
             missing += (*names)[i];
             missing += ",";
-        } else if (c(i, i) == 0.0) {
+        } else if (cvDeviations[static_cast<size_t>(i)] == 0.0) {
             constants += (*names)[i];
             constants += ",";
         } else {

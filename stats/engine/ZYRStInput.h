@@ -9,6 +9,8 @@
 #include "stats/engine/ZYRStMatrix.h"
 #include "stats/engine/ZYRStRVector.h"
 
+#include <vector>
+
 class ZYRDataSourceInput;
 class ZYRField;
 
@@ -45,6 +47,17 @@ public:
                                    const char* source, long& n, long& records, ZYRStMatrix& r,
                                    ZYRStMatrix& c, ZYRStMatrix& w, ZYRStRVector& means);
 
+    // What the last correlation pass found besides its matrices, per field
+    // in the order of its names: the standard deviation (held where the
+    // variance itself is too large or too small to be), the first value and
+    // the mean's distance from it (so that a score of a value at a large
+    // offset keeps its digits); and the figure the data put out of the
+    // double range (null when every covariance is held).
+    static const std::vector<double>& deviations() { return cvDeviations; }
+    static const std::vector<double>& references() { return cvReferences; }
+    static const std::vector<double>& centredMeans() { return cvCentredMeans; }
+    static const char* lostFigure() { return cvLostFigure; }
+
     // The input's fields for the names, in their order, into fields (a new
     // array the caller deletes). A name the input lacks gives 7214 and a
     // trace of the name, with fields null. source names the tracing module.
@@ -52,6 +65,12 @@ public:
                               ZYRArray<ZYRField*>*& fields, const char* source);
     // 1 for the kernel's numeric field types.
     static int isNumeric(const ZYRField* field);
+
+private:
+    static std::vector<double> cvDeviations;
+    static std::vector<double> cvReferences;
+    static std::vector<double> cvCentredMeans;
+    static const char* cvLostFigure;
 };
 
 #endif

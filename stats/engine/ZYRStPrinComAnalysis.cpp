@@ -153,6 +153,10 @@ short ZYRStPrinComAnalysis::runTrainingMode(ZYRDataSourceInput* input, ZYROutput
         // anything is saved.
         return ZYRStatTrace::message(-2, InvalidFile);
     }
+    // Components of the covariances need them held.
+    if (from == ZYR_ST_PRINCOM_COVARIANCE && ZYRStInput::lostFigure() != nullptr) {
+        return ZYRStatTrace::message(-2, ZYRStatTrace::cvOutOfRange, ZYRStInput::lostFigure());
+    }
     ZYRStMatrix& matrix = from == ZYR_ST_PRINCOM_CORRELATION ? r : c;
     if (ZYRStMatrixOp::positiveEigenValues(matrix, n, vectors, values) != 0) {
         return ZYRStatTrace::message(-2, EigenFailed);

@@ -6,6 +6,7 @@
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/input/ZYROutputCursor.h"
 #include "stats/engine/ZYRStInput.h"
+#include "stats/engine/ZYRStOutputs.h"
 #include "stats/engine/ZYRStatTrace.h"
 
 #include <cstdio>
@@ -21,7 +22,12 @@ std::string ZYRStScores::scoreName(int number, const char* prefix) {
 short ZYRStScores::write(const char* source, ZYRDataSourceInput* input, ZYRArray<char*>* variables,
                          ZYRArray<char*>* additional, const ZYRArray<char*>& scoreNames,
                          ZYRStMatrix& coefficients, ZYRStRVector& scale, ZYRStRVector& means,
-                         long n, long k, ZYROutputCursor* output) {
+                         long n, long k, ZYROutputCursor* output,
+                         const std::vector<double>* references,
+                         const std::vector<double>* centred) {
+    bool referenced = references != nullptr && centred != nullptr &&
+                      static_cast<long>(references->size()) >= n &&
+                      static_cast<long>(centred->size()) >= n;
     if (output == nullptr) {
         return 0;
     }
@@ -69,17 +75,21 @@ short ZYRStScores::write(const char* source, ZYRDataSourceInput* input, ZYRArray
         for (long i = 0; i < n; ++i) {
             ZYRField* field = (*fields)[i];
             if (!ZYRStInput::isNumeric(field)) {
-                output->close();
+                ZYRStOutputs::abandon(output);
                 input->close();
                 return ZYRStatTrace::message(-2, ZYRStatTrace::cvFieldNotUsable);
             }
             double x = 0.0;
-            if (field->getRealValue(x)) {
+            if (!field->getRealValue(x)) {
+                z[i] = 0.0;
+            } else if (referenced) {
                 ++present;
+                size_t v = static_cast<size_t>(i);
+                z[i] = ((x - (*references)[v]) - (*centred)[v]) / scale[i];
             } else {
-                x = means[i];
+                ++present;
+                z[i] = (x - means[i]) / scale[i];
             }
-            z[i] = (x - means[i]) / scale[i];
         }
         for (long j = 0; j < k; ++j) {
             if (present > 0) {
@@ -93,12 +103,11 @@ short ZYRStScores::write(const char* source, ZYRDataSourceInput* input, ZYRArray
             }
         }
         if (output->putRecord2() < 0) {
-            output->close();
+            ZYRStOutputs::abandon(output);
             input->close();
             return -2;
         }
     }
-    rc = output->close();
     input->close();
-    return rc;
+    return ZYRStOutputs::close(output);
 }

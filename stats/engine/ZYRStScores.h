@@ -9,6 +9,7 @@
 #include "stats/engine/ZYRStRVector.h"
 
 #include <string>
+#include <vector>
 
 class ZYRDataSourceInput;
 class ZYROutputCursor;
@@ -20,10 +21,16 @@ public:
     // Score j of a record is the sum over variables i of
     // (x_i - means[i]) / scale[i] * coefficients(i, j), a missing x_i counting
     // as its mean; a record without any value gets missing scores.
+    // With references (each variable's first value and its mean's distance
+    // from it, as the correlation pass gives them) x_i - means[i] is formed
+    // as (x_i - reference) - distance, which keeps the digits of values at
+    // a large offset.
     static short write(const char* source, ZYRDataSourceInput* input, ZYRArray<char*>* variables,
                        ZYRArray<char*>* additional, const ZYRArray<char*>& scoreNames,
                        ZYRStMatrix& coefficients, ZYRStRVector& scale, ZYRStRVector& means, long n,
-                       long k, ZYROutputCursor* output);
+                       long k, ZYROutputCursor* output,
+                       const std::vector<double>* references = nullptr,
+                       const std::vector<double>* centred = nullptr);
     // The prefix and the number with at least three digits.
     static std::string scoreName(int number, const char* prefix);
 };

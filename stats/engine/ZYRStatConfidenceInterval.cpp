@@ -6,6 +6,7 @@
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "stats/engine/ZYRSPAlgorithmn.h"
 #include "stats/engine/ZYRStInput.h"
+#include "stats/engine/ZYRStMatrixOp.h"
 #include "stats/engine/ZYRStatNumberOfVariables.h"
 #include "stats/engine/ZYRStatTrace.h"
 #include "stats/engine/zyrsscmf.h"
@@ -27,7 +28,7 @@ ZYRStatConfidenceInterval::~ZYRStatConfidenceInterval() {
 }
 
 void ZYRStatConfidenceInterval::release() {
-    freemat(pdvInverse, ivColumns);
+    freemat(pdvInverse, ivActive);
     pdvInverse = nullptr;
     freevec(pivActive);
     pivActive = nullptr;
@@ -45,22 +46,23 @@ int ZYRStatConfidenceInterval::calculateDesignMatrix(ZYRDataSourceInput* input,
     ivActive = 0;
     ivRecords = 0;
     long n = ivColumns;
+    ivIndex.clear();
     for (long k = 1; k < n; ++k) {
-        ivActive += active[k] ? 1 : 0;
+        if (active[k]) {
+            ivIndex.push_back(k);
+        }
     }
+    ivActive = static_cast<long>(ivIndex.size());
+    long m = ivActive;
     auto* row = static_cast<double*>(grabvec(n, sizeof(double)));
-    auto* sums = static_cast<double*>(grabvec(n, sizeof(double)));
-    double** cross = grabmat(n, n);
-    double** design = grabmat(n, n);
-    pdvInverse = grabmat(n, n);
+    std::vector<double> compact(static_cast<size_t>(m));
+    double** design = grabmat(m, m);
+    pdvInverse = grabmat(m, m);
     auto cleanup = [&]() {
         freevec(row);
-        freevec(sums);
-        freemat(cross, n);
-        freemat(design, n);
+        freemat(design, m);
     };
-    if (row == nullptr || sums == nullptr || cross == nullptr || design == nullptr ||
-        pdvInverse == nullptr) {
+    if (row == nullptr || (m > 0 && (design == nullptr || pdvInverse == nullptr))) {
         cleanup();
         release();
         return ZYRStatTrace::message(-2, ZYRStatTrace::cvNoStorage);
@@ -80,47 +82,60 @@ int ZYRStatConfidenceInterval::calculateDesignMatrix(ZYRDataSourceInput* input,
         release();
         return rc;
     }
-    long m = counts.ivNumericCount;
+    // The products of the active columns about their first values, in units
+    // of their own: X'X itself loses the spread of values at an offset and
+    // passes the double range for values near 1e154.
+    ivSums.reset(m);
+    long fields_ = counts.ivNumericCount;
     while (input->getNextRecord()) {
         long missing = 0;
-        rc =
-            ZYRSPAlgorithmn::fillRow(fields.get(), m, 1, degree, categorical, counts, row, missing);
+        rc = ZYRSPAlgorithmn::fillRow(fields.get(), fields_, 1, degree, categorical, counts, row,
+                                      missing);
         if (rc != 0) {
             input->close();
             cleanup();
             release();
             return rc;
         }
-        if (row[0] == DBL_MAX || !(missing < 1 || missing < m - 1)) {
+        if (row[0] == DBL_MAX || !(missing < 1 || missing < fields_ - 1)) {
             continue;
         }
         ++ivRecords;
-        for (long k = 1; k < n; ++k) {
-            if (!active[k] || row[k] == DBL_MAX) {
-                continue;
-            }
-            sums[k] += row[k];
-            for (long j = 1; j <= k; ++j) {
-                if (active[j] && row[j] != DBL_MAX) {
-                    cross[k][j] += row[k] * row[j];
-                }
-            }
+        for (long a = 0; a < m; ++a) {
+            compact[static_cast<size_t>(a)] = row[ivIndex[static_cast<size_t>(a)]];
         }
+        ivSums.add(compact.data());
     }
     input->close();
-    design[0][0] = static_cast<double>(ivRecords);
-    for (long k = 1; k < n; ++k) {
-        design[0][k] = sums[k];
-        design[k][0] = sums[k];
-        for (long j = 1; j <= k; ++j) {
-            design[k][j] = cross[k][j];
-            design[j][k] = cross[k][j];
-        }
-        if (!active[k]) {
-            design[k][k] = 1.0;
+    if (constantFlag == 0) {
+        ivSums.centreAtZero();
+    }
+    double count = static_cast<double>(ivSums.count());
+    ivNorm.assign(static_cast<size_t>(m), 0.0);
+    ivMean.assign(static_cast<size_t>(m), 0.0);
+    auto product = [&](long a, long b) {
+        double v = ivSums.cross(a, b);
+        return constantFlag != 0 && count > 0.0 ? v - ivSums.sum(a) * ivSums.sum(b) / count : v;
+    };
+    for (long a = 0; a < m; ++a) {
+        double d = product(a, a);
+        ivNorm[static_cast<size_t>(a)] = d > 0.0 ? std::sqrt(d) : 0.0;
+        ivMean[static_cast<size_t>(a)] =
+            constantFlag != 0 && count > 0.0 ? ivSums.sum(a) / count : 0.0;
+    }
+    // The products as correlations: the inverse is then free of the
+    // columns' sizes.
+    for (long a = 0; a < m; ++a) {
+        for (long b = 0; b < m; ++b) {
+            double na = ivNorm[static_cast<size_t>(a)];
+            double nb = ivNorm[static_cast<size_t>(b)];
+            design[a][b] = a == b ? 1.0
+                           : na > 0.0 && nb > 0.0
+                               ? ZYRStMatrixOp::correlation(product(a, b), na * na, nb * nb)
+                               : 0.0;
         }
     }
-    rc = inverse(design, 1 - constantFlag, static_cast<int>(n - 1), pdvInverse);
+    rc = m > 0 ? inverse(design, 0, static_cast<int>(m - 1), pdvInverse) : 0;
     cleanup();
     if (rc != 0) {
         ZYRStatTrace::trace(Source, "can not inverse design matrix");
@@ -142,27 +157,34 @@ int ZYRStatConfidenceInterval::setConfidenceLevel(double level) {
 int ZYRStatConfidenceInterval::getRecordInterval(double* row, double residualMeanSquare,
                                                  double& meanHalfWidth,
                                                  double& individualHalfWidth) {
-    if (pdvInverse == nullptr || pivActive == nullptr) {
+    if (pivActive == nullptr || (ivActive > 0 && pdvInverse == nullptr) || ivRecords < 1) {
         return -2;
     }
-    double** c = pdvInverse;
-    double q = c[0][0];
-    for (long k = 1; k < ivColumns; ++k) {
-        if (!pivActive[k] || row[k] == DBL_MAX) {
+    // x0' (X'X)^-1 x0 as 1/n plus the form of the record's standardised
+    // distances from the means (through the origin: from 0, without 1/n).
+    long m = ivActive;
+    std::vector<double> z(static_cast<size_t>(m), 0.0);
+    for (long a = 0; a < m; ++a) {
+        double x = row[ivIndex[static_cast<size_t>(a)]];
+        double norm = ivNorm[static_cast<size_t>(a)];
+        if (x == DBL_MAX || norm == 0.0) {
             continue;
         }
-        double inner = c[0][k];
-        for (long j = 1; j < ivColumns; ++j) {
-            if (pivActive[j] && row[j] != DBL_MAX) {
-                inner += row[j] * c[j][k];
-            }
+        z[static_cast<size_t>(a)] =
+            (ivSums.distanceOf(a, x) - ivMean[static_cast<size_t>(a)]) / norm;
+    }
+    double q = ivConstant != 0 ? 1.0 / static_cast<double>(ivSums.count()) : 0.0;
+    for (long a = 0; a < m; ++a) {
+        double inner = 0.0;
+        for (long b = 0; b < m; ++b) {
+            inner += pdvInverse[a][b] * z[static_cast<size_t>(b)];
         }
-        q += row[k] * c[k][0] + row[k] * inner;
+        q += z[static_cast<size_t>(a)] * inner;
     }
     if (q == 0.0) {
         q = 0.0;
     }
-    if (q < 0.0 || q > 1e10) {
+    if (!(q >= 0.0) || q > 1e10) {
         return -2;
     }
     meanHalfWidth = rvT * std::sqrt(q * residualMeanSquare);

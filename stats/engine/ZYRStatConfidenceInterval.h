@@ -1,10 +1,15 @@
 // ZYRStatConfidenceInterval: confidence intervals of the mean and of an
 // individual prediction of a fitted regression, from the inverse of the
-// design matrix X'X over the model's active columns.
+// design matrix X'X over the model's active columns, formed as the inverse
+// of the columns' correlations about their means (about 0 through the
+// origin), which holds at any offset and scale of the data.
 #ifndef ZYR_STATS_ENGINE_ZYRSTATCONFIDENCEINTERVAL_H
 #define ZYR_STATS_ENGINE_ZYRSTATCONFIDENCEINTERVAL_H
 
 #include "kernel/base/ZYRArray.h"
+#include "stats/engine/ZYRStCrossSums.h"
+
+#include <vector>
 
 class ZYRCAVarList;
 class ZYRDataSourceInput;
@@ -39,8 +44,16 @@ private:
     long ivColumns = 0;
     long ivActive = 0;
     double rvT = 0.0;
+    // The inverse of the active columns' correlations, m x m.
     double** pdvInverse = nullptr;
     int* pivActive = nullptr;
+    // Column k of the model for each active column, their sums, the root of
+    // each one's sum of squared distances and its mean distance (in the
+    // sums' units).
+    std::vector<long> ivIndex;
+    ZYRStCrossSums ivSums;
+    std::vector<double> ivNorm;
+    std::vector<double> ivMean;
 };
 
 #endif

@@ -29,7 +29,9 @@ public:
         cvConstantsAndMissing = 7227,
         cvMissingValues = 7228,
         cvMissingRemoved = 7230,
-        cvConstantsRemoved = 7231
+        cvConstantsRemoved = 7231,
+        cvOutOfRange = 7302,
+        cvNonFinite = 7303
     };
 
     // One trace line "<source>: <text>" while tracing.
@@ -52,8 +54,14 @@ public:
         }
         return list;
     }
-    // Shortest text that reads back as the same double.
+    // Shortest text that reads back as the same double. A value that is
+    // not a finite number is written as it is and noted: the run that
+    // traced one does not end well.
     static std::string number(double value);
+    static bool tracedNonFinite() { return cvNonFiniteTraced; }
+
+private:
+    static bool cvNonFiniteTraced;
 };
 
 #endif

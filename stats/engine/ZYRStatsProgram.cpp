@@ -6,6 +6,7 @@
 #include "kernel/base/ZYRMsg.h"
 #include "stats/engine/ZYRStFactorAnalysis.h"
 #include "stats/engine/ZYRStLinearRegression.h"
+#include "stats/engine/ZYRStOutputs.h"
 #include "stats/engine/ZYRStPrinComAnalysis.h"
 #include "stats/engine/ZYRStUnivariateCurve.h"
 #include "stats/engine/ZYRStatTrace.h"
@@ -50,6 +51,7 @@ int ZYRStatsProgram::main(int argc, char** argv) {
         return rc;
     }
     ZYRMsg::updateStatusProgress(0.1);
+    ZYRStOutputs::begin();
     if (method == 1) {
         ZYRStFactorAnalysis::show();
         rc = ZYRStFactorAnalysis::run();
@@ -63,6 +65,7 @@ int ZYRStatsProgram::main(int argc, char** argv) {
         ZYRStPrinComAnalysis::show();
         rc = ZYRStPrinComAnalysis::run();
     }
+    rc = ZYRStOutputs::finish(rc);
     ZYRMsg::updateStatusProgress(1.0);
     if (rc == 0) {
         // The closing message reaches the last-message file even after warnings.

@@ -6,6 +6,7 @@
 #include "kernel/fields/ZYRNumericField.h"
 #include "kernel/input/ZYRDataSourceInput.h"
 #include "kernel/input/ZYROutputCursor.h"
+#include "stats/engine/ZYRStOutputs.h"
 #include "stats/engine/ZYRStatTrace.h"
 #include "stats/engine/ZYRUNModelFitting.h"
 #include "stats/engine/ZYRUNRegression.h"
@@ -131,7 +132,9 @@ double distance(int slot, double y, double y0) {
         return std::log1p((y - y0) / y0);
     case 4:
     case 5:
-        return (y0 - y) / (y * y0);
+        // Divided in turn: the product of two values near 1e200 passes the
+        // range.
+        return (y0 - y) / y / y0;
     default:
         return y - y0;
     }
@@ -148,12 +151,12 @@ double aboutFirst(int slot, double x, double ac, double slope, double y0) {
     case 3:
         return ac + slope / x;
     case 4: {
-        double w = ac + slope * x;
-        return -y0 * y0 * w / (1.0 + y0 * w);
+        double w = y0 * (ac + slope * x);
+        return -y0 * w / (1.0 + w);
     }
     case 5: {
-        double w = ac + slope / x;
-        return -y0 * y0 * w / (1.0 + y0 * w);
+        double w = y0 * (ac + slope / x);
+        return -y0 * w / (1.0 + w);
     }
     default:
         return ac + slope * x;
@@ -389,35 +392,38 @@ short ZYRUNAlgorithmn::curve(double** matrix, int rows, long n, int removeSeason
             correlation[k] = 0.0;
             continue;
         }
-        double sf = 0.0;
-        double sy = 0.0;
+        // Wide sums: the squares of values near 1e200 or 1e-200 leave the
+        // double range.
+        long double sf = 0.0;
+        long double sy = 0.0;
         for (long t = 1; t <= n; ++t) {
             sf += deviation[static_cast<size_t>(t)];
             sy += y[t] - reference;
         }
-        double mf = sf / dn;
-        double my = sy / dn;
-        double srr = 0.0;
-        double sff = 0.0;
-        double syy = 0.0;
-        double sfy = 0.0;
+        long double mf = sf / dn;
+        long double my = sy / dn;
+        long double srr = 0.0;
+        long double sff = 0.0;
+        long double syy = 0.0;
+        long double sfy = 0.0;
         for (long t = 1; t <= n; ++t) {
-            double g = deviation[static_cast<size_t>(t)];
-            double e = aboutReference ? (y[t] - reference) - g : residuals[t];
+            long double g = deviation[static_cast<size_t>(t)];
+            long double e = aboutReference ? (y[t] - reference) - g : residuals[t];
             srr += e * e;
             sff += (g - mf) * (g - mf);
             syy += (y[t] - reference - my) * (y[t] - reference - my);
             sfy += (g - mf) * (y[t] - reference - my);
         }
-        standardDeviation[k] = std::sqrt(srr / (dn - 2.0));
-        double spreadF = std::sqrt(sff / (dn - 1.0));
-        double spreadY = std::sqrt(syy / (dn - 1.0));
+        standardDeviation[k] = static_cast<double>(std::sqrt(srr / (dn - 2.0)));
+        double spreadF = static_cast<double>(std::sqrt(sff / (dn - 1.0)));
+        double spreadY = static_cast<double>(std::sqrt(syy / (dn - 1.0)));
         // The spreads apart: their product may pass the double range.
         if (spreadF == 0.0 || spreadY == 0.0) {
             standardDeviation[k] = Marker;
             correlation[k] = 0.0;
         } else {
-            double r = (sfy / (dn - 1.0)) / spreadF / spreadY;
+            double r = static_cast<double>(sfy / (dn - 1.0) / std::sqrt(sff / (dn - 1.0)) /
+                                           std::sqrt(syy / (dn - 1.0)));
             correlation[k] = std::fmax(-1.0, std::fmin(1.0, r));
         }
     }
@@ -521,7 +527,7 @@ short ZYRUNAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
     }
     auto fail = [&](const char* text) {
         ZYRStatTrace::trace(Source, text);
-        output->close();
+        ZYRStOutputs::abandon(output);
         input->close();
         return static_cast<short>(-2);
     };
@@ -565,7 +571,6 @@ short ZYRUNAlgorithmn::writePrediction(ZYRDataSourceInput* input, ZYRArray<char*
             }
         }
     }
-    rc = output->close();
     input->close();
-    return rc;
+    return ZYRStOutputs::close(output);
 }

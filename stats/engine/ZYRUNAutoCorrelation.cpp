@@ -13,16 +13,24 @@ void ZYRUNAutoCorrelation::set(const double* x, const double* y, long n) {
         lags = 99;
     }
     Define(lags);
-    // Scaled by a power of two near the largest magnitude and centred, so
-    // that no sum of squares overflows or sinks into subnormals, and the
-    // product of the two spreads is never formed.
+    // Taken about the first values (so that an offset of the series keeps
+    // the digits of its spread), scaled by a power of two near the largest
+    // distance and centred, so that no sum of squares overflows or sinks
+    // into subnormals, and the product of the two spreads is never formed.
+    const double x0 = x[1];
+    const double y0 = y[1];
     double largest = 0.0;
     for (long t = 1; t <= n; ++t) {
-        largest = std::fmax(largest, std::fmax(std::fabs(x[t]), std::fabs(y[t])));
+        largest = std::fmax(
+            largest, std::fmax(std::fabs(0.5 * x[t] - 0.5 * x0), std::fabs(0.5 * y[t] - 0.5 * y0)));
     }
-    int e = largest > 0.0 && std::isfinite(largest) ? std::ilogb(largest) : 0;
-    auto scaledX = [&](long t) { return std::ldexp(x[t], -e); };
-    auto scaledY = [&](long t) { return std::ldexp(y[t], -e); };
+    int e = largest > 0.0 && std::isfinite(largest) ? std::ilogb(largest) + 1 : 0;
+    auto scaled = [&](double v, double v0) {
+        double d = v - v0;
+        return std::isfinite(d) ? std::ldexp(d, -e) : std::ldexp(0.5 * v - 0.5 * v0, 1 - e);
+    };
+    auto scaledX = [&](long t) { return scaled(x[t], x0); };
+    auto scaledY = [&](long t) { return scaled(y[t], y0); };
     double sx = 0.0;
     double sy = 0.0;
     for (long t = 1; t <= n; ++t) {

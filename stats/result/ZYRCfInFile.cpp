@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <locale.h>
+#include <type_traits>
 
 namespace {
 
@@ -297,6 +298,11 @@ template <class T> void ZYRCfInFile::readArray(ZYRArray<T>*& a, T initial) {
         }
         a->addAsLast(v);
     }
+    // A row of numbers with more values than its header gives is damaged:
+    // its figures would be taken for others.
+    if (!std::is_same_v<T, std::string> && ivPosition < ivEnd) {
+        setstate(std::ios_base::failbit);
+    }
 }
 
 template <class T> void ZYRCfInFile::readMatrix(ZYRMatrix0<T>*& m, T initial) {
@@ -329,6 +335,9 @@ template <class T> void ZYRCfInFile::readMatrix(ZYRMatrix0<T>*& m, T initial) {
                 parse(token, v);
             }
             m->setValue(r, c, v);
+        }
+        if (!std::is_same_v<T, std::string> && ivPosition < ivEnd) {
+            setstate(std::ios_base::failbit);
         }
     }
 }

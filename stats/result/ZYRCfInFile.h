@@ -8,7 +8,8 @@
 // nearest bound, a real too large for a double as the largest double of its
 // sign. Counts are checked against the bytes the file has left: a count that
 // cannot be there puts the reader into its failed state and hands back an
-// empty aggregate.
+// empty aggregate; so does a row of numbers that holds more values than its
+// item's header gives (missing values read as empty).
 #ifndef ZYR_STATS_RESULT_ZYRCFINFILE_H
 #define ZYR_STATS_RESULT_ZYRCFINFILE_H
 

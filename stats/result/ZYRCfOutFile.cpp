@@ -40,6 +40,30 @@ void ZYRCfOutFile::close() {
     }
 }
 
+void ZYRCfOutFile::closeHeld() {
+    if (ivReplace.temporaryName() == nullptr) {
+        setstate(std::ios_base::failbit);
+        return;
+    }
+    std::fstream::flush();
+    bool written = !std::fstream::fail();
+    std::fstream::close();
+    if (!written || std::fstream::fail()) {
+        setstate(std::ios_base::failbit);
+        ivReplace.discard();
+        return;
+    }
+    ivHeld = 1;
+}
+
+int ZYRCfOutFile::commitHeld() {
+    if (!ivHeld || ivReplace.temporaryName() == nullptr) {
+        return -2;
+    }
+    ivHeld = 0;
+    return ivReplace.commitClosed(true);
+}
+
 std::string ZYRCfOutFile::escape(const std::string& text) {
     std::string out;
     out.reserve(text.size());

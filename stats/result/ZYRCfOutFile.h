@@ -38,6 +38,11 @@ public:
     // Closes the file and, when nothing failed, puts it in place of the
     // result; fail() tells whether that worked.
     void close();
+    // Closes the file complete but leaves the result in place; commitHeld
+    // then puts the file there (0, or -2 with errno set), and a file that
+    // goes without it is dropped.
+    void closeHeld();
+    int commitHeld();
     // Nonzero when a real that is not a finite number was written.
     int heldNonFinite() const { return ivNonFinite; }
 
@@ -75,6 +80,8 @@ private:
     }
 
     int ivNonFinite = 0;
+    // 1 between closeHeld and commitHeld.
+    int ivHeld = 0;
 
     std::string ivSeparator;
     std::string ivLineEnd;

@@ -10,6 +10,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,7 +41,35 @@ bool hasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+bool cvHolding = false;
+
+// The held files and the names they are put in place of.
+std::vector<std::pair<std::unique_ptr<ZYRCfOutFile>, std::string>>& held() {
+    static std::vector<std::pair<std::unique_ptr<ZYRCfOutFile>, std::string>> files;
+    return files;
+}
+
 } // namespace
+
+void ZYRStatisticsResult::holdSaves(bool hold) {
+    cvHolding = hold;
+}
+
+short ZYRStatisticsResult::commitHeld() {
+    short rc = 0;
+    for (auto& [file, name] : held()) {
+        errno = 0;
+        if (rc == 0 && file->commitHeld() != 0) {
+            rc = ZYRMsg::failedWrite(name.c_str(), errno, 2245, 2023);
+        }
+    }
+    held().clear();
+    return rc;
+}
+
+void ZYRStatisticsResult::discardHeld() {
+    held().clear();
+}
 
 ZYRStatisticsResult::ZYRStatisticsResult(short& rc, const char* fileName, ZYR_UseMode useMode)
     : ivUseMode(useMode) {
@@ -137,7 +169,11 @@ short ZYRStatisticsResult::close(ZYRCfOutFile& out) {
     if (!failed) {
         errno = 0;
     }
-    out.close();
+    if (cvHolding) {
+        out.closeHeld();
+    } else {
+        out.close();
+    }
     if (failed || out.fail()) {
         return ZYRMsg::failedWrite(pivFileName, failed ? error : errno, 2245, 2023);
     }
@@ -215,17 +251,21 @@ short ZYRStatisticsResult::saveFile(ZYR_StatResultType kind, const char* module,
         }
         return ZYRMsg::exception(-2, 0, 2213, shown.c_str());
     }
-    ZYRCfOutFile out;
-    if (open(out) != 0) {
+    auto out = std::make_unique<ZYRCfOutFile>();
+    if (open(*out) != 0) {
         return -2;
     }
-    if (setResultType(out, kind) != 0) {
+    if (setResultType(*out, kind) != 0) {
         return -2;
     }
-    items(out);
-    out.writeToken(endMarker, 0L);
+    items(*out);
+    out->writeToken(endMarker, 0L);
     ZYRDTrace::trace(StatisticsComponent, module, ("End saving: " + file).c_str());
-    return close(out);
+    short rc = close(*out);
+    if (rc == 0 && cvHolding) {
+        held().emplace_back(std::move(out), file);
+    }
+    return rc;
 }
 
 short ZYRStatisticsResult::loadFile(

@@ -41,6 +41,15 @@ public:
     ZYR_UseMode getUseMode() const { return ivUseMode; }
 
     // The kind that the next item names; 0 when it is no statistics kind.
+    // While held, a save writes its file completely but does not put it in
+    // place: the run commits every held file at its good end, together with
+    // its other outputs, or drops them all, so that a run that fails after
+    // a save keeps the earlier result. commitHeld gives 0, or the code of
+    // the first file that could not be put in place (2023).
+    static void holdSaves(bool hold);
+    static short commitHeld();
+    static void discardHeld();
+
     static ZYR_StatResultType getResultType(ZYRCfInFile& in);
     // The kind of a file's first item; 0 (no message) when it cannot be read.
     static ZYR_StatResultType getResultType(const char* fileName);

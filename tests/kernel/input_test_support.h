@@ -45,6 +45,14 @@ inline long zyrTestLastMessage() {
     return number;
 }
 
+// The bytes of a file (empty when it cannot be read).
+inline std::string zyrTestContents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
 // A scratch directory removed with its contents.
 class ZYRTestDir {
 public:

@@ -172,9 +172,9 @@ def read_cf(path):
     return items
 
 
-def read_scores(run, names):
-    """Columns of the score fields by name, from the output-parameter file's
-    positions; a blank field is None."""
+def score_texts(run, names):
+    """Columns of the score fields' texts by name, from the output-parameter
+    file's positions, blanks stripped."""
     par = run.text(".out.par").splitlines()
     positions = {}
     for k, line in enumerate(par):
@@ -185,9 +185,24 @@ def read_scores(run, names):
     for record in run.text(".out.dat").splitlines():
         for n in names:
             start, end = positions[n]
-            text = record[start - 1:end].strip()
-            columns[n].append(float(text) if text else None)
+            columns[n].append(record[start - 1:end].strip())
     return columns
+
+
+def read_scores(run, names):
+    """Columns of the score fields by name; a blank field is None."""
+    return {n: [float(t) if t else None for t in column]
+            for n, column in score_texts(run, names).items()}
+
+
+def peer_values(file):
+    """key -> numbers of a file of R's figures in tests/stats/peer."""
+    values = {}
+    with open(os.path.join(PEER, file)) as f:
+        for line in f:
+            parts = line.split()
+            values[parts[0]] = [float(v) for v in parts[1:]]
+    return values
 
 
 def expected():
