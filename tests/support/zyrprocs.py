@@ -74,6 +74,14 @@ def raw(path):
     return open(path, "rb").read() if os.path.exists(path) else None
 
 
+def stamped(data):
+    """The bytes without the generated code's time stamp, which moves with
+    the second a run ends in."""
+    if data is None:
+        return None
+    return re.sub(rb"\*\* Generated at :[^\n]*", b"", data)
+
+
 def strays(d, name):
     """Files beside name in d that start with its name and a dot."""
     return sorted(f for f in os.listdir(d) if f.startswith(name + "."))

@@ -31,6 +31,7 @@ import sys
 SRC = os.environ["ZYR_SOURCE_DIR"]
 sys.path.insert(0, os.path.join(SRC, "tests", "writeskeep"))
 import writes_keep_check as wk  # noqa: E402
+from zyrprocs import stamped  # noqa: E402
 
 fdc = wk.fdc
 check = wk.check
@@ -144,13 +145,6 @@ def program_cases(tmp):
         cases.append((program, program, list(outputs), make, program == "zyrcsv",
                       program not in REFUSE_LINKS))
     return cases
-
-
-def stamped(data):
-    """The bytes without the generated code's time stamp."""
-    if data is None:
-        return None
-    return re.sub(rb"\*\* Generated at :[^\n]*", b"", data)
 
 
 def unix_socket(path):

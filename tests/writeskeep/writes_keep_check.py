@@ -37,7 +37,7 @@ sys.path.insert(0, os.path.join(SRC, "tests", "noloss"))
 sys.path.insert(0, os.path.join(SRC, "tests", "stats"))
 import full_disk_check as fdc  # noqa: E402
 from zyrcheck import Check  # noqa: E402
-from zyrprocs import SmallFs, raw, strays, under_size_limit  # noqa: E402
+from zyrprocs import SmallFs, raw, stamped, strays, under_size_limit  # noqa: E402
 
 BIN = os.environ["ZYR_BIN_DIR"]
 BOUND = 120
@@ -190,7 +190,7 @@ def special_rows(rows, tmp):
         check("%s: still a FIFO" % label, stat.S_ISFIFO(os.lstat(res).st_mode))
         if p.returncode == 0:
             check("%s: the reader got the whole result (%d of %d bytes)"
-                  % (label, len(reader.data), len(good)), reader.data == good)
+                  % (label, len(reader.data), len(good)), stamped(reader.data) == stamped(good))
         else:
             said = fdc.numbered_lines(text_of(p, msgs)) if r["numbered"] else \
                 text_of(p, msgs).split("\n")
