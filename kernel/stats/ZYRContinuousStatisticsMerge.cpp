@@ -137,8 +137,13 @@ short ZYRContinuousStatistics::mergeWith(const ZYRContinuousStatistics& other, i
                 moved = true;
             }
             if (moved) {
-                ivNumberOfBuckets =
-                    static_cast<long>((ivHighestLimit - ivLowestLimit) / ivBucketWidth + 0.5);
+                double count = spanOver(ivLowestLimit, ivHighestLimit, ivBucketWidth) + 0.5;
+                if (!(count <= cvMaxBuckets + 1)) {
+                    ivGivenWidth = ivBucketWidth;
+                    refuseBuckets(count);
+                    return 0;
+                }
+                ivNumberOfBuckets = static_cast<long>(count);
                 if (pivBucketIndex != nullptr) {
                     ivFirstBucketNumber = internalBucketNumber(ivMinimum, 1);
                 }
@@ -360,7 +365,7 @@ ZYRContinuousStatistics::ZYRContinuousStatistics(
         }
     }
     ivBucketWidth =
-        ivNumberOfBuckets > 0 ? (ivHighestLimit - ivLowestLimit) / ivNumberOfBuckets : 0.0;
+        ivNumberOfBuckets > 0 ? spanOver(ivLowestLimit, ivHighestLimit, ivNumberOfBuckets) : 0.0;
     applyFirstPassRule();
     rc = set2(fieldName, frequencies, bucketValueSums, bucketSquaresSums);
     if (rc >= 0) {

@@ -259,6 +259,14 @@ short ZYRBStatisticModel::doPrepass() {
     if (rc < 0) {
         return rc;
     }
+    // Every task has ended the pass: they refuse a bucket count together.
+    rc = checkBucketCounts();
+    if (ZYRDMPI::isParallelBuild()) {
+        rc = ZYRDMPI::agreeStatus(rc);
+    }
+    if (rc < 0) {
+        return rc;
+    }
     if (ivLastStatPass) {
         if (ivOutput && (rc = pivOutputCursor->close()) < 0) {
             return rc;
@@ -288,7 +296,10 @@ short ZYRBStatisticModel::doPrepass() {
 }
 
 short ZYRBStatisticModel::printResult() {
-    short rc = 0;
+    short rc = checkFigures();
+    if (rc < 0) {
+        return rc;
+    }
     if (pivSegments == nullptr) {
         auto cont = std::make_unique<ZYRArray<ZYRContinuousStatistics*>>(nullptr, 5);
         auto disc = std::make_unique<ZYRArray<ZYRDiscreteStatistics*>>(nullptr, 5);
