@@ -812,6 +812,15 @@ long ZYRContinuousStatistics::getFrequency(double value) const {
     return pivFrequencies ? pivFrequencies->get(getBucketIndex(value)) : 0;
 }
 
+double ZYRContinuousStatistics::limitAt(long i) const {
+    double limit = ivLowestLimit + static_cast<double>(i) * ivBucketWidth;
+    if (std::isfinite(limit)) {
+        return limit;
+    }
+    // Limits near the largest numbers: their halves add up without overflow.
+    return 2 * (ivLowestLimit / 2 + static_cast<double>(i) * (ivBucketWidth / 2));
+}
+
 int ZYRContinuousStatistics::getBucketLimits(long bucket, double& low, double& high) const {
     long n = ivNumberOfBuckets;
     if (bucket < 0 || bucket > n + 1) {
@@ -837,8 +846,8 @@ int ZYRContinuousStatistics::getBucketLimits(long bucket, double& low, double& h
         low = ivLowestLimit < ivMinimum ? ivLowestLimit : ivMinimum;
         high = ivLowestLimit;
     } else if (bucket < n + 1) {
-        low = ivLowestLimit + (bucket - 1) * ivBucketWidth;
-        high = low + ivBucketWidth;
+        low = limitAt(bucket - 1);
+        high = limitAt(bucket);
     } else {
         low = ivHighestLimit;
         high = ivMaximum < ivHighestLimit ? ivHighestLimit : ivMaximum;

@@ -173,6 +173,9 @@ private:
     // Fixes the dynamic buckets from the extremes once they are known.
     void fixDynamicBuckets();
     void niceRounding();
+    // Lowest limit plus i widths, also where the product alone would
+    // overflow.
+    double limitAt(long i) const;
     // Notes a count above the bound and leaves one bucket; returns -2.
     short refuseBuckets(double count);
     void mergeBuckets(const ZYRContinuousStatistics& other);

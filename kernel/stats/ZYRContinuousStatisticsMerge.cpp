@@ -205,7 +205,7 @@ short ZYRContinuousStatistics::set(const char*, long total, long validValues, do
 double ZYRContinuousStatistics::representative(long i) const {
     long k = pivBucketLimits != nullptr ? pivBucketLimits->numberOfElements() : 0;
     if (k == 0) {
-        return ivLowestLimit - ivBucketWidth / 2 + i * ivBucketWidth;
+        return limitAt(i) - ivBucketWidth / 2;
     }
     const ZYRArray<double>& l = *pivBucketLimits;
     if (k == 1) {

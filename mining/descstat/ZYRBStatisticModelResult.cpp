@@ -259,19 +259,20 @@ short ZYRBStatisticModel::doPrepass() {
     if (rc < 0) {
         return rc;
     }
-    // Every task has ended the pass: they refuse a bucket count together.
-    rc = checkBucketCounts();
-    if (ZYRDMPI::isParallelBuild()) {
-        rc = ZYRDMPI::agreeStatus(rc);
-    }
-    if (rc < 0) {
-        return rc;
-    }
     if (ivLastStatPass) {
         if (ivOutput && (rc = pivOutputCursor->close()) < 0) {
             return rc;
         }
         if ((rc = pivDataInput->rewind()) < 0) {
+            return rc;
+        }
+        // The rewind ends the statistics: every task refuses a bucket count
+        // that its buckets would give, together.
+        rc = checkBucketCounts();
+        if (ZYRDMPI::isParallelBuild()) {
+            rc = ZYRDMPI::agreeStatus(rc);
+        }
+        if (rc < 0) {
             return rc;
         }
         // The MPI program decides on the invalid-values partition after the
