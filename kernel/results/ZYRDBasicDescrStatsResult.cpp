@@ -873,7 +873,12 @@ short ZYRDBasicDescrStatsResult::loadResults(std::istream& is, long, double& val
             double upper = 0.0;
             // Limits are numbers on the line; buckets are counted on the
             // statistics lines that follow.
-            if (is && checkCount(is, first < 0 ? negated(first) : first, first < 0 ? 2 : 1) < 0) {
+            if (is && ivFromExchange && first > 0) {
+                if (first > ZYRContinuousStatistics::cvMaxHeldBuckets) {
+                    return checkCode(is, first, 0, ZYRContinuousStatistics::cvMaxHeldBuckets);
+                }
+            } else if (is &&
+                       checkCount(is, first < 0 ? negated(first) : first, first < 0 ? 2 : 1) < 0) {
                 return -2;
             }
             if (first < 0) {
@@ -1260,7 +1265,9 @@ short ZYRDBasicDescrStatsResult::loadFromBuffer(const char* buffer) {
     ContinuousStatisticsLists* continuous = nullptr;
     DiscreteStatisticsLists* discrete = nullptr;
     long fields = 0;
+    ivFromExchange = true;
     short rc = loadResults(is, 0, value, names, continuous, discrete, fields);
+    ivFromExchange = false;
     for (long p = 0; rc >= 0 && p < countOf(names); ++p) {
         auto* partition =
             new ZYRDBasicPartition(rc, names->get(p), this, continuous->get(p), discrete->get(p));

@@ -205,6 +205,10 @@ protected:
     char* pivName = nullptr;
     double ivVersion = 0.0;
     int ivInitialized = 0;
+    // Read from another task's exchange buffer rather than a stored file:
+    // its first-pass rows carry no bucket counts, so the bucket count of a
+    // field is held to the kernel's own bound instead of the text's length.
+    bool ivFromExchange = false;
     ZYRArray<ZYRField*>* pivDiscrFields = nullptr;
     ZYRArray<ZYRNumericField*>* pivContFields = nullptr;
     ZYRArray<long>* pivDiscrFieldIndicators = nullptr;

@@ -9,7 +9,9 @@
 
 #include "kernel/base/ZYRMsg.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +50,51 @@ bool isNice(ZYR_WidthUnit unit) {
 }
 
 } // namespace
+
+double ZYRContinuousStatistics::spanOver(double low, double high, double n) {
+    double d = high - low;
+    if (std::isfinite(d)) {
+        return d / n;
+    }
+    return high / n - low / n;
+}
+
+double ZYRContinuousStatistics::upperEnd(double minimum, double maximum) {
+    if (!(maximum > minimum)) {
+        if (maximum > 0) {
+            return maximum * 1.0000001;
+        }
+        return maximum == 0 ? 1e-07 : maximum * 0.9999999;
+    }
+    double ulp = std::nextafter(maximum, HUGE_VAL) - maximum;
+    double margin = std::max(1e-7 * maximum - 1e-7 * minimum, ulp);
+    double high = maximum + margin;
+    return std::isfinite(high) ? high : DBL_MAX;
+}
+
+short ZYRContinuousStatistics::refuseBuckets(double count) {
+    ivRefusedBuckets = count < 9.2e18 ? static_cast<long>(count) : LONG_MAX;
+    // Nothing is collected for the refused buckets: one bucket over the
+    // limits keeps the pass cheap until the run ends with the refusal.
+    if (!(ivLowestLimit < ivHighestLimit)) {
+        ivHighestLimit = upperEnd(ivMinimum, ivMaximum);
+        ivLowestLimit = ivHighestLimit > ivMinimum ? ivMinimum : ivHighestLimit - 1.0;
+    }
+    ivNumberOfBuckets = 1;
+    ivFirstBucketNumber = 1;
+    ivBucketWidth = spanOver(ivLowestLimit, ivHighestLimit, 1.0);
+    ivWidthUnit = ZYR_WU_ABSOLUTE;
+    delete pivBucketIndex;
+    pivBucketIndex = nullptr;
+    delete pivFrequencies;
+    pivFrequencies = nullptr;
+    delete pivBucketValuesSums;
+    pivBucketValuesSums = nullptr;
+    delete pivBucketSquaresSums;
+    pivBucketSquaresSums = nullptr;
+    ivCachedSum = -1;
+    return -2;
+}
 
 ZYRContinuousStatistics::ZYRContinuousStatistics() {
     applyFirstPassRule();
@@ -114,6 +161,8 @@ void ZYRContinuousStatistics::copyFrom(const ZYRContinuousStatistics& o) {
     ivCachedSum = o.ivCachedSum;
     ivValidValues = o.ivValidValues;
     ivMoments = o.ivMoments;
+    ivRefusedBuckets = o.ivRefusedBuckets;
+    ivGivenWidth = o.ivGivenWidth;
 }
 
 void ZYRContinuousStatistics::deleteBucketArrays() {
@@ -165,7 +214,13 @@ short ZYRContinuousStatistics::init(const ZYRArray<double>* limits, ZYR_WidthUni
 
 void ZYRContinuousStatistics::bucketsFromWidth() {
     if (ivLowestLimit < ivHighestLimit) {
-        ivNumberOfBuckets = static_cast<long>((ivHighestLimit - ivLowestLimit) / ivBucketWidth);
+        ivGivenWidth = ivBucketWidth;
+        double count = std::floor(spanOver(ivLowestLimit, ivHighestLimit, ivBucketWidth));
+        if (!(count < cvMaxBuckets)) {
+            refuseBuckets(count + 1);
+            return;
+        }
+        ivNumberOfBuckets = static_cast<long>(count);
         if (ivHighestLimit > ivLowestLimit + ivNumberOfBuckets * ivBucketWidth) {
             ++ivNumberOfBuckets;
         }
@@ -191,13 +246,14 @@ short ZYRContinuousStatistics::init(long n, double width, double lowest, double 
     } else if (n > 0) {
         ivNumberOfBuckets = n;
         ivBucketWidth =
-            (range && unit == ZYR_WU_ABSOLUTE) ? (ivHighestLimit - ivLowestLimit) / n : 0.0;
+            (range && unit == ZYR_WU_ABSOLUTE) ? spanOver(ivLowestLimit, ivHighestLimit, n) : 0.0;
     } else if (width > 0) {
         ivBucketWidth = width;
+        ivGivenWidth = width;
         bucketsFromWidth();
     } else {
         ivNumberOfBuckets = 10;
-        ivBucketWidth = range ? (ivHighestLimit - ivLowestLimit) / 10 : 0.0;
+        ivBucketWidth = range ? spanOver(ivLowestLimit, ivHighestLimit, 10) : 0.0;
     }
     applyFirstPassRule();
     return 0;
@@ -218,7 +274,8 @@ short ZYRContinuousStatistics::updateNumberOfHistoBuckets(long n) {
         ivHighestLimit = 0.0;
     }
     ivNumberOfBuckets = n;
-    ivBucketWidth = ivLowestLimit < ivHighestLimit ? (ivHighestLimit - ivLowestLimit) / n : 0.0;
+    ivBucketWidth =
+        ivLowestLimit < ivHighestLimit ? spanOver(ivLowestLimit, ivHighestLimit, n) : 0.0;
     applyFirstPassRule();
     dropBucketArrays();
     return 0;
@@ -233,6 +290,7 @@ short ZYRContinuousStatistics::updateBucketWidth(double width) {
         ivHighestLimit = 0.0;
     }
     ivBucketWidth = width;
+    ivGivenWidth = width;
     bucketsFromWidth();
     applyFirstPassRule();
     dropBucketArrays();
@@ -255,12 +313,12 @@ short ZYRContinuousStatistics::updateLimits(double low, double high) {
     if (ivBucketWidth > 0 && ivNumberOfBuckets > 0) {
         // both kept
     } else if (ivNumberOfBuckets > 0) {
-        ivBucketWidth = (high - low) / ivNumberOfBuckets;
+        ivBucketWidth = spanOver(low, high, ivNumberOfBuckets);
     } else if (ivBucketWidth > 0) {
         bucketsFromWidth();
     } else {
         ivNumberOfBuckets = 10;
-        ivBucketWidth = (high - low) / 10;
+        ivBucketWidth = spanOver(low, high, 10);
     }
     applyFirstPassRule();
     dropBucketArrays();
@@ -340,7 +398,7 @@ long ZYRContinuousStatistics::internalBucketNumber(double value, int dynamic) co
         return ivFirstBucketNumber + ivNumberOfBuckets;
     }
     return ivFirstBucketNumber +
-           static_cast<long>(toSingle((value - ivLowestLimit) / ivBucketWidth));
+           static_cast<long>(toSingle(spanOver(ivLowestLimit, value, ivBucketWidth)));
 }
 
 // The number of limits in low .. high that are not above the value (plus low).
@@ -497,6 +555,11 @@ void ZYRContinuousStatistics::fixDynamicBuckets() {
     }
     long first = internalBucketNumber(ivMinimum, 0);
     long last = internalBucketNumber(ivMaximum, 0);
+    if (!(static_cast<double>(last) - static_cast<double>(first) + 1 <= cvMaxBuckets)) {
+        ivGivenWidth = ivBucketWidth;
+        refuseBuckets(static_cast<double>(last) - static_cast<double>(first) + 1);
+        return;
+    }
     ivFirstBucketNumber = first;
     ivLowestLimit = first * ivBucketWidth;
     ivNumberOfBuckets = last - first + 1;
@@ -517,7 +580,7 @@ short ZYRContinuousStatistics::complete() {
 }
 
 void ZYRContinuousStatistics::niceRounding() {
-    double w = (ivHighestLimit - ivLowestLimit) / ivNumberOfBuckets;
+    double w = spanOver(ivLowestLimit, ivHighestLimit, ivNumberOfBuckets);
     if (!(w > 0) || !std::isfinite(w)) {
         // Nothing to round: the limits stay as they are.
         ivWidthUnit = ZYR_WU_ABSOLUTE;
@@ -538,8 +601,16 @@ void ZYRContinuousStatistics::niceRounding() {
     }
     double width = m * std::pow(10.0, e);
     double highest = ivHighestLimit;
+    double lowest = std::floor(ivLowestLimit / width) * width;
+    // Rounding to a nice width makes at most half again as many buckets, and
+    // two at the ends.
+    double count = std::ceil(spanOver(lowest, highest, width));
+    if (!(count <= cvMaxHeldBuckets)) {
+        refuseBuckets(count);
+        return;
+    }
     ivBucketWidth = width;
-    ivLowestLimit = std::floor(ivLowestLimit / width) * width;
+    ivLowestLimit = lowest;
     double sum = ivLowestLimit;
     long n = 0;
     while (sum < highest) {
@@ -560,10 +631,14 @@ void ZYRContinuousStatistics::makeAbsoluteLimits() {
     double sd = std::sqrt(ivVariance);
     double range = ivMaximum - ivMinimum;
     ZYR_WidthUnit unit = ivWidthUnit;
+    if (ivRefusedBuckets > 0) {
+        return;
+    }
     if (ivBucketWidth > 0) {
         if (unit == ZYR_WU_ABSOLUTE) {
             return;
         }
+        ivGivenWidth = ivBucketWidth;
         if (isRelativeToSd(unit)) {
             ivBucketWidth *= sd;
         } else if (isRelativeToRange(unit)) {
@@ -572,13 +647,20 @@ void ZYRContinuousStatistics::makeAbsoluteLimits() {
         if (!(ivBucketWidth > 0)) {
             ivBucketWidth = 1.0;
         }
-        long q = static_cast<long>((ivMean - ivMinimum) / ivBucketWidth);
+        // The count a width gives is held to the bound of a count given.
+        double qd = std::trunc(spanOver(ivMinimum, ivMean, ivBucketWidth));
+        double pd = std::trunc(spanOver(ivMean, ivMaximum, ivBucketWidth) + 1.0);
+        if (!(qd + pd + 1 <= cvMaxBuckets)) {
+            refuseBuckets(qd + pd);
+            return;
+        }
+        long q = static_cast<long>(qd);
         ivLowestLimit = ivMean - q * ivBucketWidth;
         if (ivMinimum < ivLowestLimit) {
             ++q;
             ivLowestLimit = ivMean - q * ivBucketWidth;
         }
-        long p = static_cast<long>((ivMaximum - ivMean) / ivBucketWidth + 1.0);
+        long p = static_cast<long>(pd);
         ivNumberOfBuckets = q + p;
         ivHighestLimit = ivMean + p * ivBucketWidth;
     } else if (listSize(pivBucketLimits)) {
@@ -611,15 +693,9 @@ void ZYRContinuousStatistics::makeAbsoluteLimits() {
         }
         if (ivHighestLimit <= ivLowestLimit) {
             ivLowestLimit = ivMinimum;
-            if (ivMaximum > 0) {
-                ivHighestLimit = ivMaximum * 1.0000001;
-            } else if (ivMaximum == 0) {
-                ivHighestLimit = 1e-07;
-            } else {
-                ivHighestLimit = ivMaximum * 0.9999999;
-            }
+            ivHighestLimit = upperEnd(ivMinimum, ivMaximum);
         }
-        ivBucketWidth = (ivHighestLimit - ivLowestLimit) / ivNumberOfBuckets;
+        ivBucketWidth = spanOver(ivLowestLimit, ivHighestLimit, ivNumberOfBuckets);
     } else {
         return;
     }
@@ -736,6 +812,15 @@ long ZYRContinuousStatistics::getFrequency(double value) const {
     return pivFrequencies ? pivFrequencies->get(getBucketIndex(value)) : 0;
 }
 
+double ZYRContinuousStatistics::limitAt(long i) const {
+    double limit = ivLowestLimit + static_cast<double>(i) * ivBucketWidth;
+    if (std::isfinite(limit)) {
+        return limit;
+    }
+    // Limits near the largest numbers: their halves add up without overflow.
+    return 2 * (ivLowestLimit / 2 + static_cast<double>(i) * (ivBucketWidth / 2));
+}
+
 int ZYRContinuousStatistics::getBucketLimits(long bucket, double& low, double& high) const {
     long n = ivNumberOfBuckets;
     if (bucket < 0 || bucket > n + 1) {
@@ -761,8 +846,8 @@ int ZYRContinuousStatistics::getBucketLimits(long bucket, double& low, double& h
         low = ivLowestLimit < ivMinimum ? ivLowestLimit : ivMinimum;
         high = ivLowestLimit;
     } else if (bucket < n + 1) {
-        low = ivLowestLimit + (bucket - 1) * ivBucketWidth;
-        high = low + ivBucketWidth;
+        low = limitAt(bucket - 1);
+        high = limitAt(bucket);
     } else {
         low = ivHighestLimit;
         high = ivMaximum < ivHighestLimit ? ivHighestLimit : ivMaximum;

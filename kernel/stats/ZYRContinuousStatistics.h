@@ -37,6 +37,18 @@
 
 class ZYRContinuousStatistics {
 public:
+    // The most buckets a configuration may name or give (a width over the
+    // data's range); a nice rounding may make half again as many, and two.
+    static constexpr long cvMaxBuckets = 1000000;
+    static constexpr long cvMaxHeldBuckets = cvMaxBuckets + cvMaxBuckets / 2 + 2;
+
+    // (high - low) / n, also where high - low leaves the double range.
+    static double spanOver(double low, double high, double n);
+    // The highest limit of default buckets: above the maximum by a margin
+    // that follows the range (one unit in the last place at least), so that
+    // values far from zero keep their spread over the buckets.
+    static double upperEnd(double minimum, double maximum);
+
     ZYRContinuousStatistics();
     ZYRContinuousStatistics(const ZYRArray<double>* limits, ZYR_WidthUnit unit);
     ZYRContinuousStatistics(long n, double width, double lowest, double highest,
@@ -141,6 +153,12 @@ public:
     const ZYRArray<double>* getBucketValuesSums() const { return pivBucketValuesSums; }
     const ZYRArray<double>* getBucketSquaresSums() const { return pivBucketSquaresSums; }
     const ZYRHashTable* getBucketIndexTable() const { return pivBucketIndex; }
+    // 0, or the count of buckets above the bound that the configuration
+    // gave; nothing is collected for them, and the run must refuse them.
+    long getRefusedBucketCount() const { return ivRefusedBuckets; }
+    // The width as configured (before it was scaled to the data), 0 when
+    // the buckets were named by their number.
+    double getGivenWidth() const { return ivGivenWidth; }
 
 private:
     void applyFirstPassRule() { ivFreqInFirstPass = freqInFirstPass(); }
@@ -155,6 +173,11 @@ private:
     // Fixes the dynamic buckets from the extremes once they are known.
     void fixDynamicBuckets();
     void niceRounding();
+    // Lowest limit plus i widths, also where the product alone would
+    // overflow.
+    double limitAt(long i) const;
+    // Notes a count above the bound and leaves one bucket; returns -2.
+    short refuseBuckets(double count);
     void mergeBuckets(const ZYRContinuousStatistics& other);
     double representative(long bucket) const;
     long bucketPosition(long internal) const;
@@ -191,6 +214,8 @@ private:
     mutable long ivCachedSum = -1;
     long ivValidValues = 0;
     ZYRMoments ivMoments;
+    long ivRefusedBuckets = 0;
+    double ivGivenWidth = 0.0;
 };
 
 std::ostream& operator<<(std::ostream& os, const ZYRContinuousStatistics& stats);

@@ -137,8 +137,13 @@ short ZYRContinuousStatistics::mergeWith(const ZYRContinuousStatistics& other, i
                 moved = true;
             }
             if (moved) {
-                ivNumberOfBuckets =
-                    static_cast<long>((ivHighestLimit - ivLowestLimit) / ivBucketWidth + 0.5);
+                double count = spanOver(ivLowestLimit, ivHighestLimit, ivBucketWidth) + 0.5;
+                if (!(count <= cvMaxBuckets + 1)) {
+                    ivGivenWidth = ivBucketWidth;
+                    refuseBuckets(count);
+                    return 0;
+                }
+                ivNumberOfBuckets = static_cast<long>(count);
                 if (pivBucketIndex != nullptr) {
                     ivFirstBucketNumber = internalBucketNumber(ivMinimum, 1);
                 }
@@ -200,7 +205,7 @@ short ZYRContinuousStatistics::set(const char*, long total, long validValues, do
 double ZYRContinuousStatistics::representative(long i) const {
     long k = pivBucketLimits != nullptr ? pivBucketLimits->numberOfElements() : 0;
     if (k == 0) {
-        return ivLowestLimit - ivBucketWidth / 2 + i * ivBucketWidth;
+        return limitAt(i) - ivBucketWidth / 2;
     }
     const ZYRArray<double>& l = *pivBucketLimits;
     if (k == 1) {
@@ -360,7 +365,7 @@ ZYRContinuousStatistics::ZYRContinuousStatistics(
         }
     }
     ivBucketWidth =
-        ivNumberOfBuckets > 0 ? (ivHighestLimit - ivLowestLimit) / ivNumberOfBuckets : 0.0;
+        ivNumberOfBuckets > 0 ? spanOver(ivLowestLimit, ivHighestLimit, ivNumberOfBuckets) : 0.0;
     applyFirstPassRule();
     rc = set2(fieldName, frequencies, bucketValueSums, bucketSquaresSums);
     if (rc >= 0) {

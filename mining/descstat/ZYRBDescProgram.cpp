@@ -129,8 +129,7 @@ int runParallel(int argc, char** argv) {
     M::ivTaskId = ZYRSMpiTask::taskID;
     M::ivMasterTaskId = 0;
     M::ivNumSlaves = ZYRSMpiTask::Ntasks - 1;
-    short rc =
-        agree(ZYRDescQuantSampleParameters::readParameterFile(argc, argv, nullptr));
+    short rc = agree(ZYRDescQuantSampleParameters::readParameterFile(argc, argv, nullptr));
     if (rc >= 0) {
         rc = agree(M::initialize());
         M::ivIsMaster = ZYRSMpiTask::thisIsTheMaster;
@@ -158,6 +157,10 @@ int runParallel(int argc, char** argv) {
         if (rc >= 0 && M::ivIsMaster) {
             rc = stats->updateFields(M::pivContFields, M::pivDiscFields);
             M::pivStatFilter->cleanupChangesToCont();
+            // The tasks' ranges together may give more buckets than each one.
+            if (rc >= 0) {
+                rc = M::checkBucketCounts();
+            }
         }
         rc = agree(rc);
         if (rc >= 0 && !M::ivLastStatPass) {
@@ -183,6 +186,9 @@ int runParallel(int argc, char** argv) {
             }
             if (rc >= 0 && M::ivIsMaster) {
                 rc = stats->updateFields(M::pivContFields, M::pivDiscFields);
+                if (rc >= 0) {
+                    rc = M::checkBucketCounts();
+                }
             }
             rc = agree(rc);
         }

@@ -18,7 +18,10 @@
 #include "kernel/results/ZYRDPartition.h"
 #include "kernel/stats/ZYRFieldsStatistics.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
 
 ZYRDataSourceInput* ZYRBStatisticModel::pivDataSourceInput = nullptr;
 ZYRDataInput* ZYRBStatisticModel::pivDataInput = nullptr;
@@ -88,6 +92,7 @@ constexpr long cvOutputWithoutCursor = 7611;
 constexpr long cvParallelRefusal = 7612;
 constexpr long cvNegativeExtremes = 7613;
 constexpr long cvNoRecord = 7614;
+constexpr long cvFigureUnderflow = 7616;
 
 // A list of the same texts (the parameter classes keep owning them).
 ZYRArray<char*>* copyNames(const ZYRArray<char*>* names) {
@@ -394,6 +399,70 @@ short ZYRBStatisticModel::checkState() {
         // Every task meets this together: agreeing on it lets each one write
         // its message before the job is torn down.
         return ZYRDMPI::agreeStatus(ZYRMsg::exception(-2, 2, cvNoRecord));
+    }
+    return 0;
+}
+
+short ZYRBStatisticModel::checkBucketCounts() {
+    for (long i = 0; pivContFields != nullptr && i < pivContFields->numberOfElements(); ++i) {
+        const ZYRNumericField* f = pivContFields->get(i);
+        const ZYRContinuousStatistics* s = f->getContinuousStatistics();
+        if (s == nullptr || s->getRefusedBucketCount() <= 0) {
+            continue;
+        }
+        std::string what = std::string("bucket-width of field ") + f->getName();
+        char value[32] = {};
+        std::to_chars(value, value + sizeof value - 1, s->getGivenWidth());
+        std::string bound = "it gives " + std::to_string(s->getRefusedBucketCount()) +
+                            " buckets, at most " +
+                            std::to_string(ZYRContinuousStatistics::cvMaxBuckets) + " allowed";
+        return ZYRMsg::exception(-2, 0, 2244, what.c_str(), value, bound.c_str());
+    }
+    return 0;
+}
+
+namespace {
+
+// A figure below the normal numbers, or 0 in their place (one beyond the
+// range is refused where the result is written).
+bool underflowed(double figure) {
+    return std::isfinite(figure) && !(std::fabs(figure) >= DBL_MIN);
+}
+
+// The name of the figure of s that underflowed, or null.
+const char* underflowedFigure(const ZYRContinuousStatistics* s) {
+    if (s == nullptr || s->getValidValues() <= 0) {
+        return nullptr;
+    }
+    double largest = std::max(std::fabs(s->getMinimum()), std::fabs(s->getMaximum()));
+    if (largest > 0 && underflowed(s->getSquaresSum())) {
+        return "sum of squares";
+    }
+    if (s->getMaximum() > s->getMinimum() && underflowed(s->getVariance())) {
+        return "variance";
+    }
+    for (long b = 0; b <= s->getNumberOfBuckets() + 1; ++b) {
+        if (s->getFrequency(b) > 0 && s->getValuesSum(b) != 0 && underflowed(s->getSquaresSum(b))) {
+            return "sum of squares of a bucket";
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+short ZYRBStatisticModel::checkFigures() {
+    for (long i = 0; pivContFields != nullptr && i < pivContFields->numberOfElements(); ++i) {
+        const ZYRNumericField* f = pivContFields->get(i);
+        const char* figure = underflowedFigure(f->getContinuousStatistics());
+        for (long p = 0;
+             figure == nullptr && pivSegments != nullptr && p < pivSegments->numberOfElements();
+             ++p) {
+            figure = underflowedFigure(pivSegments->get(p)->getContinuousStatistics(i));
+        }
+        if (figure != nullptr) {
+            return ZYRMsg::exception(-2, 2, cvFigureUnderflow, f->getName(), figure);
+        }
     }
     return 0;
 }

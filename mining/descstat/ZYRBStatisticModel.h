@@ -96,6 +96,13 @@ public:
     // The pass that builds partitions, extreme values, sample and output.
     static short doPrepass();
     static short checkState();
+    // 2244 for the first statistics field whose bucket width gives more
+    // buckets than a field may name (nothing was collected for them).
+    static short checkBucketCounts();
+    // 7616 for the first statistics field (of the whole data or a partition)
+    // whose sum of squares or variance is too small for a double although
+    // its values are not 0 or not all equal: the result cannot hold it.
+    static short checkFigures();
     static void handleProgressIndication();
     static short retrieveFields();
     static short writeOutputFields();

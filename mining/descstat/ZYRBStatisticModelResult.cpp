@@ -266,6 +266,15 @@ short ZYRBStatisticModel::doPrepass() {
         if ((rc = pivDataInput->rewind()) < 0) {
             return rc;
         }
+        // The rewind ends the statistics: every task refuses a bucket count
+        // that its buckets would give, together.
+        rc = checkBucketCounts();
+        if (ZYRDMPI::isParallelBuild()) {
+            rc = ZYRDMPI::agreeStatus(rc);
+        }
+        if (rc < 0) {
+            return rc;
+        }
         // The MPI program decides on the invalid-values partition after the
         // merge of all tasks' partitions.
         if (invalid != nullptr && !invalidSeen && !ZYRDMPI::isParallelBuild()) {
@@ -294,7 +303,10 @@ short ZYRBStatisticModel::doPrepass() {
 }
 
 short ZYRBStatisticModel::printResult() {
-    short rc = 0;
+    short rc = checkFigures();
+    if (rc < 0) {
+        return rc;
+    }
     if (pivSegments == nullptr) {
         auto cont = std::make_unique<ZYRArray<ZYRContinuousStatistics*>>(nullptr, 5);
         auto disc = std::make_unique<ZYRArray<ZYRDiscreteStatistics*>>(nullptr, 5);

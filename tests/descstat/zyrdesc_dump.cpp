@@ -9,6 +9,8 @@
 // numeric fields A and B: "ftest F probability", or exit code 3 when the
 // test is refused. With "--field A" it prints only the continuous field A's
 // own statistics: "field A valid mean variance" (exit code 3 without them).
+// With "--buckets" it prints only every continuous field's buckets of the
+// whole data: "bucket FIELD i low high frequency sum squares".
 // Reals are written so that they read back to the same value. A file that
 // holds a data sample alone gives the sample. Exit code 0, or 2 when the
 // file cannot be loaded.
@@ -101,6 +103,21 @@ int main(int argc, char** argv) {
             }
         }
         return 3;
+    }
+    if (argc == 3 && std::string(argv[2]) == "--buckets") {
+        const ZYRArray<ZYRNumericField*>* fields = result->getContinuousFields();
+        for (long j = 0; fields != nullptr && j < fields->numberOfElements(); ++j) {
+            const ZYRContinuousStatistics* s = fields->get(j)->getContinuousStatistics();
+            for (long b = 0; s != nullptr && b < s->getNumberOfBuckets() + 2; ++b) {
+                double low = 0.0;
+                double high = 0.0;
+                s->getBucketLimits(b, low, high);
+                std::printf("bucket %s %ld %.17g %.17g %ld %.17g %.17g\n",
+                            fields->get(j)->getName(), b, low, high, s->getFrequency(b),
+                            s->getValuesSum(b), s->getSquaresSum(b));
+            }
+        }
+        return 0;
     }
     if (argc == 5 && std::string(argv[2]) == "--ftest") {
         ZYRDFTestResult test;

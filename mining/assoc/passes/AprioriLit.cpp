@@ -39,6 +39,7 @@ double freeMem(const WorkingMem* mem) {
     return static_cast<double>(mem->freeMem());
 }
 
+using passloop::dataPassLimit;
 using passloop::isEmpty;
 using passloop::progress;
 using passloop::selecting;
@@ -225,7 +226,10 @@ HashTree* apriori_lit(Db& db, PatternPar& par, HashTree** large, DbStat& stats, 
                 const long first = k;
                 long cur = k;
                 bool firstLevel = true;
-                while (cur < par.maxPasses && T < par.mergeLimit && freeMem(mem) > 1.5 * consumed) {
+                // Each level holds one item more than the last: none beyond
+                // the pass limit.
+                while (cur + 1 < par.maxPasses && T < par.mergeLimit &&
+                       freeMem(mem) > 1.5 * consumed) {
                     astat.inc_npasses(0);
                     astat.passno[at(astat.npasses)] -= 1;
                     if (firstLevel) {
@@ -354,6 +358,7 @@ HashTree* apriori_lit(Db& db, PatternPar& par, HashTree** large, DbStat& stats, 
 
 HashTree* Apriori::compute_lits(Db& db, PatternPar& par, ControlPar& ctl, DbStat* stats,
                                 AprioriStat* astat, Names*, long& count) {
+    par.maxPasses = dataPassLimit(par, *stats, db.taxonomy() != nullptr, false);
     const std::size_t slots = at(par.maxPasses) + 10;
     TreeArray large(slots, nullptr);
     TreeArray negs(slots, nullptr);

@@ -48,6 +48,7 @@ std::size_t at(long i) {
     return static_cast<std::size_t>(i);
 }
 
+using passloop::dataPassLimit;
 using passloop::isEmpty;
 using passloop::outOfMemory;
 using passloop::progress;
@@ -294,6 +295,7 @@ HashTree* AprioriSeq::seq_unified(Db& db, PatternPar& par, HashTree** large, DbS
 
 HashTree* AprioriSeq::compute_seq(Db& db, PatternPar& par, ControlPar& ctl, DbStat* stats,
                                   AprioriStat* astat, Names*, HashTree** itemsets, long& count) {
+    par.maxPasses = dataPassLimit(par, *stats, db.taxonomy() != nullptr, true);
     const std::size_t slots = at(par.maxPasses) + 10;
     std::vector<HashTree*> large(slots, nullptr);
     SupportsFromTimeZero singles(db, *stats);

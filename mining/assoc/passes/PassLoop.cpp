@@ -11,6 +11,7 @@
 #include "mining/assoc/passes/AprioriStat.h"
 #include "mining/assoc/passes/WorkingMem.h"
 
+#include <algorithm>
 #include <string>
 
 namespace passloop {
@@ -30,6 +31,22 @@ void progress(float offset, float factor, float value) {
 void storeMemory(AprioriStat& astat) {
     astat.memory[static_cast<std::size_t>(astat.npasses)] =
         static_cast<long>(WorkingMem::memInUse());
+}
+
+int32_t dataPassLimit(const PatternPar& par, const DbStat& stats, bool taxonomy, bool sequences) {
+    const int64_t items = stats.nitem_slots > 0 ? stats.nitem_slots : 0;
+    int64_t perTransaction = taxonomy ? items : std::max<int64_t>(stats.max_trans_size, 0);
+    int64_t longest = items;
+    if (sequences) {
+        const int64_t customer = std::max<int64_t>(stats.max_cust_size, 1);
+        longest = customer > INT32_MAX / std::max<int64_t>(perTransaction, 1)
+                      ? int64_t{INT32_MAX}
+                      : customer * perTransaction;
+    } else if (par.minSupCount >= 1) {
+        longest = std::min(items, perTransaction);
+    }
+    const int64_t limit = std::min<int64_t>(par.maxPasses, longest + 1);
+    return static_cast<int32_t>(std::max<int64_t>(limit, 1));
 }
 
 bool isEmpty(const HashTree* t) {

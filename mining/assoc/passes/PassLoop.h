@@ -5,6 +5,7 @@
 #ifndef ZYR_MINING_ASSOC_PASSLOOP_H
 #define ZYR_MINING_ASSOC_PASSLOOP_H
 
+#include <cstdint>
 #include <memory>
 
 class AprioriStat;
@@ -33,6 +34,13 @@ const BitMap* excluded(const PatternPar& par);
 // of the data; with one, the taxonomy flattened for the large items.
 void firstFilter(const PatternPar& par, const DbStat& stats, const Taxonomy* tax,
                  const HashTree* large1, std::unique_ptr<BitMap>& filter, FlatTax*& ftax);
+// The longest pattern that the data can hold, plus one: a pass limit above
+// it buys no further pass, so the tables of the loops are sized by the
+// smaller of the two. Itemsets hold distinct items, at most a transaction's
+// (widened by its ancestors under a taxonomy) once their support must be
+// counted; sequences at most a customer's items.
+int32_t dataPassLimit(const PatternPar& par, const DbStat& stats, bool taxonomy, bool sequences);
+
 // No room for the pass after pass last: a row closes, 8012 is reported and
 // the status names the last complete pass.
 void outOfMemory(long last, AprioriStat& astat);
