@@ -4,14 +4,16 @@
 # file's own directory as quoting, and hands on the other characters below
 # unescaped to the shell command lines of a make file, where they change the
 # command; a blank it escapes. The compiler driver splits its -Wl, options
-# at a comma, a run path is a list split at colons, and the kit's files are
-# line-based.
+# at a comma, a run path is a list split at colons, the kit's CMake files
+# find their parts through a file pattern, in which * ? [ and ] are
+# wildcards, and the kit's files are line-based.
 # ZYR_SOURCE_DIR names the source tree, whose catalogue holds the text.
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 string(ASCII 9 zyr_tab)
 string(ASCII 10 zyr_newline)
 foreach(character IN ITEMS [=[']=] [=["]=] [=[\]=] [=[$]=] [=[`]=] [=[(]=] [=[)]=] [=[;]=]
-        [=[&]=] [=[|]=] [=[<]=] [=[>]=] [=[,]=] [=[:]=] "${zyr_tab}" "${zyr_newline}")
+        [=[&]=] [=[|]=] [=[<]=] [=[>]=] [=[,]=] [=[:]=] [=[*]=] [=[?]=] [=[[]=] [=[]]=]
+        "${zyr_tab}" "${zyr_newline}")
     # The characters that show nothing are named.
     string(COMPARE EQUAL "${character}" "${zyr_tab}" is_tab)
     string(COMPARE EQUAL "${character}" "${zyr_newline}" is_newline)

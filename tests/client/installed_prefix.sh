@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The client kit from an installed prefix: prefixes with a comma and a
-# colon refused, `cmake --install` into a prefix whose path holds a blank
+# The client kit from an installed prefix: prefixes with a comma, a colon
+# or a file pattern's wildcard refused, `cmake --install` into a prefix whose path holds a blank
 # (whose programs load nothing from their working directory), a client
 # project outside the tree built with find_package(zyr) and one client
 # built with pkg-config, each run against the installed programs; the
@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Prefixes that a run path, the compiler driver's -Wl, options or the kit's
 # files cannot carry: refused with 1052 naming the character (its text as
 # the catalogue has it), nothing written.
-for character in ',' ':'; do
+for character in ',' ':' '*' '?' '['; do
     Q="$T/refused/a${character}b"
     if cmake --install "$ZYR_BUILD_DIR" --prefix "$Q" >"$T/refused.log" 2>&1; then
         fail "prefix with $character: installed"
