@@ -179,6 +179,24 @@ def case_table(conv, tmp):
     cp, _ = compile_run(c, tmp, ["ZYR_INCLUDE_CODE", "ZYR_INCLUDE_MAIN"], name="names")
     check(cp.returncode == 0, "renamed fields compile: " + cp.stderr.decode())
 
+    # Words of C++ and the macros of the file and its headers, as field
+    # names: renamed, and the file compiles as C and as C++.
+    reserved = ["new", "template", "and", "bool", "ZYRREAL", "ZYR_MISSING_REAL", "DBL_MIN",
+                "NULL", "stdout"]
+    tree = class_tree([(f, "0 1 0 0.5") for f in reserved], ["n", "y"],
+                      inner("n", [1, 1], "new", [" < 0.5"]) + leaf("n", [1, 0]) +
+                      leaf("y", [0, 1]))
+    p, c = convert(conv, tree, tmp, name="reserved")
+    text = open(c).read()
+    check(p.returncode == 0 and all("ZYRREAL   V%s;" % f in text for f in reserved),
+          "reserved field names get a V: " + p.stderr.decode())
+    for compiler in (["gcc", "-x", "c", "-std=c99"], ["g++", "-x", "c++", "-std=c++17"]):
+        cp = run(compiler + ["-pedantic-errors", "-Wall", "-Wextra", "-Wwrite-strings", "-Werror",
+                             "-DZYR_INCLUDE_CODE", "-DZYR_INCLUDE_MAIN", c, "-o",
+                             os.path.join(tmp, "reserved")])
+        check(cp.returncode == 0,
+              "reserved field names compile with %s: %s" % (compiler[0], cp.stderr.decode()))
+
     # Twelve classes: parameter and count line breaks.
     labels = ["c%d" % k for k in range(12)]
     twelve = class_tree([("x", "0 1 0 0.5")], labels,

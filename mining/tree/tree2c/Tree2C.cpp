@@ -29,6 +29,108 @@ const char* const CKeywords[] = {
     "_Imaginary",     "_Alignas",     "_Alignof", "_Atomic", "_Generic", "_Noreturn",
     "_Static_assert", "_Thread_local"};
 
+// What a C++ compiler takes as a word of its own, and the macros that the
+// file defines or gets from the headers it includes: a field of such a name
+// would not compile as a member.
+const char* const OtherReservedWords[] = {"alignas",
+                                          "alignof",
+                                          "and",
+                                          "and_eq",
+                                          "asm",
+                                          "bitand",
+                                          "bitor",
+                                          "bool",
+                                          "catch",
+                                          "char8_t",
+                                          "char16_t",
+                                          "char32_t",
+                                          "class",
+                                          "compl",
+                                          "concept",
+                                          "consteval",
+                                          "constexpr",
+                                          "constinit",
+                                          "const_cast",
+                                          "co_await",
+                                          "co_return",
+                                          "co_yield",
+                                          "decltype",
+                                          "delete",
+                                          "dynamic_cast",
+                                          "explicit",
+                                          "export",
+                                          "false",
+                                          "friend",
+                                          "mutable",
+                                          "namespace",
+                                          "new",
+                                          "noexcept",
+                                          "not",
+                                          "not_eq",
+                                          "nullptr",
+                                          "operator",
+                                          "or",
+                                          "or_eq",
+                                          "private",
+                                          "protected",
+                                          "public",
+                                          "reinterpret_cast",
+                                          "requires",
+                                          "static_assert",
+                                          "static_cast",
+                                          "template",
+                                          "this",
+                                          "thread_local",
+                                          "throw",
+                                          "true",
+                                          "try",
+                                          "typeid",
+                                          "typename",
+                                          "using",
+                                          "virtual",
+                                          "wchar_t",
+                                          "xor",
+                                          "xor_eq",
+                                          "ZYRCHAR",
+                                          "ZYRINTEGER",
+                                          "ZYRREAL",
+                                          "NULL",
+                                          "EOF",
+                                          "BUFSIZ",
+                                          "FILENAME_MAX",
+                                          "FOPEN_MAX",
+                                          "L_tmpnam",
+                                          "SEEK_SET",
+                                          "SEEK_CUR",
+                                          "SEEK_END",
+                                          "TMP_MAX",
+                                          "stdin",
+                                          "stdout",
+                                          "stderr",
+                                          "_IOFBF",
+                                          "_IOLBF",
+                                          "_IONBF"};
+
+bool reservedWord(const std::string& name) {
+    for (const char* k : CKeywords) {
+        if (name == k) {
+            return true;
+        }
+    }
+    for (const char* k : OtherReservedWords) {
+        if (name == k) {
+            return true;
+        }
+    }
+    // The file's own macros, and those of <float.h>.
+    for (const char* start : {"ZYR_", "DBL_", "FLT_", "LDBL_", "DECIMAL_DIG"}) {
+        if (name.compare(0, std::strlen(start), start) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -344,11 +446,8 @@ std::string Converter::hashFtrName(const std::string& name) {
         bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         out.push_back(alnum ? c : '_');
     }
-    for (const char* k : CKeywords) {
-        if (out == k) {
-            out = "V" + out;
-            break;
-        }
+    if (reservedWord(out)) {
+        out = "V" + out;
     }
     return out;
 }
