@@ -25,6 +25,12 @@ bool hasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+// Whether a decimal's digits before its exponent are all zeros.
+bool zeroDecimal(const std::string& text) {
+    const std::string digits = text.substr(0, text.find_first_of("eE"));
+    return digits.find_first_of("123456789") == std::string::npos;
+}
+
 // Literal prefixes; a literal is the prefix followed by a blank and its text.
 bool literalText(const std::string& operand, const char* word, std::string& text) {
     const std::string prefix = std::string(" ") + word;
@@ -86,7 +92,8 @@ short ZYRAtomicSelection::update(int sign, const std::string& predicate,
 // Only the six comparisons: each is one word that the mining-base file
 // reads back, and the only text that enters the table's SQL condition as it
 // stands. A numeric literal must be a finite decimal number, which both the
-// kernel's filter and SQL compare as the same value.
+// kernel's filter and SQL compare as the same value (a decimal too small
+// for a double would be 0 to the filter and out of range to SQL).
 short ZYRAtomicSelection::checkParameters(const std::string& predicate,
                                           const std::vector<std::string>& operands) {
     bool broken = hasLineBreak(predicate);
@@ -99,7 +106,8 @@ short ZYRAtomicSelection::checkParameters(const std::string& predicate,
     for (const std::string& operand : operands) {
         std::string text;
         double value = 0;
-        if (literalText(operand, "num", text) && zyrParseReal(text, value) == 0)
+        if (literalText(operand, "num", text) &&
+            (zyrParseReal(text, value) == 0 || (value == 0 && !zeroDecimal(text))))
             return assignException(pcvException, -1, cvNumberNotFinite, text);
     }
     return 0;

@@ -81,5 +81,20 @@ TEST_F(Bounds, NonFiniteBoundsAreRefusedAndFiniteOnesSelectWhatSqlSelects) {
     }
 }
 
+// A decimal too small for a double: 0 to the kernel's filter, out of range
+// to SQL, so refused when made; a zero written with an exponent is a zero.
+TEST(BoundsUnderflow, ADecimalTooSmallForADoubleIsRefused) {
+    for (const char* bound : {" num 1e-400", " num -2.5e-330", " num 0.0000001e-320"}) {
+        short rc = 0;
+        ZYRAtomicSelection made(rc, 1, "<", "X", bound);
+        EXPECT_LT(rc, 0) << bound;
+    }
+    for (const char* bound : {" num 0e-400", " num -0.000e5", " num 4.9e-324", " num 1e-300"}) {
+        short rc = 0;
+        ZYRAtomicSelection made(rc, 1, "<", "X", bound);
+        EXPECT_EQ(rc, 0) << bound;
+    }
+}
+
 } // namespace
 } // namespace zyrtestselections
