@@ -13,6 +13,7 @@
 
 #include <mpi.h>
 
+#include "kernel/base/ZYRDaemonEnd.h"
 #include "kernel/base/ZYRMsg.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include <mutex>
 #include <sched.h>
 #include <signal.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -292,19 +294,40 @@ private:
     // tells it to end (it ends this host's other tasks and removes its
     // session directory) if it still runs after the host timeout: a daemon
     // that reaches the launch host has passed on this task's message and
-    // ended with the job by then. The launcher itself (the parent on the
-    // launch host) is left alone. Only calls that are safe after fork in a
-    // threaded process run in the child.
+    // ended with the job by then. That process is the program tmend, so
+    // that it holds none of the task's memory, and it ends with the daemon.
+    // The launcher itself (the parent on the launch host) is left alone.
+    // Only calls that are safe after fork in a threaded process run in the
+    // child.
     void endHostDaemon() const {
         const pid_t parent = getppid();
         char path[64];
         std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(parent));
-        char before[512] = {};
-        if (parent <= 1 || !readStat(path, before, sizeof before) ||
-            std::strncmp(std::strchr(before, ' ') ? std::strchr(before, ' ') : "", " (orted)", 8) !=
-                0) {
+        char line[512] = {};
+        char start[32] = {};
+        if (parent <= 1 || !readStat(path, line, sizeof line) ||
+            std::strncmp(std::strchr(line, ' ') ? std::strchr(line, ' ') : "", " (orted)", 8) !=
+                0 ||
+            !zyr_daemon_end::startTime(parent, start, sizeof start)) {
             return;
         }
+        // tmend where ZYR_BIN_DIR names, else beside the running program.
+        std::vector<std::string> programs;
+        if (const char* bin = std::getenv("ZYR_BIN_DIR"); bin != nullptr && *bin != '\0') {
+            programs.push_back(std::string(bin) + "/tmend");
+        }
+        char exe[4096];
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n > 0) {
+            exe[n] = '\0';
+            const char* slash = std::strrchr(exe, '/');
+            if (slash != nullptr) {
+                programs.push_back(std::string(exe, static_cast<size_t>(slash - exe)) + "/tmend");
+            }
+        }
+        std::string pid = std::to_string(parent);
+        std::string seconds = std::to_string(ivHostTimeout.count());
+        char* env[] = {nullptr};
         const pid_t child = fork();
         if (child != 0) {
             return;
@@ -313,15 +336,12 @@ private:
         // only once its output streams are closed.
         close_range(0, ~0U, 0);
         setsid();
-        timespec wait{static_cast<time_t>(ivHostTimeout.count()), 0};
-        while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+        for (std::string& program : programs) {
+            char* args[] = {program.data(), pid.data(), start, seconds.data(), nullptr};
+            execve(program.data(), args, env);
         }
-        // The same process still (its start time unchanged), not one that
-        // took its number.
-        char after[512] = {};
-        if (readStat(path, after, sizeof after) && sameStart(before, after)) {
-            kill(parent, SIGTERM);
-        }
+        // No tmend to run: the same wait here.
+        zyr_daemon_end::endAfter(parent, start, static_cast<long>(ivHostTimeout.count()));
         _exit(0);
     }
 
@@ -337,23 +357,6 @@ private:
         }
         text[got] = '\0';
         return true;
-    }
-
-    // Field 22 of /proc/<pid>/stat, the start time, counted after the
-    // command name's closing parenthesis.
-    static bool sameStart(const char* a, const char* b) {
-        const char* startA = std::strrchr(a, ')');
-        const char* startB = std::strrchr(b, ')');
-        for (int field = 2; field < 22 && startA != nullptr && startB != nullptr; ++field) {
-            startA = std::strchr(startA + 1, ' ');
-            startB = std::strchr(startB + 1, ' ');
-        }
-        if (startA == nullptr || startB == nullptr) {
-            return false;
-        }
-        const size_t lengthA = std::strcspn(startA + 1, " ");
-        return lengthA == std::strcspn(startB + 1, " ") &&
-               std::strncmp(startA + 1, startB + 1, lengthA) == 0;
     }
 
     void run() {

@@ -214,6 +214,34 @@ gone() {
     return 1
 }
 
+# with_daemon NS: once the job has ended, the launcher daemons of host NS
+# and their tasks end within the bound, and what a task left behind to end
+# its daemon (tmend, a program of its own: no copy of the task's memory)
+# ends as soon as that daemon has ended, before the daemon's starter (tmrun)
+# would end it.
+with_daemon() {
+    local pid exe parent daemons="" tasks="" copies="" enders=0
+    for pid in $(left "$1"); do
+        exe=$(readlink "/proc/$pid/exe")
+        [ "${exe##*/}" != orted ] || daemons+=" $pid"
+    done
+    for pid in $(left "$1"); do
+        exe=$(readlink "/proc/$pid/exe")
+        parent=$(awk '$1 == "PPid:" { print $2 }' "/proc/$pid/status" 2>/dev/null)
+        if [[ " $daemons " == *" $parent "* ]]; then
+            tasks+=" $pid"
+        elif [ "${exe##*/}" = tmend ]; then
+            enders=$((enders + 1))
+        elif [ "${exe%/*}" = "$(readlink -f "$BIN")" ] && [ "${exe##*/}" != tmrun ]; then
+            copies+=" $pid"
+        fi
+    done
+    [ -z "$copies" ] || fail "a copy of a task of host $1 waits for its daemon:$copies"
+    ended_all $((2 * TIMEOUT + 20)) $daemons $tasks || fail "the daemons of host $1 still run"
+    gone "$1" 3 || fail "processes of the job are left on host $1 after its daemons ended"
+    [ $enders = 0 ] || echo "host $1: $enders tmend ended with its daemon"
+}
+
 # The statistics job held at its start: its parameter file is a pipe.
 # Task 0 opens it once every task has started its transport and every two
 # tasks have met (the task environment's start), so that opened, whose
@@ -280,6 +308,7 @@ cut_job() {
     [ $rc != 0 ] || { cat "$T/out"; fail "the job exits 0"; }
     grep -Eq "(^|: )222[468] " "$T/out" || { cat "$T/out"; fail "no message 2224, 2226 or 2228"; }
     for ns in "${HOSTS[@]}"; do
+        with_daemon "$ns"
         gone "$ns" $((2 * TIMEOUT + 20)) || fail "processes of the job are left on host $ns"
     done
     no_tmp
