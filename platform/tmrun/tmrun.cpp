@@ -61,12 +61,14 @@
 // named (2228), and each that was silent for a time and answers again
 // (2230).
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
@@ -238,12 +240,44 @@ std::vector<std::string> pieces(const std::string& text, char separator) {
 // file is read once, into text, which is what the launcher is given: a
 // pipe or a file that changes meanwhile passes on what was checked.
 enum class HostFile { cvRead, cvUnreadable, cvBadLine };
+
+// The longest host name that the launcher takes: a longer one overruns its
+// own buffer, and it aborts.
+constexpr size_t cvLongestHostName = 56;
+
+// A host name or a user name as a word of plain letters, digits, '-', '.'
+// and '_' that starts with a letter or digit: anything else the launcher
+// refuses, reads as an option, or takes for another host.
+bool plainName(const std::string& name) {
+    if (name.empty() || !std::isalnum(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u < 0x80 && (std::isalnum(u) || c == '-' || c == '.' || c == '_');
+    });
+}
+
+// A host as the resolver takes it: letters of either case, and a final dot
+// or none, name one host.
+std::string hostKey(std::string host) {
+    while (!host.empty() && host.back() == '.')
+        host.pop_back();
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return host;
+}
+
 HostFile readHosts(const char* file, std::string& text, std::vector<std::string>& hosts,
                    int& badLine, std::string& why) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return HostFile::cvUnreadable;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A directory fails at its first read, with an exception of the stream.
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return HostFile::cvUnreadable;
+    }
     if (in.bad())
         return HostFile::cvUnreadable;
     std::map<std::string, int> named;
@@ -271,10 +305,15 @@ HostFile readHosts(const char* file, std::string& text, std::vector<std::string>
             why = "the word " + name + " has no host name before it";
         else if (name.find(':') != std::string::npos)
             why = "the host name " + name + " holds a colon (write \"name slots=N\")";
-        else if (host.empty() || user == 0 || name.find('@') != user)
-            why = "the word " + name + " is not a host name or user@host";
-        else if (named.count(host) != 0)
-            why = "the host " + host + " is named on line " + std::to_string(named[host]) +
+        else if (host.empty() || user == 0 || name.find('@') != user || !plainName(host) ||
+                 (user != std::string::npos && !plainName(name.substr(0, user))))
+            why = "the word " + name +
+                  " is not a host name or user@host (letters, digits, '-', '.' and '_')";
+        else if (host.size() > cvLongestHostName)
+            why = "the host name " + host + " is longer than the " +
+                  std::to_string(cvLongestHostName) + " characters that the launcher takes";
+        else if (named.count(hostKey(host)) != 0)
+            why = "the host " + host + " is named on line " + std::to_string(named[hostKey(host)]) +
                   " too (write one line a host)";
         long slots = -1;
         long maxSlots = -1;
@@ -298,7 +337,7 @@ HostFile readHosts(const char* file, std::string& text, std::vector<std::string>
             badLine = number;
             return HostFile::cvBadLine;
         }
-        named.emplace(host, number);
+        named.emplace(hostKey(host), number);
         hosts.push_back(host);
     }
     return HostFile::cvRead;

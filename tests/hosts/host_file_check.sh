@@ -11,9 +11,10 @@ trap 'rm -rf "$T"' EXIT
 : >"$T/empty"
 printf '# no host yet\n\n   \t\n  # indented comment\n' >"$T/comments"
 fail=0
-for file in /nonexistent/zyr-hosts "$T/empty" "$T/comments"; do
+mkdir "$T/a-directory"
+for file in /nonexistent/zyr-hosts "$T/a-directory" "$T/empty" "$T/comments"; do
     case $file in
-    /nonexistent/*) expected="tmrun: 2225 The host file $file cannot be read." ;;
+    /nonexistent/* | */a-directory) expected="tmrun: 2225 The host file $file cannot be read." ;;
     *) expected="tmrun: 2227 The host file $file names no host." ;;
     esac
     out=$(ZYR_MPI_HOSTS=$file "$tmrun" -np 2 /bin/touch "$T/started" 2>&1)
@@ -36,6 +37,8 @@ for value in -1 0 nan inf 12abc 4294967297 604801; do
 done
 # Lines the launcher would refuse or read another way: refused before
 # anything starts, with the file and the line named (2229, exit 127).
+accented=$'h\xc3\xb3stA'
+marked=$'\xef\xbb\xbfhostA'
 lines=(
     "hostA:2|the host name hostA:2 holds a colon (write \"name slots=N\")"
     "slots=2|the word slots=2 has no host name before it"
@@ -52,9 +55,15 @@ lines=(
     "hostA slots=4 max_slots=2|max_slots=2 is below slots=4"
     "hostA slots=0|the word slots=0 gives no slot (N from 1)"
     "hostA max_slots=00|the word max_slots=00 gives no slot (N from 1)"
-    "@hostA|the word @hostA is not a host name or user@host"
-    "someone@|the word someone@ is not a host name or user@host"
-    "a@b@hostA|the word a@b@hostA is not a host name or user@host"
+    "@hostA|the word @hostA is not a host name or user@host (letters, digits, '-', '.' and '_')"
+    "someone@|the word someone@ is not a host name or user@host (letters, digits, '-', '.' and '_')"
+    "a@b@hostA|the word a@b@hostA is not a host name or user@host (letters, digits, '-', '.' and '_')"
+    "-np|the word -np is not a host name or user@host (letters, digits, '-', '.' and '_')"
+    ".|the word . is not a host name or user@host (letters, digits, '-', '.' and '_')"
+    "$accented|the word $accented is not a host name or user@host (letters, digits, '-', '.' and '_')"
+    "$marked|the word $marked is not a host name or user@host (letters, digits, '-', '.' and '_')"
+    "HOSTB.|the host HOSTB. is named on line 2 too (write one line a host)"
+    "$(printf 'a%.0s' $(seq 57))|the host name $(printf 'a%.0s' $(seq 57)) is longer than the 56 characters that the launcher takes"
 )
 for row in "${lines[@]}"; do
     text=${row%%|*}
