@@ -44,6 +44,7 @@ NO_OUTPUT = {
     "zyrsrvd": "the daemon: its files are the jobs' (their programs are rows)",
     "zyrsrvdnt": "the daemon without end of its own, as zyrsrvd",
     "tmrun": "the MPI launcher: its tasks' programs are rows",
+    "tmend": "ends a cut-off host's launcher daemon: it writes no file",
     "zyrmbload": "writes a mining base through the object model's file classes",
     "zyrmbclear": "removes mining bases on a server",
     "zyrmbwipe": "removes mining-base files",
