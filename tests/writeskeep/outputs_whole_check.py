@@ -51,7 +51,8 @@ NO_OUTPUT = {
     "zyrdbparts": "rewrites its own parameter file for the daemon",
     "zyrseqrun": "runs the programs of a sequence (rows of their own)",
     "zyrrunner": "its -result export goes through the object model's copy",
-    "zyrerrgather": "merges a parallel run's message files (an MPI job of the daemon's)",
+    "zyrerrgather": "an MPI job whose outputs are also its inputs (task 0's own files): its "
+                    "rows are tools_errgather_err_kinds",
     "zyrfilesplit": "an MPI job that writes the partitions of a data file",
     "zyrrbfp": "applies only: its output table's task files are the no_silent_loss_write_mpi "
                "rows",
