@@ -48,7 +48,8 @@ NO_OUTPUT = {
     "zyrmbclear": "removes mining bases on a server",
     "zyrmbwipe": "removes mining-base files",
     "zyrCheckResult": "reads only: tells whether a result is present",
-    "zyrdbparts": "rewrites its own parameter file for the daemon",
+    "zyrdbparts": "its one output is its parameter file, read first and also its message "
+                  "file: its rows are tools_dbparts_kinds",
     "zyrseqrun": "runs the programs of a sequence (rows of their own)",
     "zyrrunner": "its -result export goes through the object model's copy",
     "zyrerrgather": "an MPI job whose outputs are also its inputs (task 0's own files): its "
