@@ -54,7 +54,8 @@ NO_OUTPUT = {
     "zyrrunner": "its -result export goes through the object model's copy",
     "zyrerrgather": "an MPI job whose outputs are also its inputs (task 0's own files): its "
                     "rows are tools_errgather_err_kinds",
-    "zyrfilesplit": "an MPI job that writes the partitions of a data file",
+    "zyrfilesplit": "an MPI job whose outputs are each task's partition: its rows are "
+                    "tools_filesplit_kinds",
     "zyrrbfp": "applies only: its output table's task files are the no_silent_loss_write_mpi "
                "rows",
     "zyrsort": "its sorted copies are scratch files a child sort writes; one that is no "
