@@ -100,18 +100,9 @@ case_kinds() {
     # also the run's message file, so a failed run leaves its messages.)
     local kind rc
     for kind in link dangling device socket directory; do
-        rm -rf "$T/p.par" "$T/aside"
-        case $kind in
-        link)
-            par ZYRDB T "$T/aside"
-            chmod 640 "$T/aside"
-            ln -s aside "$T/p.par"
-            ;;
-        dangling) ln -s aside "$T/p.par" ;;
-        device) mknod "$T/p.par" c 1 3 ;;
-        socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$T/p.par" ;;
-        directory) mkdir "$T/p.par" ;;
-        esac
+        par ZYRDB T "$T/keep.par"
+        kind_of "$T/p.par" "$kind" "$T/keep.par"
+        [ "$kind" = link ] && chmod 640 "$T/aside"
         "$PARTS" "$T/p.par" >out.txt 2>err.txt
         rc=$?
         case $kind in

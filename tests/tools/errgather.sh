@@ -134,24 +134,10 @@ case_single_and_usage() {
     grep -qx 'gatherErr(x.err)' out.txt || fail "trace of gatherErr"
 }
 
-# kind_of PATH KIND: PATH made a FIFO, device, socket, link, dangling link
-# or directory; a link names "aside", which holds task 0's own file.
-kind_of() {
-    rm -rf "$1" aside
-    case $2 in
-    FIFO) mkfifo "$1" ;;
-    device) mknod "$1" c 1 3 ;;
-    socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$1" ;;
-    link) cp "$3" aside && ln -s aside "$1" ;;
-    dangling) ln -s aside "$1" ;;
-    directory) mkdir "$1" ;;
-    esac
-}
-
 case_err_kinds() {
     # Task 1 holds the most severe code, so both files are written. The
     # reference run on plain files gives what each kind must get.
-    local out kind got want
+    local out kind want
     fixture() {
         lst_tasks 0 -2
         printf 'm0\n' >x.err
@@ -169,15 +155,9 @@ case_err_kinds() {
             [ "$kind" = device ] && (($(id -u) != 0)) && continue
             fixture
             kind_of "x.$out" "$kind" "keep.${out/lst/0}"
-            got=
-            if [ "$kind" = FIFO ]; then
-                # The reader holds the FIFO open for the whole run.
-                timeout 60 cat "x.$out" >got &
-                got=$!
-            fi
             gather 2 x.lst x.err >out.txt 2>&1
             rc=$?
-            [ -n "$got" ] && wait "$got"
+            [ -n "$READER" ] && wait "$READER"
             what="x.$out a $kind"
             ((rc == 0)) || fail "$what: exit $rc"
             case $kind in

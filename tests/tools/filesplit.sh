@@ -214,7 +214,7 @@ case_kinds() {
     # Each made a FIFO, device, socket, link, dangling link or directory in
     # turn; the others hold an earlier run's bytes, which a refused run
     # keeps and a good one replaces with the reference run's.
-    local sfx kind rc reader want f
+    local sfx kind rc want f
     ten in.dat
     split_np 2 in.dat 4 ref || fail "reference: exit $?"
     for sfx in .I0 .I1 "" .N; do
@@ -225,23 +225,10 @@ case_kinds() {
                 printf 'earlier%s\n' "$f" >"out$f"
                 cp "out$f" "earlier$f"
             done
-            rm -f "out$sfx"
-            case $kind in
-            FIFO) mkfifo "out$sfx" ;;
-            device) mknod "out$sfx" c 1 3 ;;
-            socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "out$sfx" ;;
-            link) cp "earlier$sfx" aside && ln -s aside "out$sfx" ;;
-            dangling) ln -s aside "out$sfx" ;;
-            directory) mkdir "out$sfx" ;;
-            esac
-            reader=
-            if [ "$kind" = FIFO ]; then
-                timeout 60 cat "out$sfx" >got &
-                reader=$!
-            fi
+            kind_of "out$sfx" "$kind" "earlier$sfx"
             split_np 2 in.dat 4 out >out.txt 2>err.txt
             rc=$?
-            [ -n "$reader" ] && wait "$reader"
+            [ -n "$READER" ] && wait "$READER"
             what="out$sfx a $kind"
             want=ref
             case $kind in
