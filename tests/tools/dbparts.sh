@@ -94,4 +94,35 @@ case_failures() {
     holds out.txt 'Usage: zyrdbparts full_path_parfilename \n' "usage"
 }
 
+case_kinds() {
+    # The parameter file is read before it is written, so a FIFO is no
+    # caller's; the other kinds cannot be read: nothing to connect to. (It is
+    # also the run's message file, so a failed run leaves its messages.)
+    local kind rc
+    for kind in link dangling device socket directory; do
+        par ZYRDB T "$T/keep.par"
+        kind_of "$T/p.par" "$kind" "$T/keep.par"
+        [ "$kind" = link ] && chmod 640 "$T/aside"
+        "$PARTS" "$T/p.par" >out.txt 2>err.txt
+        rc=$?
+        case $kind in
+        link)
+            ((rc == 0)) || fail "link: exit $rc"
+            [ -L "$T/p.par" ] || fail "link: replaced by a file"
+            holds "$T/aside" '1\n' "link: its target"
+            [ "$(stat -c %a "$T/aside")" = 640 ] || fail "link: target of mode $(stat -c %a "$T/aside")"
+            ;;
+        dangling) ((rc != 0)) && [ -L "$T/p.par" ] || fail "dangling link: exit $rc, or replaced" ;;
+        device) ((rc != 0)) && [ -c "$T/p.par" ] || fail "device: exit $rc, or replaced" ;;
+        socket) ((rc != 0)) && [ -S "$T/p.par" ] || fail "socket: exit $rc, or replaced" ;;
+        directory) ((rc != 0)) && [ -d "$T/p.par" ] && [ -z "$(ls -A "$T/p.par")" ] ||
+            fail "directory: exit $rc, or written into" ;;
+        esac
+        for f in "$T"/p.par.* "$T"/aside.*; do
+            [ -e "$f" ] && fail "$kind: left beside it: $f"
+        done
+    done
+    rm -rf "$T/p.par" "$T/aside"
+}
+
 run_case "$CASE"

@@ -134,4 +134,87 @@ case_single_and_usage() {
     grep -qx 'gatherErr(x.err)' out.txt || fail "trace of gatherErr"
 }
 
+case_err_kinds() {
+    # Task 1 holds the most severe code, so both files are written. The
+    # reference run on plain files gives what each kind must get.
+    local out kind want
+    fixture() {
+        lst_tasks 0 -2
+        printf 'm0\n' >x.err
+        printf 'm1\n' >x.err.I1
+        cp x.err keep.err
+    }
+    fixture
+    gather 2 x.lst x.err || fail "reference: exit $?"
+    cp x.lst want.lst
+    cp x.err want.err
+    printf -- '------ Task 1------\nm1\n' >want.appended
+    for out in lst err; do
+        for kind in FIFO device socket link dangling directory; do
+            [ "$out.$kind" = lst.FIFO ] && continue # task 0 reads its own first
+            [ "$kind" = device ] && (($(id -u) != 0)) && continue
+            fixture
+            kind_of "x.$out" "$kind" "keep.${out/lst/0}"
+            gather 2 x.lst x.err >out.txt 2>&1
+            rc=$?
+            [ -n "$READER" ] && wait "$READER"
+            what="x.$out a $kind"
+            ((rc == 0)) || fail "$what: exit $rc"
+            case $kind in
+            FIFO) same got want.appended "$what: the reader" ;;
+            device) [ -c "x.$out" ] || fail "$what: no longer the device" ;;
+            socket | directory)
+                want=2258
+                [ "$kind" = directory ] && want=2259
+                grep -q "^zyrerrgather: $want The file x.$out cannot be written" out.txt ||
+                    fail "$what: not refused: $(cat out.txt)"
+                if [ "$kind" = socket ]; then
+                    [ -S "x.$out" ] || fail "$what: no longer a socket"
+                else
+                    [ -z "$(ls -A "x.$out")" ] || fail "$what: written into"
+                fi
+                ;;
+            link)
+                [ -L "x.$out" ] || fail "$what: the link replaced"
+                same aside "want.$out" "$what: its target"
+                ;;
+            dangling)
+                [ -L "x.$out" ] || fail "$what: the link replaced"
+                if [ "$out" = lst ]; then
+                    same aside want.lst "$what: its target"
+                else
+                    same aside want.appended "$what: its target"
+                fi
+                ;;
+            esac
+            # The other output as after the reference run.
+            other=err
+            [ "$out" = err ] && other=lst
+            same "x.$other" "want.$other" "$what: x.$other"
+            rm -rf "x.$out" aside
+            for f in x.lst.* x.err.* aside.*; do
+                [ -e "$f" ] && [[ $f != *.I[0-9]* ]] && fail "$what: left beside it: $f"
+            done
+        done
+    done
+
+    # No room for the new message file: the earlier one stays byte for byte.
+    (($(id -u) == 0)) || return 0
+    mkdir small
+    mount -t tmpfs -o size=256k tmpfs small || {
+        fail "no tmpfs"
+        return
+    }
+    cd small || return
+    lst_tasks 0 0
+    printf 'm0\n' >x.err
+    head -c 100000 /dev/urandom >x.err.I1
+    cp x.err ../keep.err
+    dd if=/dev/zero of=fill bs=4k 2>/dev/null
+    gather 2 x.lst x.err >../out.txt 2>&1 || fail "full: exit $?"
+    cd .. || return
+    same small/x.err keep.err "no room: the earlier message file"
+    umount small
+}
+
 run_case "$CASE"

@@ -209,4 +209,57 @@ PAR
     [ "$(grep -c '^R ' s.n)" = 8 ] || fail "rules: $(grep -c '^R ' s.n)"
 }
 
+case_kinds() {
+    # The outputs of 2 tasks: both partitions, the sample and the count.
+    # Each made a FIFO, device, socket, link, dangling link or directory in
+    # turn; the others hold an earlier run's bytes, which a refused run
+    # keeps and a good one replaces with the reference run's.
+    local sfx kind rc want f
+    ten in.dat
+    split_np 2 in.dat 4 ref || fail "reference: exit $?"
+    for sfx in .I0 .I1 "" .N; do
+        for kind in FIFO device socket link dangling directory; do
+            [ "$kind" = device ] && (($(id -u) != 0)) && continue
+            rm -rf out out.* aside got
+            for f in .I0 .I1 "" .N; do
+                printf 'earlier%s\n' "$f" >"out$f"
+                cp "out$f" "earlier$f"
+            done
+            kind_of "out$sfx" "$kind" "earlier$sfx"
+            split_np 2 in.dat 4 out >out.txt 2>err.txt
+            rc=$?
+            [ -n "$READER" ] && wait "$READER"
+            what="out$sfx a $kind"
+            want=ref
+            case $kind in
+            FIFO) same got "ref$sfx" "$what: the reader" ;;
+            device) [ -c "out$sfx" ] || fail "$what: no longer the device" ;;
+            socket | directory)
+                want=earlier
+                ((rc != 0 && rc != 124 && rc != 137)) || fail "$what: exit $rc"
+                grep -qx "error: cannot write to file out$sfx" err.txt ||
+                    fail "$what: not named: $(head -3 err.txt)"
+                grep -q "^225[89] The file out$sfx cannot be written" err.txt ||
+                    fail "$what: no numbered reason: $(head -3 err.txt)"
+                [ "$kind" = socket ] && { [ -S "out$sfx" ] || fail "$what: replaced"; }
+                [ "$kind" = directory ] && [ -n "$(ls -A "out$sfx")" ] && fail "$what: written into"
+                ;;
+            link | dangling)
+                [ -L "out$sfx" ] || fail "$what: the link replaced"
+                same aside "ref$sfx" "$what: its target"
+                ;;
+            esac
+            [ "$want" = ref ] && { ((rc == 0)) || fail "$what: exit $rc: $(head -3 err.txt)"; }
+            # The other outputs: all replaced, or all as they were.
+            for f in .I0 .I1 "" .N; do
+                [ "$f" = "$sfx" ] && continue
+                same "out$f" "$want$f" "$what: out$f"
+            done
+            for f in out.* aside.*; do
+                [[ $f =~ ^out(\.I[01]|\.N|\.txt)?$ ]] || { [ -e "$f" ] && fail "$what: left: $f"; }
+            done
+        done
+    done
+}
+
 run_case "$CASE"

@@ -49,11 +49,14 @@ NO_OUTPUT = {
     "zyrmbclear": "removes mining bases on a server",
     "zyrmbwipe": "removes mining-base files",
     "zyrCheckResult": "reads only: tells whether a result is present",
-    "zyrdbparts": "rewrites its own parameter file for the daemon",
+    "zyrdbparts": "its one output is its parameter file, read first and also its message "
+                  "file: its rows are tools_dbparts_kinds",
     "zyrseqrun": "runs the programs of a sequence (rows of their own)",
     "zyrrunner": "its -result export goes through the object model's copy",
-    "zyrerrgather": "merges a parallel run's message files (an MPI job of the daemon's)",
-    "zyrfilesplit": "an MPI job that writes the partitions of a data file",
+    "zyrerrgather": "an MPI job whose outputs are also its inputs (task 0's own files): its "
+                    "rows are tools_errgather_err_kinds",
+    "zyrfilesplit": "an MPI job whose outputs are each task's partition: its rows are "
+                    "tools_filesplit_kinds",
     "zyrrbfp": "applies only: its output table's task files are the no_silent_loss_write_mpi "
                "rows",
     "zyrsort": "its sorted copies are scratch files a child sort writes; one that is no "

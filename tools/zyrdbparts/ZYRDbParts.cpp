@@ -6,6 +6,7 @@
 #include "tools/zyrdbparts/ZYRDbParts.h"
 
 #include "kernel/base/ZYRMsg.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 #include "kernel/db/ZYRPCatalogInfo.h"
 #include "kernel/db/ZYRPDbFerronVersion5.h"
 #include "kernel/db/ZYRPDbPXVersion11.h"
@@ -16,14 +17,12 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -84,27 +83,12 @@ std::vector<std::string> readParameterLines(const std::string& path) {
     return lines;
 }
 
-// Replaces the parameter file's contents by the answer: a new file beside
-// it, renamed over it once complete.
+// Replaces the parameter file's contents by the answer, whole, through the
+// kernel's replacing writer: a link keeps its link and its target gets the
+// answer; the file keeps its mode.
 bool writeAnswer(const std::string& path, long answer) {
-    std::string::size_type slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string pattern = dir + "/.zyrdbparts.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        return false;
-    }
-    std::string text = std::to_string(answer) + "\n";
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(name.data(), path.c_str()) == 0) {
-        return true;
-    }
-    unlink(name.data());
-    return false;
+    return ZYRUReplaceFile::writeWhole(path.c_str(), std::to_string(answer) + "\n", 0600, false) ==
+           0;
 }
 
 std::unique_ptr<ZYRPDbManager> newManager(ZYRDbPartsChoice choice, long henv, long hdbc) {

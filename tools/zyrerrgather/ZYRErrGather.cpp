@@ -8,10 +8,13 @@
 #include "kernel/base/ZYRUFile.h"
 #include "kernel/base/ZYRUReplaceFile.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 
 int zyrErrGatherTrace = 0;
 
@@ -31,6 +34,50 @@ std::string taskFileName(const char* name, int task) {
 
 int streamState(const std::ios& s) {
     return static_cast<int>(s.rdstate());
+}
+
+// Begins the replacement of task 0's file name and opens out on its
+// temporary; a file that cannot be written (a socket, a directory, no room)
+// is named with the reason, and out is left failed so that the transfers
+// still run to their end and nothing is committed.
+void beginReplacing(ZYRUReplaceFile& replace, const char* name, std::fstream& out) {
+    errno = 0;
+    if (replace.begin(name) == 0) {
+        out.open(replace.temporaryName(), std::ios::out | std::ios::trunc | std::ios::binary);
+        if (out.is_open()) {
+            return;
+        }
+    }
+    const int error = errno != 0 ? errno : EIO;
+    const long refusal = replace.refusal();
+    std::cerr << "zyrerrgather: ";
+    if (refusal != 0) {
+        std::cerr << refusal << " ";
+    }
+    std::cerr << "The file " << name << " cannot be written: "
+              << (refusal == 2258   ? "it is a socket."
+                  : refusal == 2259 ? "it is a directory."
+                                    : std::strerror(error))
+              << "\n";
+    replace.discard();
+    out.setstate(std::ios::failbit);
+}
+
+// Copies what file name holds into out, ahead of what is appended; a
+// FIFO or a device holds nothing to keep. False when a present file
+// cannot be read whole.
+bool copyEarlier(const char* name, std::fstream& out) {
+    struct stat st;
+    if (!out.good() || stat(name, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return true;
+    }
+    std::ifstream in(name, std::ios::in | std::ios::binary);
+    char buffer[ZYRErrGatherChunk];
+    while (in.good() && out.good()) {
+        in.read(buffer, sizeof buffer);
+        out.write(buffer, in.gcount());
+    }
+    return in.eof() && !in.bad() && out.good();
 }
 
 } // namespace
@@ -154,12 +201,7 @@ int gatherLstMessage(const char* name) {
         in.close();
         ZYRUReplaceFile replace;
         std::fstream outFile;
-        if (replace.begin(name) == 0) {
-            outFile.open(replace.temporaryName(),
-                         std::ios::out | std::ios::trunc | std::ios::binary);
-        } else {
-            outFile.setstate(std::ios::failbit);
-        }
+        beginReplacing(replace, name, outFile);
         if (zyrErrGatherTrace) {
             std::cout << "update " << name << " (" << streamState(outFile) << ")\n";
         }
@@ -209,7 +251,16 @@ int gatherErrMessages(const char* name) {
     }
     int result = 0;
     if (task == 0) {
-        std::ofstream out(name, std::ios::out | std::ios::app | std::ios::binary);
+        // Task 0's messages and the others' go into one new file that takes
+        // the old one's place at the end: a failed transfer or write leaves
+        // the old file whole.
+        ZYRUReplaceFile replace;
+        std::fstream out;
+        beginReplacing(replace, name, out);
+        if (!copyEarlier(name, out)) {
+            std::cerr << "zyrerrgather: Could not read file " << name << "\n";
+            out.setstate(std::ios::failbit);
+        }
         if (zyrErrGatherTrace) {
             std::cout << "append " << name << " (" << streamState(out) << ")\n";
         }
@@ -223,9 +274,14 @@ int gatherErrMessages(const char* name) {
                 result = rc;
             }
         }
-        out.flush();
         if (!out.good() && result == 0) {
             result = -2;
+        }
+        if (result == 0 && replace.commit(out) != 0) {
+            result = -2;
+        }
+        if (result != 0) {
+            replace.discard();
         }
         return result;
     }

@@ -34,7 +34,8 @@ int readLastMessageCode(std::istream& in);
 int gatherLstMessage(const char* name);
 
 // Appends the message files of tasks 1 .. N-1 to task 0's, each after a
-// separator line.
+// separator line: the file is replaced by its whole new contents once every
+// transfer has arrived (a FIFO or a device gets the appended part).
 int gatherErrMessages(const char* name);
 
 // Moves the input stream of task `source` to the output stream of task

@@ -24,6 +24,14 @@ void zyrFileSplitAbend(const char* message) {
     ZYRDMPI::abortTasks(2);
 }
 
+void zyrFileSplitCannotWrite(const std::string& name, long refusal) {
+    std::fprintf(stderr, "error: cannot write to file %s\n", name.c_str());
+    if (refusal != 0) {
+        std::fprintf(stderr, "%ld The file %s cannot be written: it is a %s.\n", refusal,
+                     name.c_str(), refusal == 2258 ? "socket" : "directory");
+    }
+}
+
 void zyrFileSplitEnd(const char* message) {
     if (message != nullptr) {
         std::fprintf(stderr, "%s\n", message);
@@ -77,16 +85,36 @@ int RecordDistributor::setOutputFile(const char* outName, long inputRecords) {
     if (name == nullptr) {
         std::exit(3);
     }
-    long expected = inputRecords > 0 ? inputRecords / ivParts + 1 : 1;
-    ivFiles[task] = ZYRUFile::fopenFixRec(name, "wb", static_cast<unsigned int>(ivRecordLength),
-                                          static_cast<unsigned int>(expected));
-    int rc = 0;
-    if (ivFiles[task] == nullptr) {
-        std::fprintf(stderr, "error: cannot write to file %s\nAbend\n", name);
-        rc = -2;
-    }
+    ivName = name;
     delete[] name;
-    return rc;
+    long expected = inputRecords > 0 ? inputRecords / ivParts + 1 : 1;
+    if (ivReplace.begin(ivName.c_str()) == 0) {
+        ivFiles[task] = ZYRUFile::fopenFixRec(ivReplace.temporaryName(), "wb",
+                                              static_cast<unsigned int>(ivRecordLength),
+                                              static_cast<unsigned int>(expected));
+    }
+    if (ivFiles[task] == nullptr) {
+        zyrFileSplitCannotWrite(ivName, ivReplace.refusal());
+        std::fprintf(stderr, "Abend\n");
+        ivReplace.discard();
+        return -2;
+    }
+    return 0;
+}
+
+int RecordDistributor::finish(bool keep) {
+    if (ivOwnStdout || ivReplace.temporaryName() == nullptr) {
+        return 0;
+    }
+    if (!keep) {
+        ivReplace.discard();
+        return 0;
+    }
+    if (ivReplace.commitClosed(true) != 0) {
+        zyrFileSplitCannotWrite(ivName, 0);
+        return -2;
+    }
+    return 0;
 }
 
 int RecordDistributor::writeRecord(const char* record, int length, int part) {

@@ -6,7 +6,10 @@
 #ifndef ZYR_TOOLS_ZYRFILESPLIT_RECORDDISTRIBUTOR_H
 #define ZYR_TOOLS_ZYRFILESPLIT_RECORDDISTRIBUTOR_H
 
+#include "kernel/base/ZYRUReplaceFile.h"
+
 #include <cstdio>
+#include <string>
 
 class RecordDistributor {
 public:
@@ -17,10 +20,14 @@ public:
     RecordDistributor(const RecordDistributor&) = delete;
     RecordDistributor& operator=(const RecordDistributor&) = delete;
 
-    // Opens this task's partition file under "<outName>.I<task>", or
-    // standard output for the name "-". 0, or -2 after the error line when
-    // it cannot (the tasks then agree to end).
+    // Opens the temporary of this task's partition file "<outName>.I<task>"
+    // (through the kernel's replacing writer), or standard output for the
+    // name "-". 0, or -2 after the error line when it cannot (the tasks then
+    // agree to end).
     int setOutputFile(const char* outName, long inputRecords);
+    // Puts the closed partition file in place of the earlier one (keep) or
+    // removes it; 0, or -2 after the error line.
+    int finish(bool keep);
     int writeRecord(const char* record, int length, int part);
     int flushRecords(int part);
     int fwriteRecords(int part);
@@ -42,7 +49,13 @@ private:
     int ivBufferSize;
     FILE** ivFiles = nullptr;
     bool ivOwnStdout = false;
+    ZYRUReplaceFile ivReplace;
+    std::string ivName;
 };
+
+// The error line of a file that cannot be written, with the numbered
+// refusal of a socket or a directory.
+void zyrFileSplitCannotWrite(const std::string& name, long refusal);
 
 // Writes the message and "Abend" on the error stream and tears the whole
 // job down with code 2: for a failure that one task meets alone.

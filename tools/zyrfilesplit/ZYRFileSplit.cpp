@@ -6,12 +6,14 @@
 
 #include "kernel/base/ZYRDMPI.h"
 #include "kernel/base/ZYRUFile.h"
+#include "kernel/base/ZYRUReplaceFile.h"
 #include "tools/zyrfilesplit/RecordDistributor.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -147,6 +149,54 @@ int parseFileSplitArguments(int argc, char** argv, int tasks, ZYRFileSplitOption
     return 0;
 }
 
+namespace {
+
+// Writes data into a temporary of name, committed later; false after the
+// error line.
+bool writeTemporary(ZYRUReplaceFile& replace, const std::string& name, const std::string& data) {
+    if (replace.begin(name.c_str()) == 0) {
+        std::ofstream out(replace.temporaryName(), std::ios::binary | std::ios::trunc);
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.close();
+        if (!out.fail()) {
+            return true;
+        }
+    }
+    zyrFileSplitCannotWrite(name, replace.refusal());
+    replace.discard();
+    return false;
+}
+
+// Every task's files take their places only when every task has written
+// its own whole: else the earlier files stay and the job ends with 2.
+int finishAll(RecordDistributor& distributor, ZYRUReplaceFile* sample, ZYRUReplaceFile* count,
+              bool written) {
+    int32_t mine = written ? 0 : 1;
+    int32_t any = 0;
+    ZYRDMPI::allreduce(&mine, &any, 1, ZYRReduceOp::Max);
+    const bool keep = any == 0;
+    mine = distributor.finish(keep) != 0 ? 1 : 0;
+    for (ZYRUReplaceFile* r : {sample, count}) {
+        if (r == nullptr || r->temporaryName() == nullptr) {
+            continue;
+        }
+        if (!keep) {
+            r->discard();
+        } else if (r->commitClosed(true) != 0) {
+            std::fprintf(stderr, "error: cannot write a file beside the partitions\n");
+            mine = 1;
+        }
+    }
+    ZYRDMPI::allreduce(&mine, &any, 1, ZYRReduceOp::Max);
+    if (!keep || any != 0) {
+        zyrFileSplitEnd(ZYRDMPI::myTaskId() == 0 ? "error: the partitions are not written"
+                                                 : nullptr);
+    }
+    return 0;
+}
+
+} // namespace
+
 int runFileSplit(const ZYRFileSplitOptions& options) {
     int task = ZYRDMPI::myTaskId();
     const int parts = options.parts;
@@ -192,7 +242,7 @@ int runFileSplit(const ZYRFileSplitOptions& options) {
 
     if (task != 0) {
         distributor.recvWriteLoop(0);
-        return 0;
+        return finishAll(distributor, nullptr, nullptr, true);
     }
 
     char* record = new (std::nothrow) char[static_cast<std::size_t>(reclen)];
@@ -246,37 +296,27 @@ int runFileSplit(const ZYRFileSplitOptions& options) {
                      tail, options.inFile.c_str());
     }
 
+    // The first record and the number of parts go beside the partitions,
+    // in temporaries that take their files' places with the partitions.
+    ZYRUReplaceFile sample;
+    ZYRUReplaceFile countFile;
+    bool written = true;
     if (!toStdout) {
         if (options.outFile != options.inFile) {
-            FILE* sample = ZYRUFile::fopenFixRec(options.outFile.c_str(), "wb",
-                                                 static_cast<unsigned int>(reclen), 1);
-            if (sample == nullptr) {
-                zyrFileSplitEnd(("error: cannot write to file " + options.outFile).c_str());
-            }
-            bool ok = true;
-            if (count > 0) {
-                ok = ZYRUFile::fwriteFixRecN(first, static_cast<unsigned int>(reclen), 1, sample) ==
-                     1;
-            }
-            if (ZYRUFile::fcloseFixRec(sample) != 0 || !ok) {
-                zyrFileSplitEnd(("error: cannot write to file " + options.outFile).c_str());
-            }
+            written = writeTemporary(
+                sample, options.outFile,
+                count > 0 ? std::string(first, static_cast<std::size_t>(reclen)) : std::string());
         }
-        std::string countName = options.outFile + ".N";
-        FILE* countFile = ZYRUFile::fopenFixRec(countName.c_str(), "w", 1, 1);
-        if (countFile == nullptr) {
-            zyrFileSplitEnd(("error: cannot write to file " + countName).c_str());
-        }
-        std::fprintf(countFile, "%d\n", parts);
-        if (ZYRUFile::fcloseFixRec(countFile) != 0) {
-            zyrFileSplitEnd(("error: cannot write to file " + countName).c_str());
-        }
+        written = written &&
+                  writeTemporary(countFile, options.outFile + ".N", std::to_string(parts) + "\n");
     }
+    const int rc = finishAll(distributor, toStdout ? nullptr : &sample,
+                             toStdout ? nullptr : &countFile, written);
     if (in != stdin) {
         ZYRUFile::fcloseFixRec(in);
     }
     delete[] record;
     delete[] first;
     delete[] id;
-    return 0;
+    return rc;
 }
