@@ -25,7 +25,7 @@ protected:
         std::string dsn = "ZYRDB";
     };
     // The lines each function that writes a table is run with, over the
-    // input RPIN ("id", "v", "s") and the lookup tables RPVS and RPRNG; the
+    // input RPIN or RPBIG ("id", "v", "s") and the lookup tables RPVS and RPRNG; the
     // row paths (ZYRDBS1) beside the SQL ones. A function of the dispatch
     // table missing here fails the test, so that none is left out.
     static std::multimap<std::string, Function> linesByName() {
@@ -86,7 +86,7 @@ protected:
         j.lines = f.lines;
         return j;
     }
-    // RPIN and RPVS: "id" = "v" = 1 ... rows, "s" = 'r' and the number.
+    // RPIN, RPBIG and RPVS: "id" = "v" = 1 ... rows, "s" = 'r' and the number.
     void input(const std::string& table, int rows) {
         drop(table);
         sql("CREATE TABLE \"ZYRTEST\".\"" + table +
@@ -140,9 +140,11 @@ protected:
 TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
     // A sample seeded alike in every run.
     ZYRPGetRandomSample::setClock([]() -> long { return 1700000000; });
-    // Past the row paths' commit interval, so that a failure and a kill
-    // also come after the point where an appending run commits.
-    input("RPIN", 1500);
+    // The row paths' input is longer than their commit interval, so that a
+    // failure and a kill also come after the point where an appending run
+    // commits.
+    input("RPIN", 50);
+    input("RPBIG", 1500);
     input("RPVS", 5);
     drop("RPRNG");
     sql("CREATE TABLE \"ZYRTEST\".\"RPRNG\" (\"b\" INTEGER, \"f\" CHAR(2), \"v\" VARCHAR(10))");
@@ -150,33 +152,35 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
     const std::string late = "\"id\" >= 1200";
     for (const Function& f : functions()) {
         SCOPED_TRACE(f.name + " on " + f.dsn);
+        const std::string in = f.dsn == "ZYRDBS1" ? "RPBIG" : "RPIN";
         // What the function gives into a new table.
         drop("RPNEW");
-        Outcome fresh = run(job(f, "RPIN", "RPNEW", 0));
+        Outcome fresh = run(job(f, in, "RPNEW", 0));
         ASSERT_EQ(fresh.rc, 0) << fresh.messages;
         const std::string want = rows("RPNEW");
         ASSERT_NE(want, "");
-        // The moments of a failure and a kill: the first row, and a late
-        // row where the target has one.
+        // The moments of a failure and a kill: the first row, and on a row
+        // path (one INSERT a row, periodic commits when appending) a row past
+        // the commit interval where the target has one.
         std::vector<std::string> moments = {""};
-        if (hasId("RPNEW") &&
+        if (f.dsn == "ZYRDBS1" && hasId("RPNEW") &&
             query("SELECT COUNT(*) FROM \"ZYRTEST\".\"RPNEW\" WHERE " + late) != "0\n") {
             moments.push_back(late);
         }
 
         // Its own input as the target: refused, the input whole.
-        const std::string before = rows("RPIN");
-        Outcome self = run(job(f, "RPIN", "RPIN", 1));
+        const std::string before = rows(in);
+        Outcome self = run(job(f, in, in, 1));
         EXPECT_LT(self.rc, 0);
         EXPECT_NE(self.messages.find("4713"), std::string::npos) << self.messages;
-        EXPECT_EQ(rows("RPIN"), before);
+        EXPECT_EQ(rows(in), before);
 
         for (const std::string& when : moments) {
             SCOPED_TRACE(when.empty() ? "the first row" : when);
             // The database fails the rows: the earlier table as it was.
             earlier("RPOLD");
             refuseInCreatedTable("RPOLD", when.empty() ? "false" : "NOT (" + when + ")");
-            Outcome failed = run(job(f, "RPIN", "RPOLD", 1));
+            Outcome failed = run(job(f, in, "RPOLD", 1));
             dropTriggers();
             EXPECT_LT(failed.rc, 0) << failed.messages;
             EXPECT_EQ(rows("RPOLD"), "7\n8\n9\n");
@@ -188,7 +192,7 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
-                run(job(f, "RPIN", "RPOLD", 1));
+                run(job(f, in, "RPOLD", 1));
                 ::_exit(0);
             }
             bool waiting = false;
@@ -208,7 +212,7 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
         }
 
         // A replacing run that ends well: what a new table gets.
-        Outcome replaced = run(job(f, "RPIN", "RPOLD", 1));
+        Outcome replaced = run(job(f, in, "RPOLD", 1));
         EXPECT_EQ(replaced.rc, 0) << replaced.messages;
         EXPECT_EQ(rows("RPOLD"), want);
     }
@@ -226,7 +230,7 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
         EXPECT_NE(lookup.messages.find("4713"), std::string::npos) << name << lookup.messages;
         EXPECT_EQ(rows(table), kept) << name;
     }
-    for (const char* t : {"RPIN", "RPVS", "RPRNG", "RPNEW", "RPOLD"}) {
+    for (const char* t : {"RPIN", "RPBIG", "RPVS", "RPRNG", "RPNEW", "RPOLD"}) {
         drop(t);
     }
     superuser("DROP FUNCTION IF EXISTS public.zyrtest_hold_rows();");
