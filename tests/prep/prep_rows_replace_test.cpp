@@ -108,31 +108,46 @@ protected:
     std::string rows(const std::string& table) {
         return query("SELECT * FROM \"ZYRTEST\".\"" + table + "\" ORDER BY 1");
     }
-    // From the next CREATE TABLE of the target name on, its rows wait for
-    // the advisory lock that this test holds: from its first INSERT on, or
-    // from the first row that meets the condition.
-    void holdInsertsInCreatedTable(const std::string& table, const std::string& when) {
-        const std::string fn = "zyrtest_hold_" + table;
-        const std::string level = when.empty() ? "STATEMENT" : "ROW WHEN (" + when + ")";
+    // Each CREATE TABLE of RPOLD runs the statements that RPCTL holds at
+    // that moment: one trigger for the whole test, set between runs by this
+    // test's own connection.
+    void installCreateHook() {
+        drop("RPCTL");
+        sql("CREATE TABLE \"ZYRTEST\".\"RPCTL\" (\"what\" VARCHAR(400))");
+        const std::string fn = "zyrtest_replace_hook";
         const std::string out = superuser(
             "CREATE OR REPLACE FUNCTION public.zyrtest_hold_rows() RETURNS trigger LANGUAGE "
             "plpgsql AS $f$ BEGIN PERFORM pg_advisory_lock_shared(" +
             std::to_string(cvLock) + "); RETURN NEW; END $f$;\nCREATE OR REPLACE FUNCTION public." +
             fn +
-            "() RETURNS event_trigger LANGUAGE plpgsql AS $f$ DECLARE r record; BEGIN FOR r IN "
-            "SELECT * FROM pg_event_trigger_ddl_commands() WHERE command_tag = 'CREATE TABLE' "
-            "LOOP IF r.object_identity = '\"ZYRTEST\".\"" +
-            table +
-            "\"' THEN EXECUTE 'CREATE TRIGGER zyrtest_hold BEFORE INSERT ON "
-            "\"ZYRTEST\".\"" +
-            table + "\" FOR EACH " + level +
-            " EXECUTE FUNCTION public.zyrtest_hold_rows()'; END IF; END "
+            "() RETURNS event_trigger LANGUAGE plpgsql AS $f$ DECLARE r record; c record; BEGIN "
+            "FOR r IN SELECT * FROM pg_event_trigger_ddl_commands() WHERE command_tag = 'CREATE "
+            "TABLE' LOOP IF r.object_identity = '\"ZYRTEST\".\"RPOLD\"' THEN FOR c IN SELECT "
+            "\"what\" FROM \"ZYRTEST\".\"RPCTL\" LOOP EXECUTE c.\"what\"; END LOOP; END IF; END "
             "LOOP; END $f$;\nDROP EVENT TRIGGER IF EXISTS " +
             fn + ";\nCREATE EVENT TRIGGER " + fn +
             " ON ddl_command_end WHEN TAG IN ('CREATE TABLE') EXECUTE FUNCTION public." + fn +
             "();");
         EXPECT_EQ(out, "") << out;
         triggers.push_back(fn);
+    }
+    // What the next CREATE TABLE of RPOLD gets; nothing when empty.
+    void onCreate(const std::string& statement) {
+        sql("DELETE FROM \"ZYRTEST\".\"RPCTL\"");
+        if (!statement.empty()) {
+            sql("INSERT INTO \"ZYRTEST\".\"RPCTL\" VALUES ('" + statement + "')");
+        }
+    }
+    // The rows that fail the check are refused while the INSERT executes.
+    static std::string refuse(const std::string& check) {
+        return "ALTER TABLE \"ZYRTEST\".\"RPOLD\" ADD CHECK (" + check + ")";
+    }
+    // The rows wait for the advisory lock that this test holds: from the
+    // first INSERT on, or from the first row that meets the condition.
+    static std::string hold(const std::string& when) {
+        return "CREATE TRIGGER zyrtest_hold BEFORE INSERT ON \"ZYRTEST\".\"RPOLD\" FOR EACH " +
+               (when.empty() ? std::string("STATEMENT") : "ROW WHEN (" + when + ")") +
+               " EXECUTE FUNCTION public.zyrtest_hold_rows()";
     }
     static constexpr long cvLock = 7120125;
 };
@@ -149,6 +164,7 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
     drop("RPRNG");
     sql("CREATE TABLE \"ZYRTEST\".\"RPRNG\" (\"b\" INTEGER, \"f\" CHAR(2), \"v\" VARCHAR(10))");
     sql("INSERT INTO \"ZYRTEST\".\"RPRNG\" VALUES (10, '<=', 'A'), (NULL, '  ', 'B')");
+    installCreateHook();
     const std::string late = "\"id\" >= 1200";
     for (const Function& f : functions()) {
         SCOPED_TRACE(f.name + " on " + f.dsn);
@@ -179,15 +195,15 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
             SCOPED_TRACE(when.empty() ? "the first row" : when);
             // The database fails the rows: the earlier table as it was.
             earlier("RPOLD");
-            refuseInCreatedTable("RPOLD", when.empty() ? "false" : "NOT (" + when + ")");
+            onCreate(refuse(when.empty() ? "false" : "NOT (" + when + ")"));
             Outcome failed = run(job(f, in, "RPOLD", 1));
-            dropTriggers();
+            onCreate("");
             EXPECT_LT(failed.rc, 0) << failed.messages;
             EXPECT_EQ(rows("RPOLD"), "7\n8\n9\n");
 
             // Killed while its rows wait: the earlier table as it was.
             earlier("RPOLD");
-            holdInsertsInCreatedTable("RPOLD", when.empty() ? "" : "NEW." + when);
+            onCreate(hold(when.empty() ? "" : "NEW." + when));
             query("SELECT \"pg_catalog\".\"pg_advisory_lock\"(" + std::to_string(cvLock) + ")");
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
@@ -207,7 +223,7 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
             EXPECT_EQ(::waitpid(child, &status, 0), child);
             EXPECT_TRUE(WIFSIGNALED(status));
             query("SELECT \"pg_catalog\".\"pg_advisory_unlock\"(" + std::to_string(cvLock) + ")");
-            dropTriggers();
+            onCreate("");
             EXPECT_EQ(rows("RPOLD"), "7\n8\n9\n");
         }
 
@@ -230,7 +246,8 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
         EXPECT_NE(lookup.messages.find("4713"), std::string::npos) << name << lookup.messages;
         EXPECT_EQ(rows(table), kept) << name;
     }
-    for (const char* t : {"RPIN", "RPBIG", "RPVS", "RPRNG", "RPNEW", "RPOLD"}) {
+    dropTriggers();
+    for (const char* t : {"RPIN", "RPBIG", "RPVS", "RPRNG", "RPNEW", "RPOLD", "RPCTL"}) {
         drop(t);
     }
     superuser("DROP FUNCTION IF EXISTS public.zyrtest_hold_rows();");
