@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <utility>
 
@@ -17,13 +18,19 @@ namespace {
 
 using namespace preprows;
 
+struct Function {
+    std::string name;
+    std::string lines; // empty: this test has none for the function
+    std::string dsn = "ZYRDB";
+};
+
+// Names the row in the listed tests.
+void PrintTo(const Function& f, std::ostream* os) {
+    *os << f.name << " on " << f.dsn;
+}
+
 class ReplaceTest : public RowsTest {
 protected:
-    struct Function {
-        std::string name;
-        std::string lines;
-        std::string dsn = "ZYRDB";
-    };
     // The lines each function that writes a table is run with, over the
     // input RPIN or RPBIG ("id", "v", "s") and the lookup tables RPVS and RPRNG; the
     // row paths (ZYRDBS1) beside the SQL ones. A function of the dispatch
@@ -56,6 +63,8 @@ protected:
         }
         return m;
     }
+
+public:
     // Every function of the dispatch table that writes a table.
     static std::vector<Function> functions() {
         // They write no table: a statement of the user's, a drop, a file.
@@ -68,7 +77,7 @@ protected:
             }
             const auto [from, to] = lines.equal_range(e.functionName);
             if (from == to) {
-                ADD_FAILURE() << e.functionName << " has no lines in this test";
+                out.push_back({e.functionName, ""});
             }
             for (auto it = from; it != to; ++it) {
                 out.push_back(it->second);
@@ -76,6 +85,8 @@ protected:
         }
         return out;
     }
+
+protected:
     Job job(const Function& f, const std::string& input, const std::string& output, int option) {
         Job j;
         j.dsn = f.dsn;
@@ -149,89 +160,112 @@ protected:
                (when.empty() ? std::string("STATEMENT") : "ROW WHEN (" + when + ")") +
                " EXECUTE FUNCTION public.zyrtest_hold_rows()";
     }
+    // The inputs, the lookup tables and the creation hook.
+    void tables() {
+        // A sample seeded alike in every run.
+        ZYRPGetRandomSample::setClock([]() -> long { return 1700000000; });
+        // The row paths' input is longer than their commit interval, so that a
+        // failure and a kill also come after the point where an appending run
+        // commits.
+        input("RPIN", 50);
+        input("RPBIG", 1500);
+        input("RPVS", 5);
+        drop("RPRNG");
+        sql("CREATE TABLE \"ZYRTEST\".\"RPRNG\" (\"b\" INTEGER, \"f\" CHAR(2), \"v\" VARCHAR(10))");
+        sql("INSERT INTO \"ZYRTEST\".\"RPRNG\" VALUES (10, '<=', 'A'), (NULL, '  ', 'B')");
+        installCreateHook();
+    }
+    void cleanUp() {
+        dropTriggers();
+        for (const char* t : {"RPIN", "RPBIG", "RPVS", "RPRNG", "RPNEW", "RPOLD", "RPCTL"}) {
+            drop(t);
+        }
+        superuser("DROP FUNCTION IF EXISTS public.zyrtest_hold_rows();");
+    }
     static constexpr long cvLock = 7120125;
 };
 
-TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
-    // A sample seeded alike in every run.
-    ZYRPGetRandomSample::setClock([]() -> long { return 1700000000; });
-    // The row paths' input is longer than their commit interval, so that a
-    // failure and a kill also come after the point where an appending run
-    // commits.
-    input("RPIN", 50);
-    input("RPBIG", 1500);
-    input("RPVS", 5);
-    drop("RPRNG");
-    sql("CREATE TABLE \"ZYRTEST\".\"RPRNG\" (\"b\" INTEGER, \"f\" CHAR(2), \"v\" VARCHAR(10))");
-    sql("INSERT INTO \"ZYRTEST\".\"RPRNG\" VALUES (10, '<=', 'A'), (NULL, '  ', 'B')");
-    installCreateHook();
+class ReplaceEach : public ReplaceTest, public ::testing::WithParamInterface<Function> {};
+
+TEST_P(ReplaceEach, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
+    const Function& f = GetParam();
+    ASSERT_NE(f.lines, "") << f.name << " has no lines in this test";
+    tables();
     const std::string late = "\"id\" >= 1200";
-    for (const Function& f : functions()) {
-        SCOPED_TRACE(f.name + " on " + f.dsn);
-        const std::string in = f.dsn == "ZYRDBS1" ? "RPBIG" : "RPIN";
-        // What the function gives into a new table.
-        drop("RPNEW");
-        Outcome fresh = run(job(f, in, "RPNEW", 0));
-        ASSERT_EQ(fresh.rc, 0) << fresh.messages;
-        const std::string want = rows("RPNEW");
-        ASSERT_NE(want, "");
-        // The moments of a failure and a kill: the first row, and on a row
-        // path (one INSERT a row, periodic commits when appending) a row past
-        // the commit interval where the target has one.
-        std::vector<std::string> moments = {""};
-        if (f.dsn == "ZYRDBS1" && hasId("RPNEW") &&
-            query("SELECT COUNT(*) FROM \"ZYRTEST\".\"RPNEW\" WHERE " + late) != "0\n") {
-            moments.push_back(late);
-        }
-
-        // Its own input as the target: refused, the input whole.
-        const std::string before = rows(in);
-        Outcome self = run(job(f, in, in, 1));
-        EXPECT_LT(self.rc, 0);
-        EXPECT_NE(self.messages.find("4713"), std::string::npos) << self.messages;
-        EXPECT_EQ(rows(in), before);
-
-        for (const std::string& when : moments) {
-            SCOPED_TRACE(when.empty() ? "the first row" : when);
-            // The database fails the rows: the earlier table as it was.
-            earlier("RPOLD");
-            onCreate(refuse(when.empty() ? "false" : "NOT (" + when + ")"));
-            Outcome failed = run(job(f, in, "RPOLD", 1));
-            onCreate("");
-            EXPECT_LT(failed.rc, 0) << failed.messages;
-            EXPECT_EQ(rows("RPOLD"), "7\n8\n9\n");
-
-            // Killed while its rows wait: the earlier table as it was.
-            earlier("RPOLD");
-            onCreate(hold(when.empty() ? "" : "NEW." + when));
-            query("SELECT \"pg_catalog\".\"pg_advisory_lock\"(" + std::to_string(cvLock) + ")");
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                run(job(f, in, "RPOLD", 1));
-                ::_exit(0);
-            }
-            bool waiting = false;
-            for (int i = 0; i < 200000 && !waiting; ++i) {
-                waiting = query("SELECT COUNT(*) FROM \"pg_catalog\".\"pg_locks\" WHERE "
-                                "\"locktype\" = 'advisory' AND \"objid\" = " +
-                                std::to_string(cvLock) + " AND NOT \"granted\"") == "1\n";
-            }
-            EXPECT_TRUE(waiting) << "the run never reached its rows";
-            ::kill(child, SIGKILL);
-            int status = 0;
-            EXPECT_EQ(::waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFSIGNALED(status));
-            query("SELECT \"pg_catalog\".\"pg_advisory_unlock\"(" + std::to_string(cvLock) + ")");
-            onCreate("");
-            EXPECT_EQ(rows("RPOLD"), "7\n8\n9\n");
-        }
-
-        // A replacing run that ends well: what a new table gets.
-        Outcome replaced = run(job(f, in, "RPOLD", 1));
-        EXPECT_EQ(replaced.rc, 0) << replaced.messages;
-        EXPECT_EQ(rows("RPOLD"), want);
+    SCOPED_TRACE(f.name + " on " + f.dsn);
+    const std::string in = f.dsn == "ZYRDBS1" ? "RPBIG" : "RPIN";
+    // What the function gives into a new table.
+    drop("RPNEW");
+    Outcome fresh = run(job(f, in, "RPNEW", 0));
+    ASSERT_EQ(fresh.rc, 0) << fresh.messages;
+    const std::string want = rows("RPNEW");
+    ASSERT_NE(want, "");
+    // The moments of a failure and a kill: the first row, and on a row
+    // path (one INSERT a row, periodic commits when appending) a row past
+    // the commit interval where the target has one.
+    std::vector<std::string> moments = {""};
+    if (f.dsn == "ZYRDBS1" && hasId("RPNEW") &&
+        query("SELECT COUNT(*) FROM \"ZYRTEST\".\"RPNEW\" WHERE " + late) != "0\n") {
+        moments.push_back(late);
     }
+
+    // Its own input as the target: refused, the input whole.
+    const std::string before = rows(in);
+    Outcome self = run(job(f, in, in, 1));
+    EXPECT_LT(self.rc, 0);
+    EXPECT_NE(self.messages.find("4713"), std::string::npos) << self.messages;
+    EXPECT_EQ(rows(in), before);
+
+    for (const std::string& when : moments) {
+        SCOPED_TRACE(when.empty() ? "the first row" : when);
+        // The database fails the rows: the earlier table as it was.
+        earlier("RPOLD");
+        onCreate(refuse(when.empty() ? "false" : "NOT (" + when + ")"));
+        Outcome failed = run(job(f, in, "RPOLD", 1));
+        onCreate("");
+        EXPECT_LT(failed.rc, 0) << failed.messages;
+        EXPECT_EQ(rows("RPOLD"), "7\n8\n9\n");
+
+        // Killed while its rows wait: the earlier table as it was.
+        earlier("RPOLD");
+        onCreate(hold(when.empty() ? "" : "NEW." + when));
+        query("SELECT \"pg_catalog\".\"pg_advisory_lock\"(" + std::to_string(cvLock) + ")");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            run(job(f, in, "RPOLD", 1));
+            ::_exit(0);
+        }
+        bool waiting = false;
+        for (int i = 0; i < 200000 && !waiting; ++i) {
+            waiting = query("SELECT COUNT(*) FROM \"pg_catalog\".\"pg_locks\" WHERE "
+                            "\"locktype\" = 'advisory' AND \"objid\" = " +
+                            std::to_string(cvLock) + " AND NOT \"granted\"") == "1\n";
+        }
+        EXPECT_TRUE(waiting) << "the run never reached its rows";
+        ::kill(child, SIGKILL);
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        query("SELECT \"pg_catalog\".\"pg_advisory_unlock\"(" + std::to_string(cvLock) + ")");
+        onCreate("");
+        EXPECT_EQ(rows("RPOLD"), "7\n8\n9\n");
+    }
+
+    // A replacing run that ends well: what a new table gets.
+    Outcome replaced = run(job(f, in, "RPOLD", 1));
+    EXPECT_EQ(replaced.rc, 0) << replaced.messages;
+    EXPECT_EQ(rows("RPOLD"), want);
+    cleanUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, ReplaceEach, ::testing::ValuesIn(ReplaceTest::functions()),
+                         [](const ::testing::TestParamInfo<Function>& i) {
+                             return i.param.name + (i.param.dsn == "ZYRDBS1" ? "RowPath" : "");
+                         });
+
+TEST_F(ReplaceTest, TablesTheRunReadsBesidesItsInputAreRefusedAsTargets) {
+    tables();
     // A table the run reads besides its input is not replaced either.
     for (const auto& [name, table] :
          {std::pair<std::string, std::string>{"FilterRecordsUsingAValueSet", "RPVS"},
@@ -246,11 +280,7 @@ TEST_F(ReplaceTest, RefusedFailedAndKilledRunsKeepTheEarlierTable) {
         EXPECT_NE(lookup.messages.find("4713"), std::string::npos) << name << lookup.messages;
         EXPECT_EQ(rows(table), kept) << name;
     }
-    dropTriggers();
-    for (const char* t : {"RPIN", "RPBIG", "RPVS", "RPRNG", "RPNEW", "RPOLD", "RPCTL"}) {
-        drop(t);
-    }
-    superuser("DROP FUNCTION IF EXISTS public.zyrtest_hold_rows();");
+    cleanUp();
 }
 
 } // namespace
