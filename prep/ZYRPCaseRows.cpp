@@ -1,9 +1,9 @@
 // The row path of the case conversion, for databases without UCASE and
 // LCASE: a cursor over the input fetches each row straight into the INSERT's
 // buffers, the program converts the source columns into the new ones, and
-// the INSERT runs; a commit every statement-limit rows. A failure after such
-// a commit drops a table that this run created; an appended table keeps the
-// rows committed before it.
+// the INSERT runs; a commit every statement-limit rows (only at the end when
+// it replaces a table). A failure after such a commit drops a table that this
+// run created; an appended table keeps the rows committed before it.
 #include "embsql/zyrpmluc_package.h"
 #include "kernel/base/ZYRMsg.h"
 #include "kernel/db/ZYRPSqlConnection.h"
@@ -240,7 +240,8 @@ short ZYRPConvertToLowercaseOrUppercase::orvanVantraExecute() {
                 break;
             }
             ++rows;
-            if (ivStatementLimit > 0 && rows % ivStatementLimit == 0) {
+            // A replaced table stays until all its successor's rows are in.
+            if (ivStatementLimit > 0 && !ivReplacesTable && rows % ivStatementLimit == 0) {
                 ZYRMiningParameters::writeStatus(
                     4871, 1, -1.0, 0, 0.0, ivOutputOption == 2 ? 4879 : 4877,
                     std::to_string(rows).c_str(), "Table", target().c_str(), server.c_str());

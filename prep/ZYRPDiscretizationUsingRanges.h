@@ -44,6 +44,9 @@ public:
 
 protected:
     const char* className() const override { return ClassName; }
+    std::vector<std::pair<std::string, std::string>> otherInputs() const override {
+        return {{ivRangeSchema, ivRangeName}};
+    }
 
 private:
     std::string ivInputColumn;

@@ -26,6 +26,9 @@ public:
 
 protected:
     const char* className() const override { return ClassName; }
+    std::vector<std::pair<std::string, std::string>> otherInputs() const override {
+        return {{ivExpectedSchema, ivExpectedTable}};
+    }
 
 private:
     // The encoding value as it goes into the SQL for the expected-values

@@ -1,6 +1,7 @@
 // Get random sample: the RAND statement where the database has RAND, else
 // the row path over the cursor of package ZYRPMRS. The row path commits every
-// statement-limit inserted rows; a failure after such a commit drops a table
+// statement-limit inserted rows (once at the end when it replaces a table); a
+// failure after such a commit drops a table
 // that this run created, and leaves an appended table with its committed rows.
 #include "prep/ZYRPGetRandomSample.h"
 
@@ -254,7 +255,8 @@ short ZYRPGetRandomSample::orvanVantraExecute() {
                     break;
                 }
                 ++rows;
-                if (ivStatementLimit > 0 && rows % ivStatementLimit == 0) {
+                // A replaced table stays until all its successor's rows are in.
+                if (ivStatementLimit > 0 && !ivReplacesTable && rows % ivStatementLimit == 0) {
                     ZYRMiningParameters::writeStatus(
                         4871, 1, -1.0, 0, -1.0, ivOutputOption == 2 ? 4879 : 4877,
                         std::to_string(rows).c_str(), "Table", target().c_str(), server.c_str());
