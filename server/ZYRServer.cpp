@@ -2,6 +2,7 @@
 #include "server/ZYRServer.h"
 
 #include "api/rpc/ZYRJobTable.h"
+#include "api/rpc/ZYRRpcProgram.h"
 #include "api/rpc/zyr_rpc.h"
 #include "server/ZYRClientPath.h"
 #include "server/ZYRConnection.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -182,22 +182,13 @@ bool readSeconds(const char* name, std::chrono::seconds& value) {
 // refused: taken as the system's number it would replace the registration
 // of the daemon that serves it.
 bool readProgram() {
-    const char* text = std::getenv("ZYR_SERVER_PROGRAM");
-    if (text == nullptr || *text == '\0')
+    if (zyrRpcProgramSetting(gvProgram))
         return true;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long value = std::strtoul(text, &end, 0);
-    if (std::isdigit(static_cast<unsigned char>(*text)) == 0 || errno != 0 || *end != '\0' ||
-        value == 0 || value > 0xffffffffUL) {
-        std::fprintf(stderr,
-                     "%s: %d ZYR_SERVER_PROGRAM %s is not an RPC program number from 1 to "
-                     "4294967295.\n",
-                     gvProgramName.c_str(), cvBadSetting, text);
-        return false;
-    }
-    gvProgram = value;
-    return true;
+    std::fprintf(stderr,
+                 "%s: %d ZYR_SERVER_PROGRAM %s is not an RPC program number from 1 to "
+                 "4294967295.\n",
+                 gvProgramName.c_str(), cvBadSetting, std::getenv("ZYR_SERVER_PROGRAM"));
+    return false;
 }
 
 // The address of ZYR_SERVER_ADDRESS and ZYR_SERVER_PORT to listen on; false
@@ -811,11 +802,11 @@ std::map<std::string, size_t> placesHeld(int except) {
 }
 
 // When a full TCP table holds no connection that gives way: the newest
-// connection without a login, with no login under check and no request
-// waiting, of the source that weighs most, when that source weighs more
-// than the new connection's own would with the place taken (so that a
-// source that holds no place gets one, and none is shed between equals);
-// -1 for none.
+// connection without a login and without a request waiting unread (its
+// login may be under check) of the source that weighs most, when that
+// source weighs more than the new connection's own would with the place
+// taken (so that a source that holds no place gets one, and none is shed
+// between equals); -1 for none.
 int fairShareOf(const Served& newcomer, int fd) {
     const std::map<std::string, size_t> held = placesHeld(fd);
     const auto own = held.find(newcomer.cap);
@@ -824,8 +815,7 @@ int fairShareOf(const Served& newcomer, int fd) {
     size_t chosenWeight = 0;
     for (const auto& [other, served] : gvServed) {
         if (other == fd || served.local || served.shut || served.parked ||
-            served.cap == newcomer.cap || authenticated(other, served) ||
-            gvDeferred.count(other) != 0 || requestArrived(other))
+            served.cap == newcomer.cap || authenticated(other, served) || requestArrived(other))
             continue;
         const size_t weight = weightOf(served.cap, held.at(served.cap));
         if (weight <= after)
