@@ -177,18 +177,33 @@ bool readSeconds(const char* name, std::chrono::seconds& value) {
     return true;
 }
 
-// The listening TCP socket at ZYR_SERVER_ADDRESS and ZYR_SERVER_PORT.
-int listenTcp() {
+// The program number of ZYR_SERVER_PROGRAM (decimal, or hex with 0x);
+// unset or empty keeps the system's own. A text that is no number is
+// refused: taken as the system's number it would replace the registration
+// of the daemon that serves it.
+bool readProgram() {
+    if (zyrRpcProgramSetting(gvProgram))
+        return true;
+    std::fprintf(stderr,
+                 "%s: %d ZYR_SERVER_PROGRAM %s is not an RPC program number from 1 to "
+                 "4294967295.\n",
+                 gvProgramName.c_str(), cvBadSetting, std::getenv("ZYR_SERVER_PROGRAM"));
+    return false;
+}
+
+// The address of ZYR_SERVER_ADDRESS and ZYR_SERVER_PORT to listen on; false
+// (with a numbered message) when either cannot be used.
+bool tcpAddress(sockaddr_in& in) {
     const char* address = std::getenv("ZYR_SERVER_ADDRESS");
     if (address == nullptr || *address == '\0')
         address = "127.0.0.1";
-    sockaddr_in in{};
+    in = sockaddr_in{};
     in.sin_family = AF_INET;
     if (inet_aton(address, &in.sin_addr) == 0) {
         std::fprintf(stderr, "%s: %d ZYR_SERVER_ADDRESS %s is not an IPv4 address.\n",
                      gvProgramName.c_str(), cvBadSetting, address);
         errno = EINVAL;
-        return -1;
+        return false;
     }
     unsigned short port = 0;
     if (const char* text = std::getenv("ZYR_SERVER_PORT")) {
@@ -196,10 +211,18 @@ int listenTcp() {
             std::fprintf(stderr, "%s: %d ZYR_SERVER_PORT %s is not a port number.\n",
                          gvProgramName.c_str(), cvBadSetting, text);
             errno = EINVAL;
-            return -1;
+            return false;
         }
     }
     in.sin_port = htons(port);
+    return true;
+}
+
+// The listening TCP socket at ZYR_SERVER_ADDRESS and ZYR_SERVER_PORT.
+int listenTcp() {
+    sockaddr_in in{};
+    if (!tcpAddress(in))
+        return -1;
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
@@ -762,42 +785,47 @@ bool penalised(const std::string& source) {
     return found != gvPenalties.end() && found->second.refusals >= cvPenaltyRefusals;
 }
 
-// The places each TCP source holds without a login, twice for a source
-// whose logins keep failing; except is left out.
-std::map<std::string, size_t> weights(int except) {
+// The weight of the places a TCP source holds without a login: twice for
+// a source whose logins keep failing.
+size_t weightOf(const std::string& source, size_t places) {
+    return penalised(source) ? 2 * places : places;
+}
+
+// The places each TCP source holds without a login; except is left out.
+std::map<std::string, size_t> placesHeld(int except) {
     std::map<std::string, size_t> held;
     for (const auto& [fd, served] : gvServed)
         if (fd != except && !served.local && !served.shut && !served.parked &&
             !authenticated(fd, served))
             ++held[served.cap];
-    for (auto& [source, n] : held)
-        if (penalised(source))
-            n *= 2;
     return held;
 }
 
 // When a full TCP table holds no connection that gives way: the newest
-// connection without a login of the source that weighs most, when that
-// source weighs more than the new connection's own (so that a source that
-// holds no place always gets one); -1 for none.
+// connection without a login and without a request waiting unread (its
+// login may be under check) of the source that weighs most, when that
+// source weighs more than the new connection's own would with the place
+// taken (so that a source that holds no place gets one, and none is shed
+// between equals); -1 for none.
 int fairShareOf(const Served& newcomer, int fd) {
-    const std::map<std::string, size_t> held = weights(fd);
+    const std::map<std::string, size_t> held = placesHeld(fd);
     const auto own = held.find(newcomer.cap);
-    size_t most = own != held.end() ? own->second : 0;
-    const std::string* heaviest = nullptr;
-    for (const auto& [source, weight] : held)
-        if (weight > most) {
-            most = weight;
-            heaviest = &source;
-        }
-    if (heaviest == nullptr)
-        return -1;
+    const size_t after = weightOf(newcomer.cap, (own != held.end() ? own->second : 0) + 1);
     int chosen = -1;
-    for (const auto& [other, served] : gvServed)
-        if (other != fd && !served.local && !served.shut && !served.parked &&
-            served.cap == *heaviest && !authenticated(other, served) &&
-            (chosen < 0 || served.arrival > gvServed[chosen].arrival))
+    size_t chosenWeight = 0;
+    for (const auto& [other, served] : gvServed) {
+        if (other == fd || served.local || served.shut || served.parked ||
+            served.cap == newcomer.cap || authenticated(other, served) || requestArrived(other))
+            continue;
+        const size_t weight = weightOf(served.cap, held.at(served.cap));
+        if (weight <= after)
+            continue;
+        if (chosen < 0 || weight > chosenWeight ||
+            (weight == chosenWeight && served.arrival > gvServed[chosen].arrival)) {
             chosen = other;
+            chosenWeight = weight;
+        }
+    }
     return chosen;
 }
 
@@ -1055,11 +1083,61 @@ const timespec* untilNextDeadline(timespec& wait) {
     return &wait;
 }
 
+// Drops the connections that have been shut down and whose end the RPC
+// library has not read yet: a request sent before the shutdown is read
+// (and not run), then the end.
+void reapShut() {
+    std::vector<int> shutFds;
+    for (const auto& [fd, served] : gvServed)
+        if (served.shut && gvDeferred.count(fd) == 0)
+            shutFds.push_back(fd);
+    for (const int fd : shutFds) {
+        for (int tries = 0; tries < 4 && isServed(fd); ++tries)
+            svc_getreq_common(fd);
+        if (!isServed(fd)) {
+            ZYRConnection::closed(fd);
+            gvServed.erase(fd);
+        }
+    }
+}
+
+// poll() takes no more entries than the descriptor limit, which may have
+// dropped under the running daemon: the tables shrink to it, the unused
+// connections beyond them are shed and dropped, and when the connections
+// that keep their places still hold more, each poll looks at a window of
+// them in turn.
+void fitPoll(std::vector<pollfd>& descriptors, size_t extra) {
+    const auto fits = [&] {
+        return descriptors.size() + extra <= static_cast<size_t>(descriptorLimit());
+    };
+    if (fits())
+        return;
+    shareDescriptors(descriptorLimit());
+    fitTables();
+    reapShut();
+    std::vector<pollfd> open;
+    for (const pollfd& descriptor : descriptors)
+        if (descriptor.fd >= 0 && isServed(descriptor.fd))
+            open.push_back(descriptor);
+    descriptors.swap(open);
+    if (fits())
+        return;
+    static size_t next = 0;
+    const size_t window =
+        static_cast<size_t>(std::max(1L, descriptorLimit() - static_cast<long>(extra)));
+    next %= descriptors.size();
+    std::rotate(descriptors.begin(), descriptors.begin() + static_cast<long>(next),
+                descriptors.end());
+    descriptors.resize(window);
+    next += window;
+}
+
 // The service loop: one request at a time; after each descriptor is
 // served, a connection the RPC library has let go is dropped with what was
 // bound to it. A connection whose login is being checked is not read until
 // it has been answered.
 void serve(const sigset_t& waitMask) {
+    bool refitted = false;
     for (;;) {
         if (gvStop)
             exit_rpc(0, 1);
@@ -1079,13 +1157,17 @@ void serve(const sigset_t& waitMask) {
                 // Only its going away is looked at while it waits.
                 descriptor.events = POLLRDHUP;
         }
+        fitPoll(descriptors, gvLoginEvents >= 0 ? 1 : 0);
         if (gvLoginEvents >= 0)
             descriptors.push_back(pollfd{gvLoginEvents, POLLIN, 0});
         timespec wait{};
         const int ready =
             ppoll(descriptors.data(), descriptors.size(), untilNextDeadline(wait), &waitMask);
+        // EINVAL: the limit dropped after it was looked at; the next round
+        // fits the poll to it.
+        refitted = ready < 0 && errno == EINVAL && !refitted;
         if (ready < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR || refitted)
                 continue;
             std::fprintf(stderr, "%s: svc_run() returned, Msg: %s\n", gvProgramName.c_str(),
                          std::strerror(errno));
@@ -1453,9 +1535,10 @@ int zyrsrvdMain(int argc, char** argv) {
                      gvProgramName.c_str(), static_cast<int>(geteuid()));
         return 1;
     }
-    gvProgram = zyrRpcProgram();
-    if (!readSeconds("ZYR_SERVER_LOGIN_TIMEOUT", gvLoginTime) ||
-        !readSeconds("ZYR_SERVER_IDLE_TIMEOUT", gvIdleTime))
+    // Every setting is checked before the port mapper or a lock is touched.
+    sockaddr_in listenOn{};
+    if (!readProgram() || !readSeconds("ZYR_SERVER_LOGIN_TIMEOUT", gvLoginTime) ||
+        !readSeconds("ZYR_SERVER_IDLE_TIMEOUT", gvIdleTime) || !tcpAddress(listenOn))
         return 1;
 
     // A client that goes away while its reply is written must not end the

@@ -8,4 +8,8 @@
 // other's port-mapper entry.
 unsigned long zyrRpcProgram();
 
+// The number of ZYR_SERVER_PROGRAM in program (the system's own when unset
+// or empty); false when its text is no program number.
+bool zyrRpcProgramSetting(unsigned long& program);
+
 #endif

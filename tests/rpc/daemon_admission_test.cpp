@@ -56,12 +56,13 @@ class DaemonAdmission : public RootDirectoryServer {
 protected:
     // A start of the daemon in the directory here, with the settings given;
     // its output, and its status in status (124 when it did not end).
-    std::string startIn(const std::string& here, const std::string& settings, int& status) {
+    std::string startIn(const std::string& here, const std::string& settings, int& status,
+                        const std::string& program = "zyrsrvdnt") {
         return shell(
             "cd " + shellWord(here) +
                 " && timeout 60 env -i PATH=/usr/bin:/bin ZYR_SERVER_PROGRAM=" + cvRefusedProgram +
                 " ZYR_SERVER_SOCKET=" + shellWord(root_ + "/refused.sock") + " " + settings + " " +
-                buildDir() + "/bin/zyrsrvdnt 2>&1",
+                buildDir() + "/bin/" + program + " 2>&1",
             &status);
     }
 
@@ -166,6 +167,16 @@ TEST_F(DaemonAdmission, DescriptorsShortOnARunningDaemon) {
     EXPECT_GE(served, 19);
     EXPECT_GT(attack.reopened(), 0);
     EXPECT_EQ(kill(daemon.pid, 0), 0);
+    // Then below what it holds: poll() would refuse a set larger than the
+    // limit, and the daemon sheds unused connections to fit instead.
+    const std::string lower =
+        shell("prlimit --pid " + std::to_string(daemon.pid) + " --nofile=64:64 2>&1", &status);
+    ASSERT_EQ(status, 0) << lower;
+    served = 0;
+    for (int i = 0; i < 10; ++i)
+        served += servedFrom(daemon, "zyrt1", otherAddress()) == 0;
+    EXPECT_GE(served, 9);
+    EXPECT_EQ(kill(daemon.pid, 0), 0);
 }
 
 TEST_F(DaemonAdmission, OneAddressUnderALowDescriptorLimit) {
@@ -249,10 +260,15 @@ TEST_F(DaemonAdmission, SettingRefusals) {
     for (const std::string setting :
          {"ZYR_SERVER_LOGIN_TIMEOUT=0", "ZYR_SERVER_LOGIN_TIMEOUT=-1",
           "ZYR_SERVER_IDLE_TIMEOUT=inf", "ZYR_SERVER_IDLE_TIMEOUT=4294967296",
-          "ZYR_SERVER_ADDRESS=127.0.0.256", "ZYR_SERVER_PORT=65536"}) {
+          "ZYR_SERVER_ADDRESS=127.0.0.256", "ZYR_SERVER_PORT=65536", "ZYR_SERVER_PROGRAM=abc",
+          "ZYR_SERVER_PROGRAM=-5", "ZYR_SERVER_PROGRAM=0", "ZYR_SERVER_PROGRAM=0x100000000"}) {
         int status = 0;
-        const std::string out = startIn("/", "ZYR_BIN_DIR=" + bin + " " + setting, status);
+        // The traced build: the refusal comes before any call to the port
+        // mapper, which could remove another daemon's registration.
+        const std::string out =
+            startIn("/", "ZYR_BIN_DIR=" + bin + " " + setting, status, "zyrsrvd");
         EXPECT_EQ(status, 1) << setting << ": " << out;
+        EXPECT_EQ(out.find("pmap"), std::string::npos) << setting << ": " << out;
         const std::string name = setting.substr(0, setting.find('='));
         const std::string value = setting.substr(setting.find('=') + 1);
         EXPECT_NE(out.find(": 265 " + name + " " + value + " "), std::string::npos)
