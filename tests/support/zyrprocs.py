@@ -74,6 +74,18 @@ def raw(path):
     return open(path, "rb").read() if os.path.exists(path) else None
 
 
+def read_to_end(fd):
+    """The bytes read from fd until its end of file; fd is closed."""
+    chunks = []
+    while True:
+        b = os.read(fd, 1 << 16)
+        if not b:
+            break
+        chunks.append(b)
+    os.close(fd)
+    return b"".join(chunks)
+
+
 def stamped(data):
     """The bytes without the generated code's time stamp, which moves with
     the second a run ends in."""

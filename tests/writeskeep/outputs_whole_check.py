@@ -31,7 +31,7 @@ import sys
 SRC = os.environ["ZYR_SOURCE_DIR"]
 sys.path.insert(0, os.path.join(SRC, "tests", "writeskeep"))
 import writes_keep_check as wk  # noqa: E402
-from zyrprocs import stamped  # noqa: E402
+from zyrprocs import read_to_end, stamped  # noqa: E402
 
 fdc = wk.fdc
 check = wk.check
@@ -481,14 +481,7 @@ def killed_cases(r, work, trained, scratch, good):
         fd = os.open(res, os.O_RDONLY)
         got["opened"] = True
         os.killpg(proc.pid, signal.SIGKILL)
-        chunks = []
-        while True:
-            b = os.read(fd, 1 << 16)
-            if not b:
-                break
-            chunks.append(b)
-        os.close(fd)
-        got["data"] = b"".join(chunks)
+        got["data"] = read_to_end(fd)
 
     proc = subprocess.Popen(cmd, cwd=work, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True)

@@ -37,7 +37,7 @@ sys.path.insert(0, os.path.join(SRC, "tests", "noloss"))
 sys.path.insert(0, os.path.join(SRC, "tests", "stats"))
 import full_disk_check as fdc  # noqa: E402
 from zyrcheck import Check  # noqa: E402
-from zyrprocs import SmallFs, raw, stamped, strays, under_size_limit  # noqa: E402
+from zyrprocs import SmallFs, raw, read_to_end, stamped, strays, under_size_limit  # noqa: E402
 
 BIN = os.environ["ZYR_BIN_DIR"]
 BOUND = 120
@@ -141,16 +141,9 @@ class FifoReader:
 
     def read(self):
         while not self.stop:
-            fd = os.open(self.path, os.O_RDONLY)
-            chunks = []
-            while True:
-                b = os.read(fd, 1 << 16)
-                if not b:
-                    break
-                chunks.append(b)
-            os.close(fd)
-            if chunks:
-                self.data = b"".join(chunks)
+            data = read_to_end(os.open(self.path, os.O_RDONLY))
+            if data:
+                self.data = data
                 return
 
     def end(self):
